@@ -1,0 +1,85 @@
+#pragma once
+// An engine connection: what the session, datasets and stored routines need of the database.
+// Nothing above src/platform/db knows which engine is behind it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/value.h"
+
+namespace nexor::db {
+
+// The type a column or parameter is declared with. NUMBER columns arrive as Float.
+enum class FieldType { Unknown, Integer, Float, Text, DateTime, Blob };
+
+struct ColumnInfo {
+  std::string name;
+  FieldType type = FieldType::Unknown;
+  int size = 0;  // characters, for text
+  friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
+};
+
+// A named parameter value. The name is written without the colon and matched case-insensitively.
+struct Bind {
+  std::string name;
+  Value value;
+  FieldType type = FieldType::Unknown;
+};
+using BindList = std::vector<Bind>;
+
+// Everything a statement gives back; rows are fetched completely, so a later commit or rollback
+// never invalidates a result that a dataset holds.
+struct Result {
+  std::vector<ColumnInfo> columns;
+  std::vector<std::vector<Value>> rows;
+  std::int64_t rowsAffected = 0;
+  BindList outputs;  // parameters a block or procedure assigned (OUT and IN OUT)
+};
+
+// Per-connection state that stored routines read and write. It survives rollbacks, as package
+// state does.
+struct SessionState {
+  std::string user;  // the login, upper case
+  std::int64_t uid = 0;
+  Value company;     // the current company, NULL until set
+  bool replicationMode = false;
+  std::map<std::string, std::string> nls = {
+      {"NLS_NUMERIC_CHARACTERS", ",."},
+      {"NLS_DATE_FORMAT", "DD/MM/YYYY HH24:MI:SS"},
+      {"NLS_CURRENCY", "R$"},
+      {"NLS_SORT", "BINARY"},
+      {"NLS_COMP", "BINARY"},
+  };
+  std::map<std::string, Value> packageVariables;  // other package globals, by full name
+  // What SYS_CONTEXT('USERENV', ...) answers.
+  std::string serverHost, clientHost, databaseName, osUser;
+};
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+
+  virtual Result execute(std::string_view sql, const BindList& binds = {}) = 0;
+
+  virtual void startTransaction() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  // Read from the engine, so that a COMMIT inside a statement block is seen.
+  virtual bool inTransaction() const = 0;
+
+  virtual SessionState& session() = 0;
+  // The database this connection opened, so that a second connection can open the same one.
+  virtual std::string databaseName() const = 0;
+};
+
+struct ConnectParams {
+  std::string database;  // a file path, or ":memory:"
+  std::string user;
+  std::string password;
+};
+
+}  // namespace nexor::db
