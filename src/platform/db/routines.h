@@ -1,0 +1,74 @@
+#pragma once
+// Stored routines: functions, procedures and table functions with C++ bodies, registered by their
+// full Oracle name (for example "NEXOR_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE") and callable from
+// C++ and, through the dialect, from SQL and statement blocks.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace nexor::db {
+
+enum class RoutineKind { Function, Procedure, TableFunction };
+enum class ParamMode { In, Out, InOut };
+
+struct RoutineParam {
+  std::string name;
+  FieldType type = FieldType::Unknown;
+  ParamMode mode = ParamMode::In;
+  bool hasDefault = false;  // may be left out at the end of a call
+  Value defaultValue;
+};
+
+// What a body may use: the connection it runs on (whose session state it may read and write).
+struct CallContext {
+  Connection& connection;
+  // True when SQL called the routine from inside a query: a body must not write then.
+  bool fromQuery = false;
+};
+
+using FunctionBody = std::function<Value(CallContext&, const std::vector<Value>& args)>;
+// Arguments arrive in declaration order; the body assigns Out and InOut ones in place.
+using ProcedureBody = std::function<void(CallContext&, std::vector<Value>& args)>;
+// Returns rows in the shape of Routine::columns.
+using TableFunctionBody = std::function<std::vector<std::vector<Value>>(CallContext&, const std::vector<Value>& args)>;
+
+struct Routine {
+  std::string name;  // full name, upper case: SCHEMA.PACKAGE.NAME or SCHEMA.NAME
+  RoutineKind kind = RoutineKind::Function;
+  std::vector<RoutineParam> params;
+  FieldType returnType = FieldType::Unknown;  // functions
+  std::vector<ColumnInfo> columns;            // table functions
+  FunctionBody function;
+  ProcedureBody procedure;
+  TableFunctionBody tableFunction;
+};
+
+// One registry per process: the plug-in registers its database's routines when it loads, and
+// every connection, also one opened before, finds them by name.
+class RoutineRegistry {
+ public:
+  static RoutineRegistry& global();
+
+  // Replaces a routine of the same name.
+  void add(Routine routine);
+  // Case-insensitive; nullptr when unknown.
+  const Routine* find(std::string_view fullName) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::vector<std::shared_ptr<const Routine>> routines_;
+};
+
+// Calls by name, checking the argument count against the declaration (missing trailing
+// arguments take their defaults). Unknown routines raise ORA-06550/PLS-00201.
+Value callFunction(CallContext& context, std::string_view name, const std::vector<Value>& args);
+void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args);
+std::vector<std::vector<Value>> callTableFunction(CallContext& context, std::string_view name,
+                                                  const std::vector<Value>& args);
+
+}  // namespace nexor::db
