@@ -1,0 +1,248 @@
+#pragma once
+// A dataset: rows held in memory, a cursor over them, fields by name, the edit states and the
+// events screens hang their rules on, and optionally cached updates that an update object or a
+// hook writes to the database later. Query and MemDataset fill it; grids and data-aware controls
+// follow it through DatasetObserver and DataSource (data_source.h).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/field.h"
+#include "platform/db/value.h"
+
+namespace nexor::db {
+
+class DatasetObserver;
+class UpdateSql;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// Of a row, while updates are cached: what ApplyUpdates will write for it.
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+enum class UpdateKind { Modify, Insert, Delete };
+
+struct LocateOptions {
+  bool caseInsensitive = false;
+  bool partialKey = false;  // text values match fields that begin with them
+};
+
+// Names a row across inserts and deletes of other rows. After a close and a reopen it names the
+// row at the same fetch position, as the original's bookmarks did.
+struct Bookmark {
+  std::uint64_t id = 0;
+  bool empty() const { return id == 0; }
+  friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
+
+class Dataset {
+ public:
+  using Event = std::function<void(Dataset&)>;
+  // Writes one cached row its own way; the fields read that row (value() the new values,
+  // oldValue() the old ones). Throwing fails the apply.
+  using UpdateRecordHandler = std::function<void(Dataset&, UpdateKind)>;
+
+  Dataset();
+  virtual ~Dataset();
+  Dataset(const Dataset&) = delete;
+  Dataset& operator=(const Dataset&) = delete;
+
+  // The component name, used in error texts ("Q_Item: Field 'X' not found").
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+  // --- opening and closing -----------------------------------------------------------------
+  void open();
+  // Discards the rows, an edit in progress and any pending cached updates.
+  void close();
+  bool active() const { return state_ != DatasetState::Inactive; }
+  void setActive(bool active) { active ? open() : close(); }
+  DatasetState state() const { return state_; }
+
+  // --- fields ------------------------------------------------------------------------------
+  int fieldCount() const { return static_cast<int>(fields_.size()); }
+  Field& field(int index) const;
+  // Case-insensitive; raises "Field 'X' not found" when there is none.
+  Field& fieldByName(std::string_view name) const;
+  Field* findField(std::string_view name) const;
+  // Declared fields outlive close and open, so handlers and formats set on them stay.
+  Field& addCalculatedField(const std::string& name, FieldType type, int size = 0);
+  Field& addClientField(const std::string& name, FieldType type, int size = 0);
+
+  // --- cursor ------------------------------------------------------------------------------
+  // Moving while editing posts first when the row was modified and cancels otherwise.
+  void first();
+  void last();
+  void next();
+  void prior();
+  // Moves by `distance` rows, returning how many it moved (negative backwards).
+  int moveBy(int distance);
+  bool eof() const { return eof_; }
+  bool bof() const { return bof_; }
+  bool isEmpty() const { return recordCount() == 0; }
+  // Rows visible to the cursor (cached deletes are not).
+  int recordCount() const;
+  // 1-based; 0 without a current row.
+  int recNo() const { return current_ < 0 ? 0 : current_ + 1; }
+  // Raises for a number outside 1..recordCount.
+  void setRecNo(int recNo);
+
+  Bookmark bookmark() const;
+  bool bookmarkValid(Bookmark bookmark) const;
+  // Raises "Record not found" when the row is gone.
+  void gotoBookmark(Bookmark bookmark);
+
+  // `fields` is "A;B"; one value per field. Searches from the first row; moves there when found.
+  bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions options = {});
+  bool locate(std::string_view fields, const Value& value, LocateOptions options = {});
+  // The value of `resultField` in the first row matching, without moving; NULL when none.
+  Value lookup(std::string_view fields, const std::vector<Value>& values, std::string_view resultField);
+
+  // Random access for grids and reports, by 0-based row; the current row reads its edit buffer.
+  int currentRow() const { return current_; }
+  Value valueAt(int row, const Field& field) const;
+  std::string displayTextAt(int row, const Field& field) const;
+  UpdateStatus updateStatusAt(int row) const;
+
+  // --- editing -----------------------------------------------------------------------------
+  // A new row before the current one.
+  void insert();
+  // A new row after the last.
+  void append();
+  // Raises on an empty dataset.
+  void edit();
+  // Nothing happens in browse state.
+  void post();
+  void cancel();
+  // Deletes the current row (an insert in progress is cancelled instead).
+  void deleteRecord();
+  // A data field was set since the edit or insert began.
+  bool modified() const { return modified_; }
+  // Status of the current row.
+  UpdateStatus updateStatus() const;
+
+  // --- cached updates ----------------------------------------------------------------------
+  bool cachedUpdates() const { return cachedUpdates_; }
+  // Raises while updates are pending.
+  void setCachedUpdates(bool cached);
+  UpdateSql* updateObject() const { return updateObject_; }
+  void setUpdateObject(UpdateSql* updateObject) { updateObject_ = updateObject; }
+  UpdateRecordHandler onUpdateRecord;
+  bool updatesPending() const;
+  // Writes every pending row in row order through onUpdateRecord or the update object; posts an
+  // edit first. A failure raises and leaves the cache exactly as it was.
+  void applyUpdates();
+  // The database has the rows: all become unmodified, cached deletes go away.
+  void commitUpdates();
+  // Restores every row as it was read.
+  void cancelUpdates();
+  // The connection the update object writes on; nullptr when the dataset has none.
+  virtual Connection* updateConnection() const { return nullptr; }
+
+  // --- observers ---------------------------------------------------------------------------
+  void addObserver(DatasetObserver* observer);
+  void removeObserver(DatasetObserver* observer);
+  // Nests; while disabled observers hear nothing, and on the last enable they are told once.
+  void disableControls();
+  void enableControls();
+  bool controlsDisabled() const { return disableCount_ > 0; }
+
+  // --- events, in the order the operations run them ----------------------------------------
+  Event beforeOpen, afterOpen, beforeClose, afterClose;
+  Event beforeInsert, onNewRecord, afterInsert;
+  Event beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
+  Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+  // Fills calculated fields of the row being calculated (fields read and write that row).
+  Event onCalcFields;
+
+ protected:
+  struct Row {
+    std::vector<Value> values;  // one per field, in field order
+    std::unique_ptr<std::vector<Value>> original;  // as read, once a cached change touched it
+    UpdateStatus status = UpdateStatus::Unmodified;
+    bool deleted = false;  // a cached delete: hidden from the cursor until committed
+    std::uint64_t id = 0;
+  };
+
+  // Builds the data fields and hands the rows over with loadRows.
+  virtual void openCursor() = 0;
+  virtual void closeCursor() {}
+  // Runs a cached or immediate row change on the database; the default uses onUpdateRecord or
+  // the update object, and with neither it writes nothing.
+  virtual void writeRow(UpdateKind kind);
+
+  // Makes the data fields those of `columns`, in that order, keeping the objects (and their
+  // formats and handlers) of fields of the same name; calculated and client fields follow.
+  void setDataFields(const std::vector<ColumnInfo>& columns);
+  Field& addDataField(const std::string& name, FieldType type, int size);
+  // Rows hold data fields only, in data field order; values are converted to the field types.
+  void loadRows(std::vector<std::vector<Value>> rows);
+  int dataFieldCount() const { return dataFieldCount_; }
+
+ private:
+  friend class Field;
+
+  Field& addField(const std::string& name, FieldType type, int size, FieldKind kind);
+  void reindexFields();
+  std::string fieldError(std::string_view text) const;
+  void checkActive() const;
+
+  // The values fields read: the row being calculated or applied, else the edit buffer, else the
+  // current row; nullptr when there is none.
+  const std::vector<Value>* readValues() const;
+  const std::vector<Value>* oldValues() const;
+  void storeFieldValue(Field& field, Value value);
+
+  std::size_t storageIndex(int row) const;
+  int visibleIndexOf(std::size_t storage) const;
+  void rebuildVisible();
+  void checkBrowseMode();
+  void moveTo(int row);
+  void calculate(std::vector<Value>& values);
+  void calculateAll();
+  void beginNewRow(bool atEnd);
+  void requireFields(const std::vector<Value>& values) const;
+  void discardRows();
+  void writeWithContext(UpdateKind kind, const std::vector<Value>* newValues, const std::vector<Value>* oldValues);
+
+  // Observer fan-out; `notify` drops the call while controls are disabled.
+  template <typename Call>
+  void notify(Call call);
+  void setState(DatasetState state);
+
+  std::string name_;
+  DatasetState state_ = DatasetState::Inactive;
+  std::vector<std::unique_ptr<Field>> fields_;
+  int dataFieldCount_ = 0;
+
+  std::vector<Row> rows_;                // storage order: the order of the cursor and of apply
+  std::vector<std::size_t> visible_;     // storage index of each visible row, when some are deleted
+  bool visibleDirty_ = false;
+  std::size_t deletedCount_ = 0;
+  std::uint64_t nextId_ = 1;
+  int current_ = -1;  // visible row, -1 when none
+  bool eof_ = true, bof_ = true;
+
+  std::vector<Value> buffer_;  // the edit buffer in edit and insert state
+  bool modified_ = false;
+  const std::vector<Value>* calcRow_ = nullptr;  // being calculated (writable through calcTarget_)
+  std::vector<Value>* calcTarget_ = nullptr;
+  const std::vector<Value>* applyNew_ = nullptr;  // being applied
+  const std::vector<Value>* applyOld_ = nullptr;
+  bool applying_ = false;
+
+  bool cachedUpdates_ = false;
+  UpdateSql* updateObject_ = nullptr;
+
+  std::vector<DatasetObserver*> observers_;
+  int disableCount_ = 0;
+  bool missedWhileDisabled_ = false;
+  DatasetState stateWhenDisabled_ = DatasetState::Inactive;
+};
+
+}  // namespace nexor::db

@@ -1,0 +1,36 @@
+#pragma once
+// The update object of a dataset: one statement per kind of row change, with parameters `:NAME`
+// (the field's new value) and `:OLD_NAME` (the value as read).
+
+#include <string>
+#include <string_view>
+
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+namespace nexor::db {
+
+class UpdateSql {
+ public:
+  const std::string& insertSql() const { return insertSql_; }
+  void setInsertSql(std::string sql) { insertSql_ = std::move(sql); }
+  const std::string& modifySql() const { return modifySql_; }
+  void setModifySql(std::string sql) { modifySql_ = std::move(sql); }
+  const std::string& deleteSql() const { return deleteSql_; }
+  void setDeleteSql(std::string sql) { deleteSql_ = std::move(sql); }
+  const std::string& sql(UpdateKind kind) const;
+  void setSql(UpdateKind kind, std::string sql);
+
+  // Runs the statement of `kind` for the row `dataset`'s fields read (the row being applied) on
+  // its update connection. A statement that is empty or only comments writes nothing. A marker
+  // that names no data field raises.
+  void apply(Dataset& dataset, UpdateKind kind) const;
+
+  // True when `sql` holds nothing but blanks and comments.
+  static bool isInert(std::string_view sql);
+
+ private:
+  std::string insertSql_, modifySql_, deleteSql_;
+};
+
+}  // namespace nexor::db
