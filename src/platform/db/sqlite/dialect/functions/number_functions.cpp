@@ -1,0 +1,153 @@
+// Arithmetic with Oracle's rules: real division, ORA-01476 on a zero divisor, rounding on the
+// decimal value, and text operands converted as TO_NUMBER does.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/db/error.h"
+#include "platform/db/rounding.h"
+#include "platform/db/sqlite/dialect/functions/function_call.h"
+#include "platform/db/sqlite/dialect/functions/registration.h"
+
+namespace nexor::db::dialect {
+
+namespace {
+
+constexpr int kMaxDecimals = 330;
+
+std::int64_t powerOfTen(std::int64_t exponent) {
+  std::int64_t p = 1;
+  for (std::int64_t i = 0; i < exponent; ++i) p *= 10;
+  return p;
+}
+
+void divide(FunctionCall& call) {
+  auto a = call.number(0);
+  auto b = call.number(1);
+  if (!a || !b) return call.resultNull();
+  if (b->isZero()) throw Error::oracle(1476, "divisor is equal to zero");
+  if (a->isInteger && b->isInteger && !(a->integer == std::numeric_limits<std::int64_t>::min() && b->integer == -1) &&
+      a->integer % b->integer == 0)
+    return call.resultNumber(Number::ofInteger(a->integer / b->integer));
+  call.resultDouble(a->toDouble() / b->toDouble());
+}
+
+// ROUND and TRUNC share the shape: whole numbers at d >= 0 are already there.
+template <bool Round>
+void roundOrTruncate(FunctionCall& call) {
+  auto n = call.number(0);
+  std::optional<std::int64_t> decimals = call.argumentCount() > 1 ? call.integer(1) : std::int64_t{0};
+  if (!n || !decimals) return call.resultNull();
+  const auto d = static_cast<int>(std::clamp<std::int64_t>(*decimals, -kMaxDecimals, kMaxDecimals));
+  if (n->isInteger) {
+    if (d >= 0) return call.resultNumber(*n);
+    if (d < -18) return call.resultNumber(Number::ofInteger(0));
+    const std::int64_t unit = powerOfTen(-d);
+    std::int64_t q = n->integer / unit, r = n->integer % unit;
+    if (Round && r != 0 && (r > 0 ? r : -r) >= unit - (r > 0 ? r : -r)) q += r > 0 ? 1 : -1;
+    return call.resultDouble(static_cast<double>(q) * static_cast<double>(unit));
+  }
+  double v = significant15(n->real);
+  call.resultDouble(Round ? roundHalfAwayFromZero(v, d) : truncateDecimal(v, d));
+}
+
+// The sign follows the dividend; a zero divisor gives the dividend back.
+void mod(FunctionCall& call) {
+  auto a = call.number(0);
+  auto b = call.number(1);
+  if (!a || !b) return call.resultNull();
+  if (b->isZero()) return call.resultNumber(*a);
+  if (a->isInteger && b->isInteger)
+    return call.resultNumber(Number::ofInteger(b->integer == -1 ? 0 : a->integer % b->integer));
+  double x = a->toDouble(), y = b->toDouble();
+  double r = x - y * std::trunc(significant15(x / y));
+  // Decimal operands leave binary noise (0.3 - 3 * 0.1); cut it at the operands' precision.
+  int decimals = 14 - static_cast<int>(std::floor(std::log10(std::max(std::fabs(x), std::fabs(y)))));
+  call.resultDouble(roundHalfAwayFromZero(r, std::clamp(decimals, 0, kMaxDecimals)));
+}
+
+void power(FunctionCall& call) {
+  auto a = call.number(0);
+  auto b = call.number(1);
+  if (!a || !b) return call.resultNull();
+  double x = a->toDouble(), y = b->toDouble();
+  if (x < 0 && y != std::trunc(y)) throw Error::oracle(1428, "argument '" + numberText(*a, call.nls()) + "' is out of range");
+  double r = std::pow(x, y);
+  if (!std::isfinite(r)) throw Error::oracle(1426, "numeric overflow");
+  call.resultDouble(r);
+}
+
+double floorOf(double v) { return std::floor(v); }
+double ceilOf(double v) { return std::ceil(v); }
+
+template <double (*F)(double)>
+void wholePart(FunctionCall& call) {
+  auto n = call.number(0);
+  if (!n) return call.resultNull();
+  if (n->isInteger) return call.resultNumber(*n);
+  call.resultDouble(F(significant15(n->real)));
+}
+
+void sign(FunctionCall& call) {
+  auto n = call.number(0);
+  if (!n) return call.resultNull();
+  sqlite3_result_int(call.context(), n->isZero() ? 0 : n->isNegative() ? -1 : 1);
+}
+
+void absolute(FunctionCall& call) {
+  auto n = call.number(0);
+  if (!n) return call.resultNull();
+  if (n->isInteger && n->integer != std::numeric_limits<std::int64_t>::min())
+    return call.resultNumber(Number::ofInteger(n->integer < 0 ? -n->integer : n->integer));
+  call.resultDouble(std::fabs(n->toDouble()));
+}
+
+int compareNumbers(const Number& a, const Number& b) {
+  if (a.isInteger && b.isInteger) return a.integer < b.integer ? -1 : a.integer > b.integer ? 1 : 0;
+  double x = a.toDouble(), y = b.toDouble();
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// GREATEST/LEAST compare in the first argument's type and are NULL when any argument is.
+template <bool Greatest>
+void extreme(FunctionCall& call) {
+  if (call.argumentCount() == 0) throw Error::oracle(938, "not enough arguments for function");
+  for (int i = 0; i < call.argumentCount(); ++i)
+    if (call.isNull(i)) return call.resultNull();
+  if (call.isNumeric(0)) {
+    Number best = *call.number(0);
+    for (int i = 1; i < call.argumentCount(); ++i) {
+      Number n = *call.number(i);
+      int c = compareNumbers(n, best);
+      if (Greatest ? c > 0 : c < 0) best = n;
+    }
+    return call.resultNumber(best);
+  }
+  std::string best = *call.text(0);
+  for (int i = 1; i < call.argumentCount(); ++i) {
+    std::string t = *call.text(i);
+    if (Greatest ? t > best : t < best) best = std::move(t);
+  }
+  call.resultText(best);
+}
+
+}  // namespace
+
+void registerNumberFunctions(sqlite3* db, const SessionState* session) {
+  defineFunction(db, "ora_div", 2, Purity::Raising, sqliteEntry<divide>, session);
+  for (int argc : {1, 2}) {
+    defineFunction(db, "ora_round", argc, Purity::Raising, sqliteEntry<roundOrTruncate<true>>, session);
+    defineFunction(db, "ora_trunc", argc, Purity::Raising, sqliteEntry<roundOrTruncate<false>>, session);
+  }
+  defineFunction(db, "ora_mod", 2, Purity::Raising, sqliteEntry<mod>, session);
+  defineFunction(db, "ora_power", 2, Purity::Raising, sqliteEntry<power>, session);
+  defineFunction(db, "ora_floor", 1, Purity::Raising, sqliteEntry<wholePart<floorOf>>, session);
+  defineFunction(db, "ora_ceil", 1, Purity::Raising, sqliteEntry<wholePart<ceilOf>>, session);
+  defineFunction(db, "ora_sign", 1, Purity::Raising, sqliteEntry<sign>, session);
+  defineFunction(db, "ora_abs", 1, Purity::Raising, sqliteEntry<absolute>, session);
+  defineFunction(db, "ora_greatest", -1, Purity::Raising, sqliteEntry<extreme<true>>, session);
+  defineFunction(db, "ora_least", -1, Purity::Raising, sqliteEntry<extreme<false>>, session);
+}
+
+}  // namespace nexor::db::dialect

@@ -1,0 +1,120 @@
+#include "platform/db/sqlite/dialect/functions/oracle_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/db/error.h"
+
+namespace nexor::db::dialect {
+
+namespace {
+
+constexpr double kExactIntegerLimit = 9007199254740992.0;  // 2^53
+
+[[noreturn]] void invalidNumber() { throw Error::oracle(1722, "invalid number"); }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+Number Number::of(double v) {
+  if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= kExactIntegerLimit)
+    return ofInteger(static_cast<std::int64_t>(v));
+  return Number{false, 0, v};
+}
+
+double significant15(double v) {
+  if (!std::isfinite(v) || v == 0) return v;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", v);
+  return std::strtod(buf, nullptr);
+}
+
+std::optional<Number> parseNumberText(std::string_view text, const Nls& nls) {
+  std::size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string_view::npos) return std::nullopt;
+  std::size_t end = text.find_last_not_of(' ') + 1;
+  std::string_view body = text.substr(begin, end - begin);
+
+  // Rebuilt in the C locale for from_chars, which reads neither '+' nor the NLS decimal.
+  std::string c;
+  std::size_t i = 0;
+  if (body[i] == '+' || body[i] == '-') {
+    if (body[i] == '-') c += '-';
+    ++i;
+  }
+  std::size_t digits = 0;
+  bool whole = true;
+  while (i < body.size() && isDigit(body[i])) c += body[i++], ++digits;
+  if (i < body.size() && body[i] == nls.decimal) {
+    c += '.';
+    whole = false;
+    ++i;
+    while (i < body.size() && isDigit(body[i])) c += body[i++], ++digits;
+  }
+  if (digits == 0) invalidNumber();
+  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+    c += 'e';
+    whole = false;
+    ++i;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) c += body[i++];
+    std::size_t expDigits = 0;
+    while (i < body.size() && isDigit(body[i])) c += body[i++], ++expDigits;
+    if (expDigits == 0) invalidNumber();
+  }
+  if (i != body.size()) invalidNumber();
+
+  if (whole && digits <= 18) {
+    std::int64_t v = 0;
+    std::from_chars(c.data(), c.data() + c.size(), v);
+    return Number::ofInteger(v);
+  }
+  double v = 0;
+  auto res = std::from_chars(c.data(), c.data() + c.size(), v);
+  if (res.ec == std::errc::result_out_of_range) {
+    if (std::fabs(v) > 1) throw Error::oracle(1426, "numeric overflow");
+    return Number::ofInteger(0);
+  }
+  return Number::of(v);
+}
+
+std::string numberText(const Number& n, const Nls& nls) {
+  if (n.isInteger) return std::to_string(n.integer);
+  double v = n.real;
+  if (std::isnan(v)) return "Nan";
+  if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
+  if (v == 0) return "0";
+
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+  std::string digits;
+  digits += buf[0];
+  digits.append(buf + 2, 14);
+  int exponent = std::atoi(buf + 17);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = v < 0 ? "-" : "";
+  const int count = static_cast<int>(digits.size());
+  std::string fixed;
+  if (exponent >= 0) {
+    if (count <= exponent + 1) {
+      fixed = digits + std::string(exponent + 1 - count, '0');
+    } else {
+      fixed = digits.substr(0, exponent + 1) + nls.decimal + digits.substr(exponent + 1);
+    }
+  } else {
+    fixed = std::string(1, nls.decimal) + std::string(-exponent - 1, '0') + digits;
+  }
+  // Oracle keeps text within 40 characters and switches to scientific notation beyond that.
+  if (fixed.size() + out.size() <= 40) return out + fixed;
+  out += digits.substr(0, 1);
+  if (count > 1) out += nls.decimal + digits.substr(1);
+  out += exponent < 0 ? "E-" : "E+";
+  std::string e = std::to_string(std::abs(exponent));
+  if (e.size() < 2) e.insert(0, "0");
+  return out + e;
+}
+
+}  // namespace nexor::db::dialect
