@@ -1,0 +1,49 @@
+#pragma once
+// The seam for windows a person answers: modal forms and dialogs, file dialogs, print dialogs.
+// Production runs Qt's dialogs; tests install a scripted runner (scripted.h) so nothing blocks.
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/messages.h"
+
+class QPrinter;
+class QWidget;
+
+namespace nexor::ui {
+
+struct FileQuestion {
+  std::string caption;
+  std::string directory;
+  std::string fileName;  // proposed name
+  std::string filter;    // "Excel (*.xlsx);;PDF (*.pdf)"
+  std::string defaultSuffix;
+};
+
+class ModalRunner {
+ public:
+  virtual ~ModalRunner() = default;
+  // Shows `window` (a Form or a QDialog) modally and returns when it has closed, with its result.
+  virtual ModalResult runModal(QWidget& window) = 0;
+  virtual std::optional<std::string> saveFileName(const FileQuestion& question) = 0;
+  virtual std::optional<std::string> openFileName(const FileQuestion& question) = 0;
+  // True when the person confirmed; the printer then holds the chosen settings.
+  virtual bool printDialog(QPrinter& printer) = 0;
+};
+
+// Installs the runner (nullptr restores the Qt one); returns the previous one.
+ModalRunner* setModalRunner(ModalRunner* runner);
+ModalRunner& modalRunner();
+
+// Shows a Form or a QDialog modally through the installed runner.
+ModalResult showModal(QWidget& window);
+std::optional<std::string> saveFileName(const FileQuestion& question);
+std::optional<std::string> openFileName(const FileQuestion& question);
+bool printDialog(QPrinter& printer);
+
+// The result a window closed with: a Form's ModalResult, a dialog's Accepted/Rejected as Ok/Cancel.
+ModalResult windowResult(const QWidget& window);
+// Closes a window that is still open with `result` (a Form through its close query).
+void finishModal(QWidget& window, ModalResult result);
+
+}  // namespace nexor::ui
