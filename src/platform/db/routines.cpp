@@ -1,0 +1,101 @@
+#include "platform/db/routines.h"
+
+
+#include "platform/db/error.h"
+#include "platform/db/sql_params.h"
+
+namespace nexor::db {
+
+namespace {
+
+// Oracle reports calls that cannot be resolved as compile errors of the calling block.
+Error plsError(const std::string& text) { return Error::oracle(6550, "line 1, column 7: PLS-" + text); }
+
+std::string lastPart(std::string_view name) {
+  std::size_t dot = name.rfind('.');
+  return upperAscii(dot == std::string_view::npos ? name : name.substr(dot + 1));
+}
+
+const Routine& resolve(std::string_view name, RoutineKind kind) {
+  const Routine* routine = RoutineRegistry::global().find(name);
+  if (!routine) throw plsError("00201: identifier '" + upperAscii(name) + "' must be declared");
+  if (routine->kind != kind) {
+    if (kind == RoutineKind::Procedure)
+      throw plsError("00221: '" + lastPart(name) + "' is not a procedure or is undefined");
+    if (kind == RoutineKind::Function)
+      throw plsError("00222: no function with name '" + lastPart(name) + "' exists in this scope");
+    throw Error::oracle(22905, "cannot access rows from a non-nested table item");
+  }
+  return *routine;
+}
+
+// Fills missing trailing arguments with their defaults; refuses surplus ones and missing ones
+// that have none.
+void completeArguments(const Routine& routine, std::vector<Value>& args) {
+  bool fits = args.size() <= routine.params.size();
+  for (std::size_t i = args.size(); fits && i < routine.params.size(); ++i) {
+    const RoutineParam& param = routine.params[i];
+    if (!param.hasDefault) {
+      fits = false;
+      break;
+    }
+    args.push_back(param.defaultValue);
+  }
+  if (!fits)
+    throw plsError("00306: wrong number or types of arguments in call to '" + lastPart(routine.name) + "'");
+}
+
+}  // namespace
+
+RoutineRegistry& RoutineRegistry::global() {
+  static RoutineRegistry registry;
+  return registry;
+}
+
+void RoutineRegistry::add(Routine routine) {
+  routine.name = upperAscii(routine.name);
+  auto entry = std::make_shared<const Routine>(std::move(routine));
+  for (auto& existing : routines_) {
+    if (existing->name == entry->name) {
+      existing = std::move(entry);
+      return;
+    }
+  }
+  routines_.push_back(std::move(entry));
+}
+
+const Routine* RoutineRegistry::find(std::string_view fullName) const {
+  for (const auto& routine : routines_)
+    if (sameName(routine->name, fullName)) return routine.get();
+  return nullptr;
+}
+
+std::vector<std::string> RoutineRegistry::names() const {
+  std::vector<std::string> out;
+  out.reserve(routines_.size());
+  for (const auto& routine : routines_) out.push_back(routine->name);
+  return out;
+}
+
+Value callFunction(CallContext& context, std::string_view name, const std::vector<Value>& args) {
+  const Routine& routine = resolve(name, RoutineKind::Function);
+  std::vector<Value> full = args;
+  completeArguments(routine, full);
+  return routine.function(context, full);
+}
+
+void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args) {
+  const Routine& routine = resolve(name, RoutineKind::Procedure);
+  completeArguments(routine, args);
+  routine.procedure(context, args);
+}
+
+std::vector<std::vector<Value>> callTableFunction(CallContext& context, std::string_view name,
+                                                  const std::vector<Value>& args) {
+  const Routine& routine = resolve(name, RoutineKind::TableFunction);
+  std::vector<Value> full = args;
+  completeArguments(routine, full);
+  return routine.tableFunction(context, full);
+}
+
+}  // namespace nexor::db

@@ -1,0 +1,496 @@
+#include "platform/db/sqlite/sqlite_connection.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/db/error.h"
+#include "platform/db/routines.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sql_params.h"
+#include "platform/db/sqlite/connection_functions.h"
+#include "platform/db/sqlite/error_mapping.h"
+#include "platform/db/sqlite/object_names.h"
+#include "platform/db/sqlite/sequences.h"
+#include "platform/db/sqlite/sql_text.h"
+#include "platform/db/sqlite/statement.h"
+#include "platform/db/sqlite/table_functions.h"
+
+namespace nexor::db::sqlite {
+
+namespace {
+
+bool isMemory(const std::string& database) { return database.empty() || database == ":memory:"; }
+
+std::string keyOf(const std::string& database, const void* handle) {
+  if (isMemory(database)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "memory:%p", handle);
+    return buf;
+  }
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(database, ec), ec);
+  return path.string();
+}
+
+class DepthScope {
+ public:
+  explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthScope() { --depth_; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+FieldType bindTypeOf(const Bind& bind) {
+  if (bind.type != FieldType::Unknown) return bind.type;
+  switch (bind.value.type()) {
+    case ValueType::Integer: return FieldType::Integer;
+    case ValueType::Float: return FieldType::Float;
+    case ValueType::Text: return FieldType::Text;
+    case ValueType::DateTime: return FieldType::DateTime;
+    case ValueType::Blob: return FieldType::Blob;
+    case ValueType::Null: break;
+  }
+  return FieldType::Unknown;
+}
+
+// The type of an expression column: the storage class of its first non-NULL value.
+FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t column) {
+  for (const auto& row : rows) {
+    switch (row[column].type()) {
+      case ValueType::Null: continue;
+      case ValueType::Integer:
+      case ValueType::Float: return FieldType::Float;
+      case ValueType::Text: return FieldType::Text;
+      case ValueType::Blob: return FieldType::Blob;
+      case ValueType::DateTime: return FieldType::DateTime;
+    }
+  }
+  return FieldType::Unknown;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int i) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+  return text ? std::string(text) : std::string();
+}
+
+bool sameColumnSet(std::vector<std::string> a, std::vector<std::string> b) {
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
+}
+
+}  // namespace
+
+std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& database) {
+  sqlite3* db = nullptr;
+  const std::string path = isMemory(database) ? ":memory:" : database;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    throw Error::oracle(600, "internal error code, arguments: [sqlite " + std::to_string(rc) + "], [" + message + "]");
+  }
+  std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, path, keyOf(path, db)));
+  connection->configure();
+  return connection;
+}
+
+SqliteConnection::SqliteConnection(sqlite3* db, std::string database, std::string key)
+    : db_(db), database_(std::move(database)), databaseKey_(std::move(key)), catalog_(std::make_unique<Catalog>(db)) {}
+
+SqliteConnection::~SqliteConnection() {
+  try {
+    if (inTransaction()) execSimple("ROLLBACK");
+    flushSequencesIfIdle();
+  } catch (const std::exception&) {
+    // Closing must not throw; counters left unwritten are written by another connection, and a
+    // rollback that fails here is completed by sqlite3_close.
+  }
+  if (isMemory(database_)) forgetSequences(databaseKey_);
+  catalog_.reset();
+  sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::execSimple(const char* sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+  if (rc == SQLITE_OK) return;
+  std::string text = message ? message : sqlite3_errstr(rc);
+  sqlite3_free(message);
+  throw mapSqliteError(sqlite3_extended_errcode(db_), text, FailedStatement{*catalog_, sql, {}});
+}
+
+void SqliteConnection::configure() {
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  // Every connection runs on the UI thread: waiting for another one's lock could never end.
+  sqlite3_busy_timeout(db_, 0);
+  execSimple("PRAGMA foreign_keys = ON");
+  if (!isMemory(database_)) execSimple("PRAGMA journal_mode = WAL");
+  registerConnectionFunctions(*this);
+  for (const std::string& name : RoutineRegistry::global().names()) {
+    const Routine* routine = RoutineRegistry::global().find(name);
+    if (routine && routine->kind == RoutineKind::TableFunction) ensureTableFunction(name);
+  }
+
+  Result present = executeNative(
+      "SELECT upper(name) FROM sqlite_master WHERE type = 'table' "
+      "AND name IN ('DUAL', 'SYS__SEQUENCES', 'SYS__CREDENTIALS') COLLATE NOCASE");
+  auto has = [&](const char* name) {
+    for (const auto& row : present.rows)
+      if (row[0].toText() == name) return true;
+    return false;
+  };
+  if (present.rows.size() == 3) return;
+  execSimple("BEGIN IMMEDIATE");
+  try {
+    if (!has("DUAL")) {
+      execSimple("CREATE TABLE DUAL (DUMMY VARCHAR2(1))");
+      execSimple("INSERT INTO DUAL (DUMMY) VALUES ('X')");
+    }
+    if (!has("SYS__SEQUENCES"))
+      execSimple(
+          "CREATE TABLE SYS__SEQUENCES (NAME VARCHAR2(128) NOT NULL CONSTRAINT PK_SEQUENCES PRIMARY KEY, "
+          "LAST_NUMBER NUMBER NOT NULL, INCREMENT_BY NUMBER DEFAULT 1 NOT NULL)");
+    if (!has("SYS__CREDENTIALS"))
+      execSimple(
+          "CREATE TABLE SYS__CREDENTIALS (USERNAME VARCHAR2(128) NOT NULL CONSTRAINT PK_CREDENTIALS PRIMARY KEY, "
+          "USER_ID NUMBER NOT NULL, PASSWORD_HASH VARCHAR2(256) NOT NULL)");
+    execSimple("COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+const Catalog& SqliteConnection::catalog() const {
+  catalog_->refreshIfChanged();
+  return *catalog_;
+}
+
+void SqliteConnection::setTranslator(std::unique_ptr<StatementTranslator> translator) {
+  translator_ = std::move(translator);
+  translatorIsDefault_ = false;
+}
+
+bool SqliteConnection::ensureTableFunction(std::string_view name) {
+  std::string mapped = mappedName(name);
+  if (tableFunctions_.count(mapped)) return true;
+  for (const std::string& routineName : RoutineRegistry::global().names()) {
+    if (mappedName(routineName) != mapped) continue;
+    const Routine* routine = RoutineRegistry::global().find(routineName);
+    if (!routine || !registerTableFunction(*this, *routine, mapped)) return false;
+    tableFunctions_.insert(mapped);
+    return true;
+  }
+  return false;
+}
+
+DateTime SqliteConnection::statementTime() { return statementTime_ ? *statementTime_ : ServerClock::now(); }
+
+bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void SqliteConnection::startTransaction() {
+  if (inTransaction()) throw Error(0, "A transaction is already active");
+  execSimple("BEGIN DEFERRED");
+}
+
+void SqliteConnection::commit() {
+  if (!inTransaction()) return;
+  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE && hasUnwrittenSequences(databaseKey_)) {
+    // Written with the data, so a crash after the commit cannot hand these numbers out again.
+    FlagScope flushing(flushingSequences_);
+    flushSequences(*this);
+  }
+  execSimple("COMMIT");
+  flushSequencesIfIdle();
+}
+
+void SqliteConnection::rollback() {
+  if (!inTransaction()) return;
+  execSimple("ROLLBACK");
+  flushSequencesIfIdle();
+}
+
+void SqliteConnection::flushSequencesIfIdle() {
+  if (stepDepth_ > 0 || flushingSequences_ || inTransaction() || !hasUnwrittenSequences(databaseKey_)) return;
+  FlagScope flushing(flushingSequences_);
+  flushSequences(*this);
+}
+
+Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
+  if (stepDepth_ == 0) catalog_->refreshIfChanged();
+  if (!translator_ || translatorIsDefault_) {
+    TranslatorFactory factory = translatorFactory();
+    if (factory) {
+      translator_ = factory(*catalog_);
+      translatorIsDefault_ = false;
+    } else if (!translator_) {
+      translator_ = std::make_unique<PassThroughTranslator>();
+      translatorIsDefault_ = true;
+    }
+  }
+  std::vector<BindType> types;
+  types.reserve(binds.size());
+  for (const Bind& b : binds) types.push_back({upperAscii(b.name), bindTypeOf(b)});
+  TranslatedStatement statement = translator_->translate(sql, types);
+  switch (statement.kind) {
+    case StatementKind::NoOp:
+      return {};
+    case StatementKind::Block: {
+      const BlockRunner& runner = blockRunner();
+      if (!runner) throw Error::oracle(900, "invalid SQL statement");
+      Result result = runner(*this, sql, binds);
+      flushSequencesIfIdle();
+      return result;
+    }
+    case StatementKind::Dml:
+      if (queryCalls_ > 0) throw Error::oracle(14551, "cannot perform a DML operation inside a query");
+      break;
+    case StatementKind::Other: {
+      std::string keyword = firstKeyword(statement.sql);
+      if ((keyword == "COMMIT" || keyword == "END") && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE &&
+          hasUnwrittenSequences(databaseKey_)) {
+        FlagScope flushing(flushingSequences_);
+        flushSequences(*this);
+      }
+      break;
+    }
+    case StatementKind::Query:
+      break;
+  }
+  return run(statement.sql, statement.bindNames, binds, statement.columns);
+}
+
+Result SqliteConnection::executeNative(std::string_view sql, const BindList& binds) {
+  ScannedSql scanned = scanParams(sql);
+  return run(substituteParams(sql, scanned), scanned.names, binds, std::nullopt);
+}
+
+sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
+  for (int attempt = 0;; ++attempt) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* rest = nullptr;
+    int rc = sqlite3_prepare_v2(db_, tail.data(), static_cast<int>(tail.size()), &stmt, &rest);
+    if (rc == SQLITE_OK) {
+      tail.remove_prefix(rest ? static_cast<std::size_t>(rest - tail.data()) : tail.size());
+      return stmt;
+    }
+    std::string message = sqlite3_errmsg(db_);
+    int code = sqlite3_extended_errcode(db_);
+    // Table functions registered after this connection opened are attached on first use.
+    constexpr std::string_view missing = "no such table: ";
+    if (attempt == 0 && message.rfind(missing, 0) == 0) {
+      std::string name = message.substr(missing.size());
+      if (name.rfind("main.", 0) == 0) name.erase(0, 5);
+      if (ensureTableFunction(name)) continue;
+    }
+    throw mapSqliteError(code, message, FailedStatement{*catalog_, tail, {}});
+  }
+}
+
+Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std::string>& bindNames,
+                             const BindList& binds, const std::optional<std::vector<ColumnInfo>>& columns) {
+  std::vector<const Value*> values;
+  values.reserve(bindNames.size());
+  for (const std::string& name : bindNames) {
+    const Value* found = nullptr;
+    for (const Bind& b : binds)
+      if (sameName(b.name, name)) {
+        found = &b.value;
+        break;
+      }
+    if (!found) throw Error::oracle(1008, "not all variables bound");
+    values.push_back(found);
+  }
+  const bool outermost = stepDepth_ == 0;
+  if (outermost) statementTime_ = ServerClock::now();
+  struct TimeReset {
+    SqliteConnection& c;
+    bool active;
+    ~TimeReset() {
+      if (active) c.statementTime_.reset();
+    }
+  } timeReset{*this, outermost};
+
+  Result result;
+  std::string_view tail = sqliteText;
+  while (!tail.empty()) {
+    std::size_t before = tail.size();
+    Statement stmt(prepareNext(tail));
+    if (!stmt) {
+      if (tail.size() == before) break;
+      continue;
+    }
+    sqlite3_stmt* raw = stmt.get();
+    const int parameters = sqlite3_bind_parameter_count(raw);
+    for (int p = 1; p <= parameters; ++p) {
+      const char* name = sqlite3_bind_parameter_name(raw, p);
+      std::size_t index = static_cast<std::size_t>(p);
+      if (name && name[0] == '?') std::from_chars(name + 1, name + std::char_traits<char>::length(name), index);
+      if (index < 1 || index > values.size()) throw Error::oracle(1008, "not all variables bound");
+      bindValue(raw, p, *values[index - 1]);
+    }
+    Result current;
+    const int columnCount = sqlite3_column_count(raw);
+    int rc;
+    {
+      DepthScope stepping(stepDepth_);
+      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(columnCount));
+        for (int c = 0; c < columnCount; ++c) row.push_back(columnValue(raw, c));
+        current.rows.push_back(std::move(row));
+      }
+    }
+    if (rc != SQLITE_DONE) raiseStepError(raw, rc);
+    pendingError_ = nullptr;
+    const bool described = columns && columns->size() == static_cast<std::size_t>(columnCount);
+    for (int c = 0; c < columnCount; ++c) {
+      ColumnInfo info;
+      if (described) info = (*columns)[static_cast<std::size_t>(c)];
+      if (info.name.empty()) info.name = sqlite3_column_name(raw, c);
+      if (info.type == FieldType::Unknown) {
+        const char* declared = sqlite3_column_decltype(raw, c);
+        DeclaredType type = parseDeclaredType(declared ? declared : "");
+        info.type = type.type;
+        info.size = type.size;
+      }
+      if (info.type == FieldType::Unknown) info.type = storedType(current.rows, static_cast<std::size_t>(c));
+      for (auto& row : current.rows)
+        row[static_cast<std::size_t>(c)] = conformValue(std::move(row[static_cast<std::size_t>(c)]), info.type);
+      current.columns.push_back(std::move(info));
+    }
+    if (columnCount == 0 && classifyStatement(sqlite3_sql(raw)) == StatementKind::Dml)
+      current.rowsAffected = sqlite3_changes64(db_);
+    result = std::move(current);
+  }
+  flushSequencesIfIdle();
+  return result;
+}
+
+void SqliteConnection::raiseStepError(sqlite3_stmt* stmt, int rc) {
+  if (pendingError_) {
+    std::exception_ptr error = std::move(pendingError_);
+    pendingError_ = nullptr;
+    sqlite3_reset(stmt);
+    std::rethrow_exception(error);
+  }
+  const std::string message = sqlite3_errmsg(db_);
+  const std::string sql = sqlite3_sql(stmt);
+  FailedStatement failed{*catalog_, sql, [&](bool& parentSide) {
+                           return foreignKeyName(stmt, writtenTable(sql), parentSide);
+                         }};
+  Error error = mapSqliteError(rc, message, failed);
+  sqlite3_reset(stmt);
+  throw error;
+}
+
+// SQLite names no constraint for a broken foreign key. Running the statement again with the
+// checks deferred, inside a savepoint that is then undone, shows which key it breaks.
+std::string SqliteConnection::foreignKeyName(sqlite3_stmt* stmt, const std::string& table, bool& parentSide) {
+  const std::string keyword = firstKeyword(sqlite3_sql(stmt));
+  std::vector<std::string> children;
+  {
+    Statement list;
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db_,
+                       "SELECT DISTINCT m.name FROM sqlite_master AS m, pragma_foreign_key_list(m.name) AS f "
+                       "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE ORDER BY m.name",
+                       -1, &raw, nullptr);
+    list.reset(raw);
+    if (raw) {
+      sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(raw) == SQLITE_ROW) children.push_back(columnText(raw, 0));
+    }
+  }
+  std::vector<std::string> candidates;
+  if (keyword != "DELETE") candidates.push_back(table);
+  if (keyword != "INSERT" && keyword != "REPLACE")
+    for (const auto& child : children) candidates.push_back(child);
+
+  std::string child;
+  int fkid = -1;
+  sqlite3_reset(stmt);
+  if (sqlite3_exec(db_, "SAVEPOINT nexor_foreign_key", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    sqlite3_exec(db_, "PRAGMA defer_foreign_keys = ON", nullptr, nullptr, nullptr);
+    int rc;
+    {
+      DepthScope stepping(stepDepth_);
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      }
+    }
+    pendingError_ = nullptr;
+    for (std::size_t i = 0; rc == SQLITE_DONE && i < candidates.size() && fkid < 0; ++i) {
+      sqlite3_stmt* raw = nullptr;
+      sqlite3_prepare_v2(db_, "SELECT fkid FROM pragma_foreign_key_check(?1) LIMIT 1", -1, &raw, nullptr);
+      Statement check(raw);
+      if (!raw) continue;
+      sqlite3_bind_text(raw, 1, candidates[i].c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(raw) == SQLITE_ROW) {
+        fkid = sqlite3_column_int(raw, 0);
+        child = candidates[i];
+      }
+    }
+    sqlite3_exec(db_, "PRAGMA defer_foreign_keys = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "ROLLBACK TO nexor_foreign_key", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "RELEASE nexor_foreign_key", nullptr, nullptr, nullptr);
+    sqlite3_reset(stmt);
+  }
+
+  std::vector<std::string> fromColumns;
+  std::string parent;
+  if (fkid >= 0) {
+    parentSide = keyword == "DELETE" || !sameName(child, table);
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(db_, "SELECT \"table\", \"from\" FROM pragma_foreign_key_list(?1) WHERE id = ?2 ORDER BY seq",
+                       -1, &raw, nullptr);
+    Statement keys(raw);
+    if (raw) {
+      sqlite3_bind_text(raw, 1, child.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(raw, 2, fkid);
+      while (sqlite3_step(raw) == SQLITE_ROW) {
+        parent = columnText(raw, 0);
+        fromColumns.push_back(upperAscii(columnText(raw, 1)));
+      }
+    }
+  } else {
+    // Undiagnosed: the first key on the side the statement wrote.
+    child = parentSide && !children.empty() ? children.front() : table;
+  }
+
+  const CatalogObject* object = catalog_->find(child);
+  std::string name;
+  if (object) {
+    for (const auto& c : object->constraints) {
+      if (c.kind != ConstraintKind::ForeignKey) continue;
+      bool matches = fkid < 0 ? (!parentSide || sameName(c.referencedTable, table))
+                              : sameName(c.referencedTable, parent) && sameColumnSet(c.columns, fromColumns);
+      if (matches) {
+        name = c.name.empty() ? "SYS_C_" + objectOfMapped(child) + "_" + upperAscii(objectOfMapped(c.referencedTable))
+                              : c.name;
+        break;
+      }
+    }
+  }
+  if (name.empty()) name = "SYS_C_" + objectOfMapped(child);
+  return schemaOfMapped(child) + "." + name;
+}
+
+}  // namespace nexor::db::sqlite

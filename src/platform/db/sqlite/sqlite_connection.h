@@ -1,0 +1,107 @@
+#pragma once
+// A connection to the SQLite database that stands in for Oracle. Each connection has its own
+// sqlite3 handle; several may open one file. Statements pass through a StatementTranslator
+// (plain SQLite text by default, the Oracle rewriter once installed) and fail in Oracle's form.
+
+#include <sqlite3.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/db/connection.h"
+#include "platform/db/sqlite/catalog.h"
+#include "platform/db/sqlite/statement_translator.h"
+
+namespace nexor::db::sqlite {
+
+class SqliteConnection : public Connection {
+ public:
+  // Opens (creating when missing) a file or ":memory:" and configures it: WAL for files, foreign
+  // keys on, no busy wait, DQS off, DUAL and the engine's own tables, the session and dialect
+  // functions, the table functions registered so far. The session is empty: connect() and
+  // openTrusted() in sqlite_engine.h fill it.
+  static std::shared_ptr<SqliteConnection> open(const std::string& database);
+  ~SqliteConnection() override;
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  Result execute(std::string_view sql, const BindList& binds = {}) override;
+  // Runs SQLite text as written (markers `:NAME` still bound), past the translator: for the
+  // engine's own tables, schema scripts and tools.
+  Result executeNative(std::string_view sql, const BindList& binds = {});
+
+  // BEGIN DEFERRED: a write that meets another connection's write transaction fails at its first
+  // write with ORA-00054. Raises when a transaction is already open.
+  void startTransaction() override;
+  // Without an open transaction both are successful no-ops (a block's COMMIT may have ended it).
+  void commit() override;
+  void rollback() override;
+  bool inTransaction() const override;
+
+  SessionState& session() override { return session_; }
+  std::string databaseName() const override { return database_; }
+
+  sqlite3* handle() const { return db_; }
+  // Current as of the schema version.
+  const Catalog& catalog() const;
+  void setTranslator(std::unique_ptr<StatementTranslator> translator);
+
+  // Makes a registered table function usable from SQL as its mapped name
+  // (NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL -> NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL).
+  // Accepts either name; false when no such table function is registered.
+  bool ensureTableFunction(std::string_view name);
+
+  // Identifies the database file among all connections of the process (its canonical path).
+  const std::string& databaseKey() const { return databaseKey_; }
+
+  // --- for the SQL functions and virtual tables of this connection ---
+  // SYSDATE of the statement running now: constant within a statement.
+  DateTime statementTime();
+  // Keeps the exception a callback caught, so the failing statement raises it unchanged.
+  void setPendingError(std::exception_ptr error) { pendingError_ = std::move(error); }
+  // While alive, routines run from inside a query: DML through this connection is ORA-14551.
+  class QueryCallScope {
+   public:
+    explicit QueryCallScope(SqliteConnection& c) : c_(c) { ++c_.queryCalls_; }
+    ~QueryCallScope() { --c_.queryCalls_; }
+    QueryCallScope(const QueryCallScope&) = delete;
+    QueryCallScope& operator=(const QueryCallScope&) = delete;
+
+   private:
+    SqliteConnection& c_;
+  };
+
+ private:
+  SqliteConnection(sqlite3* db, std::string database, std::string key);
+  void configure();
+  Result run(std::string_view sqliteText, const std::vector<std::string>& bindNames, const BindList& binds,
+             const std::optional<std::vector<ColumnInfo>>& columns);
+  // Prepares the next statement of `tail`; null when only blanks or comments remain.
+  sqlite3_stmt* prepareNext(std::string_view& tail);
+  [[noreturn]] void raiseStepError(sqlite3_stmt* stmt, int rc);
+  // Sequence values drawn since the last write reach SYS__SEQUENCES when no write transaction of
+  // this connection would carry them away on a rollback.
+  void flushSequencesIfIdle();
+  void execSimple(const char* sql);
+  std::string foreignKeyName(sqlite3_stmt* stmt, const std::string& table, bool& parentSide);
+
+  sqlite3* db_;
+  std::string database_;
+  std::string databaseKey_;
+  SessionState session_;
+  std::unique_ptr<Catalog> catalog_;
+  std::unique_ptr<StatementTranslator> translator_;
+  bool translatorIsDefault_ = false;  // the pass-through, replaced once a factory is installed
+  std::set<std::string> tableFunctions_;  // mapped names registered on this handle
+  std::exception_ptr pendingError_;
+  std::optional<DateTime> statementTime_;
+  int stepDepth_ = 0;
+  int queryCalls_ = 0;
+  bool flushingSequences_ = false;
+};
+
+}  // namespace nexor::db::sqlite

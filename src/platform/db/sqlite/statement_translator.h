@@ -1,0 +1,66 @@
+#pragma once
+// The seam between the statement text a caller sends and what SQLite runs. The default passes
+// SQLite text through, replacing `:NAME` markers; the Oracle rewriter plugs in behind the same
+// interface, and a block runner takes the BEGIN/DECLARE texts.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace nexor::db::sqlite {
+
+class Catalog;
+
+enum class StatementKind {
+  Query,  // SELECT, WITH, VALUES
+  Dml,    // INSERT, UPDATE, DELETE, MERGE, REPLACE
+  Block,  // BEGIN ... END, DECLARE ...
+  NoOp,   // SET ROLE, empty or comment-only text
+  Other,  // run as it is: DDL, PRAGMA, SAVEPOINT, RELEASE, ROLLBACK TO, transaction control
+};
+
+// A parameter's name (upper case, no colon) and declared type, as the caller bound it.
+struct BindType {
+  std::string name;
+  FieldType type = FieldType::Unknown;
+};
+
+struct TranslatedStatement {
+  StatementKind kind = StatementKind::NoOp;
+  std::string sql;                     // SQLite text with ?N markers
+  std::vector<std::string> bindNames;  // ?N is bindNames[N - 1], upper case
+  // The result description when the translator knows it better than SQLite's declared types.
+  std::optional<std::vector<ColumnInfo>> columns;
+};
+
+class StatementTranslator {
+ public:
+  virtual ~StatementTranslator() = default;
+  virtual TranslatedStatement translate(std::string_view text, const std::vector<BindType>& binds) = 0;
+};
+
+// Classifies by the first keyword and replaces the markers through sql_params.
+class PassThroughTranslator : public StatementTranslator {
+ public:
+  TranslatedStatement translate(std::string_view text, const std::vector<BindType>& binds) override;
+};
+
+StatementKind classifyStatement(std::string_view text);
+
+// Makes the translator of a connection; connections make theirs at their first statement, so a
+// factory installed after a connection opened still reaches it.
+using TranslatorFactory = std::function<std::unique_ptr<StatementTranslator>(const Catalog& catalog)>;
+void setTranslatorFactory(TranslatorFactory factory);
+TranslatorFactory translatorFactory();
+
+// Runs a BEGIN/DECLARE text on the connection. Until one is installed such texts raise ORA-00900.
+using BlockRunner = std::function<Result(Connection& connection, std::string_view text, const BindList& binds)>;
+void setBlockRunner(BlockRunner runner);
+const BlockRunner& blockRunner();
+
+}  // namespace nexor::db::sqlite

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine_test_support.h"
+
+using namespace nexor::db;
+using namespace engine_test;
+
+namespace {
+
+const char* twoSchemas[] = {
+    "CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL CONSTRAINT PK_PEDIDO PRIMARY KEY, "
+    "OBS VARCHAR2(40))",
+    "CREATE TABLE NEXOR_FIN__LANCAMENTO (ID NUMBER(10) NOT NULL CONSTRAINT PK_LANCAMENTO PRIMARY KEY, "
+    "VALOR NUMBER(15,2) NOT NULL)",
+};
+
+void createTables(Connection& c) {
+  for (const char* ddl : twoSchemas) c.execute(ddl);
+}
+
+std::int64_t count(Connection& c, const char* table) {
+  return scalar(c, std::string("SELECT count(*) FROM ") + table).toInteger();
+}
+
+}  // namespace
+
+TEST(EngineTransactions, RollbackLeavesNothingAndCommitKeepsBothSchemas) {
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  createTables(*c);
+
+  c->startTransaction();
+  EXPECT_TRUE(c->inTransaction());
+  c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'a')");
+  c->execute("INSERT INTO NEXOR_FIN__LANCAMENTO VALUES (1, 10)");
+  c->rollback();
+  EXPECT_FALSE(c->inTransaction());
+  EXPECT_EQ(count(*c, "NEXOR_VEN__PEDIDO"), 0);
+  EXPECT_EQ(count(*c, "NEXOR_FIN__LANCAMENTO"), 0);
+
+  c->startTransaction();
+  c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'b')");
+  c->execute("INSERT INTO NEXOR_FIN__LANCAMENTO VALUES (2, 20)");
+  c->commit();
+  EXPECT_EQ(count(*c, "NEXOR_VEN__PEDIDO"), 1);
+  EXPECT_EQ(count(*c, "NEXOR_FIN__LANCAMENTO"), 1);
+}
+
+TEST(EngineTransactions, FailedStatementInsideTransactionKeepsEarlierWorkUntilRollback) {
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  createTables(*c);
+  c->startTransaction();
+  c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'a')");
+  EXPECT_EQ(errorOf([&] { c->execute("INSERT INTO NEXOR_FIN__LANCAMENTO VALUES (1, NULL)"); }).code(), 1400);
+  EXPECT_TRUE(c->inTransaction());
+  EXPECT_EQ(count(*c, "NEXOR_VEN__PEDIDO"), 1);
+  c->rollback();
+  EXPECT_EQ(count(*c, "NEXOR_VEN__PEDIDO"), 0);
+}
+
+TEST(EngineTransactions, CommitAndRollbackWithoutTransactionSucceedAndNestedStartIsRefused) {
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  EXPECT_NO_THROW(c->commit());
+  EXPECT_NO_THROW(c->rollback());
+  c->startTransaction();
+  EXPECT_THROW(c->startTransaction(), Error);
+  // A COMMIT sent as a statement (as a block does) ends the transaction; the client's Commit then
+  // finds none and succeeds.
+  c->execute("COMMIT");
+  EXPECT_FALSE(c->inTransaction());
+  EXPECT_NO_THROW(c->commit());
+}
+
+TEST(EngineTransactions, SavepointsPassThrough) {
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  createTables(*c);
+  c->startTransaction();
+  c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'kept')");
+  c->execute("SAVEPOINT bloco");
+  c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'undone')");
+  c->execute("ROLLBACK TO bloco");
+  c->execute("RELEASE bloco");
+  c->commit();
+  Result r = c->execute("SELECT OBS FROM NEXOR_VEN__PEDIDO");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0], Value("kept"));
+}
+
+TEST(EngineTransactions, WriteMeetingAnotherConnectionsWriteFailsAtOnceWithResourceBusy) {
+  TempDatabase file;
+  auto a = sqlite::openTrusted(file.path(), "a");
+  createTables(*a);
+  auto b = sqlite::openTrusted(file.path(), "b");
+
+  a->startTransaction();
+  a->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'a')");
+
+  const std::string busy = "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
+  Error autocommitWrite = errorOf([&] { b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'b')"); });
+  EXPECT_EQ(autocommitWrite.code(), 54);
+  EXPECT_EQ(autocommitWrite.message(), busy);
+
+  b->startTransaction();
+  EXPECT_EQ(count(*b, "NEXOR_VEN__PEDIDO"), 0) << "readers see only committed rows";
+  EXPECT_EQ(errorOf([&] { b->execute("UPDATE NEXOR_FIN__LANCAMENTO SET VALOR = 1"); }).message(), busy);
+  b->rollback();
+
+  a->commit();
+  b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'b')");
+  EXPECT_EQ(count(*a, "NEXOR_VEN__PEDIDO"), 2);
+}
