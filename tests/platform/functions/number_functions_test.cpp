@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "sqlite_probe.h"
+
+using nexor::db::dialect::testing::ProbeCase;
+using nexor::db::dialect::testing::SqliteProbe;
+
+namespace {
+
+void expectAll(SqliteProbe& probe, std::initializer_list<ProbeCase> cases) {
+  for (const auto& c : cases) EXPECT_EQ(probe.eval(c.expression), c.expected) << c.expression;
+}
+
+}  // namespace
+
+TEST(OracleNumberFunctions, DivisionIsRealAndRefusesAZeroDivisor) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_div(5, 2)", "r2.5"},
+                       {"ora_div(4, 2)", "2"},
+                       {"ora_div(-7, 2)", "r-3.5"},
+                       {"ora_div('5', '2')", "r2.5"},
+                       {"ora_div('5,0', 2)", "r2.5"},
+                       {"ora_div(-9223372036854775808, -1)", "r9223372036854775808"},
+                       {"ora_div(NULL, 0)", "NULL"},
+                       {"ora_div(1, NULL)", "NULL"},
+                       {"ora_div(1, 0)", "ORA-01476: divisor is equal to zero"},
+                       {"ora_div(1.5, 0.0)", "ORA-01476: divisor is equal to zero"},
+                       {"ora_div('x', 1)", "ORA-01722: invalid number"},
+                   });
+}
+
+TEST(OracleNumberFunctions, RaisingFunctionsRunOnlyInTheBranchTaken) {
+  SqliteProbe probe;
+  probe.exec("CREATE TABLE t(x INTEGER); INSERT INTO t VALUES (0);");
+  EXPECT_EQ(probe.query("SELECT CASE WHEN x = 0 THEN 0 ELSE ora_div(1, 0) END FROM t"), "0");
+  EXPECT_EQ(probe.query("SELECT CASE WHEN x = 0 THEN 0 ELSE ora_num('abc') END FROM t"), "0");
+  EXPECT_EQ(probe.query("SELECT CASE WHEN x <> 0 THEN ora_div(1, x) ELSE -1 END FROM t"), "-1");
+}
+
+TEST(OracleNumberFunctions, RoundAndTruncWorkOnTheDecimalValue) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_round(2.675, 2)", "r2.68"},
+                       {"ora_round(1.005, 2)", "r1.01"},
+                       {"ora_round(2.5)", "3"},
+                       {"ora_round(-2.5)", "-3"},
+                       {"ora_round(1234.5, -1)", "1230"},
+                       {"ora_round(1235, -1)", "1240"},
+                       {"ora_round(-1235, -1)", "-1240"},
+                       {"ora_round(1234, 1)", "1234"},
+                       {"ora_round(1234, -20)", "0"},
+                       {"ora_round(2.55, 1.9)", "r2.6"},
+                       {"ora_round('2,5')", "3"},
+                       {"ora_round(NULL)", "NULL"},
+                       {"ora_round(2.5, NULL)", "NULL"},
+                       {"ora_trunc(0.29, 2)", "r0.29"},
+                       {"ora_trunc(1.15 * 100)", "115"},
+                       {"ora_trunc(-2.7)", "-2"},
+                       {"ora_trunc(1239, -1)", "1230"},
+                       {"ora_trunc(-1239, -1)", "-1230"},
+                       {"ora_trunc(12.3456789, 4)", "r12.3456"},
+                       {"ora_trunc(45366.75)", "45366"},
+                       {"ora_trunc('abc')", "ORA-01722: invalid number"},
+                   });
+}
+
+TEST(OracleNumberFunctions, ModPowerAndWholeParts) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_mod(11, 4)", "3"},
+                       {"ora_mod(-11, 4)", "-3"},
+                       {"ora_mod(11, -4)", "3"},
+                       {"ora_mod(5, 0)", "5"},
+                       {"ora_mod(0.3, 0.1)", "0"},
+                       {"ora_mod(10.5, 3)", "r1.5"},
+                       {"ora_mod(-9223372036854775808, -1)", "0"},
+                       {"ora_mod(NULL, 1)", "NULL"},
+                       {"ora_power(2, 10)", "1024"},
+                       {"ora_power(2, -1)", "r0.5"},
+                       {"ora_power(-8, 1.0 / 3)", "ORA-01428: argument '-8' is out of range"},
+                       {"ora_power(10, 400)", "ORA-01426: numeric overflow"},
+                       {"ora_floor(2.7)", "2"},
+                       {"ora_floor(-2.1)", "-3"},
+                       {"ora_floor(5)", "5"},
+                       {"ora_ceil(2.1)", "3"},
+                       {"ora_ceil(-2.7)", "-2"},
+                       {"ora_ceil(0.1 * 3 * 10)", "3"},
+                       {"ora_ceil('2,5')", "3"},
+                       {"ora_floor(NULL)", "NULL"},
+                       {"ora_sign(-2.5)", "-1"},
+                       {"ora_sign(0)", "0"},
+                       {"ora_sign(3)", "1"},
+                       {"ora_abs(-2.5)", "r2.5"},
+                       {"ora_abs(-3)", "3"},
+                       {"ora_abs('-3')", "3"},
+                   });
+}
+
+TEST(OracleNumberFunctions, GreatestAndLeastCompareInTheFirstArgumentsType) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_greatest(1, 3, 2)", "3"},
+                       {"ora_least(1, 3, 2)", "1"},
+                       {"ora_greatest(1.5, 2)", "2"},
+                       {"ora_greatest(2, '10')", "10"},
+                       {"ora_greatest('2', 10)", "'2'"},
+                       {"ora_least('b', 'a', 'c')", "'a'"},
+                       {"ora_greatest('á', 'z')", "'á'"},
+                       {"ora_greatest(1, NULL)", "NULL"},
+                       {"ora_least('a', '')", "NULL"},
+                       {"ora_greatest(1, 'x')", "ORA-01722: invalid number"},
+                   });
+}

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "sqlite_probe.h"
+
+using nexor::db::dialect::testing::ProbeCase;
+using nexor::db::dialect::testing::SqliteProbe;
+
+namespace {
+
+void expectAll(SqliteProbe& probe, std::initializer_list<ProbeCase> cases) {
+  for (const auto& c : cases) EXPECT_EQ(probe.eval(c.expression), c.expected) << c.expression;
+}
+
+}  // namespace
+
+TEST(OracleTextFunctions, ConcatSkipsNullsAndGivesNullWhenEmpty) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_concat('a', NULL, 'b')", "'ab'"},
+                       {"ora_concat(NULL, NULL)", "NULL"},
+                       {"ora_concat('', '')", "NULL"},
+                       {"ora_concat(' ')", "' '"},
+                       {"ora_concat('Nota: ', 12.5, ' Série: ', 3)", "'Nota: 12,5 Série: 3'"},
+                       {"ora_concat(0.5, -0.5)", "',5-,5'"},
+                   });
+}
+
+TEST(OracleTextFunctions, LikeIsCaseSensitiveAndCountsCharacters) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_like('abc', 'ABC')", "0"},
+                       {"'abc' LIKE 'ABC'", "0"},
+                       {"'abc' LIKE 'a%'", "1"},
+                       {"ora_like('abc', 'a%')", "1"},
+                       {"'ação' LIKE 'a_ão'", "1"},
+                       {"'ação' LIKE '____'", "1"},
+                       {"'ação' LIKE '_____'", "0"},
+                       {"'mississippi' LIKE '%iss%ipp%'", "1"},
+                       {"'abc' LIKE '%c%c'", "0"},
+                       {"'abc' NOT LIKE 'b%'", "1"},
+                       {"'a_b' LIKE 'a!_b' ESCAPE '!'", "1"},
+                       {"'axb' LIKE 'a!_b' ESCAPE '!'", "0"},
+                       {"ora_like('a%b', 'a\\%b', '\\')", "1"},
+                       {"ora_like('a\\b', 'a\\\\b', '\\')", "1"},
+                       {"ora_like(12.5, '%,5')", "1"},
+                       {"ora_like(NULL, '%')", "NULL"},
+                       {"ora_like('', '%')", "NULL"},
+                       {"ora_like('a', '')", "NULL"},
+                       {"'x' LIKE NULL", "NULL"},
+                       {"'x' LIKE 'x' ESCAPE NULL", "NULL"},
+                       {"ora_like('ab', 'a\\b', '\\')",
+                        "ORA-01424: missing or illegal character following the escape character"},
+                       {"ora_like('ab', 'a%', 'xy')", "ORA-01425: escape character must be character string of length 1"},
+                   });
+  probe.exec("CREATE TABLE t(n TEXT); INSERT INTO t VALUES ('Ana'), ('ana'), (NULL);");
+  EXPECT_EQ(probe.query("SELECT count(*) FROM t WHERE n LIKE 'a%'"), "1");
+  EXPECT_EQ(probe.query("SELECT count(*) FROM t WHERE n NOT LIKE 'a%'"), "1");
+}
+
+TEST(OracleTextFunctions, UpperAndLowerMapEveryLetter) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"upper('ação é')", "'AÇÃO É'"},
+                       {"ora_upper('ação')", "'AÇÃO'"},
+                       {"lower('ÁÉÍÕÇ')", "'áéíõç'"},
+                       {"ora_lower('ÁB')", "'áb'"},
+                       {"upper('ß')", "'ß'"},
+                       {"upper('')", "NULL"},
+                       {"upper(NULL)", "NULL"},
+                       {"ora_upper(0.5)", "',5'"},
+                   });
+}
+
+TEST(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_nvl(NULL, 0)", "0"},
+                       {"ora_nvl('', 'x')", "'x'"},
+                       {"ora_nvl('a', 'b')", "'a'"},
+                       {"ora_nvl(NULL, '')", "NULL"},
+                       {"ora_nvl(2.5, 0)", "r2.5"},
+                       {"ora_nvl(5, ora_div(1, 0))", "ORA-01476: divisor is equal to zero"},
+                   });
+}
+
+TEST(OracleTextFunctions, SubstrCountsFromOneOrFromTheEnd) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_substr('abcdef', 0, 3)", "'abc'"},
+                       {"ora_substr('abcdef', 1, 3)", "'abc'"},
+                       {"ora_substr('abcdef', 3)", "'cdef'"},
+                       {"ora_substr('abcdef', -2)", "'ef'"},
+                       {"ora_substr('abcdef', -2, 1)", "'e'"},
+                       {"ora_substr('abcdef', 5, 100)", "'ef'"},
+                       {"ora_substr('abcdef', 2.9, 2.9)", "'bc'"},
+                       {"ora_substr('ação', 2, 2)", "'çã'"},
+                       {"ora_substr(12345, 2, 2)", "'23'"},
+                       {"ora_substr('abc', '2')", "'bc'"},
+                       {"ora_substr('abcdef', 7)", "NULL"},
+                       {"ora_substr('abcdef', -7)", "NULL"},
+                       {"ora_substr('abcdef', 2, 0)", "NULL"},
+                       {"ora_substr('abcdef', 2, -1)", "NULL"},
+                       {"ora_substr('abc', NULL)", "NULL"},
+                       {"ora_substr('', 1)", "NULL"},
+                       {"ora_substr('abc', 'x')", "ORA-01722: invalid number"},
+                   });
+}
+
+TEST(OracleTextFunctions, InstrFindsOccurrencesForwardAndBackward) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_instr('abcabc', 'b')", "2"},
+                       {"ora_instr('abcabc', 'b', 3)", "5"},
+                       {"ora_instr('abcabc', 'b', 1, 2)", "5"},
+                       {"ora_instr('abcabc', 'abc', -1)", "4"},
+                       {"ora_instr('abcabc', 'b', -1, 2)", "2"},
+                       {"ora_instr('aaa', 'aa', 1, 2)", "2"},
+                       {"ora_instr('ação', 'ã')", "3"},
+                       {"ora_instr('abc', 'z')", "0"},
+                       {"ora_instr('abc', 'b', 0)", "0"},
+                       {"ora_instr('abc', NULL)", "NULL"},
+                       {"ora_instr('', 'a')", "NULL"},
+                       {"ora_instr('abc', 'b', 1, 0)", "ORA-01428: argument '0' is out of range"},
+                   });
+}
+
+TEST(OracleTextFunctions, LengthTrimAndReplaceWorkOnCharacters) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_length('ação')", "4"},
+                       {"ora_length(0.5)", "2"},
+                       {"ora_length(' ')", "1"},
+                       {"ora_length('')", "NULL"},
+                       {"ora_trim('  a b  ')", "'a b'"},
+                       {"ora_trim('   ')", "NULL"},
+                       {"ora_trim(12)", "'12'"},
+                       {"ora_ltrim('  a ')", "'a '"},
+                       {"ora_rtrim('  a ')", "'  a'"},
+                       {"ora_ltrim('xyxzyyy', 'xy')", "'zyyy'"},
+                       {"ora_rtrim('açãçç', 'ç')", "'açã'"},
+                       {"ora_rtrim('xx', 'x')", "NULL"},
+                       {"ora_ltrim('abc', NULL)", "NULL"},
+                       {"ora_replace('12.345.678/0001-90', '.')", "'12345678/0001-90'"},
+                       {"ora_replace('a-b', '-', NULL)", "'ab'"},
+                       {"ora_replace('abc', NULL)", "'abc'"},
+                       {"ora_replace('abc', '')", "'abc'"},
+                       {"ora_replace('abcb', 'b', 'xx')", "'axxcxx'"},
+                       {"ora_replace('aaa', 'a')", "NULL"},
+                       {"ora_replace(NULL, 'a')", "NULL"},
+                   });
+}
+
+TEST(OracleTextFunctions, ChrAndPadding) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_chr(13)", "'\r'"},
+                       {"ora_chr(65)", "'A'"},
+                       {"ora_chr(233)", "'é'"},
+                       {"ora_chr(NULL)", "NULL"},
+                       {"ora_chr(-1)", "ORA-01428: argument '-1' is out of range"},
+                       {"ora_lpad('5', 3, '0')", "'005'"},
+                       {"ora_lpad(7, 3, 0)", "'007'"},
+                       {"ora_rpad('ab', 5)", "'ab   '"},
+                       {"ora_lpad('abcdef', 3)", "'abc'"},
+                       {"ora_rpad('abcdef', 3)", "'abc'"},
+                       {"ora_lpad('a', 6, 'xy')", "'xyxyxa'"},
+                       {"ora_rpad('ção', 5, '*')", "'ção**'"},
+                       {"ora_lpad('a', 2.7)", "' a'"},
+                       {"ora_substr(ora_rpad(ora_nvl(NULL, ' '), 22, ' '), 1, 22)", "'                      '"},
+                       {"ora_lpad('a', 0)", "NULL"},
+                       {"ora_lpad('a', -1)", "NULL"},
+                       {"ora_lpad(NULL, 3)", "NULL"},
+                       {"ora_lpad('a', 3, NULL)", "NULL"},
+                       {"ora_lpad('a', 3000000000)", "string or blob too big"},
+                   });
+}
