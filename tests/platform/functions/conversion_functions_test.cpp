@@ -73,29 +73,29 @@ TEST(OracleConversions, FollowTheSessionNumericCharacters) {
 
 TEST(OracleConversions, TextBecomesADateThroughNlsDateFormat) {
   SqliteProbe probe;
-  expectAll(probe, {
-                       {"ora_date('15/03/2024')", "r45366"},
-                       {"ora_date('15/03/2024 12:00')", "r45366.5"},
-                       {"ora_date('15/03/2024 18:00:00')", "r45366.75"},
-                       {"ora_date(' 15-03-2024 ')", "r45366"},
-                       {"ora_date('15.03.2024 06:00:00')", "r45366.25"},
-                       {"ora_date('15032024')", "r45366"},
-                       {"ora_date('1/3/2024')", "r45352"},
-                       {"ora_date(45366.5)", "r45366.5"},
-                       {"ora_date(45366)", "r45366"},
-                       {"ora_date('')", "NULL"},
-                       {"ora_date(NULL)", "NULL"},
-                       {"ora_date('31/02/2024')", "ORA-01847: day of month must be between 1 and last day of month"},
-                       {"ora_date('00/03/2024')", "ORA-01847: day of month must be between 1 and last day of month"},
-                       {"ora_date('15/13/2024')", "ORA-01843: not a valid month"},
-                       {"ora_date('ab/03/2024')",
-                        "ORA-01858: a non-numeric character was found where a numeric was expected"},
-                       {"ora_date('15/03/2024 10:30:00 5')",
-                        "ORA-01830: date format picture ends before converting entire input string"},
-                       {"ora_date('15/03/2024 25:00')", "ORA-01850: hour must be between 0 and 23"},
-                       {"ora_date('15/03/2024 10:60')", "ORA-01851: minutes must be between 0 and 59"},
-                       {"ora_date('15/03/0000')", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
-                   });
+  expectAll(probe,
+            {
+                {"ora_date('15/03/2024')", "r45366"},
+                {"ora_date('15/03/2024 12:00')", "r45366.5"},
+                {"ora_date('15/03/2024 18:00:00')", "r45366.75"},
+                {"ora_date(' 15-03-2024 ')", "r45366"},
+                {"ora_date('15.03.2024 06:00:00')", "r45366.25"},
+                {"ora_date('15032024')", "r45366"},
+                {"ora_date('1/3/2024')", "r45352"},
+                {"ora_date(45366.5)", "r45366.5"},
+                {"ora_date(45366)", "r45366"},
+                {"ora_date('')", "NULL"},
+                {"ora_date(NULL)", "NULL"},
+                {"ora_date('31/02/2024')", "ORA-01847: day of month must be between 1 and last day of month"},
+                {"ora_date('00/03/2024')", "ORA-01847: day of month must be between 1 and last day of month"},
+                {"ora_date('15/13/2024')", "ORA-01843: not a valid month"},
+                {"ora_date('ab/03/2024')", "ORA-01858: a non-numeric character was found where a numeric was expected"},
+                {"ora_date('15/03/2024 10:30:00 5')",
+                 "ORA-01830: date format picture ends before converting entire input string"},
+                {"ora_date('15/03/2024 25:00')", "ORA-01850: hour must be between 0 and 23"},
+                {"ora_date('15/03/2024 10:60')", "ORA-01851: minutes must be between 0 and 59"},
+                {"ora_date('15/03/0000')", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+            });
   probe.session.nls["NLS_DATE_FORMAT"] = "YYYY-MM-DD";
   EXPECT_EQ(probe.eval("ora_date('2024-03-15')"), "r45366");
 }

@@ -32,9 +32,12 @@ class SqliteProbe {
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return sqlite3_errmsg(db_);
     std::string out;
     int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) out = describe(sqlite3_column_value(stmt, 0));
-    else if (rc == SQLITE_DONE) out = "no row";
-    else out = sqlite3_errmsg(db_);
+    if (rc == SQLITE_ROW)
+      out = describe(sqlite3_column_value(stmt, 0));
+    else if (rc == SQLITE_DONE)
+      out = "no row";
+    else
+      out = sqlite3_errmsg(db_);
     sqlite3_finalize(stmt);
     return out;
   }
@@ -50,8 +53,10 @@ class SqliteProbe {
 
   static std::string describe(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-      case SQLITE_NULL: return "NULL";
-      case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
+      case SQLITE_NULL:
+        return "NULL";
+      case SQLITE_INTEGER:
+        return std::to_string(sqlite3_value_int64(v));
       case SQLITE_FLOAT: {
         char buf[64];
         auto res = std::to_chars(buf, buf + sizeof buf, sqlite3_value_double(v));
@@ -59,7 +64,8 @@ class SqliteProbe {
       }
       case SQLITE_TEXT:
         return "'" + std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)) + "'";
-      default: return "blob";
+      default:
+        return "blob";
     }
   }
 

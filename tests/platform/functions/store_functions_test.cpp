@@ -39,27 +39,29 @@ TEST(OracleStoreConversions, NumberColumnsRoundToTheirScaleAndRefuseExtraDigits)
 
 TEST(OracleStoreConversions, TextColumnsCountCharactersAndNameTheColumn) {
   SqliteProbe probe;
-  expectAll(probe, {
-                       {"ora_store_text('abc', 3, 'NEXOR_VEN.PEDIDO.OBS')", "'abc'"},
-                       {"ora_store_text('ação', 4, 'NEXOR_VEN.PEDIDO.OBS')", "'ação'"},
-                       {"ora_store_text(12.5, 10, 'NEXOR_VEN.PEDIDO.OBS')", "'12,5'"},
-                       {"ora_store_text(' ', 3, 'NEXOR_VEN.PEDIDO.OBS')", "' '"},
-                       {"ora_store_text('', 3, 'NEXOR_VEN.PEDIDO.OBS')", "NULL"},
-                       {"ora_store_text('abcdef', 0, 'NEXOR.CACHE_CADASTRO.XML')", "'abcdef'"},
-                       {"ora_store_text('abcd', 3, 'NEXOR_VEN.PEDIDO.OBS')",
-                        "ORA-12899: value too large for column \"NEXOR_VEN\".\"PEDIDO\".\"OBS\" (actual: 4, maximum: 3)"},
-                   });
+  expectAll(probe,
+            {
+                {"ora_store_text('abc', 3, 'NEXOR_VEN.PEDIDO.OBS')", "'abc'"},
+                {"ora_store_text('ação', 4, 'NEXOR_VEN.PEDIDO.OBS')", "'ação'"},
+                {"ora_store_text(12.5, 10, 'NEXOR_VEN.PEDIDO.OBS')", "'12,5'"},
+                {"ora_store_text(' ', 3, 'NEXOR_VEN.PEDIDO.OBS')", "' '"},
+                {"ora_store_text('', 3, 'NEXOR_VEN.PEDIDO.OBS')", "NULL"},
+                {"ora_store_text('abcdef', 0, 'NEXOR.CACHE_CADASTRO.XML')", "'abcdef'"},
+                {"ora_store_text('abcd', 3, 'NEXOR_VEN.PEDIDO.OBS')",
+                 "ORA-12899: value too large for column \"NEXOR_VEN\".\"PEDIDO\".\"OBS\" (actual: 4, maximum: 3)"},
+            });
 }
 
 TEST(OracleStoreConversions, DateColumnsReadTextAndKeepWholeSeconds) {
   SqliteProbe probe;
-  expectAll(probe, {
-                       {"ora_store_date('15/03/2024 10:30:00')", "r45366.4375"},
-                       {"ora_store_date('15/03/2024')", "r45366"},
-                       {"ora_store_date(45366.43750001)", "r45366.4375"},
-                       {"ora_store_date('')", "NULL"},
-                       {"ora_store_date('x')", "ORA-01858: a non-numeric character was found where a numeric was expected"},
-                   });
+  expectAll(probe,
+            {
+                {"ora_store_date('15/03/2024 10:30:00')", "r45366.4375"},
+                {"ora_store_date('15/03/2024')", "r45366"},
+                {"ora_store_date(45366.43750001)", "r45366.4375"},
+                {"ora_store_date('')", "NULL"},
+                {"ora_store_date('x')", "ORA-01858: a non-numeric character was found where a numeric was expected"},
+            });
 }
 
 TEST(OracleStoreConversions, StoredValuesHaveTheColumnsStorageClass) {

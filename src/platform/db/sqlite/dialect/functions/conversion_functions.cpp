@@ -11,19 +11,25 @@ namespace nexor::db::dialect {
 namespace {
 
 void oraNum(FunctionCall& call) {
-  if (auto n = call.number(0)) call.resultNumber(*n);
-  else call.resultNull();
+  if (auto n = call.number(0))
+    call.resultNumber(*n);
+  else
+    call.resultNull();
 }
 
 void oraText(FunctionCall& call) {
   if (sqlite3_value_type(call.raw(0)) == SQLITE_BLOB) return call.resultValue(call.raw(0));
-  if (auto t = call.text(0)) call.resultText(*t);
-  else call.resultNull();
+  if (auto t = call.text(0))
+    call.resultText(*t);
+  else
+    call.resultNull();
 }
 
 void oraDate(FunctionCall& call) {
-  if (auto d = call.date(0)) call.resultDate(*d);
-  else call.resultNull();
+  if (auto d = call.date(0))
+    call.resultDate(*d);
+  else
+    call.resultNull();
 }
 
 // TO_CHAR of a number, or of text (which a format model reads as a number first).

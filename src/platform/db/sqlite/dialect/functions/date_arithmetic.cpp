@@ -53,17 +53,29 @@ DateUnit dateUnitOf(std::string_view model) {
 DateTime truncateDate(DateTime value, DateUnit unit) {
   CivilDateTime c = civil(value);
   switch (unit) {
-    case DateUnit::Year: return encodeDate(c.year, 1, 1);
-    case DateUnit::Quarter: return encodeDate(c.year, (c.month - 1) / 3 * 3 + 1, 1);
-    case DateUnit::Month: return encodeDate(c.year, c.month, 1);
-    case DateUnit::IsoWeek: return startOfWeek(value, 1);
+    case DateUnit::Year:
+      return encodeDate(c.year, 1, 1);
+    case DateUnit::Quarter:
+      return encodeDate(c.year, (c.month - 1) / 3 * 3 + 1, 1);
+    case DateUnit::Month:
+      return encodeDate(c.year, c.month, 1);
+    case DateUnit::IsoWeek:
+      return startOfWeek(value, 1);
     // Weeks counted from the first day of the year or month begin on that day's weekday.
-    case DateUnit::YearWeek: return startOfWeek(value, weekday(wholeDays(encodeDate(c.year, 1, 1))));
-    case DateUnit::MonthWeek: return startOfWeek(value, weekday(wholeDays(encodeDate(c.year, c.month, 1))));
-    case DateUnit::Weekday: return startOfWeek(value, 0);
-    case DateUnit::Day: return encodeDate(c.year, c.month, c.day);
-    case DateUnit::Hour: c.minute = c.second = c.millisecond = 0; return encodeDateTime(c);
-    case DateUnit::Minute: c.second = c.millisecond = 0; return encodeDateTime(c);
+    case DateUnit::YearWeek:
+      return startOfWeek(value, weekday(wholeDays(encodeDate(c.year, 1, 1))));
+    case DateUnit::MonthWeek:
+      return startOfWeek(value, weekday(wholeDays(encodeDate(c.year, c.month, 1))));
+    case DateUnit::Weekday:
+      return startOfWeek(value, 0);
+    case DateUnit::Day:
+      return encodeDate(c.year, c.month, c.day);
+    case DateUnit::Hour:
+      c.minute = c.second = c.millisecond = 0;
+      return encodeDateTime(c);
+    case DateUnit::Minute:
+      c.second = c.millisecond = 0;
+      return encodeDateTime(c);
   }
   return value;
 }
@@ -134,7 +146,9 @@ double monthsBetween(DateTime a, DateTime b) {
   double months = (ca.year - cb.year) * 12.0 + (ca.month - cb.month);
   bool bothEnds = ca.day == daysInMonth(ca.year, ca.month) && cb.day == daysInMonth(cb.year, cb.month);
   if (ca.day == cb.day || bothEnds) return months;
-  auto secondsOf = [](const CivilDateTime& c) { return c.day * 86400.0 + c.hour * 3600.0 + c.minute * 60.0 + c.second; };
+  auto secondsOf = [](const CivilDateTime& c) {
+    return c.day * 86400.0 + c.hour * 3600.0 + c.minute * 60.0 + c.second;
+  };
   return months + (secondsOf(ca) - secondsOf(cb)) / (31 * 86400.0);
 }
 

@@ -16,8 +16,27 @@ namespace {
 constexpr std::int64_t kJulianOffset = 2415019;
 
 enum class Element {
-  Literal, FillMode, ExactMode, Year4, Year3, Year2, Year1, RoundYear4, RoundYear2, Month, Day, DayOfYear,
-  Julian, Hour24, Hour12, Minute, Second, SecondOfDay, Meridian, MeridianDots, Quarter
+  Literal,
+  FillMode,
+  ExactMode,
+  Year4,
+  Year3,
+  Year2,
+  Year1,
+  RoundYear4,
+  RoundYear2,
+  Month,
+  Day,
+  DayOfYear,
+  Julian,
+  Hour24,
+  Hour12,
+  Minute,
+  Second,
+  SecondOfDay,
+  Meridian,
+  MeridianDots,
+  Quarter
 };
 
 struct Token {
@@ -33,14 +52,29 @@ struct Spelling {
 
 // Longest spellings first, so "HH24" wins over "HH" and "YYYY" over "YY".
 const Spelling kSpellings[] = {
-    {"SSSSS", Element::SecondOfDay}, {"YYYY", Element::Year4},      {"RRRR", Element::RoundYear4},
-    {"HH24", Element::Hour24},       {"HH12", Element::Hour12},     {"A.M.", Element::MeridianDots},
-    {"P.M.", Element::MeridianDots}, {"DDD", Element::DayOfYear},   {"YYY", Element::Year3},
-    {"YY", Element::Year2},          {"RR", Element::RoundYear2},   {"MM", Element::Month},
-    {"DD", Element::Day},            {"HH", Element::Hour12},       {"MI", Element::Minute},
-    {"SS", Element::Second},         {"AM", Element::Meridian},     {"PM", Element::Meridian},
-    {"FM", Element::FillMode},       {"FX", Element::ExactMode},    {"Y", Element::Year1},
-    {"Q", Element::Quarter},         {"J", Element::Julian},
+    {"SSSSS", Element::SecondOfDay},
+    {"YYYY", Element::Year4},
+    {"RRRR", Element::RoundYear4},
+    {"HH24", Element::Hour24},
+    {"HH12", Element::Hour12},
+    {"A.M.", Element::MeridianDots},
+    {"P.M.", Element::MeridianDots},
+    {"DDD", Element::DayOfYear},
+    {"YYY", Element::Year3},
+    {"YY", Element::Year2},
+    {"RR", Element::RoundYear2},
+    {"MM", Element::Month},
+    {"DD", Element::Day},
+    {"HH", Element::Hour12},
+    {"MI", Element::Minute},
+    {"SS", Element::Second},
+    {"AM", Element::Meridian},
+    {"PM", Element::Meridian},
+    {"FM", Element::FillMode},
+    {"FX", Element::ExactMode},
+    {"Y", Element::Year1},
+    {"Q", Element::Quarter},
+    {"J", Element::Julian},
 };
 
 [[noreturn]] void formatNotRecognized() { throw Error::oracle(1821, "date format not recognized"); }
@@ -103,33 +137,64 @@ std::string formatDateModel(DateTime value, std::string_view model) {
   std::string out;
   for (const auto& t : tokens) {
     switch (t.element) {
-      case Element::Literal: out += t.literal; break;
-      case Element::FillMode: fill = !fill; break;
-      case Element::ExactMode: break;
+      case Element::Literal:
+        out += t.literal;
+        break;
+      case Element::FillMode:
+        fill = !fill;
+        break;
+      case Element::ExactMode:
+        break;
       case Element::Year4:
-      case Element::RoundYear4: out += padded(c.year, 4, fill); break;
-      case Element::Year3: out += padded(c.year % 1000, 3, fill); break;
+      case Element::RoundYear4:
+        out += padded(c.year, 4, fill);
+        break;
+      case Element::Year3:
+        out += padded(c.year % 1000, 3, fill);
+        break;
       case Element::Year2:
-      case Element::RoundYear2: out += padded(c.year % 100, 2, fill); break;
-      case Element::Year1: out += padded(c.year % 10, 1, fill); break;
-      case Element::Month: out += padded(c.month, 2, fill); break;
-      case Element::Day: out += padded(c.day, 2, fill); break;
-      case Element::DayOfYear: out += padded(dayOfYear(c), 3, fill); break;
+      case Element::RoundYear2:
+        out += padded(c.year % 100, 2, fill);
+        break;
+      case Element::Year1:
+        out += padded(c.year % 10, 1, fill);
+        break;
+      case Element::Month:
+        out += padded(c.month, 2, fill);
+        break;
+      case Element::Day:
+        out += padded(c.day, 2, fill);
+        break;
+      case Element::DayOfYear:
+        out += padded(dayOfYear(c), 3, fill);
+        break;
       case Element::Julian:
         out += padded(static_cast<long long>(std::floor(value.days)) + kJulianOffset, 7, fill);
         break;
-      case Element::Hour24: out += padded(c.hour, 2, fill); break;
-      case Element::Hour12: out += padded(c.hour % 12 == 0 ? 12 : c.hour % 12, 2, fill); break;
-      case Element::Minute: out += padded(c.minute, 2, fill); break;
-      case Element::Second: out += padded(c.second, 2, fill); break;
-      case Element::SecondOfDay: out += padded((c.hour * 60 + c.minute) * 60 + c.second, 5, fill); break;
+      case Element::Hour24:
+        out += padded(c.hour, 2, fill);
+        break;
+      case Element::Hour12:
+        out += padded(c.hour % 12 == 0 ? 12 : c.hour % 12, 2, fill);
+        break;
+      case Element::Minute:
+        out += padded(c.minute, 2, fill);
+        break;
+      case Element::Second:
+        out += padded(c.second, 2, fill);
+        break;
+      case Element::SecondOfDay:
+        out += padded((c.hour * 60 + c.minute) * 60 + c.second, 5, fill);
+        break;
       case Element::Meridian:
         out += c.hour < 12 ? (t.lowerCase ? "am" : "AM") : (t.lowerCase ? "pm" : "PM");
         break;
       case Element::MeridianDots:
         out += c.hour < 12 ? (t.lowerCase ? "a.m." : "A.M.") : (t.lowerCase ? "p.m." : "P.M.");
         break;
-      case Element::Quarter: out += std::to_string((c.month - 1) / 3 + 1); break;
+      case Element::Quarter:
+        out += std::to_string((c.month - 1) / 3 + 1);
+        break;
     }
   }
   return out;
@@ -177,20 +242,26 @@ DateTime parseDateModel(std::string_view text, std::string_view model, DateTime 
         continue;
       }
       case Element::FillMode:
-      case Element::ExactMode: continue;
-      case Element::Quarter: throw Error::oracle(1820, "format code cannot appear in date input format");
+      case Element::ExactMode:
+        continue;
+      case Element::Quarter:
+        throw Error::oracle(1820, "format code cannot appear in date input format");
       case Element::Meridian:
       case Element::MeridianDots: {
         while (pos < text.size() && text[pos] == ' ') ++pos;
         std::string word;
         while (pos < text.size() && (std::isalpha(static_cast<unsigned char>(text[pos])) || text[pos] == '.'))
           word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos++])));
-        if (word == "AM" || word == "A.M.") pm = false;
-        else if (word == "PM" || word == "P.M.") pm = true;
-        else throw Error::oracle(1855, "AM/A.M. or PM/P.M. required");
+        if (word == "AM" || word == "A.M.")
+          pm = false;
+        else if (word == "PM" || word == "P.M.")
+          pm = true;
+        else
+          throw Error::oracle(1855, "AM/A.M. or PM/P.M. required");
         continue;
       }
-      default: break;
+      default:
+        break;
     }
     std::optional<std::int64_t> v;
     switch (t.element) {
@@ -201,8 +272,10 @@ DateTime parseDateModel(std::string_view text, std::string_view model, DateTime 
         if (t.element != Element::Year4 && digitsRead <= 2) {
           // RR: two digits pick the century nearest to the current year.
           int current = today.year % 100, century = today.year - current;
-          if (*v < 50 && current >= 50) century += 100;
-          else if (*v >= 50 && current < 50) century -= 100;
+          if (*v < 50 && current >= 50)
+            century += 100;
+          else if (*v >= 50 && current < 50)
+            century -= 100;
           *v += century;
         }
         year = check(*v, 1, 9999, 1841, "(full) year must be between -4713 and +9999, and not be 0");
@@ -243,10 +316,10 @@ DateTime parseDateModel(std::string_view text, std::string_view model, DateTime 
         if ((v = readNumber(2))) second = check(*v, 0, 59, 1852, "seconds must be between 0 and 59");
         break;
       case Element::SecondOfDay:
-        if ((v = readNumber(5)))
-          secondOfDay = check(*v, 0, 86399, 1853, "seconds in day must be between 0 and 86399");
+        if ((v = readNumber(5))) secondOfDay = check(*v, 0, 86399, 1853, "seconds in day must be between 0 and 86399");
         break;
-      default: break;
+      default:
+        break;
     }
     if (!v) {
       ended = true;
@@ -255,8 +328,7 @@ DateTime parseDateModel(std::string_view text, std::string_view model, DateTime 
   }
   if (!ended) {
     while (pos < text.size() && text[pos] == ' ') ++pos;
-    if (pos < text.size())
-      throw Error::oracle(1830, "date format picture ends before converting entire input string");
+    if (pos < text.size()) throw Error::oracle(1830, "date format picture ends before converting entire input string");
   }
 
   CivilDateTime c;
@@ -268,8 +340,7 @@ DateTime parseDateModel(std::string_view text, std::string_view model, DateTime 
     c.day = day.value_or(1);
     if (yearDay) {
       int length = daysInMonth(c.year, 2) == 29 ? 366 : 365;
-      if (*yearDay > length)
-        throw Error::oracle(1848, "day of year must be between 1 and 365 (366 for leap year)");
+      if (*yearDay > length) throw Error::oracle(1848, "day of year must be between 1 and 365 (366 for leap year)");
       c = decodeDateTime(DateTime{encodeDate(c.year, 1, 1).days + *yearDay - 1});
     } else if (c.day > daysInMonth(c.year, c.month)) {
       throw Error::oracle(1847, "day of month must be between 1 and last day of month");

@@ -22,9 +22,12 @@ const Nls& FunctionCall::nls() {
 
 bool FunctionCall::isNull(int i) const {
   switch (sqlite3_value_type(argv_[i])) {
-    case SQLITE_NULL: return true;
-    case SQLITE_TEXT: return sqlite3_value_bytes(argv_[i]) == 0;
-    default: return false;
+    case SQLITE_NULL:
+      return true;
+    case SQLITE_TEXT:
+      return sqlite3_value_bytes(argv_[i]) == 0;
+    default:
+      return false;
   }
 }
 
@@ -44,11 +47,16 @@ std::string_view FunctionCall::bytes(int i) const {
 
 std::optional<Number> FunctionCall::number(int i) {
   switch (sqlite3_value_type(argv_[i])) {
-    case SQLITE_NULL: return std::nullopt;
-    case SQLITE_INTEGER: return Number::ofInteger(sqlite3_value_int64(argv_[i]));
-    case SQLITE_FLOAT: return Number{false, 0, sqlite3_value_double(argv_[i])};
-    case SQLITE_TEXT: return parseNumberText(bytes(i), nls());
-    default: throw Error::oracle(932, "inconsistent datatypes: expected NUMBER got BLOB");
+    case SQLITE_NULL:
+      return std::nullopt;
+    case SQLITE_INTEGER:
+      return Number::ofInteger(sqlite3_value_int64(argv_[i]));
+    case SQLITE_FLOAT:
+      return Number{false, 0, sqlite3_value_double(argv_[i])};
+    case SQLITE_TEXT:
+      return parseNumberText(bytes(i), nls());
+    default:
+      throw Error::oracle(932, "inconsistent datatypes: expected NUMBER got BLOB");
   }
 }
 
@@ -63,9 +71,11 @@ std::optional<std::int64_t> FunctionCall::integer(int i) {
 
 std::optional<std::string> FunctionCall::text(int i) {
   switch (sqlite3_value_type(argv_[i])) {
-    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_NULL:
+      return std::nullopt;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return numberText(*number(i), nls());
+    case SQLITE_FLOAT:
+      return numberText(*number(i), nls());
     default: {
       if (isNull(i)) return std::nullopt;
       return std::string(bytes(i));
@@ -75,35 +85,44 @@ std::optional<std::string> FunctionCall::text(int i) {
 
 std::optional<DateTime> FunctionCall::date(int i) {
   switch (sqlite3_value_type(argv_[i])) {
-    case SQLITE_NULL: return std::nullopt;
+    case SQLITE_NULL:
+      return std::nullopt;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return DateTime{sqlite3_value_double(argv_[i])};
+    case SQLITE_FLOAT:
+      return DateTime{sqlite3_value_double(argv_[i])};
     case SQLITE_TEXT: {
       std::string_view t = bytes(i);
       if (t.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
       return parseDateModel(t, nls().dateFormat, localNow());
     }
-    default: throw Error::oracle(932, "inconsistent datatypes: expected DATE got BLOB");
+    default:
+      throw Error::oracle(932, "inconsistent datatypes: expected DATE got BLOB");
   }
 }
 
 void FunctionCall::resultNull() { sqlite3_result_null(context_); }
 
 void FunctionCall::resultText(std::string_view text) {
-  if (text.empty()) sqlite3_result_null(context_);
-  else sqlite3_result_text64(context_, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (text.empty())
+    sqlite3_result_null(context_);
+  else
+    sqlite3_result_text64(context_, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void FunctionCall::resultNumber(const Number& n) {
-  if (n.isInteger) sqlite3_result_int64(context_, n.integer);
-  else sqlite3_result_double(context_, n.real);
+  if (n.isInteger)
+    sqlite3_result_int64(context_, n.integer);
+  else
+    sqlite3_result_double(context_, n.real);
 }
 
 void FunctionCall::resultDate(DateTime d) { sqlite3_result_double(context_, d.days); }
 
 void FunctionCall::resultValue(sqlite3_value* v) {
-  if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0) sqlite3_result_null(context_);
-  else sqlite3_result_value(context_, v);
+  if (sqlite3_value_type(v) == SQLITE_TEXT && sqlite3_value_bytes(v) == 0)
+    sqlite3_result_null(context_);
+  else
+    sqlite3_result_value(context_, v);
 }
 
 void defineFunction(sqlite3* db, const char* name, int argc, Purity purity,

@@ -60,19 +60,27 @@ Model parseModel(std::string_view text, const Nls& nls) {
         if (afterDecimal) invalidModel();
         m.elements.push_back({Kind::Group, c == 'G' ? nls.group : ','});
         break;
-      case 'L': m.elements.push_back({Kind::Currency}); break;
-      case '$': m.elements.push_back({Kind::Dollar}); break;
+      case 'L':
+        m.elements.push_back({Kind::Currency});
+        break;
+      case '$':
+        m.elements.push_back({Kind::Dollar});
+        break;
       case 'S':
-        if (m.elements.empty() && !m.leadingSign) m.leadingSign = true;
-        else if (last && !m.leadingSign) m.trailingSign = true;
-        else invalidModel();
+        if (m.elements.empty() && !m.leadingSign)
+          m.leadingSign = true;
+        else if (last && !m.leadingSign)
+          m.trailingSign = true;
+        else
+          invalidModel();
         break;
       case 'M':
         if (i + 2 != text.size() || upper(i + 1) != 'I' || m.leadingSign) invalidModel();
         m.trailingMinus = true;
         ++i;
         break;
-      default: invalidModel();
+      default:
+        invalidModel();
     }
   }
   return m;
@@ -90,9 +98,9 @@ std::string formatNumberModel(const Number& value, std::string_view modelText, c
     fracText.assign(m.fracDigits, '0');
   } else {
     double rounded = roundHalfAwayFromZero(std::fabs(significant15(value.real)), m.fracDigits);
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", m.fracDigits, rounded);
-    std::string text = buf;
+    std::string text(std::snprintf(nullptr, 0, "%.*f", m.fracDigits, rounded) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*f", m.fracDigits, rounded);
+    text.pop_back();
     std::size_t dot = text.find('.');
     intText = text.substr(0, dot);
     if (dot != std::string::npos) fracText = text.substr(dot + 1);
@@ -108,8 +116,10 @@ std::string formatNumberModel(const Number& value, std::string_view modelText, c
     std::vector<Kind> fracKinds;
     bool afterDecimal = false;
     for (const auto& e : m.elements) {
-      if (e.kind == Kind::Decimal) afterDecimal = true;
-      else if (afterDecimal && (e.kind == Kind::Nine || e.kind == Kind::Zero)) fracKinds.push_back(e.kind);
+      if (e.kind == Kind::Decimal)
+        afterDecimal = true;
+      else if (afterDecimal && (e.kind == Kind::Nine || e.kind == Kind::Zero))
+        fracKinds.push_back(e.kind);
     }
     while (fracKeep > 0 && fracKinds[fracKeep - 1] == Kind::Nine && fracText[fracKeep - 1] == '0') --fracKeep;
   }
@@ -150,8 +160,10 @@ std::string formatNumberModel(const Number& value, std::string_view modelText, c
         if (!inFraction) ++position;
         break;
       case Kind::Group:
-        if (started) body += e.symbol;
-        else ++blanks;
+        if (started)
+          body += e.symbol;
+        else
+          ++blanks;
         break;
       case Kind::Decimal:
         inFraction = started = true;
@@ -172,14 +184,18 @@ std::string formatNumberModel(const Number& value, std::string_view modelText, c
   if (m.leadingSign) {
     out += negative ? '-' : '+';
   } else if (!m.trailingSign && !m.trailingMinus) {
-    if (negative) out += '-';
-    else if (!m.fill) out += ' ';
+    if (negative)
+      out += '-';
+    else if (!m.fill)
+      out += ' ';
   }
   out += body;
   if (m.trailingSign) out += negative ? '-' : '+';
   if (m.trailingMinus) {
-    if (negative) out += '-';
-    else if (!m.fill) out += ' ';
+    if (negative)
+      out += '-';
+    else if (!m.fill)
+      out += ' ';
   }
   return out;
 }

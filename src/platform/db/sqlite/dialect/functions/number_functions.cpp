@@ -72,7 +72,8 @@ void power(FunctionCall& call) {
   auto b = call.number(1);
   if (!a || !b) return call.resultNull();
   double x = a->toDouble(), y = b->toDouble();
-  if (x < 0 && y != std::trunc(y)) throw Error::oracle(1428, "argument '" + numberText(*a, call.nls()) + "' is out of range");
+  if (x < 0 && y != std::trunc(y))
+    throw Error::oracle(1428, "argument '" + numberText(*a, call.nls()) + "' is out of range");
   double r = std::pow(x, y);
   if (!std::isfinite(r)) throw Error::oracle(1426, "numeric overflow");
   call.resultDouble(r);

@@ -33,8 +33,10 @@ void concat(FunctionCall& call) {
   std::string out;
   for (int i = 0; i < call.argumentCount(); ++i) {
     if (call.isNull(i)) continue;
-    if (call.isNumeric(i)) out += *call.text(i);
-    else out += call.bytes(i);
+    if (call.isNumeric(i))
+      out += *call.text(i);
+    else
+      out += call.bytes(i);
   }
   call.resultText(out);
 }
@@ -143,8 +145,7 @@ void instr(FunctionCall& call) {
   std::optional<std::int64_t> position = call.argumentCount() > 2 ? call.integer(2) : std::int64_t{1};
   std::optional<std::int64_t> occurrence = call.argumentCount() > 3 ? call.integer(3) : std::int64_t{1};
   if (!text || !search || !position || !occurrence) return call.resultNull();
-  if (*occurrence < 1)
-    throw Error::oracle(1428, "argument '" + std::to_string(*occurrence) + "' is out of range");
+  if (*occurrence < 1) throw Error::oracle(1428, "argument '" + std::to_string(*occurrence) + "' is out of range");
   if (*position == 0) return sqlite3_result_int(call.context(), 0);
   CodePoints hay = codePoints(*text), needle = codePoints(*search);
   const auto n = static_cast<std::int64_t>(hay.size()), m = static_cast<std::int64_t>(needle.size());
