@@ -1,8 +1,11 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
@@ -88,6 +91,10 @@ std::string columnText(sqlite3_stmt* stmt, int i) {
   return text ? std::string(text) : std::string();
 }
 
+// Live connections by database, so that one connection can tell whether another holds a transaction.
+std::mutex openMutex;
+std::multimap<std::string, const SqliteConnection*> openConnections;
+
 bool sameColumnSet(std::vector<std::string> a, std::vector<std::string> b) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
@@ -106,6 +113,10 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& data
     throw Error::oracle(600, "internal error code, arguments: [sqlite " + std::to_string(rc) + "], [" + message + "]");
   }
   std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, path, keyOf(path, db)));
+  {
+    std::lock_guard lock(openMutex);
+    openConnections.emplace(connection->databaseKey(), connection.get());
+  }
   connection->configure();
   return connection;
 }
@@ -120,6 +131,15 @@ SqliteConnection::~SqliteConnection() {
   } catch (const std::exception&) {
     // Closing must not throw; counters left unwritten are written by another connection, and a
     // rollback that fails here is completed by sqlite3_close.
+  }
+  {
+    std::lock_guard lock(openMutex);
+    auto [first, last] = openConnections.equal_range(databaseKey_);
+    for (auto it = first; it != last; ++it)
+      if (it->second == this) {
+        openConnections.erase(it);
+        break;
+      }
   }
   if (isMemory(database_)) forgetSequences(databaseKey_);
   catalog_.reset();
@@ -228,8 +248,19 @@ void SqliteConnection::rollback() {
   flushSequencesIfIdle();
 }
 
+bool SqliteConnection::anotherInTransaction() const {
+  std::lock_guard lock(openMutex);
+  auto [first, last] = openConnections.equal_range(databaseKey_);
+  for (auto it = first; it != last; ++it)
+    if (it->second != this && it->second->inTransaction()) return true;
+  return false;
+}
+
 void SqliteConnection::flushSequencesIfIdle() {
   if (stepDepth_ > 0 || flushingSequences_ || inTransaction() || !hasUnwrittenSequences(databaseKey_)) return;
+  // A commit of ours now would make another connection's open transaction fail at its first
+  // write (its snapshot would be old); that transaction's end writes the counters instead.
+  if (anotherInTransaction()) return;
   FlagScope flushing(flushingSequences_);
   flushSequences(*this);
 }

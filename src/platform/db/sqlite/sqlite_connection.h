@@ -86,6 +86,7 @@ class SqliteConnection : public Connection {
   // Sequence values drawn since the last write reach SYS__SEQUENCES when no write transaction of
   // this connection would carry them away on a rollback.
   void flushSequencesIfIdle();
+  bool anotherInTransaction() const;
   void execSimple(const char* sql);
   std::string foreignKeyName(sqlite3_stmt* stmt, const std::string& table, bool& parentSide);
 

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine_test_support.h"
+
+using namespace nexor::db;
+using namespace engine_test;
+
+namespace {
+
+// Parent and child tables across two schemas, with named and unnamed constraints and a child
+// holding two foreign keys, so that the name in a message shows which one failed.
+const char* schema[] = {
+    "CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL, NUMERO VARCHAR2(10), "
+    "SITUACAO CHAR(1) NOT NULL, VALOR NUMBER(15,2), "
+    "CONSTRAINT PK_PEDIDO PRIMARY KEY (SEQUENCIAL_PEDIDO), CONSTRAINT UK_PEDIDO_NUMERO UNIQUE (NUMERO), "
+    "CONSTRAINT CK_PEDIDO_VALOR CHECK (VALOR >= 0))",
+    "CREATE TABLE NEXOR_MAT__PRODUTO (CODIGO NUMBER(10) NOT NULL CONSTRAINT PK_PRODUTO PRIMARY KEY, "
+    "DESCRICAO VARCHAR2(60))",
+    "CREATE UNIQUE INDEX UX_PRODUTO_DESCRICAO ON NEXOR_MAT__PRODUTO (DESCRICAO)",
+    "CREATE TABLE NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM NUMBER(10) NOT NULL CONSTRAINT PK_ITEM_PEDIDO PRIMARY KEY, "
+    "SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL, CODIGO_PRODUTO NUMBER(10), "
+    "CONSTRAINT FK_ITEM_PEDIDO_PEDIDO FOREIGN KEY (SEQUENCIAL_PEDIDO) REFERENCES NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO), "
+    "CONSTRAINT FK_ITEM_PEDIDO_PRODUTO FOREIGN KEY (CODIGO_PRODUTO) REFERENCES NEXOR_MAT__PRODUTO (CODIGO))",
+    "CREATE TRIGGER TR_PEDIDO_FECHADO BEFORE DELETE ON NEXOR_VEN__PEDIDO WHEN OLD.SITUACAO = 'F' BEGIN "
+    "SELECT RAISE(ABORT, 'ORA-20001: Pedido fechado não pode ser excluído'); END",
+    "INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'A1', 'A', 10)",
+    "INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'A2', 'F', 10)",
+    "INSERT INTO NEXOR_MAT__PRODUTO VALUES (7, 'Frango')",
+    "INSERT INTO NEXOR_VEN__ITEM_PEDIDO VALUES (100, 1, 7)",
+};
+
+class EngineErrors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* ddl : schema) c->execute(ddl);
+  }
+  std::shared_ptr<Connection> c = sqlite::openTrusted(":memory:", "tester");
+};
+
+}  // namespace
+
+TEST_F(EngineErrors, ConstraintFailuresArriveInOracleFormWithTheirNames) {
+  struct Case {
+    const char* sql;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'B', 'A', 1)", 1,
+       "ORA-00001: unique constraint (NEXOR_VEN.PK_PEDIDO) violated"},
+      {"INSERT INTO NEXOR_VEN__PEDIDO VALUES (3, 'A1', 'A', 1)", 1,
+       "ORA-00001: unique constraint (NEXOR_VEN.UK_PEDIDO_NUMERO) violated"},
+      {"INSERT INTO NEXOR_MAT__PRODUTO VALUES (8, 'Frango')", 1,
+       "ORA-00001: unique constraint (NEXOR_MAT.UX_PRODUTO_DESCRICAO) violated"},
+      {"INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO) VALUES (4, 'C')", 1400,
+       "ORA-01400: cannot insert NULL into (\"NEXOR_VEN\".\"PEDIDO\".\"SITUACAO\")"},
+      {"UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = NULL WHERE SEQUENCIAL_PEDIDO = 1", 1407,
+       "ORA-01407: cannot update (\"NEXOR_VEN\".\"PEDIDO\".\"SITUACAO\") to NULL"},
+      {"INSERT INTO NEXOR_VEN__ITEM_PEDIDO VALUES (101, 1, 99)", 2291,
+       "ORA-02291: integrity constraint (NEXOR_VEN.FK_ITEM_PEDIDO_PRODUTO) violated - parent key not found"},
+      {"INSERT INTO NEXOR_VEN__ITEM_PEDIDO VALUES (101, 99, 7)", 2291,
+       "ORA-02291: integrity constraint (NEXOR_VEN.FK_ITEM_PEDIDO_PEDIDO) violated - parent key not found"},
+      {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET CODIGO_PRODUTO = 98", 2291,
+       "ORA-02291: integrity constraint (NEXOR_VEN.FK_ITEM_PEDIDO_PRODUTO) violated - parent key not found"},
+      {"DELETE FROM NEXOR_MAT__PRODUTO WHERE CODIGO = 7", 2292,
+       "ORA-02292: integrity constraint (NEXOR_VEN.FK_ITEM_PEDIDO_PRODUTO) violated - child record found"},
+      {"UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_PEDIDO = 50 WHERE SEQUENCIAL_PEDIDO = 1", 2292,
+       "ORA-02292: integrity constraint (NEXOR_VEN.FK_ITEM_PEDIDO_PEDIDO) violated - child record found"},
+      {"DELETE FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 2", 20001,
+       "ORA-20001: Pedido fechado não pode ser excluído"},
+      {"UPDATE NEXOR_VEN__PEDIDO SET VALOR = -1", 2290, "ORA-02290: check constraint (NEXOR_VEN.CK_PEDIDO_VALOR) violated"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sql);
+    Error e = errorOf([&] { c->execute(k.sql); });
+    EXPECT_EQ(e.code(), k.code);
+    EXPECT_EQ(e.message(), k.message);
+  }
+  // The diagnosis of a foreign key runs the statement again and undoes it: nothing stays behind.
+  EXPECT_EQ(scalar(*c, "SELECT count(*) FROM NEXOR_VEN__ITEM_PEDIDO").toInteger(), 1);
+  EXPECT_EQ(scalar(*c, "SELECT CODIGO_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO").toInteger(), 7);
+  EXPECT_FALSE(c->inTransaction());
+}
+
+TEST_F(EngineErrors, ForeignKeyDiagnosisInsideATransactionKeepsEarlierWork) {
+  c->startTransaction();
+  c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (3, 'A3', 'A', 1)");
+  EXPECT_EQ(errorOf([&] { c->execute("INSERT INTO NEXOR_VEN__ITEM_PEDIDO VALUES (101, 3, 99)"); }).code(), 2291);
+  EXPECT_TRUE(c->inTransaction());
+  EXPECT_EQ(scalar(*c, "SELECT count(*) FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 3").toInteger(), 1);
+  c->rollback();
+  EXPECT_EQ(scalar(*c, "SELECT count(*) FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 3").toInteger(), 0);
+}
+
+TEST_F(EngineErrors, StatementLevelFailuresHaveTheirOwnCodes) {
+  struct Case {
+    const char* sql;
+    BindList binds;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQ AND NUMERO = :NUM", {{"seq", 1}}, 1008,
+       "ORA-01008: not all variables bound"},
+      {"BEGIN NULL; END;", {}, 900, "ORA-00900: invalid SQL statement"},
+      {"SELECT * FROM NEXOR_VEN__NADA", {}, 942, "ORA-00942: table or view does not exist"},
+      {"SELECT NADA FROM NEXOR_VEN__PEDIDO", {}, 904, "ORA-00904: \"NADA\": invalid identifier"},
+      {"SELECT ora_sys_context('USERENV', 'TERMINAL') FROM DUAL", {}, 2003, "ORA-02003: invalid USERENV parameter"},
+      {"SELEC 1", {}, 600, "ORA-00600: internal error code, arguments: [sqlite 1], [near \"SELEC\": syntax error]"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sql);
+    Error e = errorOf([&] { c->execute(k.sql, k.binds); });
+    EXPECT_EQ(e.code(), k.code);
+    EXPECT_EQ(e.message(), k.message);
+  }
+}
+
+TEST_F(EngineErrors, DoubleQuotedTextIsANameNotAString) {
+  // With DQS off an unknown quoted name fails instead of turning into a constant.
+  EXPECT_EQ(errorOf([&] { c->execute("SELECT * FROM NEXOR_VEN__PEDIDO ORDER BY \"zzz\""); }).code(), 904);
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine_test_support.h"
+#include "platform/db/sqlite/sequences.h"
+
+using namespace nexor::db;
+using namespace engine_test;
+
+namespace {
+
+std::int64_t lastNumber(Connection& c, const char* name) {
+  return scalar(c, "SELECT LAST_NUMBER FROM SYS__SEQUENCES WHERE NAME = :N", {{"N", name}}).toInteger();
+}
+
+}  // namespace
+
+TEST(EngineSequences, NumbersAreNotReissuedAfterRollback) {
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  sqlite::createSequence(*c, "NEXOR_VEN.SQ_PEDIDO", 10);
+  c->execute("CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) PRIMARY KEY)");
+
+  c->startTransaction();
+  c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (ora_nextval('NEXOR_VEN.SQ_PEDIDO'))");
+  EXPECT_EQ(sqlite::nextValue(*c, "nexor_ven.sq_pedido"), 11);
+  c->rollback();
+
+  EXPECT_EQ(scalar(*c, "SELECT ora_nextval('Nexor_Ven.Sq_Pedido') FROM DUAL").toInteger(), 12);
+  // The table follows once no transaction can take the numbers back.
+  EXPECT_EQ(lastNumber(*c, "NEXOR_VEN.SQ_PEDIDO"), 13);
+}
+
+TEST(EngineSequences, EvaluatedPerRowAndWrittenWithTheCommit) {
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  sqlite::createSequence(*c, "NEXOR.SQ_LOG", 1, 5);
+  c->execute("CREATE TABLE NEXOR__LOG (ID NUMBER, TXT VARCHAR2(10))");
+  c->startTransaction();
+  c->execute("INSERT INTO NEXOR__LOG SELECT ora_nextval('NEXOR.SQ_LOG'), DUMMY FROM DUAL UNION ALL SELECT 0, 'Y'");
+  c->execute("UPDATE NEXOR__LOG SET ID = ora_nextval('NEXOR.SQ_LOG') WHERE TXT = 'Y'");
+  c->commit();
+  Result r = c->execute("SELECT ID FROM NEXOR__LOG ORDER BY ID");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0], Value(1.0));
+  EXPECT_EQ(r.rows[1][0], Value(6.0));
+  EXPECT_EQ(lastNumber(*c, "NEXOR.SQ_LOG"), 11);
+}
+
+TEST(EngineSequences, TwoConnectionsNeverShareANumberAndTheTableKeepsTheHighest) {
+  TempDatabase file;
+  std::set<std::int64_t> seen;
+  {
+    auto a = sqlite::openTrusted(file.path(), "a");
+    auto b = sqlite::openTrusted(file.path(), "b");
+    sqlite::createSequence(*a, "NEXOR_VEN.SQ_ROMANEIO", 1);
+    a->startTransaction();
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_TRUE(seen.insert(sqlite::nextValue(*a, "NEXOR_VEN.SQ_ROMANEIO")).second);
+      // b's counter cannot reach the table while a holds the write lock; it still draws fresh numbers.
+      EXPECT_TRUE(seen.insert(scalar(*b, "SELECT ora_nextval('NEXOR_VEN.SQ_ROMANEIO') FROM DUAL").toInteger()).second);
+    }
+    a->execute("UPDATE DUAL SET DUMMY = 'X'");
+    a->rollback();
+  }
+  auto again = sqlite::openTrusted(file.path(), "c");
+  EXPECT_EQ(lastNumber(*again, "NEXOR_VEN.SQ_ROMANEIO"), 11);
+  EXPECT_EQ(sqlite::nextValue(*again, "NEXOR_VEN.SQ_ROMANEIO"), 11);
+}
+
+TEST(EngineSequences, UnknownAndDuplicateNamesAreRefused) {
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  Error unknown = errorOf([&] { c->execute("SELECT ora_nextval('NEXOR.SQ_NADA') FROM DUAL"); });
+  EXPECT_EQ(unknown.message(), "ORA-02289: sequence does not exist");
+  EXPECT_EQ(errorOf([&] { sqlite::nextValue(*c, "NEXOR.SQ_NADA"); }).code(), 2289);
+  sqlite::createSequence(*c, "NEXOR.SQ_A", 1);
+  EXPECT_EQ(errorOf([&] { sqlite::createSequence(*c, "nexor.sq_a", 1); }).code(), 955);
+}
+
+TEST(EngineSequences, RowsInsertedBySqlStartWhereTheySay) {
+  // The schema scripts insert their sequences as plain rows; LAST_NUMBER is the next number.
+  auto c = sqlite::openTrusted(":memory:", "tester");
+  c->execute("INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES ('NEXOR_FIN.SQ_OCORRENCIA', 500, 1)");
+  EXPECT_EQ(sqlite::nextValue(*c, "NEXOR_FIN.SQ_OCORRENCIA"), 500);
+  EXPECT_EQ(sqlite::nextValue(*c, "NEXOR_FIN.SQ_OCORRENCIA"), 501);
+}
