@@ -1,0 +1,138 @@
+#include "database/schema_builder.h"
+
+#include <cctype>
+
+#include "database/schema_scripts.h"
+#include "platform/db/error.h"
+#include "platform/db/sql_params.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+
+namespace nexor::database {
+
+namespace {
+
+constexpr std::string_view kVersionTable = "SYS__SCHEMA_VERSION";
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+bool isTrigger(std::string_view statement) {
+  // "CREATE TRIGGER" or "CREATE TRIGGER IF NOT EXISTS", whatever the spacing and case.
+  std::string head;
+  for (char c : statement.substr(0, 40)) {
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return head.starts_with("CREATETRIGGER");
+}
+
+// The scripts are SQLite text on mapped names: on the SQLite engine they go past the Oracle
+// translator, which would read the INSERTs of the sequence rows as Oracle SQL.
+db::Result run(db::Connection& connection, std::string_view sql, const db::BindList& binds = {}) {
+  if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&connection)) return sqlite->executeNative(sql, binds);
+  return connection.execute(sql, binds);
+}
+
+std::string firstLine(std::string_view statement) {
+  auto end = statement.find('\n');
+  return std::string(statement.substr(0, end));
+}
+
+void runChange(db::Connection& connection, const SchemaChange& change) {
+  for (const auto& script : change.scripts) {
+    for (const auto& statement : splitSqlScript(script.text)) {
+      try {
+        run(connection, statement);
+      } catch (const db::Error& error) {
+        // The engine's text alone does not say which of some thousand statements failed.
+        throw db::Error(error.code(), error.message() + "\n(schema version " + std::to_string(change.version) + ", " +
+                                          std::string(script.name) + ": " + firstLine(statement) + ")");
+      }
+    }
+  }
+  run(connection, "INSERT INTO SYS__SCHEMA_VERSION (VERSION, DESCRICAO) VALUES (:VERSION, :DESCRICAO)",
+      {{"VERSION", db::Value(change.version)}, {"DESCRICAO", db::Value(change.description)}});
+}
+
+}  // namespace
+
+std::vector<std::string> splitSqlScript(std::string_view script) {
+  std::vector<std::string> statements;
+  std::string current;
+  auto finish = [&] {
+    std::string_view text = trim(current);
+    if (text.ends_with(';')) text.remove_suffix(1);
+    text = trim(text);
+    if (!text.empty()) statements.emplace_back(text);
+    current.clear();
+  };
+  while (!script.empty()) {
+    auto end = script.find('\n');
+    std::string_view line = script.substr(0, end);
+    script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+    std::string_view trimmed = trim(line);
+    if (trimmed.starts_with("--") || (trimmed.empty() && trim(current).empty())) continue;
+    current.append(line);
+    current.push_back('\n');
+    bool ends = isTrigger(trim(current)) ? db::upperAscii(trimmed) == "END;" : trimmed.ends_with(';');
+    if (ends) finish();
+  }
+  finish();
+  return statements;
+}
+
+const std::vector<SchemaChange>& schemaChanges() {
+  static const std::vector<SchemaChange> changes = [] {
+    std::vector<SchemaChange> list;
+    list.push_back({1, "Esquema inicial", schemaScripts()});
+    return list;
+  }();
+  return changes;
+}
+
+int latestSchemaVersion() { return schemaChanges().back().version; }
+
+int schemaVersion(db::Connection& connection) {
+  auto found = run(connection, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = :NAME",
+                   {{"NAME", db::Value(std::string(kVersionTable))}});
+  if (found.rows.empty() || found.rows[0][0].toInteger() == 0) return 0;
+  auto version = run(connection, "SELECT MAX(VERSION) FROM SYS__SCHEMA_VERSION");
+  if (version.rows.empty() || version.rows[0][0].isNull()) return 0;
+  return static_cast<int>(version.rows[0][0].toInteger());
+}
+
+int applySchemaChanges(db::Connection& connection, const std::vector<SchemaChange>& changes) {
+  if (connection.inTransaction()) {
+    throw db::Error(0, "The schema is changed in transactions of its own: commit or roll back the open one first");
+  }
+  int version = schemaVersion(connection);
+  for (const auto& change : changes) {
+    if (change.version <= version) continue;
+    connection.startTransaction();
+    try {
+      runChange(connection, change);
+      connection.commit();
+    } catch (...) {
+      connection.rollback();
+      throw;
+    }
+    version = change.version;
+  }
+  return version;
+}
+
+void createSchema(db::Connection& connection) {
+  int version = schemaVersion(connection);
+  if (version != 0) {
+    throw db::Error(0, "The database already has a schema (version " + std::to_string(version) +
+                           "); upgrade it instead of creating it again");
+  }
+  applySchemaChanges(connection, schemaChanges());
+}
+
+int upgradeSchema(db::Connection& connection) { return applySchemaChanges(connection, schemaChanges()); }
+
+}  // namespace nexor::database
