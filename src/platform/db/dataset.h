@@ -84,9 +84,11 @@ class Dataset {
   int moveBy(int distance);
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
-  bool isEmpty() const { return recordCount() == 0; }
-  // Rows visible to the cursor (cached deletes are not).
+  bool isEmpty() const { return rowCount() == 0; }
+  // Rows visible to the cursor (cached deletes are not), without a row being inserted.
   int recordCount() const;
+  // What a grid shows: the visible rows, with a row being inserted.
+  int rowCount() const { return static_cast<int>(rows_.size() - deletedCount_); }
   // 1-based; 0 without a current row.
   int recNo() const { return current_ < 0 ? 0 : current_ + 1; }
   // Raises for a number outside 1..recordCount.
@@ -172,10 +174,6 @@ class Dataset {
   // Builds the data fields and hands the rows over with loadRows.
   virtual void openCursor() = 0;
   virtual void closeCursor() {}
-  // Runs a cached or immediate row change on the database; the default uses onUpdateRecord or
-  // the update object, and with neither it writes nothing.
-  virtual void writeRow(UpdateKind kind);
-
   // Makes the data fields those of `columns`, in that order, keeping the objects (and their
   // formats and handlers) of fields of the same name; calculated and client fields follow.
   void setDataFields(const std::vector<ColumnInfo>& columns);
@@ -183,6 +181,8 @@ class Dataset {
   // Rows hold data fields only, in data field order; values are converted to the field types.
   void loadRows(std::vector<std::vector<Value>> rows);
   int dataFieldCount() const { return dataFieldCount_; }
+  // Drops every row (and any edit or cached change) and stays open.
+  void clearRows();
 
  private:
   friend class Field;
@@ -199,8 +199,9 @@ class Dataset {
   void storeFieldValue(Field& field, Value value);
 
   std::size_t storageIndex(int row) const;
-  int visibleIndexOf(std::size_t storage) const;
-  void rebuildVisible();
+  int visibleIndexOf(std::uint64_t id) const;
+  int findRow(std::string_view fields, const std::vector<Value>& values, LocateOptions options) const;
+  // Posts a modified edit, cancels an unmodified one.
   void checkBrowseMode();
   void moveTo(int row);
   void calculate(std::vector<Value>& values);
@@ -208,21 +209,22 @@ class Dataset {
   void beginNewRow(bool atEnd);
   void requireFields(const std::vector<Value>& values) const;
   void discardRows();
+  // Runs onUpdateRecord or the update object with the fields reading these values.
   void writeWithContext(UpdateKind kind, const std::vector<Value>* newValues, const std::vector<Value>* oldValues);
 
-  // Observer fan-out; `notify` drops the call while controls are disabled.
+  // Observer fan-out; dropped (and remembered) while controls are disabled.
   template <typename Call>
   void notify(Call call);
   void setState(DatasetState state);
 
   std::string name_;
   DatasetState state_ = DatasetState::Inactive;
-  std::vector<std::unique_ptr<Field>> fields_;
+  std::vector<std::unique_ptr<Field>> fields_;  // data fields first
   int dataFieldCount_ = 0;
 
-  std::vector<Row> rows_;                // storage order: the order of the cursor and of apply
-  std::vector<std::size_t> visible_;     // storage index of each visible row, when some are deleted
-  bool visibleDirty_ = false;
+  std::vector<Row> rows_;  // storage order: the order of the cursor and of apply
+  mutable std::vector<std::size_t> visible_;  // storage index of each visible row, when some are deleted
+  mutable bool visibleDirty_ = false;
   std::size_t deletedCount_ = 0;
   std::uint64_t nextId_ = 1;
   int current_ = -1;  // visible row, -1 when none
@@ -230,9 +232,9 @@ class Dataset {
 
   std::vector<Value> buffer_;  // the edit buffer in edit and insert state
   bool modified_ = false;
-  const std::vector<Value>* calcRow_ = nullptr;  // being calculated (writable through calcTarget_)
+  std::vector<Value>* calcRow_ = nullptr;  // the row OnCalcFields is filling
   std::vector<Value>* calcTarget_ = nullptr;
-  const std::vector<Value>* applyNew_ = nullptr;  // being applied
+  const std::vector<Value>* applyNew_ = nullptr;  // the row being written
   const std::vector<Value>* applyOld_ = nullptr;
   bool applying_ = false;
 
@@ -242,6 +244,7 @@ class Dataset {
   std::vector<DatasetObserver*> observers_;
   int disableCount_ = 0;
   bool missedWhileDisabled_ = false;
+  bool openCloseMissed_ = false;
   DatasetState stateWhenDisabled_ = DatasetState::Inactive;
 };
 

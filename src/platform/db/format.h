@@ -15,7 +15,10 @@ struct FormatSettings {
   char decimalSeparator = ',';
   char thousandSeparator = '.';
   std::string shortDateFormat = "dd/mm/yyyy";
+  std::string longDateFormat = "dddd, d' de 'mmmm' de 'yyyy";
+  std::string shortTimeFormat = "hh:nn";
   std::string longTimeFormat = "hh:nn:ss";
+  std::string timeAmString = "AM", timePmString = "PM";
   std::array<std::string, 12> shortMonthNames = {"jan", "fev", "mar", "abr", "mai", "jun",
                                                  "jul", "ago", "set", "out", "nov", "dez"};
   std::array<std::string, 12> longMonthNames = {"janeiro", "fevereiro", "março",    "abril",
@@ -43,6 +46,10 @@ std::string formatDateTime(std::string_view mask, DateTime value, const FormatSe
 
 // 15 significant digits, no thousands: "12,5", "0,3" for 0.1 + 0.2, "1E-6", "1E15".
 std::string floatToStr(double value, const FormatSettings& settings = formatSettings());
+
+// A value's text in the company's formats: floats as floatToStr, dates as "dd/mm/yyyy" with
+// " hh:nn:ss" when they have a time, NULL as "".
+std::string formatValue(const Value& value, const FormatSettings& settings = formatSettings());
 
 // Reads what floatToStr writes, with optional thousands separators in their places
 // ("1.234,5") and surrounding blanks; nullopt for anything else.
