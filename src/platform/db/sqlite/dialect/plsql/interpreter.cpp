@@ -182,7 +182,7 @@ Interpreter::Flow Interpreter::runStatement(const Stmt& stmt) {
         bool exitLoop = false;
         for (double i = stmt.reverse ? to : from; !exitLoop && (stmt.reverse ? i >= from : i <= to);
              i += stmt.reverse ? -1 : 1) {
-          index.value = Value(i);
+          index.value = Value(static_cast<long long>(i));
           if (runLoopBody(stmt.body, exitLoop) == Flow::Return) return Flow::Return;
         }
         return Flow::Normal;
@@ -459,7 +459,8 @@ void Interpreter::assign(const Target& target, const Value& value) {
   } else if (target.record) {
     target.record->values[target.field] = convertForAssignment(target.record->types[target.field], value, nls());
   } else if (target.bind) {
-    target.bind->value = normalize(value);
+    // A host parameter keeps the type the caller declared it with.
+    target.bind->value = convertForAssignment(varTypeOfField(target.bind->type), value, nls());
     for (const auto& name : assignedBinds_)
       if (sameName(name, target.bind->name)) return;
     assignedBinds_.push_back(target.bind->name);

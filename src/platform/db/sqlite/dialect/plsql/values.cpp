@@ -205,7 +205,8 @@ Value convertForAssignment(const VarType& type, const Value& raw, const Nls& nls
       }
       return Value(number);
     }
-    case VarType::Base::Integer: return Value(roundHalfAwayFromZero(toNumber(value, nls), 0));
+    case VarType::Base::Integer:
+      return Value(static_cast<long long>(roundHalfAwayFromZero(toNumber(value, nls), 0)));
     case VarType::Base::Boolean: return Value(value.toInteger() != 0 ? 1 : 0);
     case VarType::Base::Text: {
       std::string text = toText(value, nls);
