@@ -47,7 +47,7 @@ void runChange(db::Connection& connection, const SchemaChange& change) {
       try {
         run(connection, statement);
       } catch (const db::Error& error) {
-        // The engine's text alone does not say which of some thousand statements failed.
+        // The engine's text alone does not say which of the hundreds of statements failed.
         throw db::Error(error.code(), error.message() + "\n(schema version " + std::to_string(change.version) + ", " +
                                           std::string(script.name) + ": " + firstLine(statement) + ")");
       }
