@@ -1,0 +1,158 @@
+#include "platform/db/sql_params.h"
+#include "platform/db/sqlite/dialect/printer.h"
+
+namespace nexor::db::dialect {
+
+namespace {
+
+std::vector<const CatalogColumn*> targetColumns(const CatalogObject& obj, const std::vector<std::string>& names) {
+  std::vector<const CatalogColumn*> out;
+  if (names.empty()) {
+    for (const auto& c : obj.columns) out.push_back(&c);
+    return out;
+  }
+  for (const auto& n : names) {
+    const CatalogColumn* c = obj.column(n);
+    if (!c) invalidIdentifier({n});
+    for (const CatalogColumn* seen : out)
+      if (seen == c) refuse(957, "duplicate column name");
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string columnList(const std::vector<const CatalogColumn*>& columns) {
+  std::string out = "(";
+  for (std::size_t i = 0; i < columns.size(); ++i) out += (i ? ", " : "") + quote(columns[i]->name);
+  return out + ")";
+}
+
+void checkCount(std::size_t values, std::size_t columns) {
+  if (values > columns) refuse(913, "too many values");
+  if (values < columns) refuse(947, "not enough values");
+}
+
+std::string optional(const std::optional<int>& n) { return n ? std::to_string(*n) : "NULL"; }
+
+}  // namespace
+
+std::string Printer::store(Typed value, const CatalogObject& obj, const CatalogColumn& column) {
+  if (value.type == SqlType::Null) return value.sql;
+  // The target's type decides: Oracle converts the value on the way in and checks its size.
+  std::string target = textLiteral(obj.name + "." + column.name);
+  const OracleType& type = column.type;
+  switch (type.kind) {
+    case OracleType::Kind::Number:
+      return "ora_store_number(" + asNumber(std::move(value)).sql + ", " + optional(type.precision) + ", " +
+             optional(type.scale) + ", " + target + ")";
+    case OracleType::Kind::Varchar2:
+    case OracleType::Kind::Char:
+      return "ora_store_text(" + asText(std::move(value)).sql + ", " + std::to_string(type.size) + ", " + target + ")";
+    case OracleType::Kind::Clob:
+      return asText(std::move(value)).sql;
+    case OracleType::Kind::Date:
+      return "ora_store_date(" + asDate(std::move(value)).sql + ")";
+    case OracleType::Kind::Blob:
+      break;
+  }
+  return value.sql;
+}
+
+std::string Printer::insert(const InsertStmt& st) {
+  std::string lead = comments(st.target.begin);
+  const CatalogObject& obj = object(st.target.table);
+  std::vector<const CatalogColumn*> columns = targetColumns(obj, st.columns);
+  std::string out = "INSERT INTO " + lead + quote(obj.mappedName) + " " + columnList(columns);
+  if (!st.query) {
+    checkCount(st.values.size(), columns.size());
+    Scope scope;
+    out += " VALUES (";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      out += (i ? ", " : "") + store(expr(*st.values[i], scope), obj, *columns[i]);
+    return out + ")";
+  }
+  // The rows come out under the target's column names, so the conversions can name them.
+  std::vector<std::string> names;
+  for (const auto* c : columns) names.push_back(c->name);
+  QueryOut rows = query(*st.query, nullptr, &names);
+  checkCount(rows.columns.size(), columns.size());
+  out += " SELECT ";
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    Typed value;
+    value.sql = quote(rows.columns[i].name);
+    value.type = rows.columns[i].type == SqlType::Null ? SqlType::Unknown : rows.columns[i].type;
+    value.size = rows.columns[i].size;
+    out += (i ? ", " : "") + store(std::move(value), obj, *columns[i]);
+  }
+  return out + " FROM (" + rows.sql + ")";
+}
+
+std::string Printer::update(const UpdateStmt& st) {
+  std::string lead = comments(st.target.begin);
+  const CatalogObject& obj = object(st.target.table);
+  Scope scope;
+  scope.sources.push_back(source(obj, st.target.alias));
+  const std::string& alias = scope.sources[0].alias;
+  // SQLite refuses a qualified SET target; Oracle accepts the alias or the full name.
+  std::string out = "UPDATE " + lead + quote(obj.mappedName) + " AS " + quote(alias) + " SET ";
+  for (std::size_t i = 0; i < st.assignments.size(); ++i) {
+    const auto& a = st.assignments[i];
+    const NamePath& path = a.column;
+    bool qualifierOk = path.size() == 1 || (path.size() == 2 && sameName(path[0], alias)) ||
+                       (path.size() == 3 && sameName(path[0] + "." + path[1], obj.name));
+    const CatalogColumn* column = qualifierOk ? obj.column(path.back()) : nullptr;
+    if (!column) invalidIdentifier(path);
+    std::string target = quote(column->name);
+    out += (i ? ", " : "") + target + " = " + store(expr(*a.value, scope), obj, *column);
+  }
+  if (st.where) out += " WHERE " + expr(*st.where, scope).sql;
+  return out;
+}
+
+std::string Printer::remove(const DeleteStmt& st) {
+  std::string lead = comments(st.target.begin);
+  const CatalogObject& obj = object(st.target.table);
+  Scope scope;
+  scope.sources.push_back(source(obj, st.target.alias));
+  std::string out = "DELETE FROM " + lead + quote(obj.mappedName) + " AS " + quote(scope.sources[0].alias);
+  if (st.where) out += " WHERE " + expr(*st.where, scope).sql;
+  return out;
+}
+
+std::string Printer::merge(const MergeStmt& st) {
+  // MERGE ... WHEN NOT MATCHED THEN INSERT is an INSERT ... SELECT of the source rows that have
+  // no match in the target.
+  std::string lead = comments(st.target.begin);
+  const CatalogObject& obj = object(st.target.table);
+  Scope sourceScope;
+  std::string from;
+  if (st.source.kind == FromItem::Kind::Subquery) {
+    QueryOut sub = query(*st.source.query, nullptr);
+    Source src;
+    src.alias = st.source.alias;
+    src.columns = sub.columns;
+    sourceScope.sources.push_back(std::move(src));
+    from = "(" + sub.sql + ")" + (st.source.alias.empty() ? "" : " AS " + quote(st.source.alias));
+  } else {
+    const CatalogObject& sourceObj = object(st.source.table);
+    sourceScope.sources.push_back(source(sourceObj, st.source.alias));
+    from = quote(sourceObj.mappedName) + " AS " + quote(sourceScope.sources[0].alias);
+  }
+  Scope targetScope;
+  targetScope.sources.push_back(source(obj, st.target.alias));
+  targetScope.parent = &sourceScope;
+  std::string on = expr(*st.on, targetScope).sql;
+
+  std::vector<const CatalogColumn*> columns = targetColumns(obj, st.columns);
+  checkCount(st.values.size(), columns.size());
+  std::string values;
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    values += (i ? ", " : "") + store(expr(*st.values[i], sourceScope), obj, *columns[i]);
+  std::string out = "INSERT INTO " + lead + quote(obj.mappedName) + " " + columnList(columns) + " SELECT " + values +
+                    " FROM " + from + " WHERE NOT EXISTS (SELECT 1 FROM " + quote(obj.mappedName) + " AS " +
+                    quote(targetScope.sources[0].alias) + " WHERE " + on + ")";
+  if (st.where) out += " AND " + expr(*st.where, sourceScope).sql;
+  return out;
+}
+
+}  // namespace nexor::db::dialect

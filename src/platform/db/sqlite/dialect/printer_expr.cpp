@@ -1,0 +1,524 @@
+#include <cctype>
+
+#include "platform/db/sql_params.h"
+#include "platform/db/sqlite/dialect/printer.h"
+
+namespace nexor::db::dialect {
+
+namespace {
+
+// Oracle reads a number from text with ',' as the decimal separator (NLS_NUMERIC_CHARACTERS ",.").
+// Returns the SQLite literal, or nothing when only the runtime conversion can decide (and raise).
+std::optional<std::string> numberFromText(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::string out;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    if (text[i] == '-') out += '-';
+    ++i;
+  }
+  bool digits = false, comma = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      out += c;
+      digits = true;
+    } else if (c == ',' && !comma) {
+      comma = true;
+      out += out.empty() || out == "-" ? "0." : ".";
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits || out.size() > 20) return std::nullopt;
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
+Typed wrap(const char* function, Typed t, SqlType type, int size = 0) {
+  t.sql = std::string(function) + "(" + t.sql + ")";
+  t.type = type;
+  t.size = size;
+  t.stringLiteral = false;
+  t.integerLiteral = false;
+  return t;
+}
+
+}  // namespace
+
+Typed asNumber(Typed t) {
+  if (t.type != SqlType::Text && t.type != SqlType::Unknown) return t;
+  if (t.stringLiteral) {
+    if (auto number = numberFromText(t.literal)) {
+      t.sql = *number;
+      t.type = SqlType::Number;
+      t.stringLiteral = false;
+      t.integerLiteral = t.sql.find_first_not_of("0123456789") == std::string::npos;
+      return t;
+    }
+  }
+  return wrap("ora_num", std::move(t), SqlType::Number);
+}
+
+Typed asText(Typed t) {
+  if (t.integerLiteral) {
+    t.sql = textLiteral(t.sql);
+    t.size = static_cast<int>(t.sql.size()) - 2;
+    t.type = SqlType::Text;
+    t.integerLiteral = false;
+    t.stringLiteral = true;
+    t.literal = t.sql.substr(1, t.sql.size() - 2);
+    return t;
+  }
+  if (t.type == SqlType::Number) return wrap("ora_text", std::move(t), SqlType::Text, 40);
+  if (t.type == SqlType::Date) return wrap("ora_to_char_date", std::move(t), SqlType::Text, 19);
+  return t;
+}
+
+Typed asDate(Typed t) {
+  if (t.type != SqlType::Text) return t;
+  return wrap("ora_date", std::move(t), SqlType::Date);
+}
+
+Typed convertedTo(Typed t, SqlType target) {
+  switch (target) {
+    case SqlType::Number:
+      return t.type == SqlType::Text ? asNumber(std::move(t)) : t;
+    case SqlType::Text:
+      return asText(std::move(t));
+    case SqlType::Date:
+      return asDate(std::move(t));
+    default:
+      return t;
+  }
+}
+
+void unify(const std::vector<Typed*>& operands) {
+  bool date = false, number = false;
+  for (const Typed* t : operands) {
+    date = date || t->type == SqlType::Date;
+    number = number || t->type == SqlType::Number;
+  }
+  if (!date && !number) return;
+  for (Typed* t : operands) {
+    if (t->type != SqlType::Text) continue;
+    *t = date ? asDate(std::move(*t)) : asNumber(std::move(*t));
+  }
+}
+
+std::string Printer::condition(const Expr* e, Scope& scope) {
+  if (!e) return {};
+  return expr(*e, scope).sql;
+}
+
+Typed Printer::expr(const Expr& e, Scope& scope) {
+  std::string lead = comments(e.begin);
+  Typed t;
+  switch (e.kind) {
+    case ExprKind::Number:
+      t.sql = e.text;
+      t.type = SqlType::Number;
+      t.integerLiteral = e.text.find_first_not_of("0123456789") == std::string::npos;
+      break;
+    case ExprKind::String:
+      if (e.text.empty()) {
+        // Oracle's empty string is NULL.
+        t.sql = "NULL";
+        t.type = SqlType::Null;
+      } else {
+        t.sql = textLiteral(e.text);
+        t.type = SqlType::Text;
+        t.size = static_cast<int>(utf8Length(e.text));
+        t.stringLiteral = true;
+        t.literal = e.text;
+      }
+      break;
+    case ExprKind::Null:
+      t.sql = "NULL";
+      t.type = SqlType::Null;
+      break;
+    case ExprKind::Bind: {
+      t.sql = bindMarker(e.text);
+      const BindSpec* spec = findBind(e.text);
+      t.type = spec ? sqlType(spec->type) : SqlType::Unknown;
+      if (t.type == SqlType::Text) t.size = 4000;
+      break;
+    }
+    case ExprKind::Name:
+      t = name(e, scope);
+      break;
+    case ExprKind::Call:
+      t = call(e, scope);
+      break;
+    case ExprKind::Unary: {
+      Typed operand = asNumber(expr(*e.args[0], scope));
+      t.sql = "(" + e.text + " " + operand.sql + ")";
+      t.type = SqlType::Number;
+      t.aggregate = operand.aggregate;
+      break;
+    }
+    case ExprKind::Binary:
+      t = e.text == "||" ? concat(e, scope) : arithmetic(e, scope);
+      break;
+    case ExprKind::Compare: {
+      Typed a = expr(*e.args[0], scope);
+      Typed b = expr(*e.args[1], scope);
+      unify({&a, &b});
+      t.sql = "(" + a.sql + " " + e.text + " " + b.sql + ")";
+      t.type = SqlType::Number;
+      t.aggregate = a.aggregate || b.aggregate;
+      break;
+    }
+    case ExprKind::And:
+    case ExprKind::Or: {
+      t.sql = "(";
+      for (std::size_t i = 0; i < e.args.size(); ++i) {
+        Typed part = expr(*e.args[i], scope);
+        if (i) t.sql += e.kind == ExprKind::And ? " AND " : " OR ";
+        t.sql += part.sql;
+        t.aggregate = t.aggregate || part.aggregate;
+      }
+      t.sql += ")";
+      t.type = SqlType::Number;
+      break;
+    }
+    case ExprKind::Not: {
+      Typed operand = expr(*e.args[0], scope);
+      t.sql = "(NOT " + operand.sql + ")";
+      t.type = SqlType::Number;
+      t.aggregate = operand.aggregate;
+      break;
+    }
+    case ExprKind::IsNull: {
+      Typed operand = expr(*e.args[0], scope);
+      t.sql = "(" + operand.sql + (e.negated ? " IS NOT NULL)" : " IS NULL)");
+      t.type = SqlType::Number;
+      t.aggregate = operand.aggregate;
+      break;
+    }
+    case ExprKind::Like: {
+      Typed value = asText(expr(*e.args[0], scope));
+      Typed pattern = asText(expr(*e.args[1], scope));
+      std::string sqlText = "ora_like(" + value.sql + ", " + pattern.sql;
+      if (e.args.size() > 2) sqlText += ", " + asText(expr(*e.args[2], scope)).sql;
+      sqlText += ")";
+      t.sql = e.negated ? "(NOT " + sqlText + ")" : sqlText;
+      t.type = SqlType::Number;
+      t.aggregate = value.aggregate || pattern.aggregate;
+      break;
+    }
+    case ExprKind::Between: {
+      Typed value = expr(*e.args[0], scope);
+      Typed low = expr(*e.args[1], scope);
+      Typed high = expr(*e.args[2], scope);
+      unify({&value, &low, &high});
+      t.sql = "(" + value.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + low.sql + " AND " + high.sql + ")";
+      t.type = SqlType::Number;
+      t.aggregate = value.aggregate || low.aggregate || high.aggregate;
+      break;
+    }
+    case ExprKind::InList: {
+      std::vector<Typed> items;
+      for (const auto& a : e.args) items.push_back(expr(*a, scope));
+      std::vector<Typed*> all;
+      for (auto& i : items) all.push_back(&i);
+      unify(all);
+      t.sql = "(" + items[0].sql + (e.negated ? " NOT IN (" : " IN (");
+      for (std::size_t i = 1; i < items.size(); ++i) t.sql += (i > 1 ? ", " : "") + items[i].sql;
+      t.sql += "))";
+      t.type = SqlType::Number;
+      t.aggregate = items[0].aggregate;
+      break;
+    }
+    case ExprKind::InQuery: {
+      Typed value = expr(*e.args[0], scope);
+      QueryOut sub = query(*e.query, &scope);
+      if (sub.columns.size() != 1) refuse(913, "too many values");
+      SqlType columnType = sub.columns[0].type;
+      if (value.type == SqlType::Text && (columnType == SqlType::Number || columnType == SqlType::Date))
+        value = convertedTo(std::move(value), columnType);
+      t.sql = "(" + value.sql + (e.negated ? " NOT IN (" : " IN (") + sub.sql + "))";
+      t.type = SqlType::Number;
+      t.aggregate = value.aggregate;
+      break;
+    }
+    case ExprKind::Exists: {
+      QueryOut sub = query(*e.query, &scope);
+      t.sql = "(EXISTS (" + sub.sql + "))";
+      t.type = SqlType::Number;
+      break;
+    }
+    case ExprKind::Subquery:
+      t = scalarSubquery(e, scope);
+      break;
+    case ExprKind::Case:
+      t = caseExpr(e, scope);
+      break;
+  }
+  if (!lead.empty()) {
+    t.sql = lead + t.sql;
+    t.stringLiteral = t.integerLiteral = false;
+  }
+  return t;
+}
+
+Typed Printer::name(const Expr& e, Scope& scope) {
+  const NamePath& path = e.path;
+  if (e.outer && !scope.outerAllowed) unimplementedConstruct("(+) outside a WHERE condition joining tables");
+  if (auto ref = locate(path, scope)) {
+    Typed t;
+    t.sql = columnSql(*ref);
+    if (ref->column) {
+      t.type = ref->column->type;
+      t.size = ref->column->size;
+    } else {
+      t.type = SqlType::Number;
+    }
+    return t;
+  }
+  // PL/SQL variables and record fields, passed as binds of the same name.
+  std::string full = joined(path);
+  if (const BindSpec* spec = findBind(full)) {
+    Typed t;
+    t.sql = bindMarker(upperAscii(full));
+    t.type = sqlType(spec->type);
+    if (t.type == SqlType::Text) t.size = 4000;
+    return t;
+  }
+  if (path.size() >= 2 && (path.back() == "NEXTVAL" || path.back() == "CURRVAL")) {
+    NamePath sequence(path.begin(), path.end() - 1);
+    if (path.back() == "CURRVAL") unimplementedConstruct("CURRVAL");
+    if (!catalog.hasSequence(joined(sequence))) refuse(2289, "sequence does not exist");
+    Typed t;
+    t.sql = "ora_nextval(" + textLiteral(joined(sequence)) + ")";
+    t.type = SqlType::Number;
+    return t;
+  }
+  if (path.size() >= 2) {
+    if (const Routine* routine = catalog.findRoutine(full)) return routineCall(e, *routine, scope);
+  }
+  if (path.size() == 1) {
+    const std::string& word = path[0];
+    Typed t;
+    if (word == "SYSDATE") {
+      t.sql = "ora_sysdate()";
+      t.type = SqlType::Date;
+      return t;
+    }
+    if (word == "USER") {
+      t.sql = "ora_user()";
+      t.type = SqlType::Text;
+      t.size = 30;
+      return t;
+    }
+    if (word == "UID") {
+      t.sql = "ora_uid()";
+      t.type = SqlType::Number;
+      return t;
+    }
+    if (word == "ROWNUM") {
+      if (!scope.inSelectList) unimplementedConstruct("ROWNUM in this position");
+      t.sql = "ROW_NUMBER() OVER ()";
+      t.type = SqlType::Number;
+      return t;
+    }
+    if (word == "ROWID") {
+      std::optional<ColumnRef> only;
+      for (std::size_t i = 0; i < scope.sources.size(); ++i) {
+        if (!scope.sources[i].hasRowid) continue;
+        if (only) refuse(918, "column ambiguously defined");
+        only = ColumnRef{&scope, i, nullptr};
+      }
+      if (only) {
+        t.sql = columnSql(*only);
+        t.type = SqlType::Number;
+        return t;
+      }
+    }
+  }
+  invalidIdentifier(path);
+}
+
+Typed Printer::concat(const Expr& e, Scope& scope) {
+  // a || b || c is one ora_concat call: NULL counts as '', an empty result is NULL.
+  std::vector<const Expr*> operands;
+  std::vector<const Expr*> pending{&e};
+  while (!pending.empty()) {
+    const Expr* x = pending.back();
+    pending.pop_back();
+    if (x->kind == ExprKind::Binary && x->text == "||") {
+      pending.push_back(x->args[1].get());
+      pending.push_back(x->args[0].get());
+    } else {
+      operands.push_back(x);
+    }
+  }
+  Typed t;
+  t.type = SqlType::Text;
+  t.sql = "ora_concat(";
+  int size = 0;
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    Typed part = asText(expr(*operands[i], scope));
+    t.sql += (i ? ", " : "") + part.sql;
+    size += part.size;
+    t.aggregate = t.aggregate || part.aggregate;
+  }
+  t.sql += ")";
+  t.size = std::min(size, 4000);
+  return t;
+}
+
+Typed Printer::arithmetic(const Expr& e, Scope& scope) {
+  Typed a = expr(*e.args[0], scope);
+  Typed b = expr(*e.args[1], scope);
+  const std::string& op = e.text;
+  const bool dates = (op == "+" || op == "-") && (a.type == SqlType::Date || b.type == SqlType::Date);
+  SqlType result = SqlType::Number;
+  if (dates) {
+    // Day numbers make date arithmetic plain arithmetic; only text operands convert.
+    if (a.type == SqlType::Text) a = asNumber(std::move(a));
+    if (b.type == SqlType::Text) b = asNumber(std::move(b));
+    if (op == "+" || a.type != SqlType::Date)
+      result = SqlType::Date;
+    else if (b.type == SqlType::Date)
+      result = SqlType::Number;
+    else
+      result = SqlType::Date;
+  } else {
+    a = asNumber(std::move(a));
+    b = asNumber(std::move(b));
+  }
+  Typed t;
+  t.type = result;
+  t.aggregate = a.aggregate || b.aggregate;
+  // Oracle divides exactly; SQLite would divide integers as integers and give NULL for zero.
+  if (op == "/")
+    t.sql = "ora_div(" + a.sql + ", " + b.sql + ")";
+  else
+    t.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+  return t;
+}
+
+Typed Printer::caseExpr(const Expr& e, Scope& scope) {
+  std::size_t i = 0;
+  Typed t;
+  t.sql = "CASE";
+  std::vector<Typed> results;
+  if (e.hasOperand) {
+    Typed operand = expr(*e.args[0], scope);
+    i = 1;
+    std::vector<Typed> whens;
+    std::vector<const Expr*> thens;
+    std::size_t last = e.args.size() - (e.hasElse ? 1 : 0);
+    for (std::size_t k = 1; k < last; k += 2) {
+      whens.push_back(expr(*e.args[k], scope));
+      thens.push_back(e.args[k + 1].get());
+      results.push_back(expr(*e.args[k + 1], scope));
+    }
+    std::vector<Typed*> all{&operand};
+    for (auto& w : whens) all.push_back(&w);
+    unify(all);
+    t.sql += " " + operand.sql;
+    for (std::size_t k = 0; k < whens.size(); ++k) t.sql += " WHEN " + whens[k].sql + " THEN " + results[k].sql;
+    i = last;
+  } else {
+    std::size_t last = e.args.size() - (e.hasElse ? 1 : 0);
+    for (; i < last; i += 2) {
+      Typed when = expr(*e.args[i], scope);
+      Typed then = expr(*e.args[i + 1], scope);
+      t.sql += " WHEN " + when.sql + " THEN " + then.sql;
+      t.aggregate = t.aggregate || when.aggregate;
+      results.push_back(std::move(then));
+    }
+  }
+  if (e.hasElse) {
+    Typed otherwise = expr(*e.args.back(), scope);
+    t.sql += " ELSE " + otherwise.sql;
+    results.push_back(std::move(otherwise));
+  }
+  t.sql += " END";
+  t.type = SqlType::Null;
+  for (const auto& r : results) {
+    if (t.type == SqlType::Null) t.type = r.type;
+    t.size = std::max(t.size, r.size);
+    t.aggregate = t.aggregate || r.aggregate;
+  }
+  return t;
+}
+
+Typed Printer::scalarSubquery(const Expr& e, Scope& scope) {
+  QueryOut sub = query(*e.query, &scope);
+  if (sub.columns.size() != 1) refuse(913, "too many values");
+  Typed t;
+  t.type = sub.columns[0].type;
+  t.size = sub.columns[0].size;
+  // SQLite would take the first of several rows where Oracle raises ORA-01427.
+  if (sub.singleRow)
+    t.sql = "(" + sub.sql + ")";
+  else
+    t.sql = "(SELECT ora_single(" + quote(sub.columns[0].name) + ") FROM (" + sub.sql + "))";
+  return t;
+}
+
+Typed Printer::routineCall(const Expr& e, const Routine& routine, Scope& scope) {
+  if (routine.kind != RoutineKind::Function) invalidIdentifier(e.path);
+  std::size_t required = 0;
+  for (std::size_t i = 0; i < routine.params.size(); ++i)
+    if (!routine.params[i].hasDefault) required = i + 1;
+  if (e.args.size() < required || e.args.size() > routine.params.size())
+    refuse(6553, "PLS-306: wrong number or types of arguments in call to '" + routine.name + "'");
+  Typed t;
+  t.sql = "ora_call(" + textLiteral(routine.name);
+  for (std::size_t i = 0; i < e.args.size(); ++i) {
+    Typed arg = convertedTo(expr(*e.args[i], scope), sqlType(routine.params[i].type));
+    t.sql += ", " + arg.sql;
+    t.aggregate = t.aggregate || arg.aggregate;
+  }
+  t.sql += ")";
+  t.type = sqlType(routine.returnType);
+  if (t.type == SqlType::Text) t.size = 4000;
+  return t;
+}
+
+std::string Printer::window(const Window& w, Scope& scope) {
+  std::string out = "OVER (";
+  if (!w.partitionBy.empty()) {
+    out += "PARTITION BY ";
+    for (std::size_t i = 0; i < w.partitionBy.size(); ++i) out += (i ? ", " : "") + expr(*w.partitionBy[i], scope).sql;
+  }
+  if (!w.orderBy.empty()) {
+    const std::vector<Column>* names = scope.selectColumns;
+    scope.selectColumns = nullptr;  // a window orders by expressions, never by select-list names
+    out += std::string(w.partitionBy.empty() ? "" : " ") + "ORDER BY " + orderList(w.orderBy, scope);
+    scope.selectColumns = names;
+  }
+  return out + ")";
+}
+
+std::string Printer::orderList(const std::vector<OrderItem>& items, Scope& scope) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const OrderItem& item = items[i];
+    std::string term;
+    const Expr& e = *item.expr;
+    const Column* named = nullptr;
+    if (scope.selectColumns && e.kind == ExprKind::Name && e.path.size() == 1) {
+      for (const auto& c : *scope.selectColumns)
+        if (sameName(c.name, e.path[0])) named = &c;
+    }
+    if (named) {
+      term = comments(e.begin) + quote(named->name);
+    } else if (e.kind == ExprKind::Number && scope.selectColumns) {
+      term = comments(e.begin) + e.text;  // a select-list position
+    } else {
+      term = expr(e, scope).sql;
+    }
+    // Oracle sorts NULLs last ascending and first descending; SQLite does the opposite.
+    bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.descending : item.nulls == OrderItem::Nulls::First;
+    out += (i ? ", " : "") + term + (item.descending ? " DESC" : "") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
+  }
+  return out;
+}
+
+}  // namespace nexor::db::dialect

@@ -1,0 +1,54 @@
+#pragma once
+// Turns the Oracle SQL the system sends into SQLite SQL with Oracle's results: names mapped and
+// quoted, implicit conversions made explicit, NULL and ordering rules, outer joins, ROWNUM, and a
+// description of the result columns. Blocks are left to the block runner.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/sqlite/dialect/catalog.h"
+
+namespace nexor::db::dialect {
+
+// A bind's name (without the colon, any case) and declared type. A PL/SQL variable passed this way
+// also resolves a bare name in the statement (`V_ORDEM`, `R.PESO_CORTE`) that is no column.
+struct BindSpec {
+  std::string name;
+  FieldType type = FieldType::Unknown;
+};
+
+enum class StatementKind { Query, Dml, Block, NoOp, Passthrough };
+
+struct Rewrite {
+  StatementKind kind = StatementKind::NoOp;
+  std::string sql;                     // SQLite text, binds as ?1..?N
+  std::vector<std::string> bindNames;  // ?i is bindNames[i-1], upper case
+  std::vector<ColumnInfo> columns;     // queries: the result description
+};
+
+// Kind by the first keyword, comments skipped.
+StatementKind statementKind(std::string_view oracleSql);
+
+// Rewrites one statement without any cache. Raises Error in Oracle form for what it refuses.
+Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>& binds, const Catalog& catalog);
+
+// Caches rewrites by text and bind types. Not thread-safe: every connection lives on one thread.
+class Rewriter {
+ public:
+  explicit Rewriter(const Catalog& catalog) : catalog_(catalog) {}
+
+  Rewrite rewrite(std::string_view oracleSql, const std::vector<BindSpec>& binds);
+  // Forgets every rewrite, for when the schema changed.
+  void clear() { cache_.clear(); }
+  std::size_t cachedCount() const { return cache_.size(); }
+
+ private:
+  const Catalog& catalog_;
+  std::map<std::pair<std::string, std::string>, Rewrite> cache_;
+};
+
+}  // namespace nexor::db::dialect
