@@ -1,0 +1,151 @@
+#include "platform/ui/grid_support.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/db/field.h"
+#include "platform/db/format.h"
+#include "platform/ui/messages.h"
+
+namespace nexor::ui {
+
+std::vector<int> allRows(const db::Dataset& dataset) {
+  std::vector<int> rows(dataset.active() ? dataset.recordCount() : 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
+  return rows;
+}
+
+std::optional<double> summarize(const db::Dataset& dataset, const Summary& summary, const std::vector<int>& rows) {
+  const db::Field* field = dataset.findField(summary.fieldName);
+  if (!field) return std::nullopt;
+  double total = 0;
+  int count = 0;
+  std::optional<double> low, high;
+  for (int row : rows) {
+    db::Value v = dataset.valueAt(row, *field);
+    if (v.isNull()) continue;
+    ++count;
+    if (summary.kind == SummaryKind::Count) continue;
+    double x = v.toFloat();
+    total += x;
+    low = low ? std::min(*low, x) : x;
+    high = high ? std::max(*high, x) : x;
+  }
+  switch (summary.kind) {
+    case SummaryKind::Count:
+      return count;
+    case SummaryKind::Sum:
+      return count ? std::optional<double>(total) : std::nullopt;
+    case SummaryKind::Average:
+      return count ? std::optional<double>(total / count) : std::nullopt;
+    case SummaryKind::Min:
+      return low;
+    case SummaryKind::Max:
+      return high;
+  }
+  return std::nullopt;
+}
+
+QString summaryText(const db::Dataset& dataset, const Summary& summary, const std::vector<int>& rows) {
+  std::optional<double> value = summarize(dataset, summary, rows);
+  if (!value) return {};
+  std::string mask = summary.format;
+  if (mask.empty()) {
+    if (const db::Field* field = dataset.findField(summary.fieldName)) mask = field->displayFormat();
+  }
+  return QString::fromStdString(db::formatFloat(mask, *value));
+}
+
+GridDelegate::GridDelegate(QObject* parent, CellOf cellOf, Commit commit)
+    : QStyledItemDelegate(parent), cellOf_(std::move(cellOf)), commit_(std::move(commit)) {}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (!onCellStyle) return;
+  CellContext cell = cellOf_(index);
+  if (cell.row < 0) return;
+  cell.selected = option->state & QStyle::State_Selected;
+  cell.focused = option->state & QStyle::State_HasFocus;
+  CellStyle style;
+  onCellStyle(cell, style);
+  if (style.background) {
+    option->backgroundBrush = *style.background;
+    if (cell.selected) option->palette.setColor(QPalette::Highlight, *style.background);
+  }
+  if (style.text) {
+    option->palette.setColor(QPalette::Text, *style.text);
+    option->palette.setColor(QPalette::HighlightedText, *style.text);
+  }
+  if (style.bold) option->font.setBold(*style.bold);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+  QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+  if (editor) editor->setProperty("nexorIndex", QVariant::fromValue(QPersistentModelIndex(index)));
+  return editor;
+}
+
+bool GridDelegate::tryCommit(QWidget* editor) const {
+  const auto index = editor->property("nexorIndex").value<QPersistentModelIndex>();
+  if (!index.isValid()) return true;
+  QString text;
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    text = line->text();
+  } else {
+    text = editor->property(editor->metaObject()->userProperty().name()).toString();
+  }
+  QString error;
+  if (commit_(index, text, error)) return true;
+  if (!error.isEmpty()) {
+    // The message box takes the focus from the editor; that must not count as leaving it.
+    refusing_ = true;
+    messageDlg(error.toStdString(), MessageKind::Error, buttons::Ok);
+    refusing_ = false;
+  }
+  return false;
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const {
+  // Editors normally commit in eventFilter; this covers the view closing an editor by itself.
+  if (!refusing_) tryCommit(editor);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(object);
+  if (!editor) return QStyledItemDelegate::eventFilter(object, event);
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      if (!tryCommit(editor)) return true;
+      editor->setProperty("nexorIndex", QVariant());
+      emit closeEditor(editor, key == Qt::Key_Backtab ? EditPreviousItem : key == Qt::Key_Tab ? EditNextItem : NoHint);
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The view moves on as for Enter outside an editor.
+        QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier);
+        if (QWidget* view = editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr) {
+          QCoreApplication::sendEvent(view, &again);
+        }
+      }
+      return true;
+    }
+  }
+  if (event->type() == QEvent::FocusOut && !refusing_) {
+    if (!editor->property("nexorIndex").isValid()) return false;
+    if (!tryCommit(editor)) {
+      QTimer::singleShot(0, editor, [editor] { editor->setFocus(); });
+      return true;
+    }
+    editor->setProperty("nexorIndex", QVariant());
+    emit closeEditor(editor, NoHint);
+    return true;
+  }
+  if (event->type() == QEvent::FocusOut && refusing_) return true;
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+}  // namespace nexor::ui
