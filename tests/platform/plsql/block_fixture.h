@@ -50,9 +50,7 @@ class BlockTest : public ::testing::Test {
     return out;
   }
 
-  std::int64_t count(const std::string& table) {
-    return sql("SELECT COUNT(*) FROM " + table).rows[0][0].toInteger();
-  }
+  std::int64_t count(const std::string& table) { return sql("SELECT COUNT(*) FROM " + table).rows[0][0].toInteger(); }
 
   static const Value* output(const Result& result, const std::string& name) {
     for (const auto& bind : result.outputs)

@@ -62,8 +62,9 @@ TEST_F(BlockLanguageTest, ExpressionErrorsRaiseOracleCodes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expression);
-    EXPECT_EQ(blockError(std::string("BEGIN :R := ") + c.expression + "; END;", {{"R", Value(), FieldType::Text}}).code(),
-              c.code);
+    EXPECT_EQ(
+        blockError(std::string("BEGIN :R := ") + c.expression + "; END;", {{"R", Value(), FieldType::Text}}).code(),
+        c.code);
   }
 }
 
@@ -102,9 +103,11 @@ TEST_F(BlockLanguageTest, LexicalFormsTheSystemSends) {
       "begin insert into NEXOR__LOG (texto) values ('x'); end;",
       "BEGIN  INSERT INTO NEXOR__LOG (TEXTO) VALUES ('x');END;",
       " BEGIN /*PRG# 0263*/\n   INSERT INTO NEXOR__LOG (TEXTO) VALUES ('x'); \n   COMMIT;  \n END;       ",
-      "-- antes\nBEGIN /* um */ INSERT /* dois */ INTO NEXOR__LOG (TEXTO) VALUES ('x') /* tres */; -- quatro\nEND; -- fim",
+      "-- antes\nBEGIN /* um */ INSERT /* dois */ INTO NEXOR__LOG (TEXTO) VALUES ('x') /* tres */; -- quatro\nEND; -- "
+      "fim",
       "DECLARE V VARCHAR2(1); BEGIN V ::= 'x'; INSERT INTO NEXOR__LOG (TEXTO) VALUES (V); END;",
-      "DeClArE v varchar2(1) := 'x'; BeGiN <<rotulo>> BEGIN insert into NEXOR__LOG (texto) values (V); END rotulo; End;",
+      "DeClArE v varchar2(1) := 'x'; BeGiN <<rotulo>> BEGIN insert into NEXOR__LOG (texto) values (V); END rotulo; "
+      "End;",
   };
   for (const char* text : texts) {
     SCOPED_TRACE(text);
@@ -132,7 +135,8 @@ class VerbatimBlockTest : public BlockTest {
       Routine routine;
       routine.name = name;
       routine.kind = RoutineKind::Procedure;
-      for (std::size_t i = 0; i < arity; ++i) routine.params.push_back({"P" + std::to_string(i + 1), FieldType::Unknown, ParamMode::In, false, {}});
+      for (std::size_t i = 0; i < arity; ++i)
+        routine.params.push_back({"P" + std::to_string(i + 1), FieldType::Unknown, ParamMode::In, false, {}});
       routine.procedure = [name](CallContext&, std::vector<Value>& args) {
         std::string call = name + "(";
         for (std::size_t i = 0; i < args.size(); ++i) call += (i ? "," : "") + args[i].toText();
@@ -175,7 +179,8 @@ TEST_F(VerbatimBlockTest, RoutineCallBlocksReachTheRegistry) {
        "NEXOR_VEN.PKG_PEDIDO.ATUALIZA_PERC_PRE_AUTORIZACAO(12)"},
       {" BEGIN \n   NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA(:SEQUENCIAL_PEDIDO_ORIGEM, :CODIGO_EMPRESA_DESTINO); \n"
        "   COMMIT;  \n END;       ",
-       {{"SEQUENCIAL_PEDIDO_ORIGEM", Value(5.0), FieldType::Float}, {"CODIGO_EMPRESA_DESTINO", Value(2.0), FieldType::Float}},
+       {{"SEQUENCIAL_PEDIDO_ORIGEM", Value(5.0), FieldType::Float},
+        {"CODIGO_EMPRESA_DESTINO", Value(2.0), FieldType::Float}},
        "NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA(5,2)"},
       {" BEGIN /*PRG# 0263*/ \n   nexor_ven.pkg_pedido.cancelar(:sequencial_pedido, :data, :sequencial_motivo ); \n"
        "   COMMIT;  \n END;       ",
@@ -183,7 +188,8 @@ TEST_F(VerbatimBlockTest, RoutineCallBlocksReachTheRegistry) {
         {"data", Value(DateTime{45366}), FieldType::DateTime},
         {"sequencial_motivo", Value(4.0), FieldType::Float}},
        "NEXOR_VEN.PKG_PEDIDO.CANCELAR(5,15/03/2024,4)"},
-      {"BEGIN\nNEXOR_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO(:SEQUENCIAL_ROMANEIO, :SEQUENCIAL_PEDIDO);\nCOMMIT;\nEND;",
+      {"BEGIN\nNEXOR_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO(:SEQUENCIAL_ROMANEIO, "
+       ":SEQUENCIAL_PEDIDO);\nCOMMIT;\nEND;",
        {{"SEQUENCIAL_ROMANEIO", Value(7.0), FieldType::Float}, {"SEQUENCIAL_PEDIDO", Value(1.0), FieldType::Float}},
        "NEXOR_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO(7,1)"},
   };

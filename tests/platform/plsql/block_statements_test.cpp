@@ -52,7 +52,9 @@ TEST_F(BlockStatementTest, HandlersCatchSelectIntoErrorsByName) {
       "EXCEPTION WHEN NO_DATA_FOUND THEN :B := 'nenhum'; WHEN TOO_MANY_ROWS THEN :B := 'muitos'; END; "
       "SELECT SITUACAO, ORDEM_CARREGAMENTO INTO :C, V FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 2; "
       ":D := V; END;",
-      {{"A", Value(), FieldType::Text}, {"B", Value(), FieldType::Text}, {"C", Value(), FieldType::Text},
+      {{"A", Value(), FieldType::Text},
+       {"B", Value(), FieldType::Text},
+       {"C", Value(), FieldType::Text},
        {"D", Value(), FieldType::Float}});
   EXPECT_EQ(*output(r, "A"), Value("nenhum"));
   EXPECT_EQ(*output(r, "B"), Value("muitos"));
@@ -62,9 +64,10 @@ TEST_F(BlockStatementTest, HandlersCatchSelectIntoErrorsByName) {
 
 TEST_F(BlockStatementTest, SqlAttributesAreNullBeforeAnyDmlAndDescribeTheLastOne) {
   // As the bulk price release tests it: before any DML, SQL%NOTFOUND is NULL and nothing is inserted.
-  block("BEGIN IF SQL%NOTFOUND THEN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('nao'); END IF; "
-        "IF SQL%ROWCOUNT IS NULL AND SQL%FOUND IS NULL THEN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('nulo'); END IF; "
-        "END;");
+  block(
+      "BEGIN IF SQL%NOTFOUND THEN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('nao'); END IF; "
+      "IF SQL%ROWCOUNT IS NULL AND SQL%FOUND IS NULL THEN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('nulo'); END IF; "
+      "END;");
   EXPECT_EQ(logTexts(), std::vector<std::string>{"nulo"});
 
   Result r = block(
@@ -90,17 +93,19 @@ TEST_F(BlockStatementTest, UpsertInsertsOnlyWhenTheUpdateFoundNothing) {
 
 TEST_F(BlockStatementTest, CursorRowsStayStableWhileTheLoopUpdatesThem) {
   // The loading-order reversal: the loop renumbers the rows it is reading.
-  block("DECLARE V_ORDEM NUMBER := 0; BEGIN FOR R IN (SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO WHERE "
-        "SEQUENCIAL_ROMANEIO = :p_sequencial_romaneio ORDER BY ORDEM_CARREGAMENTO DESC) LOOP V_ORDEM := V_ORDEM + 1; "
-        "UPDATE NEXOR_VEN__PEDIDO SET ORDEM_CARREGAMENTO = V_ORDEM WHERE SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO; "
-        "END LOOP; END;",
-        {{"P_SEQUENCIAL_ROMANEIO", Value(7.0), FieldType::Float}});
+  block(
+      "DECLARE V_ORDEM NUMBER := 0; BEGIN FOR R IN (SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO WHERE "
+      "SEQUENCIAL_ROMANEIO = :p_sequencial_romaneio ORDER BY ORDEM_CARREGAMENTO DESC) LOOP V_ORDEM := V_ORDEM + 1; "
+      "UPDATE NEXOR_VEN__PEDIDO SET ORDEM_CARREGAMENTO = V_ORDEM WHERE SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO; "
+      "END LOOP; END;",
+      {{"P_SEQUENCIAL_ROMANEIO", Value(7.0), FieldType::Float}});
   EXPECT_EQ(column("SELECT ORDEM_CARREGAMENTO FROM NEXOR_VEN__PEDIDO ORDER BY SEQUENCIAL_PEDIDO"),
             (std::vector<std::string>{"3", "2", "1"}));
 
   // Rows the loop inserts into its own table are not visited.
-  block("DECLARE CURSOR C IS SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO; BEGIN FOR R IN C LOOP "
-        "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO) VALUES (R.SEQUENCIAL_PEDIDO + 10); END LOOP; END;");
+  block(
+      "DECLARE CURSOR C IS SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO; BEGIN FOR R IN C LOOP "
+      "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO) VALUES (R.SEQUENCIAL_PEDIDO + 10); END LOOP; END;");
   EXPECT_EQ(count("NEXOR_VEN__PEDIDO"), 6);
 }
 
@@ -152,8 +157,14 @@ class BlockCallTest : public BlockStatementTest {
                          },
                          {},
                          {}});
-    registry.add(Routine{"PLSQL_TEST.GET_EMPRESA", RoutineKind::Function, {}, FieldType::Float, {},
-                         [](CallContext&, const std::vector<Value>&) -> Value { return Value(5.0); }, {}, {}});
+    registry.add(Routine{"PLSQL_TEST.GET_EMPRESA",
+                         RoutineKind::Function,
+                         {},
+                         FieldType::Float,
+                         {},
+                         [](CallContext&, const std::vector<Value>&) -> Value { return Value(5.0); },
+                         {},
+                         {}});
   }
 
   // The order close block as the detail screen sends it, `::=` included.
@@ -164,21 +175,24 @@ class BlockCallTest : public BlockStatementTest {
 };
 
 TEST_F(BlockCallTest, OutArgumentsComeBackToBindsAndVariables) {
-  Result r = block("BEGIN PLSQL_TEST.PKG_CALC.QUANTIDADE(:Q, :D, :A); END;",
-                   {{"Q", Value("2,5"), FieldType::Text}, {"D", Value(), FieldType::Float}, {"A", Value(1.0), FieldType::Float}});
+  Result r = block(
+      "BEGIN PLSQL_TEST.PKG_CALC.QUANTIDADE(:Q, :D, :A); END;",
+      {{"Q", Value("2,5"), FieldType::Text}, {"D", Value(), FieldType::Float}, {"A", Value(1.0), FieldType::Float}});
   ASSERT_EQ(r.outputs.size(), 2u);
   EXPECT_EQ(*output(r, "D"), Value(5.0));
   EXPECT_EQ(*output(r, "A"), Value(3.5));
 
-  r = block("DECLARE V_D NUMBER; V_A NUMBER := 10; BEGIN "
-            "PLSQL_TEST.PKG_CALC.QUANTIDADE(p_fator => 3, p_quantidade => 4, p_dobro => V_D, p_acumulado => V_A); "
-            ":R := V_D || '/' || V_A; END;",
-            {{"R", Value(), FieldType::Text}});
+  r = block(
+      "DECLARE V_D NUMBER; V_A NUMBER := 10; BEGIN "
+      "PLSQL_TEST.PKG_CALC.QUANTIDADE(p_fator => 3, p_quantidade => 4, p_dobro => V_D, p_acumulado => V_A); "
+      ":R := V_D || '/' || V_A; END;",
+      {{"R", Value(), FieldType::Text}});
   EXPECT_EQ(*output(r, "R"), Value("12/14"));
 }
 
 TEST_F(BlockCallTest, OutArgumentMustBeAssignable) {
-  Error error = blockError("BEGIN PLSQL_TEST.PKG_CALC.QUANTIDADE(1, 2, :A); END;", {{"A", Value(1.0), FieldType::Float}});
+  Error error =
+      blockError("BEGIN PLSQL_TEST.PKG_CALC.QUANTIDADE(1, 2, :A); END;", {{"A", Value(1.0), FieldType::Float}});
   EXPECT_EQ(error.code(), 6550);
   EXPECT_NE(error.message().find("PLS-00363"), std::string::npos);
 }
@@ -218,20 +232,22 @@ TEST_F(BlockCallTest, RaiseApplicationErrorOutsideTheRangeIsRefused) {
 
 TEST_F(BlockStatementTest, VariablesAndHostBindsReachSqlWithCurrentValues) {
   // :S three times, V_TEXTO twice, and a loop variable changing each iteration.
-  block("DECLARE V_TEXTO VARCHAR2(20) := 'ok'; BEGIN FOR I IN 1..2 LOOP "
-        "INSERT INTO NEXOR__LOG (TEXTO) SELECT V_TEXTO || :S || I || V_TEXTO FROM NEXOR_VEN__PEDIDO "
-        "WHERE SEQUENCIAL_PEDIDO = :S AND :S IS NOT NULL; END LOOP; END;",
-        {{"S", Value(1), FieldType::Integer}});
+  block(
+      "DECLARE V_TEXTO VARCHAR2(20) := 'ok'; BEGIN FOR I IN 1..2 LOOP "
+      "INSERT INTO NEXOR__LOG (TEXTO) SELECT V_TEXTO || :S || I || V_TEXTO FROM NEXOR_VEN__PEDIDO "
+      "WHERE SEQUENCIAL_PEDIDO = :S AND :S IS NOT NULL; END LOOP; END;",
+      {{"S", Value(1), FieldType::Integer}});
   EXPECT_EQ(logTexts(), (std::vector<std::string>{"ok11ok", "ok12ok"}));
 }
 
 TEST_F(BlockStatementTest, ColumnsAndAliasesWinOverVariablesOfTheSameName) {
   // Inside SQL a column named like a variable is the column, and an alias named like a loop record
   // is the alias, as Oracle resolves them.
-  block("DECLARE SITUACAO VARCHAR2(1) := 'Z'; BEGIN FOR R IN (SELECT 1 SEQUENCIAL_PEDIDO FROM DUAL) LOOP "
-        "UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 9 WHERE SITUACAO = 'A' AND SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO; "
-        "INSERT INTO NEXOR__LOG (TEXTO) SELECT R.SITUACAO || SITUACAO FROM NEXOR_VEN__PEDIDO R "
-        "WHERE R.SEQUENCIAL_PEDIDO = 2; END LOOP; END;");
+  block(
+      "DECLARE SITUACAO VARCHAR2(1) := 'Z'; BEGIN FOR R IN (SELECT 1 SEQUENCIAL_PEDIDO FROM DUAL) LOOP "
+      "UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 9 WHERE SITUACAO = 'A' AND SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO; "
+      "INSERT INTO NEXOR__LOG (TEXTO) SELECT R.SITUACAO || SITUACAO FROM NEXOR_VEN__PEDIDO R "
+      "WHERE R.SEQUENCIAL_PEDIDO = 2; END LOOP; END;");
   EXPECT_EQ(column("SELECT FECHADO FROM NEXOR_VEN__PEDIDO ORDER BY SEQUENCIAL_PEDIDO"),
             (std::vector<std::string>{"9", "0", "0"}));
   EXPECT_EQ(logTexts(), std::vector<std::string>{"AA"});

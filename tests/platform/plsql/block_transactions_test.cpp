@@ -76,8 +76,9 @@ TEST_F(BlockTransactionTest, CommitAtTheEndLeavesNoTransactionForTheClient) {
 TEST_F(BlockTransactionTest, RollbackMidBlockUndoesTheWholeTransaction) {
   db->startTransaction();
   sql("INSERT INTO NEXOR__LOG (TEXTO) VALUES ('cliente')");
-  block("BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('bloco'); ROLLBACK; "
-        "INSERT INTO NEXOR__LOG (TEXTO) VALUES ('depois'); END;");
+  block(
+      "BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('bloco'); ROLLBACK; "
+      "INSERT INTO NEXOR__LOG (TEXTO) VALUES ('depois'); END;");
   db->commit();
   EXPECT_EQ(logTexts(), std::vector<std::string>{"depois"});
 }
@@ -114,9 +115,15 @@ TEST_F(BlockTransactionTest, ReraisedExceptionUndoesTheBlock) {
 }
 
 TEST_F(BlockTransactionTest, PackageStateSurvivesTheRollbackOfAFailedBlock) {
-  RoutineRegistry::global().add(Routine{
-      "PLSQL_TEST.PKG_RPL.ENABLE_REPLICATION_MODE", RoutineKind::Procedure, {}, FieldType::Unknown, {}, {},
-      [](CallContext& c, std::vector<Value>&) { c.connection.session().replicationMode = true; }, {}});
+  RoutineRegistry::global().add(
+      Routine{"PLSQL_TEST.PKG_RPL.ENABLE_REPLICATION_MODE",
+              RoutineKind::Procedure,
+              {},
+              FieldType::Unknown,
+              {},
+              {},
+              [](CallContext& c, std::vector<Value>&) { c.connection.session().replicationMode = true; },
+              {}});
   db->session().replicationMode = false;
   EXPECT_EQ(blockError("BEGIN PLSQL_TEST.PKG_RPL.ENABLE_REPLICATION_MODE; "
                        "INSERT INTO NEXOR__LOG (TEXTO) VALUES ('x'); "

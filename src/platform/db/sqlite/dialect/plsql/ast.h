@@ -62,9 +62,9 @@ struct Expr {
 struct TypeSpec {
   enum class Base { Number, Integer, Text, Date, Boolean, Blob, Anchored };
   Base base = Base::Number;
-  int size = 0;       // Text: maximum characters, 0 = unlimited
-  int precision = 0;  // Number: 0 = none
-  int scale = -1;     // Number: -1 = none
+  int size = 0;                     // Text: maximum characters, 0 = unlimited
+  int precision = 0;                // Number: 0 = none
+  int scale = -1;                   // Number: -1 = none
   std::vector<std::string> anchor;  // Anchored: the name before %TYPE
 };
 
@@ -110,8 +110,8 @@ struct Block {
 
 enum class StmtKind {
   Null,
-  Assign,     // target := value
-  Call,       // procedure call, RAISE_APPLICATION_ERROR included
+  Assign,  // target := value
+  Call,    // procedure call, RAISE_APPLICATION_ERROR included
   If,
   Loop,       // LOOP ... END LOOP
   While,      // WHILE cond LOOP
@@ -129,19 +129,19 @@ enum class StmtKind {
 struct Stmt {
   StmtKind kind = StmtKind::Null;
   Position at;
-  ExprPtr target;  // Assign: a Name or Bind
-  ExprPtr value;   // Assign; Exit/While: condition
-  std::vector<std::string> path;  // Call
-  std::vector<Argument> args;     // Call; ForCursor: cursor arguments
+  ExprPtr target;                                      // Assign: a Name or Bind
+  ExprPtr value;                                       // Assign; Exit/While: condition
+  std::vector<std::string> path;                       // Call
+  std::vector<Argument> args;                          // Call; ForCursor: cursor arguments
   std::vector<std::pair<ExprPtr, StmtList>> branches;  // If
   StmtList elseBody;                                   // If
   StmtList body;                                       // loops
-  std::string name;  // loop variable, cursor name of ForCursor, exception of Raise
+  std::string name;                                    // loop variable, cursor name of ForCursor, exception of Raise
   ExprPtr low, high;
   bool reverse = false;
-  std::string cursor;           // ForCursor over a declared cursor
-  SqlText sql;                  // Sql; ForCursor over a query
-  std::vector<ExprPtr> into;    // Sql: SELECT INTO targets
+  std::string cursor;         // ForCursor over a declared cursor
+  SqlText sql;                // Sql; ForCursor over a query
+  std::vector<ExprPtr> into;  // Sql: SELECT INTO targets
   std::unique_ptr<plsql::Block> block;
 };
 

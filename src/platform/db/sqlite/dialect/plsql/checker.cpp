@@ -103,7 +103,9 @@ class Checker {
         }
         statements(s.elseBody);
         break;
-      case StmtKind::Loop: statements(s.body); break;
+      case StmtKind::Loop:
+        statements(s.body);
+        break;
       case StmtKind::While:
         expression(*s.value);
         statements(s.body);
@@ -128,11 +130,14 @@ class Checker {
       case StmtKind::Sql:
         for (const auto& into : s.into) target(*into);
         break;
-      case StmtKind::Block: block(*s.block); break;
+      case StmtKind::Block:
+        block(*s.block);
+        break;
       case StmtKind::Null:
       case StmtKind::Commit:
       case StmtKind::Rollback:
-      case StmtKind::Return: break;
+      case StmtKind::Return:
+        break;
     }
   }
 

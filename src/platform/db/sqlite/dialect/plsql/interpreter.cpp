@@ -32,7 +32,8 @@ Error notDeclared(Position at, const std::string& name) {
 }
 
 Error notAssignable(Position at, const std::string& what) {
-  return compileError(at.line, at.column, "PLS-00363: expression '" + what + "' cannot be used as an assignment target");
+  return compileError(at.line, at.column,
+                      "PLS-00363: expression '" + what + "' cannot be used as an assignment target");
 }
 
 VarType varTypeOfField(FieldType type) {
@@ -127,8 +128,12 @@ void Interpreter::declare(const Declaration& decl, Scope& scope) {
         scope.variables[decl.name] = std::move(var);
         break;
       }
-      case Declaration::Kind::Cursor: scope.cursors[decl.name] = &decl; break;
-      case Declaration::Kind::Exception: scope.exceptions[decl.name] = {nextExceptionId_++, decl.exceptionCode}; break;
+      case Declaration::Kind::Cursor:
+        scope.cursors[decl.name] = &decl;
+        break;
+      case Declaration::Kind::Exception:
+        scope.exceptions[decl.name] = {nextExceptionId_++, decl.exceptionCode};
+        break;
     }
   } catch (const Error& error) {
     throw Fault{error.code(), error.message(), decl.at.line, 0};
@@ -152,9 +157,14 @@ Interpreter::Flow Interpreter::runLoopBody(const StmtList& body, bool& exitLoop)
 Interpreter::Flow Interpreter::runStatement(const Stmt& stmt) {
   try {
     switch (stmt.kind) {
-      case StmtKind::Null: return Flow::Normal;
-      case StmtKind::Assign: assign(resolveTarget(*stmt.target), eval(*stmt.value)); return Flow::Normal;
-      case StmtKind::Call: runCall(stmt); return Flow::Normal;
+      case StmtKind::Null:
+        return Flow::Normal;
+      case StmtKind::Assign:
+        assign(resolveTarget(*stmt.target), eval(*stmt.value));
+        return Flow::Normal;
+      case StmtKind::Call:
+        runCall(stmt);
+        return Flow::Normal;
       case StmtKind::If:
         for (const auto& [condition, body] : stmt.branches)
           if (isTrue(*condition)) return runStatements(body);
@@ -187,8 +197,10 @@ Interpreter::Flow Interpreter::runStatement(const Stmt& stmt) {
         }
         return Flow::Normal;
       }
-      case StmtKind::ForCursor: return runCursorLoop(stmt);
-      case StmtKind::Exit: return !stmt.value || isTrue(*stmt.value) ? Flow::Exit : Flow::Normal;
+      case StmtKind::ForCursor:
+        return runCursorLoop(stmt);
+      case StmtKind::Exit:
+        return !stmt.value || isTrue(*stmt.value) ? Flow::Exit : Flow::Normal;
       case StmtKind::Raise:
         if (stmt.name.empty()) {
           Fault again = handling_.back();
@@ -196,11 +208,19 @@ Interpreter::Flow Interpreter::runStatement(const Stmt& stmt) {
           throw again;
         }
         raiseNamed(stmt);
-      case StmtKind::Sql: runSql(stmt); return Flow::Normal;
-      case StmtKind::Commit: transaction_.commit(); return Flow::Normal;
-      case StmtKind::Rollback: transaction_.rollback(); return Flow::Normal;
-      case StmtKind::Block: return runBlock(*stmt.block);
-      case StmtKind::Return: return Flow::Return;
+      case StmtKind::Sql:
+        runSql(stmt);
+        return Flow::Normal;
+      case StmtKind::Commit:
+        transaction_.commit();
+        return Flow::Normal;
+      case StmtKind::Rollback:
+        transaction_.rollback();
+        return Flow::Normal;
+      case StmtKind::Block:
+        return runBlock(*stmt.block);
+      case StmtKind::Return:
+        return Flow::Return;
     }
   } catch (const Error& error) {
     // Errors of the engine, of routines and of the runner's own checks become PL/SQL exceptions
@@ -243,12 +263,13 @@ void Interpreter::runRaiseApplicationError(const Stmt& stmt) {
                        "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
   }
   Value codeValue = eval(*stmt.args[0].value);
-  if (normalize(codeValue).isNull()) throw Error::oracle(21000, "error number argument to raise_application_error of  is out of range");
+  if (normalize(codeValue).isNull())
+    throw Error::oracle(21000, "error number argument to raise_application_error of  is out of range");
   double number = toNumber(codeValue, nls());
   long code = std::lround(number);
   if (code > -20000 || code < -20999) {
-    throw Error::oracle(21000, "error number argument to raise_application_error of " + std::to_string(code) +
-                                   " is out of range");
+    throw Error::oracle(
+        21000, "error number argument to raise_application_error of " + std::to_string(code) + " is out of range");
   }
   Value text = normalize(eval(*stmt.args[1].value));
   // Oracle keeps the first 2048 bytes of the message.
@@ -447,7 +468,8 @@ Interpreter::Target Interpreter::resolveTarget(const Expr& target) {
           return out;
         }
       }
-      throw compileError(target.at.line, target.at.column, "PLS-00302: component '" + target.path[1] + "' must be declared");
+      throw compileError(target.at.line, target.at.column,
+                         "PLS-00302: component '" + target.path[1] + "' must be declared");
     }
   }
   throw notDeclared(target.at, target.pathText());
@@ -470,12 +492,24 @@ void Interpreter::assign(const Target& target, const Value& value) {
 VarType Interpreter::resolveType(const TypeSpec& spec, Position at) {
   VarType type;
   switch (spec.base) {
-    case TypeSpec::Base::Number: type.base = VarType::Base::Number; break;
-    case TypeSpec::Base::Integer: type.base = VarType::Base::Integer; break;
-    case TypeSpec::Base::Text: type.base = VarType::Base::Text; break;
-    case TypeSpec::Base::Date: type.base = VarType::Base::Date; break;
-    case TypeSpec::Base::Boolean: type.base = VarType::Base::Boolean; break;
-    case TypeSpec::Base::Blob: type.base = VarType::Base::Blob; break;
+    case TypeSpec::Base::Number:
+      type.base = VarType::Base::Number;
+      break;
+    case TypeSpec::Base::Integer:
+      type.base = VarType::Base::Integer;
+      break;
+    case TypeSpec::Base::Text:
+      type.base = VarType::Base::Text;
+      break;
+    case TypeSpec::Base::Date:
+      type.base = VarType::Base::Date;
+      break;
+    case TypeSpec::Base::Boolean:
+      type.base = VarType::Base::Boolean;
+      break;
+    case TypeSpec::Base::Blob:
+      type.base = VarType::Base::Blob;
+      break;
     case TypeSpec::Base::Anchored: {
       std::string anchor = joinPath(spec.anchor);
       if (spec.anchor.size() == 1) {
@@ -565,7 +599,8 @@ std::string Interpreter::buildSql(const SqlText& sql, BindList& binds) {
       for (std::size_t f = 0; f < record->names.size(); ++f)
         if (record->names[f] == field) index = f;
       if (index == record->names.size()) {
-        throw compileError(tokens[i + 2].line, tokens[i + 2].column, "PLS-00302: component '" + field + "' must be declared");
+        throw compileError(tokens[i + 2].line, tokens[i + 2].column,
+                           "PLS-00302: component '" + field + "' must be declared");
       }
       copyUpTo(t.offset);
       std::string name = collector.add(t.text + "." + field, record->values[index],
@@ -603,14 +638,17 @@ Value Interpreter::logical(const Expr& e) {
 
 Value Interpreter::eval(const Expr& e) {
   switch (e.kind) {
-    case ExprKind::Literal: return e.literal;
+    case ExprKind::Literal:
+      return e.literal;
     case ExprKind::Bind: {
       const Bind* bind = findHostBind(e.path[0]);
       if (!bind) throw Error::oracle(1008, "not all variables bound");
       return normalize(bind->value);
     }
-    case ExprKind::Name: return evalName(e);
-    case ExprKind::Call: return evalCall(e);
+    case ExprKind::Name:
+      return evalName(e);
+    case ExprKind::Call:
+      return evalCall(e);
     case ExprKind::Unary: {
       Value operand = eval(*e.operands[0]);
       if (e.op == "NOT") return operand.isNull() ? Value() : boolValue(!truthy(operand));
@@ -621,7 +659,8 @@ Value Interpreter::eval(const Expr& e) {
       if (e.op == "AND" || e.op == "OR") return logical(e);
       Value a = eval(*e.operands[0]), b = eval(*e.operands[1]);
       if (e.op == "||") return concatenate(a, b, nls());
-      if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/" || e.op == "**") return arithmetic(e.op, a, b, nls());
+      if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/" || e.op == "**")
+        return arithmetic(e.op, a, b, nls());
       auto order = compare(a, b, nls());
       if (!order) return Value();
       int c = *order;
@@ -632,7 +671,8 @@ Value Interpreter::eval(const Expr& e) {
       if (e.op == "<=") return boolValue(c <= 0);
       return boolValue(c >= 0);
     }
-    case ExprKind::IsNull: return boolValue(normalize(eval(*e.operands[0])).isNull() != e.negated);
+    case ExprKind::IsNull:
+      return boolValue(normalize(eval(*e.operands[0])).isNull() != e.negated);
     case ExprKind::Like: {
       Value text = normalize(eval(*e.operands[0])), pattern = normalize(eval(*e.operands[1]));
       Value escape = e.operands.size() > 2 ? normalize(eval(*e.operands[2])) : Value();
@@ -715,7 +755,8 @@ Value Interpreter::evalName(const Expr& e) {
     }
   }
   std::string name = e.pathText();
-  if (const Routine* routine = RoutineRegistry::global().find(name); routine && routine->kind == RoutineKind::Function) {
+  if (const Routine* routine = RoutineRegistry::global().find(name);
+      routine && routine->kind == RoutineKind::Function) {
     transaction_.beforeWrite();
     CallContext context{connection_, false};
     return callFunction(context, name, {});
@@ -729,7 +770,8 @@ Value Interpreter::evalCall(const Expr& e) {
   std::vector<Value> args;
   for (const auto& arg : e.args) {
     if (!arg.name.empty()) {
-      throw compileError(e.at.line, e.at.column, "PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+      throw compileError(e.at.line, e.at.column,
+                         "PLS-00306: wrong number or types of arguments in call to '" + name + "'");
     }
     args.push_back(normalize(eval(*arg.value)));
   }

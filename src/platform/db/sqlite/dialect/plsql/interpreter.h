@@ -19,8 +19,7 @@ namespace nexor::db::dialect::plsql {
 
 class Interpreter {
  public:
-  Interpreter(Connection& connection, const Program& program, const BindList& hostBinds,
-              BlockTransaction& transaction);
+  Interpreter(Connection& connection, const Program& program, const BindList& hostBinds, BlockTransaction& transaction);
 
   // Runs the outermost block; an unhandled exception leaves as a Fault.
   void run();

@@ -149,8 +149,8 @@ class Lexer {
       t.text = upper(text_.substr(pos_ + 1, j - pos_ - 1));
       advance(j - pos_);
     } else {
-      static constexpr std::string_view twoChar[] = {":=", "::", "..", "=>", "<>", "!=", "^=", "~=",
-                                                     "<=", ">=", "||", "**", "<<", ">>"};
+      static constexpr std::string_view twoChar[] = {
+          ":=", "::", "..", "=>", "<>", "!=", "^=", "~=", "<=", ">=", "||", "**", "<<", ">>"};
       t.kind = Token::Kind::Symbol;
       t.text = std::string(1, c);
       for (std::string_view s : twoChar) {

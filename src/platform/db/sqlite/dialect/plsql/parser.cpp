@@ -31,8 +31,9 @@ bool startsSql(const Token& t) {
 // Words that end an expression or cannot name anything in one.
 bool isReserved(const Token& t) {
   static const std::set<std::string, std::less<>> reserved = {
-      "AND", "OR", "NOT", "THEN", "ELSE", "ELSIF", "END", "LOOP", "WHEN", "IS", "IN", "LIKE", "BETWEEN", "BEGIN",
-      "DECLARE", "EXCEPTION", "IF", "FOR", "WHILE", "SELECT", "FROM", "INTO", "ESCAPE", "REVERSE"};
+      "AND",  "OR",  "NOT",   "THEN",   "ELSE",    "ELSIF", "END",     "LOOP",
+      "WHEN", "IS",  "IN",    "LIKE",   "BETWEEN", "BEGIN", "DECLARE", "EXCEPTION",
+      "IF",   "FOR", "WHILE", "SELECT", "FROM",    "INTO",  "ESCAPE",  "REVERSE"};
   return t.kind == Token::Kind::Identifier && reserved.count(t.text) > 0;
 }
 
@@ -77,9 +78,11 @@ class Parser {
 
   [[noreturn]] void unexpected(std::string_view expecting) const {
     const Token& t = peek();
-    std::string seen = t.kind == Token::Kind::End ? "end-of-file" : std::string(p_.source.substr(t.offset, t.end - t.offset));
-    throw compileError(t.line, t.column,
-                       "PLS-00103: Encountered the symbol \"" + seen + "\" when expecting \"" + std::string(expecting) + "\"");
+    std::string seen =
+        t.kind == Token::Kind::End ? "end-of-file" : std::string(p_.source.substr(t.offset, t.end - t.offset));
+    throw compileError(
+        t.line, t.column,
+        "PLS-00103: Encountered the symbol \"" + seen + "\" when expecting \"" + std::string(expecting) + "\"");
   }
   [[noreturn]] void unsupported(const Token& t, std::string_view what) const {
     throw compileError(t.line, t.column, "PLS-00103: " + std::string(what) + " is not supported in this block");
@@ -192,7 +195,8 @@ class Parser {
         return;
       }
     }
-    throw compileError(name.line, name.column, "PLS-00109: unknown exception name '" + exception + "' in PRAGMA EXCEPTION_INIT");
+    throw compileError(name.line, name.column,
+                       "PLS-00109: unknown exception name '" + exception + "' in PRAGMA EXCEPTION_INIT");
   }
 
   TypeSpec parseType() {
@@ -305,7 +309,8 @@ class Parser {
     } else if (acceptWord("FOR")) {
       parseFor(*stmt);
     } else if (acceptWord("EXIT")) {
-      if (loopDepth_ == 0) throw compileError(first.line, first.column, "PLS-00376: illegal EXIT statement; it must appear inside a loop");
+      if (loopDepth_ == 0)
+        throw compileError(first.line, first.column, "PLS-00376: illegal EXIT statement; it must appear inside a loop");
       stmt->kind = StmtKind::Exit;
       if (acceptWord("WHEN")) stmt->value = parseExpr();
     } else if (acceptWord("RAISE")) {
@@ -637,7 +642,8 @@ class Parser {
       auto e = node(ExprKind::SqlAttribute, position);
       std::string attribute = takeName();
       if (attribute != "FOUND" && attribute != "NOTFOUND" && attribute != "ROWCOUNT" && attribute != "ISOPEN") {
-        throw compileError(position.line, position.column, "PLS-00208: identifier '" + attribute + "' is not a legal cursor attribute");
+        throw compileError(position.line, position.column,
+                           "PLS-00208: identifier '" + attribute + "' is not a legal cursor attribute");
       }
       e->path.push_back(attribute);
       return e;

@@ -6,9 +6,10 @@ namespace {
 
 bool isClauseWord(const Token& t) {
   static const std::set<std::string, std::less<>> words = {
-      "WHERE", "SET",   "ON",     "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "VALUES", "SELECT",
-      "START", "CONNECT", "WHEN", "USING", "JOIN",  "LEFT",   "RIGHT", "INNER", "OUTER",     "FULL",   "CROSS",
-      "NATURAL", "FOR", "RETURNING", "LOG", "INTO", "FROM", "AS", "WITH", "MODEL", "PARTITION", "EXCEPT"};
+      "WHERE",  "SET",    "ON",    "GROUP",   "ORDER",     "HAVING", "UNION",     "MINUS", "INTERSECT",
+      "VALUES", "SELECT", "START", "CONNECT", "WHEN",      "USING",  "JOIN",      "LEFT",  "RIGHT",
+      "INNER",  "OUTER",  "FULL",  "CROSS",   "NATURAL",   "FOR",    "RETURNING", "LOG",   "INTO",
+      "FROM",   "AS",     "WITH",  "MODEL",   "PARTITION", "EXCEPT"};
   return t.kind == Token::Kind::Identifier && words.count(t.text) > 0;
 }
 

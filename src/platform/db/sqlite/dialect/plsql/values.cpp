@@ -16,35 +16,54 @@ VarType varTypeOf(const ColumnInfo& column) {
   VarType type;
   switch (column.type) {
     case FieldType::Integer:
-    case FieldType::Float: type.base = VarType::Base::Number; break;
+    case FieldType::Float:
+      type.base = VarType::Base::Number;
+      break;
     case FieldType::Text:
       type.base = VarType::Base::Text;
       type.size = column.size;
       break;
-    case FieldType::DateTime: type.base = VarType::Base::Date; break;
-    case FieldType::Blob: type.base = VarType::Base::Blob; break;
-    case FieldType::Unknown: break;
+    case FieldType::DateTime:
+      type.base = VarType::Base::Date;
+      break;
+    case FieldType::Blob:
+      type.base = VarType::Base::Blob;
+      break;
+    case FieldType::Unknown:
+      break;
   }
   return type;
 }
 
 FieldType fieldTypeOf(const VarType& type, const Value& value) {
   switch (type.base) {
-    case VarType::Base::Number: return FieldType::Float;
+    case VarType::Base::Number:
+      return FieldType::Float;
     case VarType::Base::Integer:
-    case VarType::Base::Boolean: return FieldType::Integer;
-    case VarType::Base::Text: return FieldType::Text;
-    case VarType::Base::Date: return FieldType::DateTime;
-    case VarType::Base::Blob: return FieldType::Blob;
-    case VarType::Base::Any: break;
+    case VarType::Base::Boolean:
+      return FieldType::Integer;
+    case VarType::Base::Text:
+      return FieldType::Text;
+    case VarType::Base::Date:
+      return FieldType::DateTime;
+    case VarType::Base::Blob:
+      return FieldType::Blob;
+    case VarType::Base::Any:
+      break;
   }
   switch (value.type()) {
-    case ValueType::Integer: return FieldType::Integer;
-    case ValueType::Float: return FieldType::Float;
-    case ValueType::Text: return FieldType::Text;
-    case ValueType::DateTime: return FieldType::DateTime;
-    case ValueType::Blob: return FieldType::Blob;
-    case ValueType::Null: break;
+    case ValueType::Integer:
+      return FieldType::Integer;
+    case ValueType::Float:
+      return FieldType::Float;
+    case ValueType::Text:
+      return FieldType::Text;
+    case ValueType::DateTime:
+      return FieldType::DateTime;
+    case ValueType::Blob:
+      return FieldType::Blob;
+    case ValueType::Null:
+      break;
   }
   return FieldType::Unknown;
 }
@@ -149,17 +168,23 @@ double toNumber(const Value& value, const Nls& nls) {
       if (!number) throw valueError("character to number conversion error");
       return *number;
     }
-    case ValueType::Blob: throw valueError();
-    default: return value.toFloat();
+    case ValueType::Blob:
+      throw valueError();
+    default:
+      return value.toFloat();
   }
 }
 
 std::string toText(const Value& value, const Nls& nls) {
   switch (value.type()) {
-    case ValueType::Integer: return std::to_string(value.toInteger());
-    case ValueType::Float: return numberText(value.toFloat(), nls);
-    case ValueType::DateTime: return formatDateTime(value.toDateTime());
-    default: return value.toText();
+    case ValueType::Integer:
+      return std::to_string(value.toInteger());
+    case ValueType::Float:
+      return numberText(value.toFloat(), nls);
+    case ValueType::DateTime:
+      return formatDateTime(value.toDateTime());
+    default:
+      return value.toText();
   }
 }
 
@@ -193,7 +218,8 @@ Value convertForAssignment(const VarType& type, const Value& raw, const Nls& nls
   Value value = normalize(raw);
   if (value.isNull()) return value;
   switch (type.base) {
-    case VarType::Base::Any: return value;
+    case VarType::Base::Any:
+      return value;
     case VarType::Base::Number: {
       double number = toNumber(value, nls);
       if (type.scale >= 0 || type.precision > 0) {
@@ -207,7 +233,8 @@ Value convertForAssignment(const VarType& type, const Value& raw, const Nls& nls
     }
     case VarType::Base::Integer:
       return Value(static_cast<long long>(roundHalfAwayFromZero(toNumber(value, nls), 0)));
-    case VarType::Base::Boolean: return Value(value.toInteger() != 0 ? 1 : 0);
+    case VarType::Base::Boolean:
+      return Value(value.toInteger() != 0 ? 1 : 0);
     case VarType::Base::Text: {
       std::string text = toText(value, nls);
       if (type.size > 0 && characterCount(text) > static_cast<std::size_t>(type.size)) {
@@ -215,7 +242,8 @@ Value convertForAssignment(const VarType& type, const Value& raw, const Nls& nls
       }
       return Value(std::move(text));
     }
-    case VarType::Base::Date: return Value(toDate(value));
+    case VarType::Base::Date:
+      return Value(toDate(value));
     case VarType::Base::Blob:
       if (value.type() == ValueType::Blob) return value;
       {
