@@ -1,6 +1,5 @@
 #include "platform/db/routines.h"
 
-
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
 
@@ -41,8 +40,7 @@ void completeArguments(const Routine& routine, std::vector<Value>& args) {
     }
     args.push_back(param.defaultValue);
   }
-  if (!fits)
-    throw plsError("00306: wrong number or types of arguments in call to '" + lastPart(routine.name) + "'");
+  if (!fits) throw plsError("00306: wrong number or types of arguments in call to '" + lastPart(routine.name) + "'");
 }
 
 }  // namespace

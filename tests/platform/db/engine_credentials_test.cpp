@@ -72,7 +72,7 @@ TEST_F(EngineCredentials, BadAccountRequestsChangeNothing) {
   EXPECT_EQ(errorOf([&] { sqlite::createUser(store, "VENDAS", "x", 1); }).code(), 1920);
   EXPECT_EQ(errorOf([&] { sqlite::createUser(store, "  ", "x", 1); }).code(), 1935);
   EXPECT_EQ(errorOf([&] { sqlite::createUser(store, "novo", "", 1); }).code(), 988);
-  Error unknown = errorOf([&] { sqlite::setPassword(store, "ninguem", "segredo") ; });
+  Error unknown = errorOf([&] { sqlite::setPassword(store, "ninguem", "segredo"); });
   EXPECT_EQ(unknown.code(), 1918);
   EXPECT_EQ(unknown.message().find("segredo"), std::string::npos);
   EXPECT_EQ(scalar(*admin, "SELECT count(*) FROM SYS__CREDENTIALS").toInteger(), 1);

@@ -19,7 +19,8 @@ const char* schema[] = {
     "CREATE UNIQUE INDEX UX_PRODUTO_DESCRICAO ON NEXOR_MAT__PRODUTO (DESCRICAO)",
     "CREATE TABLE NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM NUMBER(10) NOT NULL CONSTRAINT PK_ITEM_PEDIDO PRIMARY KEY, "
     "SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL, CODIGO_PRODUTO NUMBER(10), "
-    "CONSTRAINT FK_ITEM_PEDIDO_PEDIDO FOREIGN KEY (SEQUENCIAL_PEDIDO) REFERENCES NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO), "
+    "CONSTRAINT FK_ITEM_PEDIDO_PEDIDO FOREIGN KEY (SEQUENCIAL_PEDIDO) REFERENCES NEXOR_VEN__PEDIDO "
+    "(SEQUENCIAL_PEDIDO), "
     "CONSTRAINT FK_ITEM_PEDIDO_PRODUTO FOREIGN KEY (CODIGO_PRODUTO) REFERENCES NEXOR_MAT__PRODUTO (CODIGO))",
     "CREATE TRIGGER TR_PEDIDO_FECHADO BEFORE DELETE ON NEXOR_VEN__PEDIDO WHEN OLD.SITUACAO = 'F' BEGIN "
     "SELECT RAISE(ABORT, 'ORA-20001: Pedido fechado não pode ser excluído'); END",
@@ -68,7 +69,8 @@ TEST_F(EngineErrors, ConstraintFailuresArriveInOracleFormWithTheirNames) {
        "ORA-02292: integrity constraint (NEXOR_VEN.FK_ITEM_PEDIDO_PEDIDO) violated - child record found"},
       {"DELETE FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 2", 20001,
        "ORA-20001: Pedido fechado não pode ser excluído"},
-      {"UPDATE NEXOR_VEN__PEDIDO SET VALOR = -1", 2290, "ORA-02290: check constraint (NEXOR_VEN.CK_PEDIDO_VALOR) violated"},
+      {"UPDATE NEXOR_VEN__PEDIDO SET VALOR = -1", 2290,
+       "ORA-02290: check constraint (NEXOR_VEN.CK_PEDIDO_VALOR) violated"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.sql);
@@ -100,7 +102,9 @@ TEST_F(EngineErrors, StatementLevelFailuresHaveTheirOwnCodes) {
     const char* message;
   };
   const Case cases[] = {
-      {"SELECT * FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQ AND NUMERO = :NUM", {{"seq", 1}}, 1008,
+      {"SELECT * FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQ AND NUMERO = :NUM",
+       {{"seq", 1}},
+       1008,
        "ORA-01008: not all variables bound"},
       {"BEGIN NULL; END;", {}, 900, "ORA-00900: invalid SQL statement"},
       {"SELECT * FROM NEXOR_VEN__NADA", {}, 942, "ORA-00942: table or view does not exist"},

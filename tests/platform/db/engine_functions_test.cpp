@@ -29,18 +29,10 @@ TEST_F(EngineFunctions, LikeIsCaseSensitiveAndCharacterWise) {
     Value expected;
   };
   const Case cases[] = {
-      {"abc", "ABC", Value(), 0},
-      {"abc", "a_c", Value(), 1},
-      {"ação", "a_ão", Value(), 1},
-      {"ação", "a__ão", Value(), 0},
-      {"PEDIDO 12", "%DIDO%", Value(), 1},
-      {"PEDIDO", "%dido%", Value(), 0},
-      {"50%", "50\\%", "\\", 1},
-      {"500", "50\\%", "\\", 0},
-      {"a_b", "a\\_b", "\\", 1},
-      {"axb", "a\\_b", "\\", 0},
-      {"abc", "", Value(), Value()},
-      {"", "%", Value(), Value()},
+      {"abc", "ABC", Value(), 0},       {"abc", "a_c", Value(), 1},          {"ação", "a_ão", Value(), 1},
+      {"ação", "a__ão", Value(), 0},    {"PEDIDO 12", "%DIDO%", Value(), 1}, {"PEDIDO", "%dido%", Value(), 0},
+      {"50%", "50\\%", "\\", 1},        {"500", "50\\%", "\\", 0},           {"a_b", "a\\_b", "\\", 1},
+      {"axb", "a\\_b", "\\", 0},        {"abc", "", Value(), Value()},       {"", "%", Value(), Value()},
       {Value(), "%", Value(), Value()},
   };
   for (const Case& k : cases) {

@@ -13,24 +13,24 @@ TEST(EngineResults, ColumnsAreTypedFromDeclaredTypesOrTheFirstStoredValue) {
   c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 2.5, 'a', 'A', 45000.5, x'0102', 'longo')");
   Result r = c->execute("SELECT P.*, SEQ + 1, 'abc' TXT, x'00', NULL VAZIO, rowid FROM NEXOR_VEN__PEDIDO P");
   const std::vector<ColumnInfo> expected = {
-      {"SEQ", FieldType::Float, 0},  {"VALOR", FieldType::Float, 0},    {"OBS", FieldType::Text, 40},
+      {"SEQ", FieldType::Float, 0},     {"VALOR", FieldType::Float, 0},      {"OBS", FieldType::Text, 40},
       {"SITUACAO", FieldType::Text, 1}, {"EMISSAO", FieldType::DateTime, 0}, {"FOTO", FieldType::Blob, 0},
-      {"TEXTO", FieldType::Text, 0}, {"SEQ + 1", FieldType::Float, 0},  {"TXT", FieldType::Text, 0},
-      {"x'00'", FieldType::Blob, 0}, {"VAZIO", FieldType::Unknown, 0},  {"rowid", FieldType::Float, 0},
+      {"TEXTO", FieldType::Text, 0},    {"SEQ + 1", FieldType::Float, 0},    {"TXT", FieldType::Text, 0},
+      {"x'00'", FieldType::Blob, 0},    {"VAZIO", FieldType::Unknown, 0},    {"rowid", FieldType::Float, 0},
   };
   EXPECT_EQ(r.columns, expected);
-  const std::vector<Value> row = {1.0, 2.5, "a", "A", DateTime{45000.5}, Blob{1, 2}, "longo", 2.0, "abc", Blob{0},
-                                  Value(), 1.0};
+  const std::vector<Value> row = {1.0,     2.5, "a",   "A",     DateTime{45000.5}, Blob{1, 2},
+                                  "longo", 2.0, "abc", Blob{0}, Value(),           1.0};
   ASSERT_EQ(r.rows.size(), 1u);
   EXPECT_EQ(r.rows[0], row);
 }
 
 TEST(EngineResults, BindsMatchByNameAndBindInTheirOwnTypes) {
   auto c = sqlite::openTrusted(":memory:", "tester");
-  Result r = c->execute("SELECT typeof(:Texto), typeof(:VAZIO), typeof(:DATA), typeof(:INT), typeof(:num), "
-                        "typeof(:BLOB), :texto || :TEXTO, :INT + :int",
-                        {{"TEXTO", "ab"}, {"vazio", ""}, {"data", DateTime{45000}}, {"Int", 7}, {"NUM", 1.5},
-                         {"blob", Blob{9}}});
+  Result r = c->execute(
+      "SELECT typeof(:Texto), typeof(:VAZIO), typeof(:DATA), typeof(:INT), typeof(:num), "
+      "typeof(:BLOB), :texto || :TEXTO, :INT + :int",
+      {{"TEXTO", "ab"}, {"vazio", ""}, {"data", DateTime{45000}}, {"Int", 7}, {"NUM", 1.5}, {"blob", Blob{9}}});
   const std::vector<Value> expected = {"text", "null", "real", "integer", "real", "blob", "abab", 14.0};
   EXPECT_EQ(r.rows[0], expected);
 }

@@ -9,7 +9,9 @@ using namespace engine_test;
 namespace {
 
 RoutineParam in(const char* name, FieldType type) { return {name, type, ParamMode::In, false, {}}; }
-RoutineParam inDefault(const char* name, FieldType type, Value value) { return {name, type, ParamMode::In, true, value}; }
+RoutineParam inDefault(const char* name, FieldType type, Value value) {
+  return {name, type, ParamMode::In, true, value};
+}
 
 // Stock per product and warehouse; the table function reads it through the calling connection.
 void registerStockRoutines() {
@@ -18,7 +20,8 @@ void registerStockRoutines() {
   saldo.kind = RoutineKind::TableFunction;
   saldo.params = {in("P_PRODUTO", FieldType::Float), inDefault("P_ALMOXARIFADO", FieldType::Float, 1),
                   in("P_DATA", FieldType::DateTime)};
-  saldo.columns = {{"ALMOXARIFADO", FieldType::Float, 0}, {"SALDO", FieldType::Float, 0}, {"DATA", FieldType::DateTime, 0}};
+  saldo.columns = {
+      {"ALMOXARIFADO", FieldType::Float, 0}, {"SALDO", FieldType::Float, 0}, {"DATA", FieldType::DateTime, 0}};
   saldo.tableFunction = [](CallContext& ctx, const std::vector<Value>& args) {
     EXPECT_EQ(args[2].type(), ValueType::DateTime) << "arguments arrive in their declared types";
     Result r = ctx.connection.execute(
@@ -53,12 +56,13 @@ void registerStockRoutines() {
   Routine totais;
   totais.name = "NEXOR_TEST.PKG_PEDIDO.TOTAIS";
   totais.kind = RoutineKind::Procedure;
-  totais.params = {in("P_PEDIDO", FieldType::Float), {"P_QTDE", FieldType::Float, ParamMode::Out, false, {}},
+  totais.params = {in("P_PEDIDO", FieldType::Float),
+                   {"P_QTDE", FieldType::Float, ParamMode::Out, false, {}},
                    {"P_PESO", FieldType::Float, ParamMode::InOut, false, {}}};
   totais.procedure = [](CallContext& ctx, std::vector<Value>& args) {
-    Value qtde = ctx.connection.execute("SELECT sum(QUANTIDADE) FROM NEXOR_TEST__ESTOQUE WHERE PRODUTO = :P",
-                                        {{"P", args[0]}})
-                     .rows[0][0];
+    Value qtde =
+        ctx.connection.execute("SELECT sum(QUANTIDADE) FROM NEXOR_TEST__ESTOQUE WHERE PRODUTO = :P", {{"P", args[0]}})
+            .rows[0][0];
     args[1] = qtde;
     args[2] = Value(args[2].toFloat() + qtde.toFloat() * 2);
   };
@@ -70,11 +74,12 @@ class EngineRoutines : public ::testing::Test {
   void SetUp() override {
     // The connection opens before the routines exist, as the host's does before the plug-in loads.
     registerStockRoutines();
-    for (const char* sql : {"CREATE TABLE NEXOR_TEST__PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20))",
-                            "CREATE TABLE NEXOR_TEST__ESTOQUE (PRODUTO NUMBER(10), ALMOXARIFADO NUMBER(5), QUANTIDADE NUMBER(15,3))",
-                            "CREATE TABLE NEXOR_TEST__LOG (TEXTO VARCHAR2(40))",
-                            "INSERT INTO NEXOR_TEST__PRODUTO VALUES (1, 'Coxa'), (2, 'Asa'), (3, 'Peito')",
-                            "INSERT INTO NEXOR_TEST__ESTOQUE VALUES (1, 1, 10.5), (1, 2, 4), (2, 1, 7), (3, 2, 1)"})
+    for (const char* sql :
+         {"CREATE TABLE NEXOR_TEST__PRODUTO (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20))",
+          "CREATE TABLE NEXOR_TEST__ESTOQUE (PRODUTO NUMBER(10), ALMOXARIFADO NUMBER(5), QUANTIDADE NUMBER(15,3))",
+          "CREATE TABLE NEXOR_TEST__LOG (TEXTO VARCHAR2(40))",
+          "INSERT INTO NEXOR_TEST__PRODUTO VALUES (1, 'Coxa'), (2, 'Asa'), (3, 'Peito')",
+          "INSERT INTO NEXOR_TEST__ESTOQUE VALUES (1, 1, 10.5), (1, 2, 4), (2, 1, 7), (3, 2, 1)"})
       c->execute(sql);
   }
   std::shared_ptr<Connection> c = sqlite::openTrusted(":memory:", "tester");
@@ -141,7 +146,9 @@ TEST_F(EngineRoutines, BadCallsAreRefusedInOracleForm) {
        "ORA-06550: line 1, column 7: PLS-00201: identifier 'NEXOR_TEST.NADA' must be declared"},
       {[&] { callFunction(context, "NEXOR_TEST.PKG_PRODUTO.NOME", {}); },
        "ORA-06550: line 1, column 7: PLS-00306: wrong number or types of arguments in call to 'NOME'"},
-      {[&] { callFunction(context, "NEXOR_TEST.PKG_PRODUTO.NOME", {1, "a", "b"}); },
+      {[&] {
+         callFunction(context, "NEXOR_TEST.PKG_PRODUTO.NOME", {1, "a", "b"});
+       },
        "ORA-06550: line 1, column 7: PLS-00306: wrong number or types of arguments in call to 'NOME'"},
       {[&] {
          std::vector<Value> args = {1};

@@ -35,7 +35,8 @@ inline std::shared_ptr<nexor::db::sqlite::SqliteConnection> sqliteOf(const std::
   return std::dynamic_pointer_cast<nexor::db::sqlite::SqliteConnection>(c);
 }
 
-inline nexor::db::Value scalar(nexor::db::Connection& c, const std::string& sql, const nexor::db::BindList& binds = {}) {
+inline nexor::db::Value scalar(nexor::db::Connection& c, const std::string& sql,
+                               const nexor::db::BindList& binds = {}) {
   nexor::db::Result r = c.execute(sql, binds);
   EXPECT_EQ(r.rows.size(), 1u) << sql;
   return r.rows.empty() ? nexor::db::Value() : r.rows[0][0];

@@ -166,12 +166,12 @@ std::int64_t Catalog::schemaVersion() const {
   return version;
 }
 
-void Catalog::refreshIfChanged() const {
+bool Catalog::refreshIfChanged() const {
   std::int64_t version = schemaVersion();
-  if (version != version_) {
-    objects_.clear();
-    version_ = version;
-  }
+  if (version == version_) return false;
+  objects_.clear();
+  version_ = version;
+  return true;
 }
 
 void Catalog::invalidate() const {

@@ -48,8 +48,8 @@ struct CatalogObject {
   std::string schema;      // "NEXOR_VEN"; "SYS" for public synonyms
   std::string object;      // "PEDIDO"
   ObjectKind kind = ObjectKind::Table;
-  std::vector<CatalogColumn> columns;          // in table order
-  std::vector<CatalogConstraint> constraints;  // tables only, in DDL order
+  std::vector<CatalogColumn> columns;            // in table order
+  std::vector<CatalogConstraint> constraints;    // tables only, in DDL order
   std::vector<CatalogConstraint> uniqueIndexes;  // CREATE UNIQUE INDEX, named by the index
 
   const CatalogColumn* column(std::string_view name) const;
@@ -69,8 +69,8 @@ class Catalog {
   // "SCHEMA.SEQ", any case.
   bool hasSequence(std::string_view name) const;
 
-  // Drops what was read when the schema changed since; cheap when it did not.
-  void refreshIfChanged() const;
+  // Drops what was read when the schema changed since (and says so); cheap when it did not.
+  bool refreshIfChanged() const;
   void invalidate() const;
 
  private:

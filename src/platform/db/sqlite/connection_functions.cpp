@@ -1,7 +1,6 @@
 #include "platform/db/sqlite/connection_functions.h"
 
 #include <QString>
-
 #include <string>
 
 #include "platform/db/error.h"
@@ -102,9 +101,7 @@ void call(sqlite3_context* context, int argc, sqlite3_value** argv) {
   });
 }
 
-std::u32string decodeUtf8(const char* text) {
-  return QString::fromUtf8(text).toStdU32String();
-}
+std::u32string decodeUtf8(const char* text) { return QString::fromUtf8(text).toStdU32String(); }
 
 bool likeMatch(const std::u32string& v, const std::u32string& p, char32_t escape) {
   // Greedy match with backtracking to the last `%`: linear in practice, quadratic at worst.
@@ -207,7 +204,8 @@ void registerConnectionFunctions(SqliteConnection& connection) {
       {"upper", 1, pure, changeCase<true>},
       {"lower", 1, pure, changeCase<false>},
   };
-  for (const Entry& e : entries) sqlite3_create_function_v2(db, e.name, e.args, e.flags, self, e.fn, nullptr, nullptr, nullptr);
+  for (const Entry& e : entries)
+    sqlite3_create_function_v2(db, e.name, e.args, e.flags, self, e.fn, nullptr, nullptr, nullptr);
 }
 
 }  // namespace nexor::db::sqlite

@@ -46,7 +46,8 @@ void setPasswordHashCost(PasswordHashCost cost) { hashCost = cost; }
 void createUser(SqliteConnection& connection, std::string_view user, std::string_view password, std::int64_t uid) {
   std::string name = normalisedUser(user);
   if (name.empty()) throw Error::oracle(1935, "missing user or role name");
-  if (userId(connection, name)) throw Error::oracle(1920, "user name '" + name + "' conflicts with another user or role name");
+  if (userId(connection, name))
+    throw Error::oracle(1920, "user name '" + name + "' conflicts with another user or role name");
   std::string hash = hashPassword(password);
   connection.executeNative("INSERT INTO SYS__CREDENTIALS (USERNAME, USER_ID, PASSWORD_HASH) VALUES (:U, :ID, :H)",
                            {{"U", name}, {"ID", static_cast<long long>(uid)}, {"H", hash}});

@@ -106,7 +106,7 @@ Error mapSqliteError(int extendedCode, const std::string& message, const FailedS
       bool parentSide = firstKeyword(statement.sql) == "DELETE";
       std::string name = statement.brokenForeignKey ? statement.brokenForeignKey(parentSide) : std::string();
       return Error::oracle(parentSide ? 2292 : 2291, "integrity constraint (" + name + ") violated - " +
-                                                          (parentSide ? "child record found" : "parent key not found"));
+                                                         (parentSide ? "child record found" : "parent key not found"));
     }
     case SQLITE_CONSTRAINT_CHECK: {
       std::string table = writtenTable(statement.sql);
@@ -128,8 +128,8 @@ Error mapSqliteError(int extendedCode, const std::string& message, const FailedS
     default:
       break;
   }
-  return Error::oracle(600, "internal error code, arguments: [sqlite " + std::to_string(extendedCode) + "], [" +
-                                message + "]");
+  return Error::oracle(
+      600, "internal error code, arguments: [sqlite " + std::to_string(extendedCode) + "], [" + message + "]");
 }
 
 }  // namespace nexor::db::sqlite

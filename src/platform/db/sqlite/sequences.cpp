@@ -40,9 +40,9 @@ void createSequence(Connection& connection, std::string_view name, std::int64_t 
   std::string upper = upperAscii(name);
   if (increment == 0) throw Error::oracle(4002, "INCREMENT must be a non-zero integer");
   try {
-    sqlite.executeNative("INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES (:NAME, :START, :INC)",
-                         {{"NAME", upper}, {"START", static_cast<long long>(start)},
-                          {"INC", static_cast<long long>(increment)}});
+    sqlite.executeNative(
+        "INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES (:NAME, :START, :INC)",
+        {{"NAME", upper}, {"START", static_cast<long long>(start)}, {"INC", static_cast<long long>(increment)}});
   } catch (const Error& e) {
     if (e.code() == 1) throw Error::oracle(955, "name is already used by an existing object");
     throw;

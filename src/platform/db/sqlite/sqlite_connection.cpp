@@ -61,12 +61,18 @@ class FlagScope {
 FieldType bindTypeOf(const Bind& bind) {
   if (bind.type != FieldType::Unknown) return bind.type;
   switch (bind.value.type()) {
-    case ValueType::Integer: return FieldType::Integer;
-    case ValueType::Float: return FieldType::Float;
-    case ValueType::Text: return FieldType::Text;
-    case ValueType::DateTime: return FieldType::DateTime;
-    case ValueType::Blob: return FieldType::Blob;
-    case ValueType::Null: break;
+    case ValueType::Integer:
+      return FieldType::Integer;
+    case ValueType::Float:
+      return FieldType::Float;
+    case ValueType::Text:
+      return FieldType::Text;
+    case ValueType::DateTime:
+      return FieldType::DateTime;
+    case ValueType::Blob:
+      return FieldType::Blob;
+    case ValueType::Null:
+      break;
   }
   return FieldType::Unknown;
 }
@@ -75,12 +81,17 @@ FieldType bindTypeOf(const Bind& bind) {
 FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t column) {
   for (const auto& row : rows) {
     switch (row[column].type()) {
-      case ValueType::Null: continue;
+      case ValueType::Null:
+        continue;
       case ValueType::Integer:
-      case ValueType::Float: return FieldType::Float;
-      case ValueType::Text: return FieldType::Text;
-      case ValueType::Blob: return FieldType::Blob;
-      case ValueType::DateTime: return FieldType::DateTime;
+      case ValueType::Float:
+        return FieldType::Float;
+      case ValueType::Text:
+        return FieldType::Text;
+      case ValueType::Blob:
+        return FieldType::Blob;
+      case ValueType::DateTime:
+        return FieldType::DateTime;
     }
   }
   return FieldType::Unknown;
@@ -118,6 +129,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& data
     openConnections.emplace(connection->databaseKey(), connection.get());
   }
   connection->configure();
+  connection->prepareForStatement();
   return connection;
 }
 
@@ -200,7 +212,7 @@ void SqliteConnection::configure() {
 }
 
 const Catalog& SqliteConnection::catalog() const {
-  catalog_->refreshIfChanged();
+  if (catalog_->refreshIfChanged() && translator_) translator_->schemaChanged();
   return *catalog_;
 }
 
@@ -265,8 +277,16 @@ void SqliteConnection::flushSequencesIfIdle() {
   flushSequences(*this);
 }
 
+void SqliteConnection::prepareForStatement() {
+  if (setupGeneration_ != connectionSetupGeneration()) {
+    setupGeneration_ = connectionSetupGeneration();
+    if (const ConnectionSetup& setup = connectionSetup()) setup(*this);
+  }
+  if (catalog_->refreshIfChanged() && translator_) translator_->schemaChanged();
+}
+
 Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
-  if (stepDepth_ == 0) catalog_->refreshIfChanged();
+  if (stepDepth_ == 0) prepareForStatement();
   if (!translator_ || translatorIsDefault_) {
     TranslatorFactory factory = translatorFactory();
     if (factory) {
@@ -425,9 +445,8 @@ void SqliteConnection::raiseStepError(sqlite3_stmt* stmt, int rc) {
   }
   const std::string message = sqlite3_errmsg(db_);
   const std::string sql = sqlite3_sql(stmt);
-  FailedStatement failed{*catalog_, sql, [&](bool& parentSide) {
-                           return foreignKeyName(stmt, writtenTable(sql), parentSide);
-                         }};
+  FailedStatement failed{*catalog_, sql,
+                         [&](bool& parentSide) { return foreignKeyName(stmt, writtenTable(sql), parentSide); }};
   Error error = mapSqliteError(rc, message, failed);
   sqlite3_reset(stmt);
   throw error;

@@ -78,6 +78,8 @@ class SqliteConnection : public Connection {
  private:
   SqliteConnection(sqlite3* db, std::string database, std::string key);
   void configure();
+  // Applies a connection setup installed since the last one, and tells the translator of schema changes.
+  void prepareForStatement();
   Result run(std::string_view sqliteText, const std::vector<std::string>& bindNames, const BindList& binds,
              const std::optional<std::vector<ColumnInfo>>& columns);
   // Prepares the next statement of `tail`; null when only blanks or comments remain.
@@ -96,10 +98,11 @@ class SqliteConnection : public Connection {
   SessionState session_;
   std::unique_ptr<Catalog> catalog_;
   std::unique_ptr<StatementTranslator> translator_;
-  bool translatorIsDefault_ = false;  // the pass-through, replaced once a factory is installed
+  bool translatorIsDefault_ = false;      // the pass-through, replaced once a factory is installed
   std::set<std::string> tableFunctions_;  // mapped names registered on this handle
   std::exception_ptr pendingError_;
   std::optional<DateTime> statementTime_;
+  int setupGeneration_ = -1;  // of the connection setup applied
   int stepDepth_ = 0;
   int queryCalls_ = 0;
   bool flushingSequences_ = false;

@@ -135,7 +135,9 @@ void readTypeArguments(std::string_view declared, int& first, int& second) {
   }
 }
 
-bool startsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
@@ -159,8 +161,8 @@ DeclaredType parseDeclaredType(std::string_view declared) {
       out.type = FieldType::Text;
       int unused = 0;
       readTypeArguments(upper, out.size, unused);
-      if (out.size == 0 && (startsWith(upper, "CHAR") || startsWith(upper, "NCHAR")) && upper.find('(') == std::string::npos &&
-          !startsWith(upper, "CHARACTER"))
+      if (out.size == 0 && (startsWith(upper, "CHAR") || startsWith(upper, "NCHAR")) &&
+          upper.find('(') == std::string::npos && !startsWith(upper, "CHARACTER"))
         out.size = 1;  // Oracle's CHAR without a length holds one character
       return out;
     }

@@ -17,6 +17,13 @@ BlockRunner& runnerSlot() {
   return runner;
 }
 
+ConnectionSetup& setupSlot() {
+  static ConnectionSetup setup;
+  return setup;
+}
+
+int setupGeneration = 0;
+
 // BEGIN alone or with a transaction word is SQLite's transaction control, not a block.
 bool beginsTransaction(const std::vector<SqlToken>& tokens) {
   if (tokens.size() == 1) return true;
@@ -62,5 +69,12 @@ TranslatorFactory translatorFactory() { return factorySlot(); }
 
 void setBlockRunner(BlockRunner runner) { runnerSlot() = std::move(runner); }
 const BlockRunner& blockRunner() { return runnerSlot(); }
+
+void setConnectionSetup(ConnectionSetup setup) {
+  setupSlot() = std::move(setup);
+  ++setupGeneration;
+}
+const ConnectionSetup& connectionSetup() { return setupSlot(); }
+int connectionSetupGeneration() { return setupGeneration; }
 
 }  // namespace nexor::db::sqlite

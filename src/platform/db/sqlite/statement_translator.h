@@ -15,6 +15,7 @@
 namespace nexor::db::sqlite {
 
 class Catalog;
+class SqliteConnection;
 
 enum class StatementKind {
   Query,  // SELECT, WITH, VALUES
@@ -42,6 +43,8 @@ class StatementTranslator {
  public:
   virtual ~StatementTranslator() = default;
   virtual TranslatedStatement translate(std::string_view text, const std::vector<BindType>& binds) = 0;
+  // The database's schema changed since the last statement: translations kept may be stale.
+  virtual void schemaChanged() {}
 };
 
 // Classifies by the first keyword and replaces the markers through sql_params.
@@ -62,5 +65,13 @@ TranslatorFactory translatorFactory();
 using BlockRunner = std::function<Result(Connection& connection, std::string_view text, const BindList& binds)>;
 void setBlockRunner(BlockRunner runner);
 const BlockRunner& blockRunner();
+
+// Runs on every connection once: at open, or at the next statement of a connection opened before
+// it was installed. For what the dialect adds to a handle (its SQL functions).
+using ConnectionSetup = std::function<void(SqliteConnection& connection)>;
+void setConnectionSetup(ConnectionSetup setup);
+const ConnectionSetup& connectionSetup();
+// Changes with every setConnectionSetup, so that connections see a new one.
+int connectionSetupGeneration();
 
 }  // namespace nexor::db::sqlite
