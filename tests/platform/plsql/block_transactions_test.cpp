@@ -134,6 +134,18 @@ TEST_F(BlockTransactionTest, PackageStateSurvivesTheRollbackOfAFailedBlock) {
   EXPECT_TRUE(logTexts().empty());
 }
 
+TEST_F(BlockTransactionTest, FailedCommitAtTheEndUndoesTheBlock) {
+  sql("CREATE TABLE PAI (ID INTEGER PRIMARY KEY)");
+  sql("CREATE TABLE FILHO (ID INTEGER PRIMARY KEY, PAI INTEGER REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED)");
+  for (const char* text : {"BEGIN INSERT INTO FILHO (ID, PAI) VALUES (1, 9); END;",
+                           "BEGIN INSERT INTO FILHO (ID, PAI) VALUES (1, 9); COMMIT; END;"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(blockError(text).code(), 0);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(count("FILHO"), 0);
+  }
+}
+
 TEST_F(BlockTransactionTest, BlockRunThroughTheConnectionHook) {
   sql("BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES (:T); END;", {{"T", Value("via execute"), FieldType::Text}});
   EXPECT_EQ(logTexts(), std::vector<std::string>{"via execute"});

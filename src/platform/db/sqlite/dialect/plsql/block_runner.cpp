@@ -15,6 +15,7 @@ Result runBlock(Connection& connection, std::string_view blockText, const BindLi
   plsql::Interpreter interpreter(connection, program, binds, transaction);
   try {
     interpreter.run();
+    transaction.finish();
   } catch (const plsql::Fault& fault) {
     transaction.fail();
     throw fault.toError();
@@ -22,7 +23,6 @@ Result runBlock(Connection& connection, std::string_view blockText, const BindLi
     transaction.fail();
     throw;
   }
-  transaction.finish();
   Result result;
   result.outputs = interpreter.outputs();
   return result;

@@ -32,24 +32,26 @@ void BlockTransaction::beforeWrite() {
   if (!open_ || !connection_.inTransaction()) open();
 }
 
+// A commit that fails (a deferred constraint) leaves the transaction open, and still ours to undo.
 void BlockTransaction::commit() {
-  open_ = false;
   connection_.commit();
+  open_ = false;
 }
 
 void BlockTransaction::rollback() {
-  open_ = false;
   connection_.rollback();
+  open_ = false;
 }
 
 void BlockTransaction::finish() {
-  if (!open_ || !connection_.inTransaction()) return;
-  open_ = false;
-  if (clientTransaction_) {
-    connection_.execute("RELEASE " + savepoint_);
-  } else {
-    connection_.commit();
+  if (open_ && connection_.inTransaction()) {
+    if (clientTransaction_) {
+      connection_.execute("RELEASE " + savepoint_);
+    } else {
+      connection_.commit();
+    }
   }
+  open_ = false;
 }
 
 void BlockTransaction::fail() noexcept {
