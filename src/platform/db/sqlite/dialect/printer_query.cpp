@@ -181,7 +181,7 @@ struct BlockPrinter {
       if (s.from.size() != 1 || scope.sources[0].alias.empty())
         unimplementedConstruct("ROWNUM with GROUP BY, DISTINCT or aggregates over a join");
       body = " FROM (SELECT * FROM " + from + (whereSql.empty() ? "" : " WHERE " + whereSql) + " LIMIT " + limit +
-             ") AS " + quote(scope.sources[0].alias) + tail;
+             " OFFSET 0) AS " + quote(scope.sources[0].alias) + tail;
       limit.clear();
     }
 
@@ -405,7 +405,8 @@ struct BlockPrinter {
     }
     std::string visible;
     for (std::size_t i = 0; i < columns.size(); ++i) visible += (i ? ", " : "") + quote(columns[i].name);
-    return "SELECT " + visible + " FROM (" + head + hidden + body + " LIMIT " + limit + ") ORDER BY " + terms;
+    // OFFSET 0 keeps SQLite from flattening the limited rows into the sorted query.
+    return "SELECT " + visible + " FROM (" + head + hidden + body + " LIMIT " + limit + " OFFSET 0) ORDER BY " + terms;
   }
 };
 

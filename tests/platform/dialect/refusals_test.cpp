@@ -1,0 +1,86 @@
+// What the rewriter refuses, at rewrite time, with the code Oracle gives.
+#include <gtest/gtest.h>
+
+#include "dialect_fixture.h"
+
+namespace nexor::db::dialect::testing {
+namespace {
+
+std::string longInList(int items) {
+  std::string sql = "SELECT 1 FROM NEXOR.CLAUSULA_IN WHERE NUMERO IN (";
+  for (int i = 1; i <= items; ++i) sql += (i > 1 ? "," : "") + std::to_string(i);
+  return sql + ")";
+}
+
+TEST_F(DialectTest, UnknownOrUnsupportedConstructsAreRefusedWithOracleCodes) {
+  struct Case {
+    std::string sql;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"SELECT 1 FROM NEXOR_VEN.NAO_EXISTE", 942},
+      {"SELECT 1 FROM PEDIDO", 942},  // unqualified names reach only public synonyms
+      {"SELECT ZZZ FROM DUAL", 904},
+      {"SELECT E.ZZZ FROM NEXOR_VEN.ENTIDADE E", 904},
+      {"SELECT NAME FROM NEXOR.NEXOR_SESSION ORDER BY \"zzz\"", 904},
+      {"SELECT NVL2(1, 2, 3) FROM DUAL", 904},
+      {"SELECT NEXOR_VEN.PKG_PEDIDO.CANCELAR FROM DUAL", 904},  // a procedure is no function
+      {"SELECT NEXOR.SO_NUMERO(1, 2) FROM DUAL", 6553},
+      {"SELECT NEXOR_VEN.SQ_NAO_EXISTE.NEXTVAL FROM DUAL", 2289},
+      {"SELECT NOME FROM NEXOR_VEN.ENTIDADE, NEXOR.CIDADE", 918},
+      {"SELECT 1 FROM DUAL;", 911},
+      {"SELECT 1 FROM DUAL WHERE 'x = 1", 1756},
+      {"SELECT 1 FROM DUAL DUAL2 DUAL3", 933},
+      {"SELECT FROM DUAL", 936},
+      {"SELECT 1 DUAL", 923},
+      {"GRANT SELECT ON X TO Y", 900},
+      {"SET TRANSACTION READ ONLY", 900},
+      {longInList(1001), 1795},
+      {"SELECT 1 FROM NEXOR_VEN.ENTIDADE E, NEXOR.CEP C WHERE E.CEP = C.CEP(+) OR E.NOME = 'A'", 1719},
+      {"SELECT 1 FROM NEXOR_VEN.ENTIDADE E, NEXOR.CEP C, NEXOR.CIDADE CI WHERE C.CODIGO_CIDADE(+) = CI.ID_CIDADE(+)",
+       1468},
+      {"SELECT 1 FROM NEXOR.CEP C, NEXOR.CIDADE CI WHERE C.CODIGO_CIDADE(+) = CI.ID_CIDADE AND "
+       "CI.ID_CIDADE(+) = C.CODIGO_CIDADE",
+       1416},
+      {"SELECT 1 FROM NEXOR.CEP C JOIN NEXOR.CIDADE CI ON 1 = 1 WHERE C.CODIGO_CIDADE(+) = CI.ID_CIDADE", 25156},
+      {"SELECT E.NOME(+) FROM NEXOR_VEN.ENTIDADE E", 3001},
+      {"SELECT 1 FROM NEXOR.CLAUSULA_IN WHERE ROWNUM > 1", 3001},
+      {"SELECT 1 FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 1 OR ROWNUM <= 1", 3001},
+      {"SELECT COUNT(*) FROM NEXOR.CEP C, NEXOR.CIDADE CI WHERE ROWNUM = 1", 3001},
+      {"MERGE INTO NEXOR.CEP C USING NEXOR.CIDADE CI ON (C.CODIGO_CIDADE = CI.ID_CIDADE) WHEN MATCHED THEN "
+       "UPDATE SET C.CEP = '1'",
+       3001},
+      {"SELECT 1 FROM NEXOR.CLAUSULA_IN FOR UPDATE", 3001},
+      {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL < 3", 3001},
+      {"SELECT NOME FROM NEXOR.CIDADE WHERE ID_CIDADE = (SELECT ID_CIDADE, NOME FROM NEXOR.CIDADE)", 913},
+      {"INSERT INTO NEXOR.CEP (CEP, CODIGO_CIDADE) VALUES ('1')", 947},
+      {"INSERT INTO NEXOR.CEP (CEP, ZZZ) VALUES ('1', 2)", 904},
+      {"UPDATE NEXOR.CEP C SET X.CEP = '1'", 904},
+      {"SELECT 1 FROM DUAL UNION SELECT 1, 2 FROM DUAL", 1789},
+      {"SELECT 1 A FROM DUAL UNION SELECT 2 FROM DUAL ORDER BY A + 1", 1785},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql.substr(0, 150));
+    EXPECT_EQ(refusal(c.sql), c.code);
+  }
+}
+
+TEST_F(DialectTest, RefusalTextsNameWhatIsWrong) {
+  auto message = [&](const std::string& sql) {
+    try {
+      rewrite(sql);
+    } catch (const Error& e) {
+      return e.message();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(message("SELECT E.ZZZ FROM NEXOR_VEN.ENTIDADE E"), "ORA-00904: \"E\".\"ZZZ\": invalid identifier");
+  EXPECT_EQ(message("SELECT NAME FROM NEXOR.NEXOR_SESSION ORDER BY \"zzz\""), "ORA-00904: \"zzz\": invalid identifier");
+  EXPECT_EQ(message("SELECT 1 FROM X.Y"), "ORA-00942: table or view does not exist");
+  EXPECT_EQ(message(longInList(1001)), "ORA-01795: maximum number of expressions in a list is 1000");
+  EXPECT_EQ(message("SELECT 1 FROM DUAL;"), "ORA-00911: invalid character");
+  EXPECT_EQ(refusal(longInList(1000)), 0);
+}
+
+}  // namespace
+}  // namespace nexor::db::dialect::testing
