@@ -1,0 +1,193 @@
+// Data-aware controls bound to a header dataset through a data source.
+
+#include "platform/ui/db_controls.h"
+
+#include <stdexcept>
+
+#include "platform/db/field.h"
+#include "platform/db/mem_dataset.h"
+#include "platform/ui/components.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/form.h"
+#include "ui_test_support.h"
+
+namespace nexor::ui {
+namespace {
+
+using db::DatasetState;
+using db::FieldType;
+
+void typeInto(QWidget& w, const QString& text) {
+  w.setFocus();
+  if (auto* line = qobject_cast<QLineEdit*>(&w)) line->selectAll();
+  test::pressKey(w, Qt::Key_Backspace, "\b");
+  for (QChar c : text) test::pressKey(w, 0, QString(c));
+}
+
+struct Header : test::UiTest {
+  Header() {
+    header.addFieldDef({"CODIGO", FieldType::Text, 10});
+    header.addFieldDef({"ATIVO", FieldType::Text, 1});
+    header.addFieldDef({"VALOR", FieldType::Float});
+    header.addFieldDef({"DATA_ENTREGA", FieldType::DateTime});
+    header.addFieldDef({"ID_CAMPANHA", FieldType::Integer});
+    header.open();
+    addRow("A1", "S", 10, 1);
+    addRow("B2", "N", 20, 2);
+    header.first();
+
+    campanhas.addFieldDef({"ID_CAMPANHA_FIFO", FieldType::Integer});
+    campanhas.addFieldDef({"DESCRICAO", FieldType::Text, 40});
+    campanhas.open();
+    for (auto [id, text] : {std::pair{0, "Nenhuma"}, {1, "(1) Verão"}, {2, "(2) Inverno"}}) {
+      campanhas.append();
+      campanhas.fieldByName("ID_CAMPANHA_FIFO").setValue(id);
+      campanhas.fieldByName("DESCRICAO").setValue(text);
+      campanhas.post();
+    }
+
+    codigo = new DbEdit(&form, "DBEdit4");
+    other = new DbEdit(&form, "DBEdit1");
+    ativo = new DbCheckBox(&form, "DBCheckBox1", "Ativo", "S", "N");
+    valor = new DbCurrencyEdit(&form, "DBValor", 2);
+    entrega = new DbDateEdit(&form, "AdrockDBDateTimeEdit1");
+    campanha = new DbLookupComboBox(&form, "DBLkCB_Campanha");
+    for (QWidget* w : std::initializer_list<QWidget*>{codigo, other, ativo, valor, entrega, campanha})
+      place(w, w->objectName());
+    codigo->setDataSource(&source);
+    codigo->setDataField("CODIGO");
+    other->setDataSource(&source);
+    other->setDataField("CODIGO");
+    ativo->setDataSource(&source);
+    ativo->setDataField("ATIVO");
+    valor->setDataSource(&source);
+    valor->setDataField("VALOR");
+    entrega->setDataSource(&source);
+    entrega->setDataField("DATA_ENTREGA");
+    campanha->setListSource(&campanhaSource, "ID_CAMPANHA_FIFO", "DESCRICAO");
+    campanha->setDataSource(&source);
+    campanha->setDataField("ID_CAMPANHA");
+    test::activate(form);
+    test::focus(*other);
+  }
+  void addRow(const char* code, const char* active, double value, int campaign) {
+    header.append();
+    header.fieldByName("CODIGO").setValue(code);
+    header.fieldByName("ATIVO").setValue(active);
+    header.fieldByName("VALOR").setValue(value);
+    header.fieldByName("ID_CAMPANHA").setValue(campaign);
+    header.post();
+  }
+  db::MemDataset header, campanhas;
+  db::DataSource source{&header}, campanhaSource{&campanhas};
+  Form form{nullptr, "F_Detalhe"};
+  DbEdit *codigo, *other;
+  DbCheckBox* ativo;
+  DbCurrencyEdit* valor;
+  DbDateEdit* entrega;
+  DbLookupComboBox* campanha;
+};
+
+TEST_F(Header, ControlsShowTheCurrentRowAndFollowTheCursor) {
+  EXPECT_EQ(codigo->text(), "A1");
+  EXPECT_TRUE(ativo->isChecked());
+  EXPECT_EQ(valor->text(), "10,00");
+  EXPECT_EQ(campanha->currentText(), "(1) Verão");
+  EXPECT_EQ(entrega->text(), "");
+  header.next();
+  EXPECT_EQ(codigo->text(), "B2");
+  EXPECT_FALSE(ativo->isChecked());
+  EXPECT_EQ(campanha->currentText(), "(2) Inverno");
+  header.close();
+  EXPECT_EQ(codigo->text(), "");
+}
+
+TEST_F(Header, TypingStartsTheEditAndLeavingWritesTheField) {
+  typeInto(*codigo, "Z9");
+  EXPECT_EQ(header.state(), DatasetState::Edit);
+  EXPECT_EQ(header.fieldByName("CODIGO").asString(), "A1");  // not yet: still in the control
+  test::focus(*other);
+  EXPECT_EQ(header.fieldByName("CODIGO").asString(), "Z9");
+  EXPECT_EQ(other->text(), "Z9");  // another control on the same field follows
+}
+
+TEST_F(Header, ARefusedValueKeepsTheFocusAndShowsItsMessageOnce) {
+  auto answers = test::scripted();
+  answers->answer(ModalResult::Ok, MessageKind::Error, "Código inválido");
+  header.fieldByName("CODIGO").onValidate = [](db::Field& f) {
+    if (f.asString() == "XX") throw std::runtime_error("Código inválido");
+  };
+  typeInto(*codigo, "XX");
+  test::focus(*other);
+  EXPECT_EQ(QApplication::focusWidget(), codigo);
+  EXPECT_EQ(codigo->text(), "XX");
+  EXPECT_EQ(header.fieldByName("CODIGO").asString(), "A1");
+}
+
+TEST_F(Header, PostingWritesTextStillPendingInAControl) {
+  typeInto(*codigo, "P7");
+  header.post();
+  EXPECT_EQ(header.fieldByName("CODIGO").asString(), "P7");
+}
+
+TEST_F(Header, CheckBoxWritesItsCheckedAndUncheckedValues) {
+  ativo->setChecked(false);
+  EXPECT_EQ(header.fieldByName("ATIVO").asString(), "N");
+  ativo->setChecked(true);
+  EXPECT_EQ(header.fieldByName("ATIVO").asString(), "S");
+  EXPECT_EQ(header.state(), DatasetState::Edit);
+}
+
+TEST_F(Header, LookupComboStoresTheKeyOfTheChosenRowAndWorksUnboundAsASelector) {
+  campanha->setCurrentIndex(2);
+  EXPECT_EQ(header.fieldByName("ID_CAMPANHA").asInteger(), 2);
+
+  DbLookupComboBox selector(nullptr, "DBLkCB_Selector");
+  selector.setListSource(&campanhaSource, "ID_CAMPANHA_FIFO", "DESCRICAO");
+  selector.setKeyValue(0);
+  EXPECT_EQ(selector.currentText(), "Nenhuma");
+  selector.setKeyValue(5);
+  EXPECT_TRUE(selector.keyValue().isNull());
+}
+
+TEST_F(Header, DateEditIsNullableAndRefusesATextThatIsNoDate) {
+  std::vector<std::string> reported;
+  ExceptionHandler previous = setExceptionHandler([&](const std::exception& e) { reported.push_back(e.what()); });
+  typeInto(*entrega, "25/12/2024");
+  test::focus(*other);
+  EXPECT_EQ(entrega->text(), "25/12/2024");
+  EXPECT_EQ(header.fieldByName("DATA_ENTREGA").asString(), "25/12/2024");
+  typeInto(*entrega, "");
+  test::focus(*other);
+  EXPECT_TRUE(header.fieldByName("DATA_ENTREGA").isNull());
+  typeInto(*entrega, "31/02/2024");
+  test::focus(*other);
+  EXPECT_EQ(QApplication::focusWidget(), entrega);
+  EXPECT_EQ(reported.size(), 1u);
+  setExceptionHandler(previous);
+}
+
+TEST_F(Header, CurrencyEditShowsItsMaskAndReadsThousands) {
+  typeInto(*valor, "1.234,5");
+  test::focus(*other);
+  EXPECT_DOUBLE_EQ(header.fieldByName("VALOR").asFloat(), 1234.5);
+  EXPECT_EQ(valor->text(), "1.234,50");
+  valor->setDisplayMask("R$ ##,###,##0.0000");
+  header.next();
+  EXPECT_EQ(valor->text(), "R$ 20,0000");
+}
+
+TEST_F(Header, ReadOnlyControlsNeverStartAnEdit) {
+  codigo->setReadOnly(true);
+  typeInto(*codigo, "Q");
+  EXPECT_EQ(header.state(), DatasetState::Browse);
+  EXPECT_EQ(codigo->text(), "A1");
+  header.fieldByName("ATIVO").setReadOnly(true);
+  ativo->setDataField("ATIVO");
+  ativo->setChecked(false);
+  EXPECT_EQ(header.state(), DatasetState::Browse);
+  EXPECT_TRUE(ativo->isChecked());
+}
+
+}  // namespace
+}  // namespace nexor::ui
