@@ -52,6 +52,13 @@ TEST_F(SemanticsTest, RownumLimitsBeforeSortingAndInEachUnionMember) {
             (Rows{"0|a", "1|b", "2|c"}));
 }
 
+TEST_F(SemanticsTest, InlineViewOrderReachesTheClientThroughAnalyticLevels) {
+  EXPECT_EQ(run("SELECT X.NAME, X.TOTAL FROM (SELECT TMP.NAME, COUNT(*) OVER () TOTAL FROM (SELECT NAME FROM "
+                "NEXOR.NEXOR_SESSION ORDER BY NAME DESC) TMP) X"),
+            (Rows{"c|3", "b|3", "a|3"}));
+  EXPECT_EQ(run("select * from( SELECT NAME FROM NEXOR.NEXOR_SESSION )order by name"), (Rows{"a", "b", "c"}));
+}
+
 TEST_F(SemanticsTest, NullsSortLastAscendingAndFirstDescending) {
   EXPECT_EQ(run("SELECT NAME FROM NEXOR.NEXOR_SESSION ORDER BY N_VALUE"), (Rows{"c", "b", "a"}));
   EXPECT_EQ(run("SELECT NAME FROM NEXOR.NEXOR_SESSION ORDER BY N_VALUE DESC"), (Rows{"a", "b", "c"}));

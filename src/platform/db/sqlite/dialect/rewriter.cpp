@@ -65,7 +65,7 @@ StatementKind statementKind(std::string_view oracleSql) {
   if (first == "BEGIN" || first == "DECLARE") return StatementKind::Block;
   if (first == "SET" && words.size() > 1 && words[1] == "ROLE") return StatementKind::NoOp;
   if (first == "COMMIT" || first == "ROLLBACK" || first == "SAVEPOINT" || first == "RELEASE" || first == "CREATE" ||
-      first == "DROP" || first == "ALTER")
+      first == "DROP" || first == "ALTER" || first == "PRAGMA")
     return StatementKind::Passthrough;
   throw Error::oracle(900, "invalid SQL statement");
 }
