@@ -36,6 +36,10 @@ Error notAssignable(Position at, const std::string& what) {
                       "PLS-00363: expression '" + what + "' cannot be used as an assignment target");
 }
 
+Error wrongArguments(Position at, const std::string& name) {
+  return compileError(at.line, at.column, "PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+}
+
 VarType varTypeOfField(FieldType type) {
   ColumnInfo column;
   column.type = type;
@@ -259,8 +263,7 @@ bool Interpreter::handles(const Handler& handler, const Fault& fault) const {
 
 void Interpreter::runRaiseApplicationError(const Stmt& stmt) {
   if (stmt.args.size() < 2 || stmt.args.size() > 3) {
-    throw compileError(stmt.at.line, stmt.at.column,
-                       "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
+    throw wrongArguments(stmt.at, "RAISE_APPLICATION_ERROR");
   }
   Value codeValue = eval(*stmt.args[0].value);
   if (normalize(codeValue).isNull())
@@ -300,8 +303,7 @@ void Interpreter::runCall(const Stmt& stmt) {
         if (sameName(routine->params[p].name, arg.name)) position = p;
     }
     if (position >= routine->params.size() || byPosition[position]) {
-      throw compileError(stmt.at.line, stmt.at.column,
-                         "PLS-00306: wrong number or types of arguments in call to '" + stmt.path.back() + "'");
+      throw wrongArguments(stmt.at, stmt.path.back());
     }
     byPosition[position] = arg.value.get();
     given = std::max(given, position + 1);
@@ -313,8 +315,7 @@ void Interpreter::runCall(const Stmt& stmt) {
     const Expr* arg = byPosition[p];
     if (!arg) {
       if (!param.hasDefault) {
-        throw compileError(stmt.at.line, stmt.at.column,
-                           "PLS-00306: wrong number or types of arguments in call to '" + stmt.path.back() + "'");
+        throw wrongArguments(stmt.at, stmt.path.back());
       }
       values.push_back(param.defaultValue);
       continue;
@@ -363,8 +364,7 @@ Interpreter::Flow Interpreter::runCursorLoop(const Stmt& stmt) {
     const Declaration* cursor = findCursor(stmt.cursor);
     if (!cursor) throw notDeclared(stmt.at, stmt.cursor);
     if (stmt.args.size() > cursor->params.size()) {
-      throw compileError(stmt.at.line, stmt.at.column,
-                         "PLS-00306: wrong number or types of arguments in call to '" + stmt.cursor + "'");
+      throw wrongArguments(stmt.at, stmt.cursor);
     }
     // The cursor's parameters are variables while its query is built.
     std::vector<std::pair<std::string, Variable>> params;
@@ -374,8 +374,7 @@ Interpreter::Flow Interpreter::runCursorLoop(const Stmt& stmt) {
       var.type = resolveType(param.type, cursor->at);
       const Expr* source = i < stmt.args.size() ? stmt.args[i].value.get() : param.defaultValue.get();
       if (!source) {
-        throw compileError(stmt.at.line, stmt.at.column,
-                           "PLS-00306: wrong number or types of arguments in call to '" + stmt.cursor + "'");
+        throw wrongArguments(stmt.at, stmt.cursor);
       }
       var.value = convertForAssignment(var.type, eval(*source), nls());
       params.emplace_back(param.name, std::move(var));
@@ -770,8 +769,7 @@ Value Interpreter::evalCall(const Expr& e) {
   std::vector<Value> args;
   for (const auto& arg : e.args) {
     if (!arg.name.empty()) {
-      throw compileError(e.at.line, e.at.column,
-                         "PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+      throw wrongArguments(e.at, name);
     }
     args.push_back(normalize(eval(*arg.value)));
   }
