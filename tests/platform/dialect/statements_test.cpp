@@ -58,6 +58,11 @@ TEST_F(DialectTest, EachBindNameIsOneParameterAndVariablesResolveAfterColumns) {
   EXPECT_EQ(block.bindNames, (std::vector<std::string>{"V_ORDEM", "R.SEQUENCIAL_PEDIDO"}));
   EXPECT_NE(block.sql.find("(\"PEDIDO\".\"FECHADO\" = \"PEDIDO\".\"FECHADO\")"), std::string::npos) << block.sql;
   EXPECT_EQ(prepareError(block.sql), "") << block.sql;
+
+  Rewrite both = rewrite("SELECT 1 FROM NEXOR.LOG_NEXOR WHERE USUARIO = USER AND ACTION = :USER",
+                         {BindSpec{"USER", FieldType::Text}});
+  EXPECT_NE(both.sql.find("(\"LOG_NEXOR\".\"USUARIO\" = ora_user())"), std::string::npos) << both.sql;
+  EXPECT_EQ(both.bindNames, (std::vector<std::string>{"USER"}));
 }
 
 TEST_F(DialectTest, ColonEscapesAndQuotedTextAreNoBinds) {

@@ -93,7 +93,10 @@ Printer::Printer(std::string_view sqlText, const std::vector<Token>& tokens, con
                  const std::vector<BindSpec>& bindSpecs)
     : sql(sqlText), catalog(cat), binds(bindSpecs) {
   for (const Token& t : tokens)
-    if (t.kind == TokenKind::Comment) commentTokens.push_back(&t);
+    if (t.kind == TokenKind::Comment)
+      commentTokens.push_back(&t);
+    else if (t.kind == TokenKind::Bind)
+      markerNames.push_back(t.text);
   emitted.assign(commentTokens.size(), false);
 }
 

@@ -138,6 +138,7 @@ struct Printer {
   const std::vector<BindSpec>& binds;
   std::vector<std::string> bindNames;
   std::vector<const Token*> commentTokens;
+  std::vector<std::string> markerNames;  // names written as :NAME somewhere in the text
   std::vector<bool> emitted;
   std::vector<std::pair<std::size_t, std::size_t>> commentRanges;
   std::vector<CommonTableDef> commonTables;

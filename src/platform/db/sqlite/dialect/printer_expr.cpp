@@ -277,9 +277,13 @@ Typed Printer::name(const Expr& e, Scope& scope) {
     }
     return t;
   }
-  // PL/SQL variables and record fields, passed as binds of the same name.
+  // PL/SQL variables and record fields, passed as binds of the same name. A bind the text writes
+  // as :NAME is the caller's, so USER next to :USER stays the pseudo-column.
   std::string full = joined(path);
-  if (const BindSpec* spec = findBind(full)) {
+  const BindSpec* spec = findBind(full);
+  for (const auto& marker : markerNames)
+    if (sameName(marker, full)) spec = nullptr;
+  if (spec) {
     Typed t;
     t.sql = bindMarker(upperAscii(full));
     t.type = sqlType(spec->type);
