@@ -227,6 +227,8 @@ void Dataset::storeFieldValue(Field& field, Value value) {
       (*calcTarget_)[i] = std::move(value);
       return;
     }
+    if (field.kind() == FieldKind::Calculated)
+      throw Error(0, fieldError("Field '" + field.fieldName() + "' cannot be modified"));
     if (!editing && current_ < 0) throw Error(0, fieldError("No current record"));
     std::vector<Value>& target = editing ? buffer_ : rows_[storageIndex(current_)].values;
     target[i] = std::move(value);

@@ -60,7 +60,7 @@ Value Field::convert(const Value& v) const {
   const std::string* text = v.textIf();
   if (v.isNull() || (text && trimmed(*text).empty() && type_ != FieldType::Blob)) return Value();
   auto refuse = [&](const char* kind) {
-    return Error(0, dataset_.fieldError("'" + *text + "' is not a valid " + kind + " value"));
+    return Error(0, dataset_.fieldError("'" + *text + "' is not a valid " + kind));
   };
   switch (type_) {
     case FieldType::Unknown: return v;
