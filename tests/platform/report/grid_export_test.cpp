@@ -10,8 +10,10 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/report/compound_file.h"
+#include "platform/report/dataset_table.h"
 #include "platform/report/spreadsheet_cells.h"
 #include "readers.h"
+#include "report_fixture.h"
 
 namespace nexor::report {
 namespace {
@@ -168,6 +170,38 @@ for name in ("Workbook", "Second", "Third"):
   std::string expected = "Workbook 8000000 " + sha(data) + "\nSecond 4096 " + sha(second) + "\nThird 5000 " +
                          sha(std::vector<std::uint8_t>(5000, 9)) + "\n";
   EXPECT_EQ(r.out, expected);
+}
+
+TEST(DatasetTable, FieldsBecomeTypedColumnsAndTheCursorStays) {
+  using db::FieldType;
+  auto ds = testing::makeDataset({{"CODIGO", FieldType::Text, 6},
+                                  {"PESO", FieldType::Float},
+                                  {"CAIXAS", FieldType::Integer},
+                                  {"EMISSAO", FieldType::DateTime},
+                                  {"OCULTO", FieldType::Text, 5}},
+                                 {{"000123", 12.5, Value(3), db::encodeDateTime({2024, 3, 5, 8, 15, 0}), "x"},
+                                  {"0045", Value(), Value(4), Value(), "y"}});
+  ds->fieldByName("CODIGO").setDisplayLabel("Código");
+  ds->fieldByName("PESO").setDisplayFormat(",0.000");
+  ds->fieldByName("OCULTO").setVisible(false);
+  ds->last();
+
+  ExportTable t = exportTableOf(*ds, true);
+  EXPECT_EQ(ds->recNo(), 2);
+  ASSERT_EQ(t.columns.size(), 4u);
+  EXPECT_EQ(t.columns[0].caption, "Código");
+  EXPECT_EQ(t.columns[1].kind, ColumnKind::Number);
+  EXPECT_EQ(t.columns[1].format, ",0.000");
+  EXPECT_EQ(t.columns[3].kind, ColumnKind::Date);
+  EXPECT_EQ(t.columns[3].format, "dd/mm/yyyy hh:nn:ss");
+
+  QTemporaryDir dir;
+  std::string file = dir.filePath("dados.xls").toStdString();
+  exportTable(file, t);
+  json rows = testing::readSheet(file)["rows"];
+  EXPECT_EQ(rows[1], json::parse(R"([["s","000123"],["n",12.5],["n",3],["d","2024-03-05 08:15:00"]])"));
+  EXPECT_EQ(rows[2], json::parse(R"([["s","0045"],["",null],["n",4],["",null]])"));
+  EXPECT_EQ(exportTableOf(*ds).columns.size(), 5u);
 }
 
 }  // namespace

@@ -273,6 +273,32 @@ TEST(ReportLayout, SubReportPrintsEachMastersItemsAndTheCursorReturns) {
   EXPECT_DOUBLE_EQ(p.findAll("PRODUTO")[2]->rect.top(), 56);
 }
 
+TEST(ReportLayout, SubReportColumnHeaderRepeatsOnTheNextPage) {
+  auto orders = products(1);
+  std::vector<std::vector<Value>> rows;
+  for (int i = 1; i <= 60; ++i) rows.push_back({Value("Item " + std::to_string(i))});
+  auto items = makeDataset({{"PRODUTO", FieldType::Text, 20}}, rows);
+  Report itemsReport;
+  itemsReport.dataset = items.get();
+  itemsReport.columnHeader.height = 7;
+  itemsReport.columnHeader.addText({0, 0, 40, 5}, "Produto").named("itemsCaption");
+  itemsReport.detail.height = 6;
+  itemsReport.detail.addField({0, 0, 40, 5}, "PRODUTO");
+
+  Report r = listing(*orders);
+  r.detail.addSubReport(itemsReport);
+  Document doc = r.layout();
+  ASSERT_EQ(doc.pages.size(), 2u);
+  // Page 1: header to 30, the order row to 40, caption to 47, then 38 items of 6 mm to 275.
+  EXPECT_EQ(texts(doc.pages[0], "PRODUTO").size(), 38u);
+  const PageElement* caption = doc.pages[1].find("itemsCaption");
+  ASSERT_TRUE(caption);
+  EXPECT_DOUBLE_EQ(caption->rect.top(), 30);
+  EXPECT_DOUBLE_EQ(doc.pages[1].find("PRODUTO")->rect.top(), 37);
+  EXPECT_EQ(doc.pages[1].find("PRODUTO")->text, "Item 39");
+  EXPECT_EQ(texts(doc.pages[1], "CODIGO").size(), 0u);
+}
+
 TEST(ReportLayout, ImagesComeFromBytesBlobsOrFiles) {
   QImage logo(20, 10, QImage::Format_RGB32);
   logo.fill(Qt::red);
