@@ -76,7 +76,6 @@ struct Printer {
 
   // printer_expr.cpp
   Typed expr(const Expr& e, Scope& scope);
-  std::string condition(const Expr* e, Scope& scope);  // empty when e is null
   Typed name(const Expr& e, Scope& scope);
   Typed concat(const Expr& e, Scope& scope);
   Typed arithmetic(const Expr& e, Scope& scope);

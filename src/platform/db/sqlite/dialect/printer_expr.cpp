@@ -107,11 +107,6 @@ void unify(const std::vector<Typed*>& operands) {
   }
 }
 
-std::string Printer::condition(const Expr* e, Scope& scope) {
-  if (!e) return {};
-  return expr(*e, scope).sql;
-}
-
 Typed Printer::expr(const Expr& e, Scope& scope) {
   std::string lead = comments(e.begin);
   Typed t;
