@@ -1,0 +1,170 @@
+// The banded, grouped view: bands and columns at run time, groups with summaries, and the row API
+// the grid-state keeper uses.
+
+#include "platform/ui/banded_view.h"
+
+#include "platform/db/field.h"
+#include "platform/db/mem_dataset.h"
+#include "ui_test_support.h"
+
+namespace nexor::ui {
+namespace {
+
+using db::FieldType;
+
+struct Stock : test::UiTest {
+  Stock() {
+    stock.addFieldDef({"DESCRICAO_FAMILIA", FieldType::Text, 30});
+    stock.addFieldDef({"DESCRICAO_LINHA", FieldType::Text, 30});
+    stock.addFieldDef({"CODIGO_PRODUTO", FieldType::Text, 10});
+    stock.addFieldDef({"ESTOQUE_PESO", FieldType::Float});
+    stock.addFieldDef({"PEDIDO_CAIXA", FieldType::Float});
+    stock.addFieldDef({"COTA_PESO", FieldType::Float});
+    fill();
+    view.resize(800, 600);
+    fisico = view.addBand("Estoque Físico");
+    cota = view.addBand("Cota de Estoque");
+    produto = view.addBand("", true);
+    view.addColumn(produto, "CODIGO_PRODUTO", "Produto");
+    view.addColumn(fisico, "ESTOQUE_PESO", "Quantidade");
+    view.addColumn(fisico, "PEDIDO_CAIXA", "Volumes");
+    view.addColumn(cota, "COTA_PESO", "Quantidade");
+    view.setDataset(&stock);
+    view.setGroupLevels({{"DESCRICAO_FAMILIA", "Família"}, {"DESCRICAO_LINHA", "Linha"}});
+    view.addSummary("ESTOQUE_PESO", SummaryKind::Sum, ",0.000");
+    view.addSummary("PEDIDO_CAIXA", SummaryKind::Sum, ",0");
+  }
+  void fill() {
+    stock.open();
+    // Dataset order is not group order: groups come out ascending.
+    add("SUINOS", "CORTES", "S1", 10.5, 2);
+    add("BOVINOS", "MIUDOS", "B2", -3, 0);
+    add("BOVINOS", "CORTES", "B1", 1000, 5);
+    add("SUINOS", "CORTES", "S2", 0.25, 1);
+    stock.first();
+  }
+  void add(const char* fam, const char* line, const char* code, double weight, double boxes) {
+    stock.append();
+    stock.fieldByName("DESCRICAO_FAMILIA").setValue(fam);
+    stock.fieldByName("DESCRICAO_LINHA").setValue(line);
+    stock.fieldByName("CODIGO_PRODUTO").setValue(code);
+    stock.fieldByName("ESTOQUE_PESO").setValue(weight);
+    stock.fieldByName("PEDIDO_CAIXA").setValue(boxes);
+    stock.fieldByName("COTA_PESO").setValue(weight * 2);
+    stock.post();
+  }
+  std::vector<std::string> rowsShown() {
+    std::vector<std::string> out;
+    for (int i = 0; i < view.viewRowCount(); ++i) {
+      ViewRow r = view.viewRow(i);
+      out.push_back(r.group ? std::to_string(r.level) + ":" + view.cellText(i, "CODIGO_PRODUTO").toStdString()
+                            : stock.displayTextAt(r.record, stock.fieldByName("CODIGO_PRODUTO")));
+    }
+    return out;
+  }
+  db::MemDataset stock;
+  BandedView view{nullptr, "DBTVConsulta"};
+  int fisico, cota, produto;
+};
+
+TEST_F(Stock, GroupsComeAscendingWithTheirSummariesAndExpandByCode) {
+  EXPECT_EQ(rowsShown(), (std::vector<std::string>{"0:Família: BOVINOS", "0:Família: SUINOS"}));
+  view.expandAll();
+  EXPECT_EQ(rowsShown(), (std::vector<std::string>{"0:Família: BOVINOS", "1:Linha: CORTES", "B1", "1:Linha: MIUDOS",
+                                                   "B2", "0:Família: SUINOS", "1:Linha: CORTES", "S1", "S2"}));
+  EXPECT_EQ(view.cellText(0, "ESTOQUE_PESO"), "997,000");
+  EXPECT_EQ(view.cellText(6, "PEDIDO_CAIXA"), "3");
+  EXPECT_EQ(view.footerText("ESTOQUE_PESO"), "1.007,750");
+  ViewRow line = view.viewRow(6);
+  EXPECT_TRUE(line.group);
+  EXPECT_EQ(line.level, 1);
+  EXPECT_EQ(line.records, (std::vector<int>{0, 3}));
+  EXPECT_EQ(view.viewRow(7).level, 2);
+
+  view.collapseAll();
+  view.setExpanded(1, true);
+  EXPECT_EQ(rowsShown(), (std::vector<std::string>{"0:Família: BOVINOS", "0:Família: SUINOS", "1:Linha: CORTES"}));
+  EXPECT_TRUE(view.isExpanded(1));
+}
+
+TEST_F(Stock, ExpandedGroupsSurviveAReQueryAndNewRowsJoinTheirGroups) {
+  view.setExpanded(1, true);
+  view.setExpanded(2, true);  // SUINOS / CORTES
+  const auto kept = view.expandedGroups();
+  EXPECT_EQ(kept, (std::vector<QStringList>{{"SUINOS"}, {"SUINOS", "CORTES"}}));
+  stock.close();
+  fill();
+  EXPECT_EQ(view.expandedGroups(), kept);
+  add("BOVINOS", "MIUDOS", "B3", 1, 1);
+  EXPECT_EQ(view.expandedGroups(), kept);
+  EXPECT_EQ(view.footerText("PEDIDO_CAIXA"), "9");
+}
+
+TEST_F(Stock, FocusSelectionAndTopRowFollowTheDatasetAndTheApi) {
+  view.setFocusedRecord(3);  // S2, inside collapsed groups
+  EXPECT_EQ(view.focusedRecord(), 3);
+  EXPECT_EQ(stock.recNo(), 4);
+  EXPECT_GE(view.viewRowOfRecord(3), 0);
+  stock.setRecNo(3);  // B1
+  EXPECT_EQ(view.focusedRecord(), 2);
+
+  view.setSelectedRecords({0, 2});
+  EXPECT_EQ(view.selectedRecords(), (std::vector<int>{0, 2}));
+  view.setSelectedRecords({});
+  EXPECT_TRUE(view.selectedRecords().empty());
+
+  view.expandAll();
+  view.resize(400, 150);
+  view.show();
+  QApplication::processEvents();
+  view.setTopViewRow(2);
+  EXPECT_EQ(view.topViewRow(), 2);
+
+  std::vector<int> focused;
+  view.onFocusRecord = [&](int record) { focused.push_back(record); };
+  view.tree()->setCurrentIndex(view.grouping()->indexOfRecord(1));
+  EXPECT_EQ(focused, (std::vector<int>{1}));
+  EXPECT_EQ(stock.recNo(), 2);
+}
+
+TEST_F(Stock, BandsFollowTheirColumnsWhenShownOrHiddenAtRunTime) {
+  EXPECT_EQ(view.visibleBandCaptions(), (QStringList{"Estoque Físico", "Cota de Estoque"}));
+  view.setBandVisible(cota, false);
+  EXPECT_FALSE(view.columnVisible("COTA_PESO"));
+  EXPECT_EQ(view.visibleBandCaptions(), (QStringList{"Estoque Físico"}));
+  view.setColumnVisible("ESTOQUE_PESO", false);
+  view.setColumnVisible("PEDIDO_CAIXA", false);
+  EXPECT_TRUE(view.visibleBandCaptions().isEmpty());  // a band without columns shows nothing
+  view.setBandVisible(cota, true);
+  EXPECT_TRUE(view.columnVisible("COTA_PESO"));
+  EXPECT_FALSE(view.columnVisible("ESTOQUE_PESO"));  // its own flag stays
+  // The fixed band's column comes first, whatever the order of the bands.
+  EXPECT_EQ(view.model()->columnField(0), "CODIGO_PRODUTO");
+
+  view.setColumnCaption("COTA_PESO", "4512\rMERCADO CENT");
+  EXPECT_EQ(view.columnCaption("COTA_PESO"), "4512\nMERCADO CENT");
+}
+
+TEST_F(Stock, CellStylesComeFromTheDrawCallback) {
+  view.onCellStyle() = [](const CellContext& cell, CellStyle& style) {
+    if (cell.fieldName == "ESTOQUE_PESO" && !cell.value.isNull() && cell.value.toFloat() < 0) style.text = Qt::red;
+  };
+  view.expandAll();
+  QStyleOptionViewItem option;
+  const QModelIndex negative = view.grouping()->indexOfRecord(1, view.model()->columnOf("ESTOQUE_PESO"));
+  const QModelIndex positive = view.grouping()->indexOfRecord(0, view.model()->columnOf("ESTOQUE_PESO"));
+  auto* delegate = view.tree()->itemDelegate();
+  struct Probe : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+  };
+  auto colourOf = [&](const QModelIndex& index) {
+    QStyleOptionViewItem o;
+    static_cast<Probe*>(static_cast<QStyledItemDelegate*>(delegate))->initStyleOption(&o, index);
+    return o.palette.color(QPalette::Text);
+  };
+  EXPECT_EQ(colourOf(negative), QColor(Qt::red));
+  EXPECT_NE(colourOf(positive), QColor(Qt::red));
+}
+
+}  // namespace
+}  // namespace nexor::ui
