@@ -67,6 +67,17 @@ void registerStockRoutines() {
     args[2] = Value(args[2].toFloat() + qtde.toFloat() * 2);
   };
   RoutineRegistry::global().add(totais);
+
+  Routine nivel;
+  nivel.name = "NEXOR_TEST.NIVEL";
+  nivel.params = {in("P_N", FieldType::Float)};
+  nivel.function = [](CallContext& ctx, const std::vector<Value>& args) {
+    if (args[0].toInteger() == 0) return Value(0);
+    Result inner =
+        ctx.connection.execute("SELECT ora_call('NEXOR_TEST.NIVEL', :N) + 1", {{"N", args[0].toInteger() - 1}});
+    return inner.rows[0][0];
+  };
+  RoutineRegistry::global().add(nivel);
 }
 
 class EngineRoutines : public ::testing::Test {
@@ -169,4 +180,10 @@ TEST_F(EngineRoutines, RoutinesCalledFromAQueryCannotWrite) {
   CallContext context{*c, false};
   EXPECT_EQ(callFunction(context, "NEXOR_TEST.GRAVA_LOG", {"y"}), Value(1));
   EXPECT_EQ(scalar(*c, "SELECT count(*) FROM NEXOR_TEST__LOG").toInteger(), 1);
+}
+
+TEST_F(EngineRoutines, ABodyMayRunTheTextThatCalledIt) {
+  // The same statement text nests three levels deep; each level needs its own prepared statement.
+  EXPECT_EQ(scalar(*c, "SELECT ora_call('NEXOR_TEST.NIVEL', :N) + 1", {{"N", 3}}), Value(4.0));
+  EXPECT_EQ(scalar(*c, "SELECT ora_call('NEXOR_TEST.NIVEL', :N) + 1", {{"N", 1}}), Value(2.0));
 }

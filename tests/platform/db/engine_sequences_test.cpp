@@ -83,3 +83,18 @@ TEST(EngineSequences, RowsInsertedBySqlStartWhereTheySay) {
   EXPECT_EQ(sqlite::nextValue(*c, "NEXOR_FIN.SQ_OCORRENCIA"), 500);
   EXPECT_EQ(sqlite::nextValue(*c, "NEXOR_FIN.SQ_OCORRENCIA"), 501);
 }
+
+TEST(EngineSequences, AutocommitInsertWritesItsNumbersWithItsRows) {
+  TempDatabase file;
+  auto a = sqlite::openTrusted(file.path(), "a");
+  auto b = sqlite::openTrusted(file.path(), "b");
+  sqlite::createSequence(*a, "NEXOR_VEN.SQ_ITEM", 1);
+  a->execute("CREATE TABLE NEXOR_VEN__ITEM (ID NUMBER PRIMARY KEY)");
+  // An open transaction elsewhere holds back idle writes of the counters, not a commit's own.
+  a->startTransaction();
+  a->execute("SELECT count(*) FROM NEXOR_VEN__ITEM");
+  b->execute("INSERT INTO NEXOR_VEN__ITEM VALUES (ora_nextval('NEXOR_VEN.SQ_ITEM'))");
+  EXPECT_FALSE(b->inTransaction());
+  EXPECT_EQ(lastNumber(*b, "NEXOR_VEN.SQ_ITEM"), 2);
+  a->rollback();
+}

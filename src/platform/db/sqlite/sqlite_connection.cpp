@@ -154,6 +154,7 @@ SqliteConnection::~SqliteConnection() {
       }
   }
   if (isMemory(database_)) forgetSequences(databaseKey_);
+  statementCache_.clear();
   catalog_.reset();
   sqlite3_close_v2(db_);
 }
@@ -313,6 +314,7 @@ Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
     }
     case StatementKind::Dml:
       if (queryCalls_ > 0) throw Error::oracle(14551, "cannot perform a DML operation inside a query");
+      if (stepDepth_ == 0 && !inTransaction()) return runAutocommitDml(statement, binds);
       break;
     case StatementKind::Other: {
       std::string keyword = firstKeyword(statement.sql);
@@ -327,6 +329,21 @@ Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
       break;
   }
   return run(statement.sql, statement.bindNames, binds, statement.columns);
+}
+
+// One transaction around the statement, so that the sequence numbers it drew reach SYS__SEQUENCES
+// in the same commit as the rows that hold them.
+Result SqliteConnection::runAutocommitDml(const TranslatedStatement& statement, const BindList& binds) {
+  execSimple("BEGIN DEFERRED");
+  try {
+    Result result = run(statement.sql, statement.bindNames, binds, statement.columns);
+    commit();
+    return result;
+  } catch (...) {
+    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    flushSequencesIfIdle();
+    throw;
+  }
 }
 
 Result SqliteConnection::executeNative(std::string_view sql, const BindList& binds) {
@@ -383,12 +400,15 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
   Result result;
   std::string_view tail = sqliteText;
   while (!tail.empty()) {
+    std::string key(tail);
     std::size_t before = tail.size();
-    Statement stmt(prepareNext(tail));
+    Statement stmt = takeCachedStatement(key, tail);
+    if (!stmt) stmt.reset(prepareNext(tail));
     if (!stmt) {
       if (tail.size() == before) break;
       continue;
     }
+    const std::size_t consumed = before - tail.size();
     sqlite3_stmt* raw = stmt.get();
     const int parameters = sqlite3_bind_parameter_count(raw);
     for (int p = 1; p <= parameters; ++p) {
@@ -431,9 +451,35 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
     if (columnCount == 0 && classifyStatement(sqlite3_sql(raw)) == StatementKind::Dml)
       current.rowsAffected = sqlite3_changes64(db_);
     result = std::move(current);
+    keepStatement(std::move(key), std::move(stmt), consumed);
   }
   flushSequencesIfIdle();
   return result;
+}
+
+Statement SqliteConnection::takeCachedStatement(const std::string& key, std::string_view& tail) {
+  auto it = statementCache_.find(key);
+  if (it == statementCache_.end()) return Statement();
+  // Taken out while in use: a routine running inside it that sends the same text prepares its own.
+  Statement stmt = std::move(it->second.statement);
+  tail.remove_prefix(it->second.consumed);
+  statementCache_.erase(it);
+  return stmt;
+}
+
+void SqliteConnection::keepStatement(std::string key, Statement stmt, std::size_t consumed) {
+  StatementKind kind = classifyStatement(sqlite3_sql(stmt.get()));
+  if (kind != StatementKind::Query && kind != StatementKind::Dml) return;
+  if (statementCache_.count(key)) return;
+  sqlite3_reset(stmt.get());
+  sqlite3_clear_bindings(stmt.get());
+  if (statementCache_.size() >= statementCacheSize) {
+    auto oldest = statementCache_.begin();
+    for (auto it = statementCache_.begin(); it != statementCache_.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    statementCache_.erase(oldest);
+  }
+  statementCache_.emplace(std::move(key), CachedStatement{std::move(stmt), consumed, ++statementUses_});
 }
 
 void SqliteConnection::raiseStepError(sqlite3_stmt* stmt, int rc) {

@@ -11,9 +11,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/db/connection.h"
 #include "platform/db/sqlite/catalog.h"
+#include "platform/db/sqlite/statement.h"
 #include "platform/db/sqlite/statement_translator.h"
 
 namespace nexor::db::sqlite {
@@ -84,6 +86,11 @@ class SqliteConnection : public Connection {
              const std::optional<std::vector<ColumnInfo>>& columns);
   // Prepares the next statement of `tail`; null when only blanks or comments remain.
   sqlite3_stmt* prepareNext(std::string_view& tail);
+  Result runAutocommitDml(const TranslatedStatement& statement, const BindList& binds);
+  // Prepared statements are kept by the text they were prepared from (the rest of the text at
+  // that point) with the length of it they took.
+  Statement takeCachedStatement(const std::string& key, std::string_view& tail);
+  void keepStatement(std::string key, Statement stmt, std::size_t consumed);
   [[noreturn]] void raiseStepError(sqlite3_stmt* stmt, int rc);
   // Sequence values drawn since the last write reach SYS__SEQUENCES when no write transaction of
   // this connection would carry them away on a rollback.
@@ -98,7 +105,15 @@ class SqliteConnection : public Connection {
   SessionState session_;
   std::unique_ptr<Catalog> catalog_;
   std::unique_ptr<StatementTranslator> translator_;
-  bool translatorIsDefault_ = false;      // the pass-through, replaced once a factory is installed
+  bool translatorIsDefault_ = false;  // the pass-through, replaced once a factory is installed
+  struct CachedStatement {
+    Statement statement;
+    std::size_t consumed = 0;
+    std::uint64_t lastUse = 0;
+  };
+  static constexpr std::size_t statementCacheSize = 64;
+  std::unordered_map<std::string, CachedStatement> statementCache_;
+  std::uint64_t statementUses_ = 0;
   std::set<std::string> tableFunctions_;  // mapped names registered on this handle
   std::exception_ptr pendingError_;
   std::optional<DateTime> statementTime_;
