@@ -1,0 +1,24 @@
+#pragma once
+// The session and framework routines of the stand-in database: NLS settings, current company,
+// the session's prohibitions, the error wording and the accounting inconsistencies. Each routine
+// is registered under its full Oracle name when the plug-in loads.
+
+#include <functional>
+#include <string>
+
+namespace nexor::database {
+
+// Names of the package state these routines keep per connection.
+inline constexpr const char* kNoInsert = "NEXOR.PKG_NEXOR.NO_INSERT";
+inline constexpr const char* kNoUpdate = "NEXOR.PKG_NEXOR.NO_UPDATE";
+inline constexpr const char* kNoDelete = "NEXOR.PKG_NEXOR.NO_DELETE";
+inline constexpr const char* kPendingInconsistencies = "NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.PENDENTES";
+
+// Registers (again) every routine of this file; loading the plug-in does it once by itself.
+void registerSessionRoutines();
+
+// The user wording of an engine error text, as NEXOR.PKG_ERRO.MENSAGEM_ERRO gives it, with the
+// wording table read through `lookup` (code -> wording, empty when the table has none).
+std::string errorWording(const std::string& message, const std::function<std::string(int code)>& lookup);
+
+}  // namespace nexor::database

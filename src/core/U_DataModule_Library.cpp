@@ -1,0 +1,117 @@
+#include "core/U_DataModule_Library.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "core/U_ConfiguracaoInstalacao.h"
+#include "core/U_FuncoesGlobais.h"
+#include "platform/db/error.h"
+#include "platform/db/format.h"
+#include "platform/db/query.h"
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+const char* const kSqlRole = "SET ROLE NEXOR_USER IDENTIFIED BY ";
+const char* const kSqlNls = "BEGIN NEXOR.SET_NLS_PARAMETERS; END;";
+const char* const kSqlSetEmpresa = "BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;";
+const char* const kSqlLeSessao = "select * from nexor.nexor_session where name like '*BDE*%' order by n_value";
+const char* const kSqlApagaSessao = "delete nexor.nexor_session where name like '*BDE*%'";
+const char* const kPrefixoBDE = "*BDE*";
+
+void executaSetEmpresa(double empresa) {
+  nexor::db::Query q(Data_Base());
+  q.sql().add(kSqlSetEmpresa);
+  q.paramByName("empresa").setAsFloat(empresa);
+  q.execSql();
+}
+
+}  // namespace
+
+TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner), Database1("Data_Base") {
+  setObjectName("DataModule_Library");
+  Database1.setSessionName("Default");
+  Database1.params() = ParametrosPadrao();
+  Database1.afterConnect = [this](nexor::db::Database& database) { Database1AfterConnect(database); };
+  DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() { Database1.close(); }
+
+nexor::db::StringList TDataModule_Library::ParametrosPadrao() {
+  nexor::db::StringList p;
+  for (const char* linha :
+       {"NET PROTOCOL=TNS", "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8", "LANGDRIVER=BLLT1PT0",
+        "SQLQRYMODE=SERVER", "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "SCHEMA CACHE TIME=-1", "MAX ROWS=-1",
+        "BATCH COUNT=200", "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=", "ENABLE BCD=FALSE",
+        "ENABLE INTEGERS=FALSE", "LIST SYNONYMS=NONE", "ROWSET SIZE=20", "BLOBS TO CACHE=6144", "BLOB SIZE=8192",
+        "DEFAULT COMPANY=1"})
+    p.add(linha);
+  for (const char* nome : {"SERVER NAME", "USER NAME", "PASSWORD"}) p.add(std::string(nome) + "=" + LeConfiguracao(nome, ""));
+  return p;
+}
+
+std::string TDataModule_Library::ArquivoLocalizador() {
+  return (QCoreApplication::applicationDirPath() + "/traducaodevexpress.ini").toStdString();
+}
+
+void TDataModule_Library::DataModuleCreate() {
+  // Localiser: see the UI layer's translation support.
+  (void)QFileInfo::exists(QString::fromStdString(ArquivoLocalizador()));
+}
+
+void TDataModule_Library::Database1AfterConnect(nexor::db::Database& database) {
+  nexor::db::Query q(&database);
+  q.sql().add(kSqlRole + LeConfiguracao("ROLE PASSWORD", ""));
+  q.execSql();
+
+  q.sql().clear();
+  q.sql().add(kSqlNls);
+  q.execSql();
+
+  double empresa = 1;
+  if (auto lido = nexor::db::strToFloat(database.params().value("DEFAULT COMPANY"))) empresa = *lido;
+  q.sql().clear();
+  q.sql().add(kSqlSetEmpresa);
+  q.paramByName("empresa").setAsFloat(empresa);
+  q.execSql();
+}
+
+void TDataModule_Library::DefineIdioma(int idioma) { idioma_ = idioma; }
+int TDataModule_Library::Idioma() const { return idioma_; }
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) { executaSetEmpresa(codigo_empresa); }
+
+nexor::db::Database* Data_Base() {
+  if (!DataModule_Library) throw nexor::db::Error(0, "Database Data_Base does not exist: the library is not loaded");
+  return &DataModule_Library->Database1;
+}
+
+std::string LeParametrosSessaoBDE() {
+  nexor::db::Database* banco = Data_Base();
+  nexor::db::Query q(banco);
+  // Reading and deleting in one transaction, so a row written in between is neither lost unread
+  // nor half taken. Inside a transaction of the host's the rows go with it.
+  const bool propria = !banco->inTransaction();
+  if (propria) banco->startTransaction();
+  try {
+    q.sql().add(kSqlLeSessao);
+    q.open();
+    std::string linhas;
+    for (; !q.eof(); q.next()) {
+      if (!linhas.empty()) linhas += "\n";
+      linhas += SubstituiTexto(q.fieldByName("NAME").asString(), kPrefixoBDE, "") + "=" +
+                q.fieldByName("C_VALUE").asString();
+    }
+    q.close();
+    q.sql().clear();
+    q.sql().add(kSqlApagaSessao);
+    q.execSql();
+    if (propria) banco->commit();
+    return linhas;
+  } catch (...) {
+    if (propria && banco->inTransaction()) banco->rollback();
+    throw;
+  }
+}

@@ -1,0 +1,155 @@
+#include "core/U_Erro.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <memory>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/query.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/components.h"
+#include "platform/ui/messages.h"
+
+TF_Erro* F_Erro = nullptr;
+
+namespace {
+
+const char* const kMarcaContabil = "CTB_ONLINE";
+const char* const kSqlMensagem = "select nexor.pkg_erro.mensagem_erro(:1) mensagem from dual";
+
+std::string gravaInconsistencia() {
+  return std::string("BEGIN") + "  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;";
+}
+
+std::string zeraInconsistencia() {
+  return std::string("BEGIN") + "  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
+         "  DELETE NEXOR_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;";
+}
+
+void executa(const std::string& sql) {
+  nexor::db::Query q(Data_Base());
+  q.sql().add(sql);
+  q.execSql();
+}
+
+// What the user sees when the error form itself cannot do its work: the error's own text.
+void mensagemSimples(const std::string& texto) {
+  nexor::ui::messageDlg(texto, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+}
+
+}  // namespace
+
+TF_Erro::TF_Erro(QWidget* parent) : Form(parent, "F_Erro") {
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setFixedSize(479, 208);
+  setAutoFillBackground(true);
+  QPalette fundo = palette();
+  fundo.setColor(QPalette::Window, Qt::white);
+  setPalette(fundo);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(0, 0, 479, 208);
+  Image1->setStyleSheet("background-color: white; border: 1px solid navy;");
+  Image2 = new QLabel(this);
+  Image2->setObjectName("Image2");
+  Image2->setGeometry(16, 16, 48, 48);
+  Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(48, 48));
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setGeometry(80, 16, 383, 136);
+  Memo1->setReadOnly(true);
+  Memo1->setFrameShape(QFrame::NoFrame);
+  Memo1->setStyleSheet("color: navy; background: transparent;");
+  Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  SpeedButton1 = new nexor::ui::SpeedButton(this, "SpeedButton1", "&OK");
+  SpeedButton1->setGeometry(376, 164, 87, 28);
+  SpeedButton1->setStyleSheet("color: navy; font-weight: bold;");
+  SpeedButton1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Copiarinformaestcnicas1 = nexor::ui::menuItem(PopupMenu1, "Copiarinformaestcnicas1", "Copiar informações técnicas");
+  Copiarinformaestcnicas1->onClick = [this](QObject* s) { Copiarinformaestcnicas1Click(s); };
+  Fechar1 = nexor::ui::menuItem(PopupMenu1, "Fechar1", "Fechar", "Return");
+  Fechar1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
+  connect(Memo1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { PopupMenu1->popup(Memo1->mapToGlobal(p)); });
+}
+
+void TF_Erro::SpeedButton1Click(QObject*) { setModalResult(nexor::ui::ModalResult::Ok); }
+
+void TF_Erro::Copiarinformaestcnicas1Click(QObject*) {
+  QStringList linhas{"****** Mensagem Exibida ******", Memo1->toPlainText(), "", "****** Mensagem Técnica ******",
+                     QString::fromStdString(sMensagemTecnica)};
+  QGuiApplication::clipboard()->setText(linhas.join("\n"));
+}
+
+void TF_Erro::Translate(QObject*, const std::exception& E) {
+  // One error at a time: an error raised while this one is on screen (a timer, a handler of the
+  // form itself) gets a plain message instead of overwriting the form under the user's eyes.
+  if (traduzindo_) {
+    mensagemSimples(E.what());
+    return;
+  }
+  traduzindo_ = true;
+  struct Fim {
+    bool& f;
+    ~Fim() { f = false; }
+  } fim{traduzindo_};
+
+  const std::string mensagem = E.what();
+  if (mensagem.find(kMarcaContabil) != std::string::npos) {
+    TrataContabilizacao(E);
+    return;
+  }
+  MostraMensagem(mensagem);
+}
+
+void TF_Erro::MostraMensagem(const std::string& mensagem) {
+  sMensagemTecnica = mensagem;
+  std::string texto;
+  try {
+    nexor::db::Query q(Data_Base());
+    q.sql().add(kSqlMensagem);
+    q.paramByName("1").setAsString(mensagem);
+    q.open();
+    texto = q.fieldByName("MENSAGEM").asString();
+  } catch (const std::exception&) {
+    // The wording needs the database; without it the user still learns what failed.
+    mensagemSimples(mensagem);
+    return;
+  }
+  Memo1->setPlainText(QString::fromStdString(texto));
+  showModal();
+}
+
+void TF_Erro::TrataContabilizacao(const std::exception& E) {
+  bool mostrou = false;
+  try {
+    executa(gravaInconsistencia());
+    auto lista = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
+    lista->Q_Inconsistencia.close();
+    lista->Q_Inconsistencia.open();
+    if (!lista->Q_Inconsistencia.isEmpty()) {
+      lista->showModal();
+      mostrou = true;
+    }
+  } catch (const std::exception&) {
+    // The posting's own error is reported below; the clean-up must run whatever happened here.
+  }
+  try {
+    executa(zeraInconsistencia());
+  } catch (const std::exception& limpeza) {
+    mensagemSimples(limpeza.what());
+  }
+  // Without a list the failed posting must not pass for a success: its error is shown as any other.
+  if (!mostrou) MostraMensagem(E.what());
+}
