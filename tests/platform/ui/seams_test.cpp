@@ -3,11 +3,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "platform/db/error.h"
+#include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
@@ -198,6 +202,18 @@ TEST_F(Controls, WaitCursorIsRestoredAlsoOnFailure) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Controls, ScreenshotSavesAPngOfTheActiveWindow) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("shot.png");
+  Form form(nullptr, "F_Shot");
+  label(&form, "Label1", "Consulta de Estoque");
+  form.resize(320, 200);
+  test::activate(form);
+  ASSERT_TRUE(saveScreenshot(path));
+  QImage shot(path);
+  EXPECT_EQ(shot.size(), QSize(320, 200));
 }
 
 }  // namespace
