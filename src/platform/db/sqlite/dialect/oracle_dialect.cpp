@@ -1,0 +1,146 @@
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/db/routines.h"
+#include "platform/db/sql_params.h"
+#include "platform/db/sqlite/catalog.h"
+#include "platform/db/sqlite/dialect/catalog.h"
+#include "platform/db/sqlite/dialect/functions/oracle_functions.h"
+#include "platform/db/sqlite/dialect/plsql/block_runner.h"
+#include "platform/db/sqlite/dialect/rewriter.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/statement_translator.h"
+
+namespace nexor::db::dialect {
+
+namespace {
+
+// The rewriter's view of the engine's catalog. Converted objects are kept until the connection
+// reports a schema change (before a statement, never during one), so the pointers the rewriter
+// holds while it rewrites stay valid.
+class EngineCatalog : public Catalog {
+ public:
+  explicit EngineCatalog(const sqlite::Catalog& engine) : engine_(engine) {}
+
+  const CatalogObject* findObject(std::string_view name) const override {
+    std::string key = upperAscii(name);
+    auto it = converted_.find(key);
+    if (it != converted_.end()) return it->second.get();
+    const sqlite::CatalogObject* source = engine_.find(key);
+    // Only Oracle names resolve: a mapped name typed in Oracle SQL is no table of Oracle's.
+    std::unique_ptr<CatalogObject> object;
+    if (source && sameName(source->name, key)) object = convert(*source);
+    return converted_.emplace(key, std::move(object)).first->second.get();
+  }
+
+  bool hasSequence(std::string_view name) const override { return engine_.hasSequence(name); }
+
+  const Routine* findRoutine(std::string_view fullName) const override {
+    return RoutineRegistry::global().find(fullName);
+  }
+
+  void forget() const { converted_.clear(); }
+
+ private:
+  static std::unique_ptr<CatalogObject> convert(const sqlite::CatalogObject& source) {
+    auto object = std::make_unique<CatalogObject>();
+    object->name = source.name;
+    object->mappedName = source.mappedName;
+    object->kind = source.kind == sqlite::ObjectKind::View ? ObjectKind::View : ObjectKind::Table;
+    for (const auto& c : source.columns) {
+      CatalogColumn column;
+      column.name = c.name;
+      // A column declared with a type Oracle would not have (a view's expression) is a number
+      // when SQLite says so, else text.
+      if (auto type = parseOracleType(c.declaredType)) {
+        column.type = *type;
+      } else if (c.type == FieldType::Float || c.type == FieldType::Integer) {
+        column.type = OracleType{OracleType::Kind::Number};
+      } else if (c.type == FieldType::DateTime) {
+        column.type = OracleType{OracleType::Kind::Date};
+      } else if (c.type == FieldType::Blob) {
+        column.type = OracleType{OracleType::Kind::Blob};
+      } else {
+        column.type = OracleType{OracleType::Kind::Varchar2, 4000};
+      }
+      column.nullable = !c.notNull;
+      object->columns.push_back(std::move(column));
+    }
+    for (const auto& k : source.constraints)
+      if (!k.name.empty()) object->constraints.push_back(k.name);
+    for (const auto& k : source.uniqueIndexes)
+      if (!k.name.empty()) object->constraints.push_back(k.name);
+    return object;
+  }
+
+  const sqlite::Catalog& engine_;
+  mutable std::map<std::string, std::unique_ptr<CatalogObject>> converted_;
+};
+
+sqlite::StatementKind engineKind(StatementKind kind) {
+  switch (kind) {
+    case StatementKind::Query: return sqlite::StatementKind::Query;
+    case StatementKind::Dml: return sqlite::StatementKind::Dml;
+    case StatementKind::Block: return sqlite::StatementKind::Block;
+    case StatementKind::NoOp: return sqlite::StatementKind::NoOp;
+    case StatementKind::Passthrough: return sqlite::StatementKind::Other;
+  }
+  return sqlite::StatementKind::Other;
+}
+
+class OracleTranslator : public sqlite::StatementTranslator {
+ public:
+  explicit OracleTranslator(const sqlite::Catalog& catalog) : catalog_(catalog), rewriter_(catalog_) {}
+
+  sqlite::TranslatedStatement translate(std::string_view text, const std::vector<sqlite::BindType>& binds) override {
+    std::vector<BindSpec> specs;
+    specs.reserve(binds.size());
+    for (const auto& b : binds) specs.push_back(BindSpec{b.name, b.type});
+    Rewrite rewrite = rewriter_.rewrite(text, specs);
+    sqlite::TranslatedStatement out;
+    out.kind = engineKind(rewrite.kind);
+    out.sql = std::move(rewrite.sql);
+    out.bindNames = std::move(rewrite.bindNames);
+    if (rewrite.kind == StatementKind::Block) {
+      out.sql = std::string(text);
+    } else if (rewrite.kind == StatementKind::Query) {
+      out.columns = std::move(rewrite.columns);
+    } else if (rewrite.kind == StatementKind::Passthrough) {
+      // DDL and transaction control run as they stand, with the caller's markers.
+      sqlite::PassThroughTranslator plain;
+      return plain.translate(text, binds);
+    }
+    return out;
+  }
+
+  void schemaChanged() override {
+    catalog_.forget();
+    rewriter_.clear();
+  }
+
+ private:
+  EngineCatalog catalog_;
+  Rewriter rewriter_;
+};
+
+}  // namespace
+
+void installOracleDialect() {
+  sqlite::setTranslatorFactory(
+      [](const sqlite::Catalog& catalog) { return std::make_unique<OracleTranslator>(catalog); });
+  sqlite::setBlockRunner(runBlock);
+  sqlite::setConnectionSetup([](sqlite::SqliteConnection& connection) {
+    registerOracleFunctions(connection.handle(), &connection.session());
+  });
+}
+
+void uninstallOracleDialect() {
+  sqlite::setTranslatorFactory(nullptr);
+  sqlite::setBlockRunner(nullptr);
+  sqlite::setConnectionSetup(nullptr);
+}
+
+}  // namespace nexor::db::dialect

@@ -1,0 +1,120 @@
+// The engine with the Oracle dialect installed: the system's SQL and blocks run as written.
+#include <gtest/gtest.h>
+
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/routines.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sequences.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+
+using namespace nexor::db;
+
+namespace {
+
+class OracleDialect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialect::installOracleDialect();
+    connection = sqlite::openTrusted(":memory:", "VENDAS");
+    auto& native = static_cast<sqlite::SqliteConnection&>(*connection);
+    native.executeNative(
+        "CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL, NUMERO_PEDIDO NUMBER(10), "
+        "CODIGO_CLIENTE NUMBER(10), DATA_ENTREGA DATE, VALOR_TOTAL NUMBER(15,2), OBSERVACAO VARCHAR2(100), "
+        "CONSTRAINT PK_PEDIDO PRIMARY KEY (SEQUENCIAL_PEDIDO))");
+    native.executeNative(
+        "CREATE TABLE NEXOR_FIN__CLIENTE (CODIGO_CLIENTE NUMBER(10) NOT NULL, RAZAO_SOCIAL VARCHAR2(100), "
+        "CONSTRAINT PK_CLIENTE PRIMARY KEY (CODIGO_CLIENTE))");
+    native.executeNative("INSERT INTO NEXOR_FIN__CLIENTE VALUES (10, 'Açougue Central')");
+    sqlite::createSequence(*connection, "NEXOR_VEN.SQ_PEDIDO", 100);
+  }
+  void TearDown() override { dialect::uninstallOracleDialect(); }
+
+  std::shared_ptr<Connection> connection;
+};
+
+}  // namespace
+
+TEST_F(OracleDialect, RunsTheSystemsStatementsThroughAQuery) {
+  connection->execute(
+      "insert /*PRG#270*/ into nexor_ven.pedido (sequencial_pedido, numero_pedido, codigo_cliente, data_entrega, "
+      "valor_total, observacao) values (nexor_ven.sq_pedido.nextval, :numero, :cliente, :entrega, :valor, :obs)",
+      {{"numero", 1}, {"cliente", 10}, {"entrega", DateTime{45366}}, {"valor", "1234,567"}, {"obs", ""}});
+  connection->execute(
+      "insert into nexor_ven.pedido (sequencial_pedido, numero_pedido, codigo_cliente) values "
+      "(nexor_ven.sq_pedido.nextval, 2, 99)");
+
+  Query q(connection);
+  q.sql().add("SELECT P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, NVL(P.VALOR_TOTAL, 0) VALOR,");
+  q.sql().add("       DECODE(P.OBSERVACAO, NULL, 'sem', P.OBSERVACAO) OBS, P.DATA_ENTREGA");
+  q.sql().add("  FROM NEXOR_VEN.PEDIDO P, NEXOR_FIN.CLIENTE C");
+  q.sql().add(" WHERE P.CODIGO_CLIENTE = C.CODIGO_CLIENTE(+)");
+  q.sql().add("/* Clausula ORDER BY */");
+  q.sql().add("ORDER BY C.RAZAO_SOCIAL DESC");
+  q.open();
+  ASSERT_EQ(q.recordCount(), 2);
+  // Oracle puts NULLs first in a descending sort: the order without a customer comes first.
+  EXPECT_EQ(q.fieldByName("NUMERO_PEDIDO").asFloat(), 2);
+  EXPECT_TRUE(q.fieldByName("razao_social").isNull());
+  q.next();
+  EXPECT_EQ(q.fieldByName("RAZAO_SOCIAL").asString(), "Açougue Central");
+  // The text bound to a NUMBER(15,2) column was read with the decimal comma and rounded.
+  EXPECT_EQ(q.fieldByName("VALOR").asFloat(), 1234.57);
+  EXPECT_EQ(q.fieldByName("OBS").asString(), "sem");
+  EXPECT_EQ(q.fieldByName("DATA_ENTREGA").dataType(), FieldType::DateTime);
+  EXPECT_EQ(q.fieldByName("DATA_ENTREGA").asDateTime().days, 45366);
+}
+
+TEST_F(OracleDialect, RunsBlocksWithTheirTransactionRules) {
+  connection->execute("insert into nexor_ven.pedido (sequencial_pedido, numero_pedido) values (1, 1)");
+  try {
+    connection->execute(
+        "DECLARE V_ERRO VARCHAR2(250); BEGIN UPDATE NEXOR_VEN.PEDIDO SET NUMERO_PEDIDO = 5 WHERE "
+        "SEQUENCIAL_PEDIDO = :SEQ; V_ERRO ::= 'Pedido sem itens'; IF V_ERRO IS NOT NULL THEN "
+        "RAISE_APPLICATION_ERROR(-20001, V_ERRO); END IF; COMMIT; END;",
+        {{"SEQ", 1}});
+    FAIL() << "the block should raise";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), 20001);
+    EXPECT_EQ(e.message().substr(0, 27), "ORA-20001: Pedido sem itens");
+  }
+  Result r = connection->execute("select numero_pedido from nexor_ven.pedido where sequencial_pedido = 1");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0].toFloat(), 1);
+}
+
+TEST_F(OracleDialect, CallsRegisteredRoutinesWithAndWithoutParentheses) {
+  Routine getter;
+  getter.name = "NEXOR.PKG_TESTE.GET_VALOR";
+  getter.kind = RoutineKind::Function;
+  getter.returnType = FieldType::Float;
+  getter.function = [](CallContext& c, const std::vector<Value>&) {
+    auto it = c.connection.session().packageVariables.find("NEXOR.PKG_TESTE.VALOR");
+    return it == c.connection.session().packageVariables.end() ? Value() : it->second;
+  };
+  Routine setter;
+  setter.name = "NEXOR.PKG_TESTE.SET_VALOR";
+  setter.kind = RoutineKind::Procedure;
+  setter.params = {RoutineParam{"P_VALOR", FieldType::Float}};
+  setter.procedure = [](CallContext& c, std::vector<Value>& args) {
+    c.connection.session().packageVariables["NEXOR.PKG_TESTE.VALOR"] = args[0];
+  };
+  RoutineRegistry::global().add(getter);
+  RoutineRegistry::global().add(setter);
+
+  connection->execute("BEGIN NEXOR.PKG_TESTE.SET_VALOR(:empresa); END;", {{"empresa", 3.0}});
+  Result r = connection->execute("select NEXOR.PKG_TESTE.Get_Valor EMPRESA from dual");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.columns[0].name, "EMPRESA");
+  EXPECT_EQ(r.rows[0][0].toFloat(), 3);
+}
+
+TEST_F(OracleDialect, RefusesMappedNamesAndUnknownTablesInOracleText) {
+  try {
+    connection->execute("select * from NEXOR_VEN__PEDIDO");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), 942);
+  }
+}
