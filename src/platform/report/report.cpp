@@ -395,8 +395,9 @@ class Engine {
           resetSums(group.footer);
           place(group.header, r);
         }
-        accumulate(r);
         place(r.detail, r);
+        // After the detail found its page, so a row that opens a page counts in that page's footer.
+        accumulate(r);
         int next = row + 1;
         int changed = 0;
         if (next < ds->recordCount()) {

@@ -97,6 +97,31 @@ std::string TextLayout::text(const TextOutputOptions& options) const {
   return out;
 }
 
+Document TextLayout::document(const std::string& title, bool transliterated) const {
+  constexpr double kColumnMm = 25.4 / 10;
+  constexpr double kLineMm = 25.4 / 6;
+  Document doc;
+  doc.title = title;
+  doc.setup.margins = {3, 6, 3, 6};
+  for (const auto& rows : pages_) {
+    Page& page = doc.pages.emplace_back();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::u32string row = rows[i];
+      rtrim(row);
+      if (row.empty()) continue;
+      PageElement e;
+      e.name = "line";
+      e.rect = QRectF(doc.setup.margins.left, doc.setup.margins.top + kLineMm * static_cast<double>(i),
+                      kColumnMm * columns_, kLineMm);
+      e.text = transliterated ? transliterate(toUtf8(row)) : toUtf8(row);
+      e.style.family = "Courier New";
+      e.style.pointSize = 10;
+      page.elements.push_back(std::move(e));
+    }
+  }
+  return doc;
+}
+
 void TextLayout::writeTo(const std::string& path, const TextOutputOptions& options) const {
   std::string bytes = text(options);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/report/page_model.h"
+
 namespace nexor::report {
 
 struct TextOutputOptions {
@@ -39,6 +41,9 @@ class TextLayout {
   std::string line(int line) const;
 
   std::string text(const TextOutputOptions& options = {}) const;
+  // The pages as a printer would put them on paper: a fixed-pitch font at 10 characters and 6
+  // lines per inch on A4, one text element per written line (named "line"), for the preview.
+  Document document(const std::string& title, bool transliterated = true) const;
   // Raises db::Error when the file or device cannot be written.
   void writeTo(const std::string& path, const TextOutputOptions& options = {}) const;
 

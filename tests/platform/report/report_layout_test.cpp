@@ -58,6 +58,7 @@ Report listing(db::Dataset& ds) {
 TEST(ReportLayout, DetailRowsFlowOverPagesBetweenHeaderAndFooter) {
   auto ds = products(30);
   Report r = listing(*ds);
+  r.pageFooter.addSum({90, 2, 40, 5}, "PESO", ",0.000").named("pageWeight");
   Document doc = r.layout();
 
   ASSERT_EQ(doc.pages.size(), 2u);
@@ -76,6 +77,9 @@ TEST(ReportLayout, DetailRowsFlowOverPagesBetweenHeaderAndFooter) {
   }
   EXPECT_EQ(doc.pages[0].find("page")->text, "Página 1 de 2");
   EXPECT_EQ(doc.pages[1].find("page")->text, "Página 2 de 2");
+  // The row that opens page 2 counts there, not on page 1.
+  EXPECT_EQ(doc.pages[0].find("pageWeight")->text, "450,000");
+  EXPECT_EQ(doc.pages[1].find("pageWeight")->text, "247,500");
 
   // Rows stack under the header; the last row of a page ends above the footer.
   auto rows = doc.pages[0].findAll("NOME");

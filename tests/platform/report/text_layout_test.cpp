@@ -83,6 +83,20 @@ TEST(TextLayout, WritesToARawQueuePathAndReportsAFailingOne) {
   EXPECT_THROW(t.writeTo(dir.filePath("no/such/dir/lpt1").toStdString()), db::Error);
 }
 
+TEST(TextLayout, PreviewDocumentPlacesLinesOnTheirGrid) {
+  TextLayout t = orderLayout();
+  Document doc = t.document("Impressão de Pedidos");
+  ASSERT_EQ(doc.pages.size(), 2u);
+  EXPECT_EQ(doc.title, "Impressão de Pedidos");
+  auto lines = doc.pages[0].findAll("line");
+  ASSERT_EQ(lines.size(), 7u);  // blank lines are not drawn
+  EXPECT_EQ(lines[3]->text, " PRODUTO DESCRICAO                                 UNID.   QTDE         UNITARIO");
+  EXPECT_NEAR(lines[3]->rect.top() - lines[0]->rect.top(), 3 * 25.4 / 6, 1e-9);
+  EXPECT_NEAR(lines.back()->rect.top() - lines[0]->rect.top(), 10 * 25.4 / 6, 1e-9);  // "**Continua**" on line 11
+  EXPECT_EQ(lines[0]->style.family, "Courier New");
+  EXPECT_LE(lines[0]->rect.right(), doc.setup.size().width());
+}
+
 TEST(TextLayout, LinesOutsideThePageAreRefused) {
   TextLayout t(80, 33);
   EXPECT_THROW(t.write(0, 1, "x"), std::out_of_range);
