@@ -53,6 +53,14 @@ void registerStockRoutines() {
   };
   RoutineRegistry::global().add(grava);
 
+  Routine confirma;
+  confirma.name = "NEXOR_TEST.CONFIRMA";
+  confirma.function = [](CallContext& ctx, const std::vector<Value>&) {
+    ctx.connection.commit();
+    return Value(1);
+  };
+  RoutineRegistry::global().add(confirma);
+
   Routine totais;
   totais.name = "NEXOR_TEST.PKG_PEDIDO.TOTAIS";
   totais.kind = RoutineKind::Procedure;
@@ -176,6 +184,8 @@ TEST_F(EngineRoutines, RoutinesCalledFromAQueryCannotWrite) {
   Error e = errorOf([&] { c->execute("SELECT ora_call('NEXOR_TEST.GRAVA_LOG', 'x') FROM DUAL"); });
   EXPECT_EQ(e.message(), "ORA-14551: cannot perform a DML operation inside a query");
   EXPECT_EQ(scalar(*c, "SELECT count(*) FROM NEXOR_TEST__LOG").toInteger(), 0);
+  EXPECT_EQ(errorOf([&] { c->execute("SELECT ora_call('NEXOR_TEST.CONFIRMA') FROM NEXOR_TEST__PRODUTO"); }).message(),
+            "ORA-14552: cannot perform a DDL, commit or rollback inside a query or DML");
   // Called from code, the same body may write.
   CallContext context{*c, false};
   EXPECT_EQ(callFunction(context, "NEXOR_TEST.GRAVA_LOG", {"y"}), Value(1));

@@ -56,22 +56,26 @@ std::int64_t nextValue(Connection& connection, std::string_view name) {
   std::string upper = upperAscii(name);
   Result row = sqlite.executeNative("SELECT LAST_NUMBER, INCREMENT_BY FROM SYS__SEQUENCES WHERE NAME = :NAME",
                                     {{"NAME", upper}});
-  std::lock_guard lock(countersMutex);
-  auto& ofDatabase = counters[sqlite.databaseKey()];
-  if (row.rows.empty()) {
-    ofDatabase.erase(upper);
-    throw Error::oracle(2289, "sequence does not exist");
+  std::int64_t value = 0;
+  {
+    std::lock_guard lock(countersMutex);
+    auto& ofDatabase = counters[sqlite.databaseKey()];
+    if (row.rows.empty()) {
+      ofDatabase.erase(upper);
+      throw Error::oracle(2289, "sequence does not exist");
+    }
+    std::int64_t stored = row.rows[0][0].toInteger();
+    std::int64_t increment = row.rows[0][1].isNull() ? 1 : row.rows[0][1].toInteger();
+    auto [it, fresh] = ofDatabase.try_emplace(upper, Counter{stored, increment, false});
+    Counter& counter = it->second;
+    counter.increment = increment;
+    // The table may be ahead when another process drew numbers; never go back.
+    if (!fresh) counter.next = further(counter.next, stored, increment);
+    value = counter.next;
+    counter.next += increment;
+    counter.unwritten = true;
   }
-  std::int64_t stored = row.rows[0][0].toInteger();
-  std::int64_t increment = row.rows[0][1].isNull() ? 1 : row.rows[0][1].toInteger();
-  auto [it, fresh] = ofDatabase.try_emplace(upper, Counter{stored, increment, false});
-  Counter& counter = it->second;
-  counter.increment = increment;
-  // The table may be ahead when another process drew numbers; never go back.
-  if (!fresh) counter.next = further(counter.next, stored, increment);
-  std::int64_t value = counter.next;
-  counter.next += increment;
-  counter.unwritten = true;
+  sqlite.flushSequencesIfIdle();
   return value;
 }
 

@@ -239,12 +239,19 @@ DateTime SqliteConnection::statementTime() { return statementTime_ ? *statementT
 
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
+void SqliteConnection::refuseInsideQuery() const {
+  // Ending or changing the transaction under a running statement would abort that statement.
+  if (queryCalls_ > 0) throw Error::oracle(14552, "cannot perform a DDL, commit or rollback inside a query or DML");
+}
+
 void SqliteConnection::startTransaction() {
+  refuseInsideQuery();
   if (inTransaction()) throw Error(0, "A transaction is already active");
   execSimple("BEGIN DEFERRED");
 }
 
 void SqliteConnection::commit() {
+  refuseInsideQuery();
   if (!inTransaction()) return;
   if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE && hasUnwrittenSequences(databaseKey_)) {
     // Written with the data, so a crash after the commit cannot hand these numbers out again.
@@ -256,6 +263,7 @@ void SqliteConnection::commit() {
 }
 
 void SqliteConnection::rollback() {
+  refuseInsideQuery();
   if (!inTransaction()) return;
   execSimple("ROLLBACK");
   flushSequencesIfIdle();
@@ -317,6 +325,7 @@ Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
       if (stepDepth_ == 0 && !inTransaction()) return runAutocommitDml(statement, binds);
       break;
     case StatementKind::Other: {
+      refuseInsideQuery();
       std::string keyword = firstKeyword(statement.sql);
       if ((keyword == "COMMIT" || keyword == "END") && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE &&
           hasUnwrittenSequences(databaseKey_)) {

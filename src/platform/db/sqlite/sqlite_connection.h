@@ -65,6 +65,9 @@ class SqliteConnection : public Connection {
   DateTime statementTime();
   // Keeps the exception a callback caught, so the failing statement raises it unchanged.
   void setPendingError(std::exception_ptr error) { pendingError_ = std::move(error); }
+  // Sequence numbers drawn since the last write reach SYS__SEQUENCES when no transaction could
+  // take them back: not while this connection, or another one of the same database, has one open.
+  void flushSequencesIfIdle();
   // While alive, routines run from inside a query: DML through this connection is ORA-14551.
   class QueryCallScope {
    public:
@@ -92,10 +95,8 @@ class SqliteConnection : public Connection {
   Statement takeCachedStatement(const std::string& key, std::string_view& tail);
   void keepStatement(std::string key, Statement stmt, std::size_t consumed);
   [[noreturn]] void raiseStepError(sqlite3_stmt* stmt, int rc);
-  // Sequence values drawn since the last write reach SYS__SEQUENCES when no write transaction of
-  // this connection would carry them away on a rollback.
-  void flushSequencesIfIdle();
   bool anotherInTransaction() const;
+  void refuseInsideQuery() const;
   void execSimple(const char* sql);
   std::string foreignKeyName(sqlite3_stmt* stmt, const std::string& table, bool& parentSide);
 
