@@ -78,8 +78,15 @@ void registerJobRoutines(db::RoutineRegistry& registry) {
   db::Routine run;
   run.name = "SYS.DBMS_IJOB.RUN";
   run.kind = db::RoutineKind::Procedure;
-  run.params = {{"JOB", db::FieldType::Integer, db::ParamMode::In},
-                {"FORCE", db::FieldType::Integer, db::ParamMode::In, true, db::Value(0)}};
+  db::RoutineParam job;
+  job.name = "JOB";
+  job.type = db::FieldType::Integer;
+  db::RoutineParam force;  // BOOLEAN, which blocks pass as 1 or 0
+  force.name = "FORCE";
+  force.type = db::FieldType::Integer;
+  force.hasDefault = true;
+  force.defaultValue = db::Value(0);
+  run.params = {job, force};
   run.procedure = [](db::CallContext& context, std::vector<db::Value>& args) {
     stock::requireWriteContext(context);
     if (args[0].isNull()) raiseUnknownJob("NULL");

@@ -19,10 +19,10 @@ namespace nexor::database::stock {
 
 struct SaldoFiltro {
   std::int64_t codigoMaterial = 0;
-  std::optional<std::int64_t> codigoEmpresa;      // nullopt = every company
+  std::optional<std::int64_t> codigoEmpresa;       // nullopt = every company
   std::optional<std::int64_t> codigoAlmoxarifado;  // nullopt or 0 = every warehouse
-  db::DateTime data;                              // balance day
-  db::DateTime dataLimiteReserva;                 // orders delivering up to this day reserve
+  db::DateTime data;                               // balance day
+  db::DateTime dataLimiteReserva;                  // orders delivering up to this day reserve
 };
 
 // Figures in boxes (quantidade) and kg (peso).

@@ -18,7 +18,13 @@ using db::ParamMode;
 using db::Value;
 using Rows = std::vector<std::vector<Value>>;
 
-db::RoutineParam in(std::string name, FieldType type) { return {std::move(name), type, ParamMode::In}; }
+db::RoutineParam in(std::string name, FieldType type) {
+  db::RoutineParam param;
+  param.name = std::move(name);
+  param.type = type;
+  param.mode = ParamMode::In;
+  return param;
+}
 
 db::ColumnInfo number(std::string name) { return {std::move(name), FieldType::Float, 0}; }
 db::ColumnInfo key(std::string name) { return {std::move(name), FieldType::Integer, 0}; }
@@ -107,12 +113,12 @@ Value volumeTotalExpedido(db::CallContext& context, const std::vector<Value>& ar
   else if (tipo && *tipo == "P")
     column = "PESO";
   else
-    throw db::Error::oracle(20001, "Tipo de volume inválido: '" + args[1].toText() +
-                                       "'. Use 'U' (volumes) ou 'P' (peso).");
-  auto result = stock::runSql(context.connection,
-                              "SELECT COALESCE(SUM(" + column +
-                                  "), 0) FROM NEXOR_VEN__ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM",
-                              {{"ITEM", args[0]}});
+    throw db::Error::oracle(20001,
+                            "Tipo de volume inválido: '" + args[1].toText() + "'. Use 'U' (volumes) ou 'P' (peso).");
+  auto result = stock::runSql(
+      context.connection,
+      "SELECT COALESCE(SUM(" + column + "), 0) FROM NEXOR_VEN__ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = :ITEM",
+      {{"ITEM", args[0]}});
   return Value(stock::quantity(result.rows[0][0].toFloat()));
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/db/connection.h"
+#include "platform/db/routines.h"
 
 namespace nexor::database::stock {
 

@@ -1,0 +1,374 @@
+#include "database/routines/stock_routines.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/schema_builder.h"
+#include "platform/db/datetime.h"
+#include "platform/db/error.h"
+#include "platform/db/routines.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sqlite/dialect/plsql/block_runner.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+#include "platform/db/sqlite/statement_translator.h"
+
+using namespace nexor;
+using db::DateTime;
+using db::Value;
+
+namespace {
+
+const DateTime kHoje = db::encodeDate(2024, 3, 15);
+DateTime dia(int offset) { return DateTime{kHoje.days + offset}; }
+
+// Two companies: 1 with warehouses 1 and 2, 2 with warehouse 3. Material 10 (products 100 and
+// 101) lives in warehouse 1, material 20 (product 200) in warehouse 2.
+class StockRoutinesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::ServerClock::setFixed(DateTime{kHoje.days + 10.5 / 24});
+    database::registerStockRoutines(db::RoutineRegistry::global());
+    db::sqlite::setBlockRunner(db::dialect::runBlock);
+    connection = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(":memory:", "TESTE"));
+    ASSERT_TRUE(connection);
+    database::createSchema(*connection);
+    sql("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico'), (2, 'Filial')");
+    sql("INSERT INTO NEXOR_MAT__ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES "
+        "(1, 1, 'Resfriados'), (2, 1, 'Congelados'), (3, 2, 'Filial')");
+    sql("INSERT INTO NEXOR_MAT__MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL, CODIGO_ALMOXARIFADO) VALUES "
+        "(10, 'P', 1), (20, 'P', 2)");
+    sql("INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL) VALUES "
+        "(100, '100', 10), (101, '101', 10), (200, '200', 20)");
+  }
+  void TearDown() override {
+    db::sqlite::setBlockRunner(nullptr);
+    db::ServerClock::setFixed(std::nullopt);
+  }
+
+  db::Result sql(const std::string& text, const db::BindList& binds = {}) {
+    return connection->executeNative(text, binds);
+  }
+
+  struct Saldo {
+    int empresa, almoxarifado, material, produto;
+    DateTime data;
+    double qe, pe, qr = 0, pr = 0, qb = 0, pb = 0, qd = 0, pd = 0, qp = 0, pp = 0;
+  };
+  void saldo(const Saldo& s) {
+    sql("INSERT INTO NEXOR_MAT__SALDO VALUES (:E, :A, :M, :P, :D, :QE, :PE, :QR, :PR, :QB, :PB, :QD, :PD, :QP, :PP)",
+        {{"E", s.empresa},
+         {"A", s.almoxarifado},
+         {"M", s.material},
+         {"P", s.produto},
+         {"D", s.data},
+         {"QE", s.qe},
+         {"PE", s.pe},
+         {"QR", s.qr},
+         {"PR", s.pr},
+         {"QB", s.qb},
+         {"PB", s.pb},
+         {"QD", s.qd},
+         {"PD", s.pd},
+         {"QP", s.qp},
+         {"PP", s.pp}});
+  }
+  void pedido(int sequencial, int empresa, const char* situacao, std::optional<DateTime> entrega) {
+    sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
+        "DATA_ENTREGA) VALUES (:S, :S, :E, :SIT, :EMISSAO, :ENTREGA)",
+        {{"S", sequencial},
+         {"E", empresa},
+         {"SIT", situacao},
+         {"EMISSAO", dia(-1)},
+         {"ENTREGA", entrega ? Value(*entrega) : Value()}});
+  }
+  void reserva(int pedido, int produto, double caixas, double peso) {
+    sql("INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, "
+        "QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) VALUES (:P, :S, :Q, :W)",
+        {{"P", produto}, {"S", pedido}, {"Q", caixas}, {"W", peso}});
+  }
+
+  // Balances of material 10 over several days and both companies, and the reservations of open,
+  // closed and far-off orders.
+  void saldosMaterial10() {
+    saldo({1, 1, 10, 100, dia(-3), 50, 1000});  // older than the latest: ignored
+    saldo({1, 1, 10, 100, dia(-1), 40, 800, 2, 40, 3, 60, 5, 100, 4, 80});
+    saldo({1, 1, 10, 100, dia(1), 999, 999});  // after the day asked: ignored
+    saldo({1, 2, 10, 100, dia(-2), 10, 230});
+    saldo({2, 3, 10, 100, kHoje, 7, 140});
+    pedido(1, 1, "A", dia(2));
+    reserva(1, 100, 6, 120);
+    reserva(1, 101, 2, 30);
+    pedido(2, 1, "C", dia(2));  // cancelled
+    reserva(2, 100, 100, 2000);
+    pedido(3, 1, "E", dia(10));  // delivers after the first limit below
+    reserva(3, 100, 1, 20);
+    pedido(4, 1, "F", dia(1));  // invoiced
+    reserva(4, 100, 3, 60);
+    pedido(5, 2, "A", std::nullopt);  // no delivery date: its emission counts
+    reserva(5, 100, 2, 40);
+  }
+
+  std::vector<std::vector<Value>> rows(const std::string& text, const db::BindList& binds = {}) {
+    return sql(text, binds).rows;
+  }
+
+  db::CallContext context() { return db::CallContext{*connection}; }
+
+  std::shared_ptr<db::sqlite::SqliteConnection> connection;
+};
+
+std::vector<double> numbers(const std::vector<Value>& row) {
+  std::vector<double> out;
+  for (const auto& v : row) out.push_back(v.toFloat());
+  return out;
+}
+
+TEST_F(StockRoutinesTest, SalesBalanceIsLatestStockLessOpenReservationsPerProductAndCompany) {
+  saldosMaterial10();
+  auto result = rows("SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA)",
+                     {{"D", kHoje}, {"ENTREGA", dia(5)}});
+  ASSERT_EQ(result.size(), 3u);
+  // SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, PESO_ESTOQUE, QUANTIDADE_ESTOQUE, PESO_RESERVADO_PRODUTO,
+  // QUANTIDADE_RESERVADA_PRODUTO, PESO_DIA, QUANTIDADE_DIA, PESO_DISPONIVEL, QUANTIDADE_DISPONIVEL,
+  // QUANTIDADE_BLOQUEADA, PESO_BLOQUEADO, PESO_DISPONIVEL_PRODUCAO, QTDE_DISPONIVEL_PRODUCAO
+  EXPECT_EQ(numbers(result[0]), (std::vector<double>{100, 1, 1030, 50, 160, 8, 100, 5, 710, 34, 3, 60, 890, 43}));
+  EXPECT_EQ(numbers(result[1]), (std::vector<double>{100, 2, 140, 7, 40, 2, 0, 0, 100, 5, 0, 0, 100, 5}));
+  // Reserved without any balance: short of stock.
+  EXPECT_EQ(numbers(result[2]), (std::vector<double>{101, 1, 0, 0, 30, 2, 0, 0, -30, -2, 0, 0, -30, -2}));
+
+  auto later = rows(
+      "SELECT QUANTIDADE_RESERVADA_PRODUTO FROM "
+      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA) WHERE SEQUENCIAL_PRODUTO = 100 "
+      "AND CODIGO_EMPRESA = 1",
+      {{"D", kHoje}, {"ENTREGA", dia(10)}});
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(later[0][0].toFloat(), 9) << "the order delivering on the limit day reserves";
+}
+
+TEST_F(StockRoutinesTest, AvailableBalanceOfACompanyByWarehouseAndShipmentDate) {
+  saldosMaterial10();
+  struct Case {
+    int almoxarifado;
+    std::optional<DateTime> embarque;
+    double quantidade, peso;
+  };
+  const std::vector<Case> cases = {
+      {0, dia(5), 43, 890},
+      {1, dia(5), 33, 660},
+      // The shipment date left out: only orders delivering by the balance day reserve.
+      {1, std::nullopt, 39, 780},
+      // The orders' reservations leave the material's own warehouse, not this one.
+      {2, dia(5), 10, 230},
+  };
+  for (const auto& c : cases) {
+    std::string call = c.embarque ? "(1, :A, 10, :D, :EMBARQUE)" : "(1, :A, 10, :D)";
+    db::BindList binds = {{"A", c.almoxarifado}, {"D", kHoje}};
+    if (c.embarque) binds.push_back({"EMBARQUE", *c.embarque});
+    auto result = rows(
+        "SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL" + call + " WHERE SEQUENCIAL_PRODUTO = 100",
+        binds);
+    ASSERT_EQ(result.size(), 1u) << "warehouse " << c.almoxarifado;
+    EXPECT_EQ(result[0][1].toFloat(), c.quantidade) << "warehouse " << c.almoxarifado;
+    EXPECT_EQ(result[0][2].toFloat(), c.peso) << "warehouse " << c.almoxarifado;
+  }
+}
+
+TEST_F(StockRoutinesTest, CommercialBalanceSumsTheCompaniesOfTheWarehouses) {
+  saldosMaterial10();
+  auto result = rows(
+      "SELECT SEQUENCIAL_PRODUTO, QUANTIDADE_DISPONIVEL, PESO_DISPONIVEL FROM "
+      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_COMERCIAL_DISPONIVEL(0, 10, :D, :EMBARQUE)",
+      {{"D", kHoje}, {"EMBARQUE", dia(5)}});
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_EQ(numbers(result[0]), (std::vector<double>{100, 48, 990}));
+  EXPECT_EQ(numbers(result[1]), (std::vector<double>{101, -2, -30}));
+}
+
+TEST_F(StockRoutinesTest, BalanceFunctionsFollowTheProductsOfAnOuterQuery) {
+  saldosMaterial10();
+  auto result = rows(
+      "SELECT P.SEQUENCIAL_PRODUTO, T.CODIGO_EMPRESA, T.QUANTIDADE_ESTOQUE FROM NEXOR_VEN__PRODUTO P, "
+      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(P.CODIGO_MATERIAL, :D, :E) T "
+      "WHERE T.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO ORDER BY 1, 2",
+      {{"D", kHoje}, {"E", dia(5)}});
+  ASSERT_EQ(result.size(), 3u);
+  EXPECT_EQ(numbers(result[0]), (std::vector<double>{100, 1, 50}));
+  EXPECT_EQ(numbers(result[1]), (std::vector<double>{100, 2, 7}));
+  EXPECT_EQ(numbers(result[2]), (std::vector<double>{101, 1, 0}));
+}
+
+TEST_F(StockRoutinesTest, NullSelectingArgumentsGiveNoRows) {
+  saldosMaterial10();
+  EXPECT_TRUE(
+      rows("SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(NULL, :D, :D)", {{"D", kHoje}})
+          .empty());
+  EXPECT_TRUE(rows("SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL(NULL, 0, 10, :D)", {{"D", kHoje}})
+                  .empty());
+  // A NULL day is today, a NULL delivery limit the balance day: product 101's order delivers later.
+  auto hoje = rows(
+      "SELECT SEQUENCIAL_PRODUTO, QUANTIDADE_ESTOQUE FROM "
+      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(10, NULL, NULL)");
+  ASSERT_EQ(hoje.size(), 2u);
+  EXPECT_EQ(numbers(hoje[0]), (std::vector<double>{100, 50}));
+}
+
+TEST_F(StockRoutinesTest, AverageWeightComesFromStockElseFromReservations) {
+  saldosMaterial10();
+  saldo({1, 2, 20, 200, kHoje, 0, 0});  // a balance without boxes
+  struct Case {
+    Value produto, empresa, data, almoxarifado, esperado;
+  };
+  const std::vector<Case> cases = {
+      {100, 1, kHoje, 0, 20.6},          // 1030 kg in 50 boxes over both warehouses
+      {100, 1, kHoje, 2, 23.0},          // one warehouse
+      {100, 1, dia(-3), 1, 20.0},        // the balance of that day
+      {101, 1, kHoje, 0, 15.0},          // no stock: the open orders' reservations
+      {100, 2, dia(-5), Value(), 20.0},  // no balance yet: reservations
+      {200, 1, kHoje, 0, Value()},       // neither has boxes: NULL, the item form falls back
+      {Value(), 1, kHoje, 0, Value()},
+  };
+  for (const auto& c : cases) {
+    auto ctx = context();
+    Value peso =
+        db::callFunction(ctx, "NEXOR_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO", {c.produto, c.empresa, c.data, c.almoxarifado});
+    EXPECT_EQ(peso.isNull(), c.esperado.isNull()) << c.produto.toText() << "/" << c.almoxarifado.toText();
+    if (!c.esperado.isNull()) {
+      EXPECT_DOUBLE_EQ(peso.toFloat(), c.esperado.toFloat()) << c.produto.toText();
+    }
+  }
+}
+
+TEST_F(StockRoutinesTest, ShippedVolumeSumsTheItemBatchesByKind) {
+  sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO_LOTE VALUES (1, 7, 3, 61.5), (2, 7, 2, 40.25), (3, 9, 8, 160)");
+  auto ctx = context();
+  const char* name = "NEXOR_VEN.PKG_ITEM_PEDIDO.VOLUMETOTALEXPEDIDO";
+  EXPECT_EQ(db::callFunction(ctx, name, {7, "U"}).toFloat(), 5);
+  EXPECT_EQ(db::callFunction(ctx, name, {7, "P"}).toFloat(), 101.75);
+  EXPECT_EQ(db::callFunction(ctx, name, {8, "U"}).toFloat(), 0) << "no batch yet";
+  for (const Value& tipo : {Value("X"), Value("u"), Value()}) {
+    try {
+      db::callFunction(ctx, name, {7, tipo});
+      ADD_FAILURE() << "accepted kind " << tipo.toText();
+    } catch (const db::Error& error) {
+      EXPECT_EQ(error.code(), 20001);
+    }
+  }
+}
+
+// Boxes of product 100: in a sellable chamber of warehouse 1, in its quarantine chamber, in
+// company 2's warehouse, shipped, cancelled and not yet produced.
+class StockJobTest : public StockRoutinesTest {
+ protected:
+  void SetUp() override {
+    StockRoutinesTest::SetUp();
+    sql("INSERT INTO NEXOR_MAT__CAMARA (ID_CAMARA, CODIGO_CAMARA, NAO_DISPONIVEL_VENDA) VALUES (1, 'C1', 0), "
+        "(2, 'QUA', 1)");
+    sql("INSERT INTO NEXOR_MAT__ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, CODIGO_ALMOXARIFADO) "
+        "VALUES (1, 1, 1), (2, 2, 1), (3, 1, 3)");
+    caixa(1, 1, dia(-2), 20.5);
+    caixa(2, 1, DateTime{kHoje.days + 0.25}, 19.5);  // produced this morning
+    caixa(3, 2, dia(-1), 21.0);                      // quarantine
+    caixa(4, 3, dia(-4), 18.0);                      // company 2
+    caixa(5, 1, dia(-2), 22.0, 1, 0);                // shipped
+    caixa(6, 1, dia(-2), 22.0, 0, 1);                // cancelled
+    caixa(7, 1, dia(1), 22.0);                       // tomorrow's label
+    sql("INSERT INTO DBA_JOBS (JOB, WHAT) VALUES (41, "
+        "'NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO;')");
+  }
+  void caixa(int id, int endereco, DateTime producao, double peso, int expedido = 0, int cancelado = 0) {
+    sql("INSERT INTO NEXOR_PCP__LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, DATA_PRODUCAO, "
+        "ID_ENDERECO_ALMOXARIFADO, EXPEDIDO, CANCELADO, QUANTIDADE) VALUES (:ID, 100, :D, :E, :X, :C, :Q)",
+        {{"ID", id}, {"D", producao}, {"E", endereco}, {"X", expedido}, {"C", cancelado}, {"Q", peso}});
+  }
+  // CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, QE, PE, QR, QB, PB, QD, PD, QP of the day's rows.
+  std::vector<std::vector<double>> saldosDoDia() {
+    std::vector<std::vector<double>> out;
+    for (const auto& row : rows("SELECT CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, QUANTIDADE_ESTOQUE, PESO_ESTOQUE, "
+                                "QUANTIDADE_RESERVADA, QUANTIDADE_BLOQUEADA, PESO_BLOQUEADO, QUANTIDADE_DIA, PESO_DIA, "
+                                "QUANTIDADE_PRODUCAO FROM NEXOR_MAT__SALDO WHERE DATA = :D AND CODIGO_MATERIAL = 10 "
+                                "AND SEQUENCIAL_PRODUTO = 100 ORDER BY 1, 2",
+                                {{"D", kHoje}}))
+      out.push_back(numbers(row));
+    return out;
+  }
+  Value lastDate(int job) { return rows("SELECT LAST_DATE FROM DBA_JOBS WHERE JOB = :J", {{"J", job}})[0][0]; }
+};
+
+TEST_F(StockJobTest, StockJobWritesTheDaysBalanceFromTheBoxesInStock) {
+  saldo({1, 2, 10, 100, dia(-2), 10, 230});                         // known before, no box left: zero today
+  saldo({1, 1, 10, 100, kHoje, 99, 99, 2, 40, 0, 0, 0, 0, 4, 80});  // the day's row keeps its held and planned stock
+  auto ctx = context();
+  std::vector<Value> none;
+  db::callProcedure(ctx, "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO", none);
+  const std::vector<std::vector<double>> expected = {
+      {1, 1, 3, 61, 2, 1, 21, 1, 19.5, 4},
+      {1, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+      {2, 3, 1, 18, 0, 0, 0, 0, 0, 0},
+  };
+  EXPECT_EQ(saldosDoDia(), expected);
+  db::callProcedure(ctx, "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO", none);
+  EXPECT_EQ(saldosDoDia(), expected) << "a second run changes nothing";
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM NEXOR_MAT__SALDO WHERE DATA = :D", {{"D", dia(-2)}})[0][0].toInteger(), 1)
+      << "earlier days stay as they were";
+}
+
+TEST_F(StockJobTest, JobQueueRunsTheJobRecordsItsLastRunAndCommits) {
+  sql("BEGIN");
+  sql("UPDATE NEXOR_VEN__PRODUTO SET DESCRICAO = 'Picanha' WHERE SEQUENCIAL_PRODUTO = 100");
+  ASSERT_TRUE(connection->inTransaction());
+  connection->execute("BEGIN SYS.DBMS_IJOB.RUN(41, TRUE); END;");
+  EXPECT_FALSE(connection->inTransaction()) << "the run commits, the caller's change with it";
+  EXPECT_EQ(lastDate(41).toDateTime(), db::ServerClock::now());
+  EXPECT_EQ(saldosDoDia().size(), 2u);
+  EXPECT_EQ(rows("SELECT DESCRICAO FROM NEXOR_VEN__PRODUTO WHERE SEQUENCIAL_PRODUTO = 100")[0][0].toText(), "Picanha");
+}
+
+TEST_F(StockJobTest, UnknownJobIsRefusedWithOraclesText) {
+  auto ctx = context();
+  std::vector<Value> args = {99, 1};
+  try {
+    db::callProcedure(ctx, "SYS.DBMS_IJOB.RUN", args);
+    FAIL() << "ran an unknown job";
+  } catch (const db::Error& error) {
+    EXPECT_EQ(error.code(), 23421);
+    EXPECT_EQ(error.message(), "ORA-23421: job number 99 is not a job in the job queue");
+  }
+}
+
+TEST_F(StockJobTest, FailingJobRaisesUndoesItsWorkAndKeepsTheLastRun) {
+  sql("INSERT INTO DBA_JOBS (JOB, WHAT, LAST_DATE) VALUES (42, 'INSERT INTO NEXOR__LOG_NEXOR (USUARIO) VALUES (''X''); "
+      "RAISE_APPLICATION_ERROR(-20005, ''falhou'');', :D)",
+      {{"D", dia(-1)}});
+  auto ctx = context();
+  std::vector<Value> args = {42, 1};
+  try {
+    db::callProcedure(ctx, "SYS.DBMS_IJOB.RUN", args);
+    FAIL() << "the failure was swallowed";
+  } catch (const db::Error& error) {
+    EXPECT_EQ(error.code(), 20005);
+  }
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM NEXOR__LOG_NEXOR")[0][0].toInteger(), 0);
+  EXPECT_EQ(lastDate(42).toDateTime(), dia(-1));
+}
+
+TEST_F(StockJobTest, WritingRoutinesRefuseToRunInsideAQuery) {
+  db::CallContext ctx{*connection, true};
+  for (const char* name : {"SYS.DBMS_IJOB.RUN", "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO"}) {
+    std::vector<Value> args;
+    if (std::string(name).starts_with("SYS")) args = {41, 1};
+    try {
+      db::callProcedure(ctx, name, args);
+      ADD_FAILURE() << name << " wrote from a query";
+    } catch (const db::Error& error) {
+      EXPECT_EQ(error.code(), 14551) << name;
+    }
+  }
+  EXPECT_TRUE(lastDate(41).isNull());
+}
+
+}  // namespace
