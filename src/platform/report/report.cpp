@@ -9,17 +9,27 @@
 
 namespace nexor::report {
 
-ReportElement& Band::addText(QRectF rect, std::string text) {
+namespace {
+
+ReportElement& added(std::vector<ReportElement>& elements, ElementKind kind, ReportElement::Source source,
+                     QRectF rect) {
   ReportElement& e = elements.emplace_back();
+  e.kind = kind;
+  e.source = source;
   e.rect = rect;
+  return e;
+}
+
+}  // namespace
+
+ReportElement& Band::addText(QRectF rect, std::string text) {
+  ReportElement& e = added(elements, ElementKind::Text, ReportElement::Source::Fixed, rect);
   e.text = std::move(text);
   return e;
 }
 
 ReportElement& Band::addField(QRectF rect, std::string field, std::string format) {
-  ReportElement& e = elements.emplace_back();
-  e.source = ReportElement::Source::Field;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Text, ReportElement::Source::Field, rect);
   e.name = field;
   e.field = std::move(field);
   e.format = std::move(format);
@@ -27,75 +37,57 @@ ReportElement& Band::addField(QRectF rect, std::string field, std::string format
 }
 
 ReportElement& Band::addComputed(QRectF rect, std::function<std::string(const ReportContext&)> compute) {
-  ReportElement& e = elements.emplace_back();
-  e.source = ReportElement::Source::Computed;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Text, ReportElement::Source::Computed, rect);
   e.compute = std::move(compute);
   return e;
 }
 
 ReportElement& Band::addPageNumber(QRectF rect, std::string pattern) {
-  ReportElement& e = elements.emplace_back();
-  e.source = ReportElement::Source::PageNumber;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Text, ReportElement::Source::PageNumber, rect);
   e.text = std::move(pattern);
   return e;
 }
 
 ReportElement& Band::addSum(QRectF rect, std::string field, std::string format) {
-  ReportElement& e = elements.emplace_back();
-  e.source = ReportElement::Source::Sum;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Text, ReportElement::Source::Sum, rect);
   e.field = std::move(field);
   e.format = std::move(format);
   return e;
 }
 
 ReportElement& Band::addCount(QRectF rect, std::string format) {
-  ReportElement& e = elements.emplace_back();
-  e.source = ReportElement::Source::Count;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Text, ReportElement::Source::Count, rect);
   e.format = std::move(format);
   return e;
 }
 
 ReportElement& Band::addLine(QPointF from, QPointF to, double width) {
-  ReportElement& e = elements.emplace_back();
-  e.kind = ElementKind::Line;
-  e.rect = QRectF(from, to);
+  ReportElement& e = added(elements, ElementKind::Line, ReportElement::Source::Fixed, QRectF(from, to));
   e.penWidth = width;
   return e;
 }
 
 ReportElement& Band::addRectangle(QRectF rect, QColor fill) {
-  ReportElement& e = elements.emplace_back();
-  e.kind = ElementKind::Rectangle;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Rectangle, ReportElement::Source::Fixed, rect);
   e.fill = fill;
   return e;
 }
 
 ReportElement& Band::addImage(QRectF rect, QByteArray bytes) {
-  ReportElement& e = elements.emplace_back();
-  e.kind = ElementKind::Image;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Image, ReportElement::Source::Fixed, rect);
   e.image = std::move(bytes);
   return e;
 }
 
 ReportElement& Band::addImageFile(QRectF rect, std::string path) {
-  ReportElement& e = elements.emplace_back();
-  e.kind = ElementKind::Image;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Image, ReportElement::Source::Fixed, rect);
   e.imageFile = std::move(path);
   return e;
 }
 
 ReportElement& Band::addImageField(QRectF rect, std::string blobField) {
-  ReportElement& e = elements.emplace_back();
-  e.kind = ElementKind::Image;
-  e.source = ReportElement::Source::Field;
-  e.rect = rect;
+  ReportElement& e = added(elements, ElementKind::Image, ReportElement::Source::Field, rect);
+  e.name = blobField;
   e.field = std::move(blobField);
   return e;
 }

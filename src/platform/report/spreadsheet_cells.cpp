@@ -2,28 +2,13 @@
 
 #include <QString>
 #include <algorithm>
-#include <charconv>
 
 #include "platform/db/datetime.h"
+#include "platform/db/format.h"
 
 namespace nexor::report {
 
 namespace {
-
-bool readNumber(const std::string& text, double& out) {
-  std::string s = text;
-  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-  if (s.empty()) return false;
-  // The grid's texts use the decimal comma; a text with both marks has "." as thousands.
-  if (s.find(',') != std::string::npos) {
-    s.erase(std::remove(s.begin(), s.end(), '.'), s.end());
-    std::replace(s.begin(), s.end(), ',', '.');
-  }
-  const char* first = s.data();
-  if (*first == '+') ++first;
-  auto res = std::from_chars(first, s.data() + s.size(), out);
-  return res.ec == std::errc() && res.ptr == s.data() + s.size();
-}
 
 std::string quoted(const std::string& literal) {
   if (literal.empty()) return {};
@@ -99,8 +84,9 @@ SheetCell toSheetCell(const ExportColumn& column, const db::Value& value) {
         cell.number = value.toFloat();
         return cell;
       }
-      if (value.type() == db::ValueType::Text && readNumber(text, cell.number)) {
+      if (auto number = value.type() == db::ValueType::Text ? db::strToFloat(text) : std::nullopt) {
         cell.kind = SheetCell::Number;
+        cell.number = *number;
         return cell;
       }
       break;
