@@ -47,7 +47,7 @@ std::string generatedName(const std::string& table, const std::vector<std::strin
   return name;
 }
 
-Error uniqueError(const std::string& message, const Catalog& catalog) {
+Error uniqueError(const std::string& message, const Catalog& catalog, std::string_view sql) {
   std::string detail = afterColon(message);
   std::string table;
   std::vector<std::string> columns;
@@ -68,6 +68,7 @@ Error uniqueError(const std::string& message, const Catalog& catalog) {
     }
     if (name.empty()) name = generatedName(table, columns);
   }
+  if (table.empty()) table = writtenTable(sql);
   std::string schema = table.empty() ? "SYS" : schemaOfMapped(table);
   return Error::oracle(1, "unique constraint (" + schema + "." + name + ") violated");
 }
@@ -99,7 +100,7 @@ Error mapSqliteError(int extendedCode, const std::string& message, const FailedS
   switch (extendedCode) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-      return uniqueError(message, statement.catalog);
+      return uniqueError(message, statement.catalog, statement.sql);
     case SQLITE_CONSTRAINT_NOTNULL:
       return notNullError(message, statement.sql);
     case SQLITE_CONSTRAINT_FOREIGNKEY: {
