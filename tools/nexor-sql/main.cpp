@@ -1,0 +1,100 @@
+// nexor-sql --database PATH [--user NAME] -c "STATEMENT" [-c "STATEMENT" ...]
+// nexor-sql --database PATH [--user NAME] FILE
+//
+// Runs the statements in order on one connection, with auto-commit, through the same engine and
+// Oracle dialect as the system. A database file that does not exist is created with the schema.
+// Query rows are printed tab-separated under a header of column names. The text goes to the
+// engine as it stands: no parameters are bound.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/schema_builder.h"
+#include "platform/db/datetime.h"
+#include "platform/db/error.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+#include "tools/nexor-sql/sql_script.h"
+
+namespace {
+
+using nexor::db::FieldType;
+using nexor::db::Value;
+using nexor::db::ValueType;
+
+int usage() {
+  std::cerr << "usage: nexor-sql --database PATH [--user NAME] -c \"STATEMENT\" [-c \"STATEMENT\" ...]\n"
+               "       nexor-sql --database PATH [--user NAME] FILE\n";
+  return 2;
+}
+
+std::string cellText(const Value& value, FieldType type) {
+  if (value.isNull()) return {};
+  if (value.type() == ValueType::DateTime || (type == FieldType::DateTime && value.isNumber()))
+    return nexor::db::formatDateTime(value.toDateTime());
+  std::string text = value.toText();
+  // Tabs and line breaks inside a value would break the row layout.
+  for (char& c : text)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+void printResult(const nexor::db::Result& result) {
+  if (result.columns.empty()) return;
+  for (std::size_t i = 0; i < result.columns.size(); ++i)
+    std::cout << (i ? "\t" : "") << result.columns[i].name;
+  std::cout << '\n';
+  for (const auto& row : result.rows) {
+    for (std::size_t i = 0; i < row.size(); ++i)
+      std::cout << (i ? "\t" : "") << cellText(row[i], result.columns[i].type);
+    std::cout << '\n';
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string database, user = "NEXOR", file;
+  std::vector<std::string> statements;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if ((arg == "--database" || arg == "-d") && i + 1 < argc) database = argv[++i];
+    else if (arg == "--user" && i + 1 < argc) user = argv[++i];
+    else if (arg == "-c" && i + 1 < argc) statements.emplace_back(argv[++i]);
+    else if (!arg.empty() && arg[0] != '-' && file.empty()) file = arg;
+    else return usage();
+  }
+  if (database.empty() || (statements.empty() == file.empty())) return usage();
+
+  try {
+    if (!file.empty()) {
+      std::ifstream in(file);
+      if (!in) {
+        std::cerr << "nexor-sql: cannot read " << file << '\n';
+        return 1;
+      }
+      std::stringstream text;
+      text << in.rdbuf();
+      statements = splitScript(text.str());
+    }
+    bool fresh = database != ":memory:" && !std::filesystem::exists(database);
+    auto connection = nexor::db::sqlite::openTrusted(database, user);
+    if (fresh || database == ":memory:") nexor::database::createSchema(*connection);
+    nexor::db::dialect::installOracleDialect();
+    for (const auto& statement : statements) printResult(connection->execute(statement));
+    std::cout.flush();
+  } catch (const nexor::db::Error& e) {
+    std::cout.flush();
+    std::cerr << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "nexor-sql: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
