@@ -1,0 +1,165 @@
+// The error form: the database's wording, the accounting path with its list, the fallbacks and the
+// copy of the technical text.
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+
+#include "core/U_Erro.h"
+#include "core/U_FuncoesGlobais.h"
+#include "core/U_ProcessarContabilizacaoInconsistencia.h"
+#include "core_fixture.h"
+#include "database/routines/session_routines.h"
+#include "platform/db/error.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/grid_view.h"
+
+namespace core_testing {
+namespace {
+
+using nexor::db::Bind;
+using nexor::db::Error;
+using nexor::db::FieldType;
+using nexor::db::Value;
+using nexor::ui::MessageKind;
+using nexor::ui::ModalResult;
+
+class ErrorFormTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    sincroniza();
+    conexao->executeNative("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
+    sql("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {Bind{"EMPRESA", Value(1.0), FieldType::Float}});
+  }
+
+  // What the memo shows while the form is on screen.
+  void esperaFormulario(std::string* memo) {
+    respostas.modal("F_Erro", [memo](QWidget& w) {
+      *memo = static_cast<TF_Erro&>(w).Memo1->toPlainText().toStdString();
+      return ModalResult::Ok;
+    });
+  }
+
+  void inconsistencia(const std::string& chave, const std::string& descricao) {
+    sql("BEGIN NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, SYSDATE, :chave, 'NF', '123', "
+        ":descricao); END;",
+        {Bind{"CHAVE", Value(chave)}, Bind{"DESCRICAO", Value(descricao)}});
+  }
+};
+
+TEST_F(ErrorFormTest, ShowsTheDatabaseWordingAndKeepsTheTechnicalText) {
+  struct Caso {
+    std::string erro, exibido;
+  };
+  for (const Caso& c : {Caso{"ORA-20001: Pedido sem itens\nORA-06512: at line 3", "Pedido sem itens"},
+                        Caso{"ORA-00001: unique constraint (NEXOR_VEN.PK_PEDIDO) violated", "Registro já cadastrado"},
+                        Caso{"ORA-01400: cannot insert NULL into (\"X\")", "ORA-01400: cannot insert NULL into (\"X\")"},
+                        Caso{"Field 'X' not found", "Field 'X' not found"}}) {
+    std::string memo;
+    esperaFormulario(&memo);
+    F_Erro->Translate(nullptr, Error(0, c.erro));
+    EXPECT_EQ(memo, c.exibido);
+    EXPECT_EQ(F_Erro->MensagemTecnica(), c.erro);
+  }
+}
+
+TEST_F(ErrorFormTest, GuardedHandlerFailuresReachTheFormOnceDBSyncInstalledIt) {
+  std::string memo;
+  esperaFormulario(&memo);
+  nexor::ui::runGuarded([] { throw Error::oracle(20005, "Cliente bloqueado"); });
+  EXPECT_EQ(memo, "Cliente bloqueado");
+}
+
+TEST_F(ErrorFormTest, CopyPutsBothTextsUnderTheirHeadings) {
+  std::string memo;
+  esperaFormulario(&memo);
+  F_Erro->Translate(nullptr, Error(20001, "ORA-20001: Pedido sem itens"));
+  F_Erro->Copiarinformaestcnicas1Click(nullptr);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            "****** Mensagem Exibida ******\nPedido sem itens\n\n****** Mensagem Técnica ******\n"
+            "ORA-20001: Pedido sem itens");
+}
+
+TEST_F(ErrorFormTest, FailingWordingQueryFallsBackToThePlainText) {
+  DataModule_Library->Database1.detach();
+  respostas.answer(ModalResult::Ok, MessageKind::Error, "ORA-20001: Pedido sem itens");
+  F_Erro->Translate(nullptr, Error(20001, "ORA-20001: Pedido sem itens"));
+  EXPECT_TRUE(respostas.done());
+}
+
+TEST_F(ErrorFormTest, ErrorWhileTheFormIsShownGetsAPlainMessage) {
+  std::string memo;
+  respostas.modal("F_Erro", [&](QWidget& w) {
+    memo = static_cast<TF_Erro&>(w).Memo1->toPlainText().toStdString();
+    F_Erro->Translate(nullptr, Error(0, "segundo erro"));
+    return ModalResult::Ok;
+  });
+  respostas.answer(ModalResult::Ok, MessageKind::Error, "segundo erro");
+  F_Erro->Translate(nullptr, Error(0, "primeiro erro"));
+  EXPECT_EQ(memo, "primeiro erro");
+  EXPECT_EQ(F_Erro->MensagemTecnica(), "primeiro erro");
+}
+
+TEST_F(ErrorFormTest, AccountingErrorShowsTheRecordedInconsistenciesAndEmptiesTheTable) {
+  inconsistencia("B", "Conta contábil não informada");
+  inconsistencia("A", std::string(300, 'x'));
+  int linhas = 0;
+  std::string empresa, periodo, descricao;
+  respostas.modal("F_ProcessarContabilizacaoInconsistencia", [&](QWidget& w) {
+    auto& lista = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(w);
+    linhas = lista.Q_Inconsistencia.recordCount();
+    lista.Q_Inconsistencia.locate("CHAVE", Value("A"));
+    descricao = lista.Q_Inconsistencia.fieldByName("DESCRICAO").asString();
+    empresa = lista.sEmpresaContabil;
+    periodo = lista.sPeriodoContabil;
+    return ModalResult::Ok;
+  });
+  F_Erro->Translate(nullptr, Error(20000, "ORA-20000: CTB_ONLINE: lançamento sem conta"));
+
+  EXPECT_EQ(linhas, 2);
+  EXPECT_EQ(descricao.size(), 250u) << "the grid shows the first 250 characters";
+  EXPECT_EQ(empresa, "FRIGORÍFICO");
+  EXPECT_EQ(periodo, "16/12/2024 a 16/12/2024");
+  EXPECT_EQ(conta("NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO"), 0);
+  // The pending list went with the clean-up: the next posting error records nothing old.
+  sql("BEGIN NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+  EXPECT_EQ(conta("NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO"), 0);
+}
+
+TEST_F(ErrorFormTest, AccountingErrorWithoutInconsistenciesIsStillReported) {
+  // Nothing recorded: no list, but the failed posting must not look like a success.
+  std::string memo;
+  esperaFormulario(&memo);
+  F_Erro->Translate(nullptr, Error(20000, "ORA-20000: CTB_ONLINE: sem conta"));
+  EXPECT_EQ(memo, "CTB_ONLINE: sem conta");
+  EXPECT_EQ(conta("NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO"), 0);
+}
+
+TEST_F(ErrorFormTest, FailingAccountingStepStillRunsTheCleanUp) {
+  inconsistencia("A", "Sem conta");
+  // The list's own query fails; the clean-up must still forget the pending rows.
+  conexao->executeNative("ALTER TABLE NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO RENAME TO OUTRA");
+  respostas.answer(ModalResult::Ok, MessageKind::Error);  // the clean-up's own failure
+  std::string memo;
+  esperaFormulario(&memo);
+  F_Erro->Translate(nullptr, Error(20000, "ORA-20000: CTB_ONLINE: sem conta"));
+  EXPECT_EQ(memo, "CTB_ONLINE: sem conta");
+  EXPECT_EQ(conexao->session().packageVariables.count(nexor::database::kPendingInconsistencies), 0u);
+}
+
+TEST_F(ErrorFormTest, AccountingReportCarriesTheHeaderLabels) {
+  inconsistencia("A", "Sem conta");
+  sql("BEGIN NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+  TF_ProcessarContabilizacaoInconsistencia lista;
+  lista.Q_Inconsistencia.open();
+  nexor::report::Document doc = lista.Relatorio.layout();
+  ASSERT_FALSE(doc.pages.empty());
+  ASSERT_NE(doc.pages[0].find("pplbEmpresa"), nullptr);
+  EXPECT_EQ(doc.pages[0].find("pplbEmpresa")->text, "FRIGORÍFICO");
+  EXPECT_EQ(doc.pages[0].find("pplbPeriodo")->text, "16/12/2024 a 16/12/2024");
+  EXPECT_EQ(lista.cxGrid1->footerText("CODIGO_EMPRESA").toStdString(), "Total:1");
+}
+
+}  // namespace
+}  // namespace core_testing
