@@ -11,6 +11,7 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/report/printing.h"
+#include "platform/ui/modal.h"
 
 namespace nexor::report {
 
@@ -211,6 +212,11 @@ void PreviewDialog::chooseZoom(const QString& entry) {
     zoomBox_->setCurrentText(entry);
   }
   pageBox_->setFocus();
+}
+
+void showPreview(Document document, QWidget* parent) {
+  PreviewDialog dialog(std::move(document), parent);
+  ui::showModal(dialog);
 }
 
 }  // namespace nexor::report

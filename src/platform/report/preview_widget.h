@@ -91,4 +91,7 @@ class PreviewDialog : public QDialog {
   QComboBox* zoomBox_;
 };
 
+// Shows the document in a PreviewDialog through the modal seam and returns when it closes.
+void showPreview(Document document, QWidget* parent = nullptr);
+
 }  // namespace nexor::report

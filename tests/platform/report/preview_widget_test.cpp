@@ -142,7 +142,13 @@ TEST(PreviewWidget, PageKeysScrollFirstThenTurnThePage) {
 class PrintToFile : public ui::ModalRunner {
  public:
   explicit PrintToFile(std::string path) : path_(std::move(path)) {}
-  ui::ModalResult runModal(QWidget&) override { throw std::logic_error("unexpected window"); }
+  ui::ModalResult runModal(QWidget& window) override {
+    auto* preview = qobject_cast<PreviewDialog*>(&window);
+    if (!preview) throw std::logic_error("unexpected window");
+    shownPages = preview->viewer().pageCount();
+    preview->findChild<QToolButton*>("print")->click();
+    return ui::ModalResult::Cancel;
+  }
   std::optional<std::string> saveFileName(const ui::FileQuestion&) override { throw std::logic_error("unexpected"); }
   std::optional<std::string> openFileName(const ui::FileQuestion&) override { throw std::logic_error("unexpected"); }
   bool printDialog(QPrinter& printer) override {
@@ -157,6 +163,7 @@ class PrintToFile : public ui::ModalRunner {
     return true;
   }
   int asked = 0;
+  int shownPages = 0;
   std::optional<std::pair<int, int>> range;
 
  private:
@@ -171,12 +178,12 @@ class PrintSeam : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-TEST_F(PrintSeam, PrintingFromThePreviewGoesThroughTheDialogSeam) {
+TEST_F(PrintSeam, PreviewShownThroughTheSeamPrintsThroughTheDialogSeam) {
   std::string path = dir.filePath("impresso.pdf").toStdString();
   PrintToFile runner(path);
   install(runner);
-  PreviewDialog dialog(pages(3));
-  dialog.findChild<QToolButton*>("print")->click();
+  showPreview(pages(3));
+  EXPECT_EQ(runner.shownPages, 3);
   EXPECT_EQ(runner.asked, 1);
   std::string text = testing::pdfText(path);
   for (int i = 1; i <= 3; ++i)
