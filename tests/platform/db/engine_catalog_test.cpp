@@ -9,7 +9,10 @@ using namespace nexor::db;
 using namespace nexor::db::sqlite;
 using namespace engine_test;
 
-TEST(EngineNames, OracleNamesMapToOneTablePerObject) {
+class EngineCatalog : public EngineTest {};
+class EngineNames : public EngineTest {};
+
+TEST_F(EngineNames, OracleNamesMapToOneTablePerObject) {
   struct Case {
     const char* oracle;
     const char* mapped;
@@ -30,7 +33,7 @@ TEST(EngineNames, OracleNamesMapToOneTablePerObject) {
   EXPECT_FALSE(isPublicSynonym("PEDIDO"));
 }
 
-TEST(EngineCatalog, DescribesColumnsConstraintsAndViews) {
+TEST_F(EngineCatalog, DescribesColumnsConstraintsAndViews) {
   auto c = openTrusted(":memory:", "tester");
   c->execute(
       "CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) NOT NULL, VALOR NUMBER(15,2) DEFAULT 0, "
@@ -73,7 +76,7 @@ TEST(EngineCatalog, DescribesColumnsConstraintsAndViews) {
   EXPECT_NE(catalog.find("DUAL"), nullptr);
 }
 
-TEST(EngineCatalog, SeesSchemaChangesAndSequences) {
+TEST_F(EngineCatalog, SeesSchemaChangesAndSequences) {
   auto c = openTrusted(":memory:", "tester");
   auto sqlite = sqliteOf(c);
   EXPECT_EQ(sqlite->catalog().find("NEXOR.T"), nullptr);

@@ -8,7 +8,7 @@ using namespace engine_test;
 
 namespace {
 
-class EngineCredentials : public ::testing::Test {
+class EngineCredentials : public EngineTest {
  protected:
   void SetUp() override {
     sqlite::setPasswordHashCost(sqlite::PasswordHashCost::Minimal);

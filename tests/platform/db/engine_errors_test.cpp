@@ -31,7 +31,7 @@ const char* schema[] = {
     "INSERT INTO NEXOR_VEN__ITEM_PEDIDO VALUES (100, 1, 7)",
 };
 
-class EngineErrors : public ::testing::Test {
+class EngineErrors : public EngineTest {
  protected:
   void SetUp() override {
     for (const char* ddl : schema) c->execute(ddl);

@@ -12,7 +12,7 @@ using namespace engine_test;
 
 namespace {
 
-class EngineFunctions : public ::testing::Test {
+class EngineFunctions : public EngineTest {
  protected:
   void TearDown() override {
     ServerClock::setFixed(std::nullopt);

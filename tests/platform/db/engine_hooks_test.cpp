@@ -27,14 +27,7 @@ class EchoTranslator : public StatementTranslator {
   int& changes_;
 };
 
-class EngineHooks : public ::testing::Test {
- protected:
-  void TearDown() override {
-    setTranslatorFactory(nullptr);
-    setBlockRunner(nullptr);
-    setConnectionSetup(nullptr);
-  }
-};
+class EngineHooks : public EngineTest {};
 
 }  // namespace
 

@@ -5,7 +5,9 @@
 using namespace nexor::db;
 using namespace engine_test;
 
-TEST(EngineResults, ColumnsAreTypedFromDeclaredTypesOrTheFirstStoredValue) {
+class EngineResults : public EngineTest {};
+
+TEST_F(EngineResults, ColumnsAreTypedFromDeclaredTypesOrTheFirstStoredValue) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   c->execute(
       "CREATE TABLE NEXOR_VEN__PEDIDO (SEQ NUMBER(10), VALOR NUMBER(15,2), OBS VARCHAR2(40), SITUACAO CHAR(1), "
@@ -25,7 +27,7 @@ TEST(EngineResults, ColumnsAreTypedFromDeclaredTypesOrTheFirstStoredValue) {
   EXPECT_EQ(r.rows[0], row);
 }
 
-TEST(EngineResults, BindsMatchByNameAndBindInTheirOwnTypes) {
+TEST_F(EngineResults, BindsMatchByNameAndBindInTheirOwnTypes) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   Result r = c->execute(
       "SELECT typeof(:Texto), typeof(:VAZIO), typeof(:DATA), typeof(:INT), typeof(:num), "
@@ -35,7 +37,7 @@ TEST(EngineResults, BindsMatchByNameAndBindInTheirOwnTypes) {
   EXPECT_EQ(r.rows[0], expected);
 }
 
-TEST(EngineResults, DmlReportsRowsMatchedAndScriptsRunEveryStatement) {
+TEST_F(EngineResults, DmlReportsRowsMatchedAndScriptsRunEveryStatement) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   c->execute(
       "CREATE TABLE NEXOR__T (A NUMBER, B VARCHAR2(5));\n"

@@ -88,7 +88,7 @@ void registerStockRoutines() {
   RoutineRegistry::global().add(nivel);
 }
 
-class EngineRoutines : public ::testing::Test {
+class EngineRoutines : public EngineTest {
  protected:
   void SetUp() override {
     // The connection opens before the routines exist, as the host's does before the plug-in loads.

@@ -8,6 +8,8 @@
 using namespace nexor::db;
 using namespace engine_test;
 
+class EngineSequences : public EngineTest {};
+
 namespace {
 
 std::int64_t lastNumber(Connection& c, const char* name) {
@@ -16,7 +18,7 @@ std::int64_t lastNumber(Connection& c, const char* name) {
 
 }  // namespace
 
-TEST(EngineSequences, NumbersAreNotReissuedAfterRollback) {
+TEST_F(EngineSequences, NumbersAreNotReissuedAfterRollback) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   sqlite::createSequence(*c, "NEXOR_VEN.SQ_PEDIDO", 10);
   c->execute("CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) PRIMARY KEY)");
@@ -31,7 +33,7 @@ TEST(EngineSequences, NumbersAreNotReissuedAfterRollback) {
   EXPECT_EQ(lastNumber(*c, "NEXOR_VEN.SQ_PEDIDO"), 13);
 }
 
-TEST(EngineSequences, EvaluatedPerRowAndWrittenWithTheCommit) {
+TEST_F(EngineSequences, EvaluatedPerRowAndWrittenWithTheCommit) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   sqlite::createSequence(*c, "NEXOR.SQ_LOG", 1, 5);
   c->execute("CREATE TABLE NEXOR__LOG (ID NUMBER, TXT VARCHAR2(10))");
@@ -46,7 +48,7 @@ TEST(EngineSequences, EvaluatedPerRowAndWrittenWithTheCommit) {
   EXPECT_EQ(lastNumber(*c, "NEXOR.SQ_LOG"), 11);
 }
 
-TEST(EngineSequences, TwoConnectionsNeverShareANumberAndTheTableKeepsTheHighest) {
+TEST_F(EngineSequences, TwoConnectionsNeverShareANumberAndTheTableKeepsTheHighest) {
   TempDatabase file;
   std::set<std::int64_t> seen;
   {
@@ -67,7 +69,7 @@ TEST(EngineSequences, TwoConnectionsNeverShareANumberAndTheTableKeepsTheHighest)
   EXPECT_EQ(sqlite::nextValue(*again, "NEXOR_VEN.SQ_ROMANEIO"), 11);
 }
 
-TEST(EngineSequences, UnknownAndDuplicateNamesAreRefused) {
+TEST_F(EngineSequences, UnknownAndDuplicateNamesAreRefused) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   Error unknown = errorOf([&] { c->execute("SELECT ora_nextval('NEXOR.SQ_NADA') FROM DUAL"); });
   EXPECT_EQ(unknown.message(), "ORA-02289: sequence does not exist");
@@ -76,7 +78,7 @@ TEST(EngineSequences, UnknownAndDuplicateNamesAreRefused) {
   EXPECT_EQ(errorOf([&] { sqlite::createSequence(*c, "nexor.sq_a", 1); }).code(), 955);
 }
 
-TEST(EngineSequences, RowsInsertedBySqlStartWhereTheySay) {
+TEST_F(EngineSequences, RowsInsertedBySqlStartWhereTheySay) {
   // The schema scripts insert their sequences as plain rows; LAST_NUMBER is the next number.
   auto c = sqlite::openTrusted(":memory:", "tester");
   c->execute("INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES ('NEXOR_FIN.SQ_OCORRENCIA', 500, 1)");
@@ -84,7 +86,7 @@ TEST(EngineSequences, RowsInsertedBySqlStartWhereTheySay) {
   EXPECT_EQ(sqlite::nextValue(*c, "NEXOR_FIN.SQ_OCORRENCIA"), 501);
 }
 
-TEST(EngineSequences, AutocommitInsertWritesItsNumbersWithItsRows) {
+TEST_F(EngineSequences, AutocommitInsertWritesItsNumbersWithItsRows) {
   TempDatabase file;
   auto a = sqlite::openTrusted(file.path(), "a");
   auto b = sqlite::openTrusted(file.path(), "b");

@@ -10,8 +10,34 @@
 
 #include "platform/db/error.h"
 #include "platform/db/sqlite/sqlite_engine.h"
+#include "platform/db/sqlite/statement_translator.h"
 
 namespace engine_test {
+
+// Engine tests speak SQLite's own SQL: hooks another suite of the same program may have installed
+// (the Oracle dialect) are set aside for the test's lifetime, from before its members open
+// connections until after they close.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest()
+      : translators_(nexor::db::sqlite::translatorFactory()),
+        runner_(nexor::db::sqlite::blockRunner()),
+        setup_(nexor::db::sqlite::connectionSetup()) {
+    nexor::db::sqlite::setTranslatorFactory(nullptr);
+    nexor::db::sqlite::setBlockRunner(nullptr);
+    nexor::db::sqlite::setConnectionSetup(nullptr);
+  }
+  ~EngineTest() override {
+    nexor::db::sqlite::setTranslatorFactory(translators_);
+    nexor::db::sqlite::setBlockRunner(runner_);
+    nexor::db::sqlite::setConnectionSetup(setup_);
+  }
+
+ private:
+  nexor::db::sqlite::TranslatorFactory translators_;
+  nexor::db::sqlite::BlockRunner runner_;
+  nexor::db::sqlite::ConnectionSetup setup_;
+};
 
 // A database file in a fresh temporary folder, removed with its WAL files afterwards.
 class TempDatabase {

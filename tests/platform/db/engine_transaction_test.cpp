@@ -5,6 +5,8 @@
 using namespace nexor::db;
 using namespace engine_test;
 
+class EngineTransactions : public EngineTest {};
+
 namespace {
 
 const char* twoSchemas[] = {
@@ -24,7 +26,7 @@ std::int64_t count(Connection& c, const char* table) {
 
 }  // namespace
 
-TEST(EngineTransactions, RollbackLeavesNothingAndCommitKeepsBothSchemas) {
+TEST_F(EngineTransactions, RollbackLeavesNothingAndCommitKeepsBothSchemas) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   createTables(*c);
 
@@ -45,7 +47,7 @@ TEST(EngineTransactions, RollbackLeavesNothingAndCommitKeepsBothSchemas) {
   EXPECT_EQ(count(*c, "NEXOR_FIN__LANCAMENTO"), 1);
 }
 
-TEST(EngineTransactions, FailedStatementInsideTransactionKeepsEarlierWorkUntilRollback) {
+TEST_F(EngineTransactions, FailedStatementInsideTransactionKeepsEarlierWorkUntilRollback) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   createTables(*c);
   c->startTransaction();
@@ -57,7 +59,7 @@ TEST(EngineTransactions, FailedStatementInsideTransactionKeepsEarlierWorkUntilRo
   EXPECT_EQ(count(*c, "NEXOR_VEN__PEDIDO"), 0);
 }
 
-TEST(EngineTransactions, CommitAndRollbackWithoutTransactionSucceedAndNestedStartIsRefused) {
+TEST_F(EngineTransactions, CommitAndRollbackWithoutTransactionSucceedAndNestedStartIsRefused) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   EXPECT_NO_THROW(c->commit());
   EXPECT_NO_THROW(c->rollback());
@@ -70,7 +72,7 @@ TEST(EngineTransactions, CommitAndRollbackWithoutTransactionSucceedAndNestedStar
   EXPECT_NO_THROW(c->commit());
 }
 
-TEST(EngineTransactions, SavepointsPassThrough) {
+TEST_F(EngineTransactions, SavepointsPassThrough) {
   auto c = sqlite::openTrusted(":memory:", "tester");
   createTables(*c);
   c->startTransaction();
@@ -85,7 +87,7 @@ TEST(EngineTransactions, SavepointsPassThrough) {
   EXPECT_EQ(r.rows[0][0], Value("kept"));
 }
 
-TEST(EngineTransactions, WriteMeetingAnotherConnectionsWriteFailsAtOnceWithResourceBusy) {
+TEST_F(EngineTransactions, WriteMeetingAnotherConnectionsWriteFailsAtOnceWithResourceBusy) {
   TempDatabase file;
   auto a = sqlite::openTrusted(file.path(), "a");
   createTables(*a);
