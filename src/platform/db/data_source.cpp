@@ -57,15 +57,15 @@ void DataSource::setEnabled(bool enabled) {
   if (enabled_ && dataset_ && dataset_->active()) dataChange(nullptr);
 }
 
-DatasetState DataSource::state() const {
-  return enabled_ && dataset_ ? dataset_->state() : DatasetState::Inactive;
-}
+DatasetState DataSource::state() const { return enabled_ && dataset_ ? dataset_->state() : DatasetState::Inactive; }
 
 void DataSource::addLink(DataLink* link) {
   if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
 }
 
-void DataSource::removeLink(DataLink* link) { links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end()); }
+void DataSource::removeLink(DataLink* link) {
+  links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
+}
 
 template <typename Call>
 void DataSource::eachLink(Call call) {
@@ -170,7 +170,8 @@ void FieldDataLink::updateRecord() { updateData(); }
 
 void FieldDataLink::activeChanged() {
   resolveField();
-  bool nowEditing = active() && (dataset()->state() == DatasetState::Edit || dataset()->state() == DatasetState::Insert);
+  bool nowEditing =
+      active() && (dataset()->state() == DatasetState::Edit || dataset()->state() == DatasetState::Insert);
   if (onActiveChange) onActiveChange();
   if (nowEditing != editing_) {
     editing_ = nowEditing;
@@ -186,7 +187,8 @@ void FieldDataLink::dataChanged(const Field* field) {
 }
 
 void FieldDataLink::stateChanged() {
-  bool nowEditing = active() && (dataset()->state() == DatasetState::Edit || dataset()->state() == DatasetState::Insert);
+  bool nowEditing =
+      active() && (dataset()->state() == DatasetState::Edit || dataset()->state() == DatasetState::Insert);
   if (nowEditing == editing_) return;
   editing_ = nowEditing;
   modified_ = false;

@@ -72,8 +72,10 @@ void Dataset::enableControls() {
   missedWhileDisabled_ = false;
   if (openCloseMissed_) {
     openCloseMissed_ = false;
-    if (active()) notify([this](DatasetObserver& o) { o.datasetOpened(*this); });
-    else notify([this](DatasetObserver& o) { o.datasetClosed(*this); });
+    if (active())
+      notify([this](DatasetObserver& o) { o.datasetOpened(*this); });
+    else
+      notify([this](DatasetObserver& o) { o.datasetClosed(*this); });
     return;
   }
   if (!active()) return;
@@ -164,15 +166,19 @@ namespace {
 // The stored form of a value read from the database, in the type of its field.
 void toFieldType(Value& v, FieldType type) {
   switch (v.type()) {
-    case ValueType::Null: return;
+    case ValueType::Null:
+      return;
     case ValueType::Integer:
-      if (type == FieldType::Float) v = Value(v.toFloat());
-      else if (type == FieldType::DateTime) v = Value(DateTime{v.toFloat()});
+      if (type == FieldType::Float)
+        v = Value(v.toFloat());
+      else if (type == FieldType::DateTime)
+        v = Value(DateTime{v.toFloat()});
       return;
     case ValueType::Float:
       if (type == FieldType::DateTime) v = Value(DateTime{v.toFloat()});
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -290,8 +296,10 @@ int Dataset::recordCount() const { return rowCount() - (state_ == DatasetState::
 void Dataset::checkBrowseMode() {
   if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
   notify([this](DatasetObserver& o) { o.updatingRecord(*this); });
-  if (modified_) post();
-  else cancel();
+  if (modified_)
+    post();
+  else
+    cancel();
 }
 
 void Dataset::moveTo(int row) {
@@ -412,20 +420,28 @@ bool matches(const Field& field, const Value& have, const Value& want, LocateOpt
     case FieldType::Integer:
     case FieldType::Float: {
       double w;
-      if (want.isNumber()) w = want.toFloat();
-      else if (auto parsed = want.textIf() ? strToFloat(*want.textIf()) : std::nullopt) w = *parsed;
-      else return false;
+      if (want.isNumber())
+        w = want.toFloat();
+      else if (auto parsed = want.textIf() ? strToFloat(*want.textIf()) : std::nullopt)
+        w = *parsed;
+      else
+        return false;
       return have.toFloat() == w;
     }
     case FieldType::DateTime: {
       double w;
-      if (want.type() == ValueType::DateTime || want.isNumber()) w = want.toFloat();
-      else if (auto parsed = want.textIf() ? parseDateTime(*want.textIf()) : std::nullopt) w = parsed->days;
-      else return false;
+      if (want.type() == ValueType::DateTime || want.isNumber())
+        w = want.toFloat();
+      else if (auto parsed = want.textIf() ? parseDateTime(*want.textIf()) : std::nullopt)
+        w = parsed->days;
+      else
+        return false;
       return have.toFloat() == w;
     }
-    case FieldType::Blob: return have == want;
-    default: break;
+    case FieldType::Blob:
+      return have == want;
+    default:
+      break;
   }
   std::string h = field.asStringOf(have);
   std::string w = want.textIf() ? *want.textIf() : field.asStringOf(want);
@@ -479,18 +495,22 @@ Value Dataset::lookup(std::string_view fields, const std::vector<Value>& values,
 
 Value Dataset::valueAt(int row, const Field& field) const {
   checkActive();
-  if (row < 0 || row >= rowCount()) throw Error(0, fieldError("Record number " + std::to_string(row + 1) + " out of range"));
+  if (row < 0 || row >= rowCount())
+    throw Error(0, fieldError("Record number " + std::to_string(row + 1) + " out of range"));
   if (&field.dataset() != this) throw Error(0, fieldError("Field '" + field.fieldName() + "' is of another dataset"));
   if (row == current_ && (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
     return buffer_[field.index()];
   return rows_[storageIndex(row)].values[field.index()];
 }
 
-std::string Dataset::displayTextAt(int row, const Field& field) const { return field.displayTextOf(valueAt(row, field)); }
+std::string Dataset::displayTextAt(int row, const Field& field) const {
+  return field.displayTextOf(valueAt(row, field));
+}
 
 UpdateStatus Dataset::updateStatusAt(int row) const {
   checkActive();
-  if (row < 0 || row >= rowCount()) throw Error(0, fieldError("Record number " + std::to_string(row + 1) + " out of range"));
+  if (row < 0 || row >= rowCount())
+    throw Error(0, fieldError("Record number " + std::to_string(row + 1) + " out of range"));
   if (row == current_ && state_ == DatasetState::Insert) return UpdateStatus::Inserted;
   return rows_[storageIndex(row)].status;
 }
@@ -624,8 +644,10 @@ void Dataset::writeWithContext(UpdateKind kind, const std::vector<Value>* newVal
     Dataset& d;
     ~Reset() { d.applying_ = false, d.applyNew_ = nullptr, d.applyOld_ = nullptr; }
   } reset{*this};
-  if (onUpdateRecord) onUpdateRecord(*this, kind);
-  else if (updateObject_) updateObject_->apply(*this, kind);
+  if (onUpdateRecord)
+    onUpdateRecord(*this, kind);
+  else if (updateObject_)
+    updateObject_->apply(*this, kind);
 }
 
 void Dataset::post() {
@@ -741,9 +763,14 @@ void Dataset::applyUpdates() {
   // Statuses change only in commitUpdates, so a failure here leaves the cache as it was.
   for (const Row& row : rows_) {
     switch (row.status) {
-      case UpdateStatus::Unmodified: break;
-      case UpdateStatus::Modified: writeWithContext(UpdateKind::Modify, &row.values, row.original.get()); break;
-      case UpdateStatus::Inserted: writeWithContext(UpdateKind::Insert, &row.values, nullptr); break;
+      case UpdateStatus::Unmodified:
+        break;
+      case UpdateStatus::Modified:
+        writeWithContext(UpdateKind::Modify, &row.values, row.original.get());
+        break;
+      case UpdateStatus::Inserted:
+        writeWithContext(UpdateKind::Insert, &row.values, nullptr);
+        break;
       case UpdateStatus::Deleted: {
         const std::vector<Value>* values = row.original ? row.original.get() : &row.values;
         writeWithContext(UpdateKind::Delete, values, values);

@@ -164,7 +164,7 @@ class Dataset {
 
  protected:
   struct Row {
-    std::vector<Value> values;  // one per field, in field order
+    std::vector<Value> values;                     // one per field, in field order
     std::unique_ptr<std::vector<Value>> original;  // as read, once a cached change touched it
     UpdateStatus status = UpdateStatus::Unmodified;
     bool deleted = false;  // a cached delete: hidden from the cursor until committed
@@ -222,7 +222,7 @@ class Dataset {
   std::vector<std::unique_ptr<Field>> fields_;  // data fields first
   int dataFieldCount_ = 0;
 
-  std::vector<Row> rows_;  // storage order: the order of the cursor and of apply
+  std::vector<Row> rows_;                     // storage order: the order of the cursor and of apply
   mutable std::vector<std::size_t> visible_;  // storage index of each visible row, when some are deleted
   mutable bool visibleDirty_ = false;
   std::size_t deletedCount_ = 0;

@@ -63,7 +63,8 @@ Value Field::convert(const Value& v) const {
     return Error(0, dataset_.fieldError("'" + *text + "' is not a valid " + kind));
   };
   switch (type_) {
-    case FieldType::Unknown: return v;
+    case FieldType::Unknown:
+      return v;
     case FieldType::Text:
       return text ? v : Value(asStringOf(v));
     case FieldType::Integer:
@@ -108,14 +109,18 @@ void Field::setAsString(std::string_view text) { setValue(Value(std::string(text
 std::int64_t Field::asInteger() const {
   Value v = value();
   switch (v.type()) {
-    case ValueType::Null: return 0;
-    case ValueType::Integer: return v.toInteger();
+    case ValueType::Null:
+      return 0;
+    case ValueType::Integer:
+      return v.toInteger();
     case ValueType::Float:
-    case ValueType::DateTime: return roundToInteger(v.toFloat(), "'" + name_ + "'");
+    case ValueType::DateTime:
+      return roundToInteger(v.toFloat(), "'" + name_ + "'");
     case ValueType::Text:
       if (auto parsed = parseInteger(*v.textIf())) return *parsed;
       throw Error(0, dataset_.fieldError("'" + *v.textIf() + "' is not a valid integer value"));
-    case ValueType::Blob: break;
+    case ValueType::Blob:
+      break;
   }
   throw Error(0, dataset_.fieldError("Field '" + name_ + "' cannot be read as an integer"));
 }
@@ -125,14 +130,17 @@ void Field::setAsInteger(std::int64_t v) { setValue(Value(static_cast<long long>
 double Field::asFloat() const {
   Value v = value();
   switch (v.type()) {
-    case ValueType::Null: return 0;
+    case ValueType::Null:
+      return 0;
     case ValueType::Integer:
     case ValueType::Float:
-    case ValueType::DateTime: return v.toFloat();
+    case ValueType::DateTime:
+      return v.toFloat();
     case ValueType::Text:
       if (auto parsed = strToFloat(*v.textIf())) return *parsed;
       throw Error(0, dataset_.fieldError("'" + *v.textIf() + "' is not a valid floating point value"));
-    case ValueType::Blob: break;
+    case ValueType::Blob:
+      break;
   }
   throw Error(0, dataset_.fieldError("Field '" + name_ + "' cannot be read as a number"));
 }
@@ -142,14 +150,18 @@ void Field::setAsFloat(double v) { setValue(Value(v)); }
 DateTime Field::asDateTime() const {
   Value v = value();
   switch (v.type()) {
-    case ValueType::Null: return DateTime{};
-    case ValueType::DateTime: return v.toDateTime();
+    case ValueType::Null:
+      return DateTime{};
+    case ValueType::DateTime:
+      return v.toDateTime();
     case ValueType::Integer:
-    case ValueType::Float: return DateTime{v.toFloat()};
+    case ValueType::Float:
+      return DateTime{v.toFloat()};
     case ValueType::Text:
       if (auto parsed = parseDateTime(trimmed(*v.textIf()))) return *parsed;
       throw Error(0, dataset_.fieldError("'" + *v.textIf() + "' is not a valid date and time"));
-    case ValueType::Blob: break;
+    case ValueType::Blob:
+      break;
   }
   throw Error(0, dataset_.fieldError("Field '" + name_ + "' cannot be read as a date"));
 }

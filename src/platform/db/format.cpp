@@ -108,8 +108,10 @@ std::string applySection(std::string_view section, const NumberPattern& p, doubl
   char quote = 0;
   for (char c : section) {
     if (quote) {
-      if (c == quote) quote = 0;
-      else out += c;
+      if (c == quote)
+        quote = 0;
+      else
+        out += c;
       continue;
     }
     if (c == '"' || c == '\'') {
@@ -238,11 +240,16 @@ void appendDateTime(std::string& out, std::string_view mask, DateTime value, con
         run = 1;
         break;
       case 'd':
-        if (run == 1) out += std::to_string(c.day);
-        else if (run == 2) out += twoDigits(c.day);
-        else if (run == 3) out += s.shortDayNames[dayOfWeek(value)];
-        else if (run == 4) out += s.longDayNames[dayOfWeek(value)];
-        else if (depth == 0) appendDateTime(out, run == 5 ? s.shortDateFormat : s.longDateFormat, value, s, 1);
+        if (run == 1)
+          out += std::to_string(c.day);
+        else if (run == 2)
+          out += twoDigits(c.day);
+        else if (run == 3)
+          out += s.shortDayNames[dayOfWeek(value)];
+        else if (run == 4)
+          out += s.longDayNames[dayOfWeek(value)];
+        else if (depth == 0)
+          appendDateTime(out, run == 5 ? s.shortDateFormat : s.longDateFormat, value, s, 1);
         if (run > 6) run = 6;
         break;
       case 'm':
@@ -305,8 +312,10 @@ void appendDateTime(std::string& out, std::string_view mask, DateTime value, con
         break;
     }
     // Blanks and separators between an hour and 'm' keep it a minute ("hh:mm").
-    if (hourToken) lastWasHour = true;
-    else if (lower != ':' && lower != ' ') lastWasHour = false;
+    if (hourToken)
+      lastWasHour = true;
+    else if (lower != ':' && lower != ' ')
+      lastWasHour = false;
     i += run;
   }
 }
@@ -355,9 +364,12 @@ std::string floatToStr(double value, const FormatSettings& settings) {
 
 std::string formatValue(const Value& value, const FormatSettings& settings) {
   switch (value.type()) {
-    case ValueType::Float: return floatToStr(value.toFloat(), settings);
-    case ValueType::DateTime: return formatDateTimeShort(value.toDateTime());
-    default: return value.toText();
+    case ValueType::Float:
+      return floatToStr(value.toFloat(), settings);
+    case ValueType::DateTime:
+      return formatDateTimeShort(value.toDateTime());
+    default:
+      return value.toText();
   }
 }
 

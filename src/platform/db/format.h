@@ -21,9 +21,8 @@ struct FormatSettings {
   std::string timeAmString = "AM", timePmString = "PM";
   std::array<std::string, 12> shortMonthNames = {"jan", "fev", "mar", "abr", "mai", "jun",
                                                  "jul", "ago", "set", "out", "nov", "dez"};
-  std::array<std::string, 12> longMonthNames = {"janeiro", "fevereiro", "março",    "abril",
-                                                "maio",    "junho",     "julho",    "agosto",
-                                                "setembro", "outubro",  "novembro", "dezembro"};
+  std::array<std::string, 12> longMonthNames = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                                "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
   // Sunday first.
   std::array<std::string, 7> shortDayNames = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
   std::array<std::string, 7> longDayNames = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",

@@ -18,12 +18,18 @@ namespace {
 
 FieldType typeOfValue(const Value& v) {
   switch (v.type()) {
-    case ValueType::Integer: return FieldType::Integer;
-    case ValueType::Float: return FieldType::Float;
-    case ValueType::Text: return FieldType::Text;
-    case ValueType::DateTime: return FieldType::DateTime;
-    case ValueType::Blob: return FieldType::Blob;
-    case ValueType::Null: break;
+    case ValueType::Integer:
+      return FieldType::Integer;
+    case ValueType::Float:
+      return FieldType::Float;
+    case ValueType::Text:
+      return FieldType::Text;
+    case ValueType::DateTime:
+      return FieldType::DateTime;
+    case ValueType::Blob:
+      return FieldType::Blob;
+    case ValueType::Null:
+      break;
   }
   return FieldType::Unknown;
 }
@@ -223,10 +229,14 @@ FieldType typeFromValues(const std::vector<std::vector<Value>>& rows, std::size_
     if (column >= row.size() || row[column].isNull()) continue;
     switch (row[column].type()) {
       case ValueType::Integer:
-      case ValueType::Float: return FieldType::Float;
-      case ValueType::DateTime: return FieldType::DateTime;
-      case ValueType::Blob: return FieldType::Blob;
-      default: return FieldType::Text;
+      case ValueType::Float:
+        return FieldType::Float;
+      case ValueType::DateTime:
+        return FieldType::DateTime;
+      case ValueType::Blob:
+        return FieldType::Blob;
+      default:
+        return FieldType::Text;
     }
   }
   return FieldType::Text;
@@ -244,11 +254,15 @@ void Query::openCursor() {
     ColumnInfo& c = columns[i];
     // Two columns of one name (A.ID, B.ID) become ID and ID_1.
     std::string base = c.name;
-    for (int n = 1; std::any_of(columns.begin(), columns.begin() + i, [&](const ColumnInfo& o) { return sameName(o.name, c.name); }); ++n)
+    for (int n = 1; std::any_of(columns.begin(), columns.begin() + i,
+                                [&](const ColumnInfo& o) { return sameName(o.name, c.name); });
+         ++n)
       c.name = base + "_" + std::to_string(n);
     auto hint = typeHints_.find(upperAscii(c.name));
-    if (hint != typeHints_.end()) c.type = hint->second;
-    else if (c.type == FieldType::Unknown) c.type = typeFromValues(result.rows, i);
+    if (hint != typeHints_.end())
+      c.type = hint->second;
+    else if (c.type == FieldType::Unknown)
+      c.type = typeFromValues(result.rows, i);
   }
   for (const std::string& d : declared_)
     if (std::none_of(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return sameName(c.name, d); }))

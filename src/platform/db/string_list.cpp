@@ -7,8 +7,7 @@ namespace nexor::db {
 
 namespace {
 void checkIndex(int index, int count) {
-  if (index < 0 || index >= count)
-    throw Error(0, "List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= count) throw Error(0, "List index out of bounds (" + std::to_string(index) + ")");
 }
 }  // namespace
 
@@ -97,8 +96,10 @@ void StringList::setValue(std::string_view name, std::string_view value) {
     return;
   }
   std::string line = std::string(name) + "=" + std::string(value);
-  if (i >= 0) setLine(i, std::move(line));
-  else add(std::move(line));
+  if (i >= 0)
+    setLine(i, std::move(line));
+  else
+    add(std::move(line));
 }
 
 void StringList::changed() {

@@ -9,18 +9,27 @@ namespace nexor::db {
 
 const std::string& UpdateSql::sql(UpdateKind kind) const {
   switch (kind) {
-    case UpdateKind::Insert: return insertSql_;
-    case UpdateKind::Delete: return deleteSql_;
-    case UpdateKind::Modify: break;
+    case UpdateKind::Insert:
+      return insertSql_;
+    case UpdateKind::Delete:
+      return deleteSql_;
+    case UpdateKind::Modify:
+      break;
   }
   return modifySql_;
 }
 
 void UpdateSql::setSql(UpdateKind kind, std::string sql) {
   switch (kind) {
-    case UpdateKind::Insert: insertSql_ = std::move(sql); return;
-    case UpdateKind::Delete: deleteSql_ = std::move(sql); return;
-    case UpdateKind::Modify: modifySql_ = std::move(sql); return;
+    case UpdateKind::Insert:
+      insertSql_ = std::move(sql);
+      return;
+    case UpdateKind::Delete:
+      deleteSql_ = std::move(sql);
+      return;
+    case UpdateKind::Modify:
+      modifySql_ = std::move(sql);
+      return;
   }
 }
 

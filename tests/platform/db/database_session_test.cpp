@@ -25,7 +25,9 @@ struct Session : ::testing::Test {
     };
   }
 
-  std::int64_t countOn(Connection& c) { return engine_test::scalar(c, "SELECT count(*) FROM NEXOR__CONFIG").toInteger(); }
+  std::int64_t countOn(Connection& c) {
+    return engine_test::scalar(c, "SELECT count(*) FROM NEXOR__CONFIG").toInteger();
+  }
 };
 
 }  // namespace

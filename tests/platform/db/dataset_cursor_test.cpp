@@ -15,10 +15,10 @@ TEST(DatasetCursor, EofBofAndRecNoFollowTheMoves) {
     bool bof, eof;
   };
   const Step steps[] = {
-      {"first", &Dataset::first, 1, true, false}, {"next", &Dataset::next, 2, false, false},
-      {"next", &Dataset::next, 3, false, false},  {"next at the end", &Dataset::next, 3, false, true},
+      {"first", &Dataset::first, 1, true, false},  {"next", &Dataset::next, 2, false, false},
+      {"next", &Dataset::next, 3, false, false},   {"next at the end", &Dataset::next, 3, false, true},
       {"prior", &Dataset::prior, 2, false, false}, {"last", &Dataset::last, 3, false, true},
-      {"first", &Dataset::first, 1, true, false}, {"prior at the start", &Dataset::prior, 1, true, false},
+      {"first", &Dataset::first, 1, true, false},  {"prior at the start", &Dataset::prior, 1, true, false},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -46,7 +46,8 @@ TEST(DatasetCursor, EofBofAndRecNoFollowTheMoves) {
 }
 
 TEST(DatasetCursor, LocateMatchesInTheFieldsTypesWithOptions) {
-  auto d = people({{1, "Ação Norte", encodeDate(2024, 1, 2)}, {2, "beta", encodeDate(2024, 1, 3)},
+  auto d = people({{1, "Ação Norte", encodeDate(2024, 1, 2)},
+                   {2, "beta", encodeDate(2024, 1, 3)},
                    {3, "Beta", encodeDate(2024, 1, 3)}});
   struct Case {
     const char* fields;

@@ -66,13 +66,19 @@ TEST(DatasetEvents, AbortInAHandlerEndsTheOperationAndKeepsTheStateBeforeIt) {
     std::vector<std::string> rows;
   };
   const Case cases[] = {
-      {"before post", &Dataset::beforePost, [](Dataset& d) { d.edit(), d.fieldByName("NAME").setAsString("z"), d.post(); },
-       DatasetState::Edit, {"a", "b"}},
+      {"before post",
+       &Dataset::beforePost,
+       [](Dataset& d) { d.edit(), d.fieldByName("NAME").setAsString("z"), d.post(); },
+       DatasetState::Edit,
+       {"a", "b"}},
       {"before edit", &Dataset::beforeEdit, [](Dataset& d) { d.edit(); }, DatasetState::Browse, {"a", "b"}},
       {"before insert", &Dataset::beforeInsert, [](Dataset& d) { d.append(); }, DatasetState::Browse, {"a", "b"}},
       {"on new record", &Dataset::onNewRecord, [](Dataset& d) { d.insert(); }, DatasetState::Browse, {"a", "b"}},
       {"before delete", &Dataset::beforeDelete, [](Dataset& d) { d.deleteRecord(); }, DatasetState::Browse, {"a", "b"}},
-      {"before cancel", &Dataset::beforeCancel, [](Dataset& d) { d.edit(), d.cancel(); }, DatasetState::Edit,
+      {"before cancel",
+       &Dataset::beforeCancel,
+       [](Dataset& d) { d.edit(), d.cancel(); },
+       DatasetState::Edit,
        {"a", "b"}},
       {"before scroll", &Dataset::beforeScroll, [](Dataset& d) { d.next(); }, DatasetState::Browse, {"a", "b"}},
   };

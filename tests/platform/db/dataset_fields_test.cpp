@@ -9,10 +9,8 @@ using namespace dataset_test;
 namespace {
 
 std::unique_ptr<MemDataset> typed() {
-  auto d = std::make_unique<MemDataset>(std::vector<FieldDef>{{"F", FieldType::Float},
-                                                              {"I", FieldType::Integer},
-                                                              {"T", FieldType::Text, 10},
-                                                              {"D", FieldType::DateTime}});
+  auto d = std::make_unique<MemDataset>(std::vector<FieldDef>{
+      {"F", FieldType::Float}, {"I", FieldType::Integer}, {"T", FieldType::Text, 10}, {"D", FieldType::DateTime}});
   d->open();
   d->append();
   return d;

@@ -59,7 +59,9 @@ TEST(DatasetObservers, DataSourceTellsItsLinksAndCanBeSwitchedOff) {
   DataSource source(d.get());
   std::vector<std::string> events;
   source.onDataChange = [&](DataSource&, const Field* f) { events.push_back(f ? "data " + f->fieldName() : "data"); };
-  source.onStateChange = [&](DataSource& s) { events.push_back("state " + std::to_string(static_cast<int>(s.state()))); };
+  source.onStateChange = [&](DataSource& s) {
+    events.push_back("state " + std::to_string(static_cast<int>(s.state())));
+  };
   source.onUpdateData = [&](DataSource&) { events.push_back("update"); };
 
   d->next();

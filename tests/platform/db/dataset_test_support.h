@@ -26,8 +26,8 @@ inline void fill(Dataset& d, const std::vector<std::vector<Value>>& rows) {
 }
 
 inline std::unique_ptr<MemDataset> people(const std::vector<std::vector<Value>>& rows = {}) {
-  auto d = std::make_unique<MemDataset>(std::vector<FieldDef>{
-      {"ID", FieldType::Float}, {"NAME", FieldType::Text, 20}, {"DATA", FieldType::DateTime}});
+  auto d = std::make_unique<MemDataset>(
+      std::vector<FieldDef>{{"ID", FieldType::Float}, {"NAME", FieldType::Text, 20}, {"DATA", FieldType::DateTime}});
   d->setName("People");
   d->open();
   fill(*d, rows);

@@ -60,10 +60,18 @@ TEST(FormatFloat, FollowsMasksSectionsAndRoundsHalfAwayOnTheDecimalValue) {
 
 TEST(FloatToStr, GivesFifteenSignificantDigitsWithTheDecimalComma) {
   const std::pair<double, const char*> cases[] = {
-      {12.5, "12,5"},       {0.1 + 0.2, "0,3"},       {3.0, "3"},
-      {-0.5, "-0,5"},       {0, "0"},                 {1.0 / 3, "0,333333333333333"},
-      {2.675, "2,675"},     {1234567.891, "1234567,891"}, {123456789012345.0, "123456789012345"},
-      {1e15, "1E15"},       {0.00001, "0,00001"},     {0.000001, "1E-6"},
+      {12.5, "12,5"},
+      {0.1 + 0.2, "0,3"},
+      {3.0, "3"},
+      {-0.5, "-0,5"},
+      {0, "0"},
+      {1.0 / 3, "0,333333333333333"},
+      {2.675, "2,675"},
+      {1234567.891, "1234567,891"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {0.00001, "0,00001"},
+      {0.000001, "1E-6"},
       {-1.5e-7, "-1,5E-7"},
   };
   for (const auto& [value, text] : cases) {
@@ -74,10 +82,11 @@ TEST(FloatToStr, GivesFifteenSignificantDigitsWithTheDecimalComma) {
 
 TEST(StrToFloat, ReadsTheCompanyFormAndRefusesTheRest) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {"12,5", 12.5},        {" 1.234,5 ", 1234.5}, {"-0,25", -0.25},      {"1,5E3", 1500.0},
-      {"1.234.567", 1234567}, {"+7", 7.0},           {"1.5", std::nullopt}, {"12.34", std::nullopt},
-      {"abc", std::nullopt},  {"", std::nullopt},    {",", std::nullopt},   {"1,2,3", std::nullopt},
-      {"1E", std::nullopt},   {".123", std::nullopt},
+      {"12,5", 12.5},        {" 1.234,5 ", 1234.5},   {"-0,25", -0.25},
+      {"1,5E3", 1500.0},     {"1.234.567", 1234567},  {"+7", 7.0},
+      {"1.5", std::nullopt}, {"12.34", std::nullopt}, {"abc", std::nullopt},
+      {"", std::nullopt},    {",", std::nullopt},     {"1,2,3", std::nullopt},
+      {"1E", std::nullopt},  {".123", std::nullopt},
   };
   for (const auto& [text, value] : cases) {
     SCOPED_TRACE(text);
