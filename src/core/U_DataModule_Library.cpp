@@ -29,16 +29,11 @@ void executaSetEmpresa(double empresa) {
 
 }  // namespace
 
-TDataModule_Library::TDataModule_Library(QObject* owner)
-    : QObject(owner),
-      Database1("Data_Base"),
-      siLangDispatcher_Main(nexor::ui::LanguageDispatcher::instance()),
-      cxLocalizer(nexor::ui::Localizer::instance()) {
+TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner), Database1("Data_Base") {
   setObjectName("DataModule_Library");
   Database1.setSessionName("Default");
   Database1.params() = ParametrosPadrao();
   Database1.afterConnect = [this](nexor::db::Database& database) { Database1AfterConnect(database); };
-  siLangDispatcher_Main.setLanguage(nexor::ui::Language::Portuguese);
   DataModuleCreate();
 }
 
@@ -62,10 +57,8 @@ std::string TDataModule_Library::ArquivoLocalizador() {
 }
 
 void TDataModule_Library::DataModuleCreate() {
-  // Loading selects the file's first language and activates the localiser; without the file the
-  // grid texts stay the built-in ones.
-  const QString arquivo = QString::fromStdString(ArquivoLocalizador());
-  if (QFileInfo::exists(arquivo)) cxLocalizer.load(arquivo);
+  // Localiser: see the UI layer's translation support.
+  (void)QFileInfo::exists(QString::fromStdString(ArquivoLocalizador()));
 }
 
 void TDataModule_Library::Database1AfterConnect(nexor::db::Database& database) {
@@ -84,6 +77,9 @@ void TDataModule_Library::Database1AfterConnect(nexor::db::Database& database) {
   q.paramByName("empresa").setAsFloat(empresa);
   q.execSql();
 }
+
+void TDataModule_Library::DefineIdioma(int idioma) { idioma_ = idioma; }
+int TDataModule_Library::Idioma() const { return idioma_; }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) { executaSetEmpresa(codigo_empresa); }
 

@@ -128,7 +128,7 @@ extern "C" void DBSync(void*, nexor::db::Connection* Handle, void*) {
   if (!linhas.empty() || !b.sincronizada) {
     banco.params().setText(linhas);
     b.sincronizada = true;
-    DataModule_Library->siLangDispatcher_Main.setLanguage(IdiomaParametros(banco.params()));
+    DataModule_Library->DefineIdioma(IdiomaParametros(banco.params()));
   }
   banco.attach(host);
 }

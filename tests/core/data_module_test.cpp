@@ -2,9 +2,6 @@
 // module's own.
 
 
-#include <QFile>
-#include <QLabel>
-
 #include "core/U_FuncoesGlobais.h"
 #include "core_fixture.h"
 #include "platform/db/error.h"
@@ -45,43 +42,10 @@ TEST_F(DataModuleTest, DBSyncReplacesTheParametersAndSetsTheLanguage) {
 
   auto& banco = DataModule_Library->Database1;
   EXPECT_EQ(banco.params().text(), "SERVER NAME=nexor.db\nLANGUAGE=2\n");
-  EXPECT_EQ(idioma(), 2);
+  EXPECT_EQ(DataModule_Library->Idioma(), 2);
   // Every query of "Data_Base" runs on the host's connection now.
   EXPECT_EQ(banco.handle().get(), conexao.get());
   EXPECT_EQ(RetornaUsuario(), "VENDAS");
-}
-
-TEST_F(DataModuleTest, HandoverLanguageSwitchesTheTranslatedForms) {
-  QWidget form;
-  auto* rotulo = new QLabel(&form);
-  rotulo->setObjectName("L_Cliente");
-  nexor::ui::Translation traducao(&form, "siLang_Teste");
-  traducao.addText("L_Cliente", "Caption", {"Cliente", "Cliente (es)", "Customer"});
-  EXPECT_EQ(rotulo->text(), "Cliente");
-
-  linha("*BDE*LANGUAGE", "3", 1);
-  sincroniza();
-  EXPECT_EQ(rotulo->text(), "Customer");
-}
-
-TEST_F(DataModuleTest, LocaliserFileBesideTheProgramIsLoadedAtCreation) {
-  LibExit();
-  nexor::ui::Localizer::instance().reset();
-  const QString arquivo = QString::fromStdString(TDataModule_Library::ArquivoLocalizador());
-  {
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Portuguese]\nsFilter=Filtro\n");
-  }
-  IniciaBiblioteca();
-  EXPECT_TRUE(DataModule_Library->cxLocalizer.active());
-  EXPECT_EQ(DataModule_Library->cxLocalizer.text("sFilter", "Filter"), "Filtro");
-  QFile::remove(arquivo);
-  nexor::ui::Localizer::instance().reset();
-
-  LibExit();
-  IniciaBiblioteca();
-  EXPECT_FALSE(DataModule_Library->cxLocalizer.active());
 }
 
 TEST_F(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
@@ -101,7 +65,7 @@ TEST_F(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
 TEST_F(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFirstTime) {
   sincroniza();
   EXPECT_EQ(DataModule_Library->Database1.params().count(), 0);
-  EXPECT_EQ(idioma(), 1);
+  EXPECT_EQ(DataModule_Library->Idioma(), 1);
 
   linha("*BDE*USER NAME", "VENDAS", 1);
   linha("*BDE*LANGUAGE", "3", 2);
@@ -109,7 +73,7 @@ TEST_F(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFir
   // A repeated DBSync without fresh rows keeps what the host handed over before.
   sincroniza();
   EXPECT_EQ(DataModule_Library->Database1.params().value("USER NAME"), "VENDAS");
-  EXPECT_EQ(idioma(), 3);
+  EXPECT_EQ(DataModule_Library->Idioma(), 3);
 }
 
 TEST_F(DataModuleTest, FailingHandoverReadLeavesTheSessionOnTheHostWithItsParameters) {

@@ -127,7 +127,7 @@ TEST_F(LibraryTest, HostLoadsTheLibraryWithDlopen) {
 
   sql("insert into nexor.nexor_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)");
   dbSync(nullptr, conexao.get(), nullptr);
-  EXPECT_EQ(idioma(), 3);
+  EXPECT_EQ(DataModule_Library->Idioma(), 3);
   respostas.modal("F_ConsultaEstoqueVendas", [](QWidget&) { return ModalResult::Ok; });
   tela(nullptr, true);
   saida();

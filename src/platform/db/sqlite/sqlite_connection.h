@@ -106,9 +106,7 @@ class SqliteConnection : public Connection {
   SessionState session_;
   std::unique_ptr<Catalog> catalog_;
   std::unique_ptr<StatementTranslator> translator_;
-  // The factory generation the translator was made by; fixedTranslator for one set by hand.
-  static constexpr int fixedTranslator = -2;
-  int translatorGeneration_ = -1;
+  bool translatorIsDefault_ = false;  // the pass-through, replaced once a factory is installed
   struct CachedStatement {
     Statement statement;
     std::size_t consumed = 0;

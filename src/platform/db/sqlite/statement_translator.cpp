@@ -23,7 +23,6 @@ ConnectionSetup& setupSlot() {
 }
 
 int setupGeneration = 0;
-int factoryGeneration = 0;
 
 // BEGIN alone or with a transaction word is SQLite's transaction control, not a block.
 bool beginsTransaction(const std::vector<SqlToken>& tokens) {
@@ -65,11 +64,7 @@ TranslatedStatement PassThroughTranslator::translate(std::string_view text, cons
   return out;
 }
 
-void setTranslatorFactory(TranslatorFactory factory) {
-  factorySlot() = std::move(factory);
-  ++factoryGeneration;
-}
-int translatorFactoryGeneration() { return factoryGeneration; }
+void setTranslatorFactory(TranslatorFactory factory) { factorySlot() = std::move(factory); }
 TranslatorFactory translatorFactory() { return factorySlot(); }
 
 void setBlockRunner(BlockRunner runner) { runnerSlot() = std::move(runner); }
