@@ -58,13 +58,14 @@ class EngineCatalog : public Catalog {
       if (auto type = parseOracleType(c.declaredType)) {
         column.type = *type;
       } else if (c.type == FieldType::Float || c.type == FieldType::Integer) {
-        column.type = OracleType{OracleType::Kind::Number};
+        column.type.kind = OracleType::Kind::Number;
       } else if (c.type == FieldType::DateTime) {
-        column.type = OracleType{OracleType::Kind::Date};
+        column.type.kind = OracleType::Kind::Date;
       } else if (c.type == FieldType::Blob) {
-        column.type = OracleType{OracleType::Kind::Blob};
+        column.type.kind = OracleType::Kind::Blob;
       } else {
-        column.type = OracleType{OracleType::Kind::Varchar2, 4000};
+        column.type.kind = OracleType::Kind::Varchar2;
+        column.type.size = 4000;
       }
       column.nullable = !c.notNull;
       object->columns.push_back(std::move(column));
