@@ -42,6 +42,10 @@ TEST_F(EngineHooks, TranslatorInstalledAfterOpenTranslatesAndHearsOfSchemaChange
   c->execute("CREATE TABLE NEXOR__T (A NUMBER)");
   c->execute("SELECT 1");
   EXPECT_EQ(changes, 1);
+
+  // Removed again, the connection is back to plain SQLite text.
+  setTranslatorFactory(nullptr);
+  EXPECT_EQ(errorOf([&] { c->execute("SHOW :DIA", {{"dia", 45000.0, FieldType::DateTime}}); }).code(), 600);
 }
 
 TEST_F(EngineHooks, BlocksGoToTheRunnerAndSetupReachesOpenConnections) {

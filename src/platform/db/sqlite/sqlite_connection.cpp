@@ -219,7 +219,7 @@ const Catalog& SqliteConnection::catalog() const {
 
 void SqliteConnection::setTranslator(std::unique_ptr<StatementTranslator> translator) {
   translator_ = std::move(translator);
-  translatorIsDefault_ = false;
+  translatorGeneration_ = fixedTranslator;
 }
 
 bool SqliteConnection::ensureTableFunction(std::string_view name) {
@@ -296,15 +296,10 @@ void SqliteConnection::prepareForStatement() {
 
 Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
   if (stepDepth_ == 0) prepareForStatement();
-  if (!translator_ || translatorIsDefault_) {
+  if (translatorGeneration_ != fixedTranslator && translatorGeneration_ != translatorFactoryGeneration()) {
     TranslatorFactory factory = translatorFactory();
-    if (factory) {
-      translator_ = factory(*catalog_);
-      translatorIsDefault_ = false;
-    } else if (!translator_) {
-      translator_ = std::make_unique<PassThroughTranslator>();
-      translatorIsDefault_ = true;
-    }
+    translator_ = factory ? factory(*catalog_) : std::make_unique<PassThroughTranslator>();
+    translatorGeneration_ = translatorFactoryGeneration();
   }
   std::vector<BindType> types;
   types.reserve(binds.size());

@@ -106,7 +106,9 @@ class SqliteConnection : public Connection {
   SessionState session_;
   std::unique_ptr<Catalog> catalog_;
   std::unique_ptr<StatementTranslator> translator_;
-  bool translatorIsDefault_ = false;  // the pass-through, replaced once a factory is installed
+  // The factory generation the translator was made by; fixedTranslator for one set by hand.
+  static constexpr int fixedTranslator = -2;
+  int translatorGeneration_ = -1;
   struct CachedStatement {
     Statement statement;
     std::size_t consumed = 0;

@@ -23,6 +23,7 @@ ConnectionSetup& setupSlot() {
 }
 
 int setupGeneration = 0;
+int factoryGeneration = 0;
 
 // BEGIN alone or with a transaction word is SQLite's transaction control, not a block.
 bool beginsTransaction(const std::vector<SqlToken>& tokens) {
@@ -64,7 +65,11 @@ TranslatedStatement PassThroughTranslator::translate(std::string_view text, cons
   return out;
 }
 
-void setTranslatorFactory(TranslatorFactory factory) { factorySlot() = std::move(factory); }
+void setTranslatorFactory(TranslatorFactory factory) {
+  factorySlot() = std::move(factory);
+  ++factoryGeneration;
+}
+int translatorFactoryGeneration() { return factoryGeneration; }
 TranslatorFactory translatorFactory() { return factorySlot(); }
 
 void setBlockRunner(BlockRunner runner) { runnerSlot() = std::move(runner); }

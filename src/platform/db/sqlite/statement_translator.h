@@ -55,11 +55,14 @@ class PassThroughTranslator : public StatementTranslator {
 
 StatementKind classifyStatement(std::string_view text);
 
-// Makes the translator of a connection; connections make theirs at their first statement, so a
-// factory installed after a connection opened still reaches it.
+// Makes the translator of a connection. A connection makes its translator at its first statement
+// after each setTranslatorFactory (the pass-through when none is installed), so a factory
+// installed or removed after a connection opened still reaches it; one given by
+// SqliteConnection::setTranslator stays.
 using TranslatorFactory = std::function<std::unique_ptr<StatementTranslator>(const Catalog& catalog)>;
 void setTranslatorFactory(TranslatorFactory factory);
 TranslatorFactory translatorFactory();
+int translatorFactoryGeneration();
 
 // Runs a BEGIN/DECLARE text on the connection. Until one is installed such texts raise ORA-00900.
 using BlockRunner = std::function<Result(Connection& connection, std::string_view text, const BindList& binds)>;
