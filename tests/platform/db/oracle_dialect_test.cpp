@@ -96,7 +96,10 @@ TEST_F(OracleDialect, CallsRegisteredRoutinesWithAndWithoutParentheses) {
   Routine setter;
   setter.name = "NEXOR.PKG_TESTE.SET_VALOR";
   setter.kind = RoutineKind::Procedure;
-  setter.params = {RoutineParam{"P_VALOR", FieldType::Float}};
+  RoutineParam valor;
+  valor.name = "P_VALOR";
+  valor.type = FieldType::Float;
+  setter.params = {valor};
   setter.procedure = [](CallContext& c, std::vector<Value>& args) {
     c.connection.session().packageVariables["NEXOR.PKG_TESTE.VALOR"] = args[0];
   };
