@@ -1,0 +1,92 @@
+#pragma once
+// What the parts of the demo generator share while they fill the database: the keys they made,
+// so that later tables refer to rows that exist.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/demo/demo_company.h"
+#include "database/demo/demo_random.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+
+namespace nexor::database::demo {
+
+struct Almoxarifado {
+  int codigo = 0;
+  int empresa = 0;
+  std::vector<int> enderecos;  // sellable chambers
+  int enderecoQuarentena = 0;  // chamber not available for sale
+};
+
+// Units: 'KG' sold by weight in boxes of about pesoLiquido kg; 'CX' sold by the box of pesoLiquido
+// kg; 'UN' sold by the unit of pesoLiquido kg, packed embalagem units to the box.
+struct Produto {
+  int sequencial = 0;
+  std::string codigo;
+  std::string unidade;
+  double pesoLiquido = 0;
+  int embalagem = 1;
+  double precoBase = 0;  // per sale unit
+  bool congelado = false;
+  int almoxarifado = 0;  // its material's warehouse
+  double pesoCaixa() const { return unidade == "UN" ? pesoLiquido * embalagem : pesoLiquido; }
+};
+
+struct Regiao {
+  int sequencial = 0;
+  int setor = 0;
+  std::string uf, cidade;
+  int idCidade = 0;
+  std::string cepPrefixo;
+};
+
+struct Representante {
+  int codigo = 0;
+  int entidade = 0;
+  int equipe = 0;
+  int regiao = 0;
+};
+
+struct Cliente {
+  int codigo = 0;
+  int regiao = 0;
+  int representante = 0;
+  int tabela = 0;
+  bool rede = false;
+};
+
+struct World {
+  World(db::sqlite::SqliteConnection& c, const DemoScale& s, db::DateTime today)
+      : connection(c), scale(s), hoje(today), random(20240315) {}
+
+  db::sqlite::SqliteConnection& connection;
+  DemoScale scale;
+  db::DateTime hoje;
+  Random random;
+
+  std::vector<Almoxarifado> almoxarifados;
+  std::vector<Produto> produtos;
+  std::vector<Regiao> regioes;
+  std::vector<Representante> representantes;
+  std::vector<Cliente> clientes;
+  std::map<std::pair<int, int>, double> precos;  // (table, product) -> list price
+  int proximaEntidade = 1;
+
+  db::DateTime dia(int offset) const { return db::DateTime{hoje.days + offset}; }
+};
+
+// Companies, fiscal tables, units, warehouses with chambers and addresses.
+void gerarEmpresas(World& world);
+// Families, lines, materials, products, price tables and prices, the FIFO campaign.
+void gerarProdutos(World& world);
+// Production boxes and the day's stock balance computed from them.
+void gerarEstoque(World& world);
+// Cities, sectors, regions, teams, agents, payment conditions and species, customers.
+void gerarClientes(World& world);
+// Orders with items, reservations, shipped batches, invoices, manifests, receivables, quotas.
+void gerarPedidos(World& world);
+
+}  // namespace nexor::database::demo

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/demo/demo_company.h"
+#include "database/demo/demo_settings.h"
+#include "database/routines/stock_routines.h"
+#include "database/schema_builder.h"
+#include "platform/db/datetime.h"
+#include "platform/db/error.h"
+#include "platform/db/routines.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sqlite/credential_store.h"
+#include "platform/db/sqlite/sequences.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+
+using namespace nexor;
+
+namespace {
+
+const db::DateTime kHoje = db::encodeDate(2024, 3, 15);
+
+class DemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db::ServerClock::setFixed(db::DateTime{kHoje.days + 9.0 / 24});
+    db::sqlite::setPasswordHashCost(db::sqlite::PasswordHashCost::Minimal);
+    unsetenv(std::string(database::kDemoPasswordVariable).c_str());
+  }
+  void TearDown() override {
+    db::ServerClock::setFixed(std::nullopt);
+    unsetenv(std::string(database::kDemoPasswordVariable).c_str());
+  }
+
+  static database::DemoScale small() {
+    database::DemoScale scale;
+    scale.products = 40;
+    scale.customers = 60;
+    scale.agents = 6;
+    scale.orders = 300;
+    scale.warehouses = 3;
+    scale.referenceDate = kHoje;
+    return scale;
+  }
+
+  static std::shared_ptr<db::sqlite::SqliteConnection> open() {
+    return std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(":memory:", "DEMO"));
+  }
+  static std::shared_ptr<db::sqlite::SqliteConnection> demo(const database::DemoScale& scale) {
+    auto connection = open();
+    database::generateDemoCompany(*connection, scale);
+    return connection;
+  }
+
+  static std::vector<std::string> tables(db::sqlite::SqliteConnection& c) {
+    std::vector<std::string> out;
+    for (const auto& row :
+         c.executeNative("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY 1")
+             .rows)
+      out.push_back(row[0].toText());
+    return out;
+  }
+
+  // Every row of every table, in key order; the credential store by user (its hashes are salted).
+  static std::size_t contentHash(db::sqlite::SqliteConnection& c, const std::string& only = "") {
+    std::string text;
+    for (const auto& table : tables(c)) {
+      if (!only.empty() && table != only) continue;
+      std::string select = table == "SYS__CREDENTIALS" ? "SELECT USERNAME, USER_ID FROM SYS__CREDENTIALS ORDER BY 1"
+                                                       : "SELECT * FROM " + table + " ORDER BY rowid";
+      text += table + "\n";
+      for (const auto& row : c.executeNative(select).rows) {
+        for (const auto& v : row) text += v.toText() + "|";
+        text += "\n";
+      }
+    }
+    return std::hash<std::string>{}(text);
+  }
+
+  static std::int64_t scalar(db::sqlite::SqliteConnection& c, const std::string& sql) {
+    return c.executeNative(sql).rows[0][0].toInteger();
+  }
+};
+
+TEST_F(DemoTest, SameScaleAndDayGiveTheSameDatabase) {
+  auto first = demo(small());
+  auto second = demo(small());
+  EXPECT_EQ(contentHash(*first), contentHash(*second));
+  auto other = small();
+  other.orders = 301;
+  EXPECT_NE(contentHash(*first), contentHash(*demo(other)));
+}
+
+TEST_F(DemoTest, EveryValueFitsItsColumn) {
+  auto c = demo(small());
+  EXPECT_EQ(c->executeNative("PRAGMA integrity_check").rows[0][0].toText(), "ok");
+  EXPECT_TRUE(c->executeNative("PRAGMA foreign_key_check").rows.empty());
+  const auto& catalog = c->catalog();
+  for (const auto& name : catalog.objectNames()) {
+    const auto* object = catalog.find(name);
+    if (!object || object->kind != db::sqlite::ObjectKind::Table) continue;
+    for (const auto& column : object->columns) {
+      const std::string col = "\"" + column.name + "\"";
+      const std::string from = " FROM " + object->mappedName + " WHERE " + col + " IS NOT NULL AND ";
+      std::string bad;
+      if (column.declaredType.starts_with("NUMBER")) {
+        bad = "typeof(" + col + ") NOT IN ('integer', 'real')";
+        if (column.precision > 0)
+          bad += " OR abs(" + col + ") >= " + std::to_string(std::pow(10.0, column.precision - column.scale)) +
+                 " OR round(" + col + ", " + std::to_string(column.scale) + ") <> " + col;
+      } else if (column.declaredType.starts_with("VARCHAR2") || column.declaredType.starts_with("CHAR")) {
+        bad = "typeof(" + col + ") <> 'text' OR length(" + col + ") > " + std::to_string(column.size);
+      } else if (column.declaredType == "DATE") {
+        bad = "typeof(" + col + ") NOT IN ('integer', 'real')";
+      } else {
+        continue;
+      }
+      EXPECT_EQ(scalar(*c, "SELECT COUNT(*)" + from + "(" + bad + ")"), 0)
+          << name << "." << column.name << " " << column.declaredType;
+    }
+  }
+}
+
+TEST_F(DemoTest, DemoHoldsWhatTheScreensOpenOn) {
+  auto c = demo(small());
+  EXPECT_EQ(
+      c->executeNative("SELECT RAMO_ATIVIDADE FROM NEXOR_FIS__EMPRESA WHERE CODIGO_EMPRESA = 1").rows[0][0].toText(),
+      "FRIG");
+  EXPECT_EQ(scalar(*c, "SELECT COUNT(*) FROM NEXOR__CONFIG_NEXOR"), 1);
+  EXPECT_EQ(scalar(*c, "SELECT COUNT(*) FROM NEXOR_VEN__PARAMETROS"), 2);
+  EXPECT_EQ(scalar(*c, "SELECT COUNT(*) FROM NEXOR_NFE__PARAMETROS"), 2);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM DBA_JOBS WHERE UPPER(WHAT) LIKE "
+                   "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%'"),
+            1);
+  EXPECT_EQ(scalar(*c, "SELECT COUNT(*) FROM NEXOR_VEN__PRODUTO"), 40);
+  EXPECT_EQ(scalar(*c, "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO"), 300);
+  EXPECT_EQ(scalar(*c, "SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM NEXOR_MAT__ALMOXARIFADO"), 2);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P WHERE NOT EXISTS "
+                   "(SELECT 1 FROM NEXOR_VEN__ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)"),
+            0);
+  db::BindList hoje = {{"D", kHoje}};
+  EXPECT_GT(c->executeNative(
+                 "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO WHERE SITUACAO IN ('A', 'E') AND DATA_ENTREGA > :D", hoje)
+                .rows[0][0]
+                .toInteger(),
+            0);
+  EXPECT_GT(scalar(*c, "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO WHERE SITUACAO = 'F'"), 0);
+  // Open orders reserve what they sell; invoiced ones shipped it in batches.
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO I JOIN NEXOR_VEN__PEDIDO P "
+                   "ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO WHERE P.SITUACAO IN ('A', 'E') AND NOT EXISTS "
+                   "(SELECT 1 FROM NEXOR_VEN__ESTOQUE_RESERVADO E WHERE E.SEQUENCIAL_ITEM_PEDIDO = "
+                   "I.SEQUENCIAL_ITEM_PEDIDO)"),
+            0);
+  EXPECT_GT(scalar(*c, "SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO_LOTE"), 0);
+  // Every customer's agent serves it and every order's agent is the customer's.
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P WHERE NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_FIN__CLIENTE_REPRESENTANTE CR WHERE CR.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND "
+                   "CR.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE)"),
+            0);
+  for (const char* user : database::kDemoUsers) {
+    EXPECT_TRUE(db::sqlite::verify(*c, user, database::kDefaultDemoPassword).has_value()) << user;
+    EXPECT_EQ(c->executeNative("SELECT COUNT(*) FROM NEXOR_RH__FUNCIONARIO WHERE USERNAME = :U", {{"U", user}})
+                  .rows[0][0]
+                  .toInteger(),
+              1)
+        << user;
+  }
+}
+
+TEST_F(DemoTest, SequencesStartAboveTheSeededKeys) {
+  auto c = demo(small());
+  struct Case {
+    const char* sequence;
+    const char* table;
+    const char* key;
+  };
+  for (const Case& s :
+       {Case{"NEXOR_VEN.SQ_PEDIDO", "NEXOR_VEN__PEDIDO", "SEQUENCIAL_PEDIDO"},
+        Case{"NEXOR_VEN.SQ_ITEM_PEDIDO", "NEXOR_VEN__ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"},
+        Case{"NEXOR_VEN.SQ_ROMANEIO", "NEXOR_VEN__ROMANEIO", "SEQUENCIAL_ROMANEIO"},
+        Case{"NEXOR_FIN.SQ_CIDADE", "NEXOR_FIN__CIDADE", "ID_CIDADE"},
+        Case{"NEXOR_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE", "NEXOR_FIN__HISTORICO_BLOQUEIO_CLIENTE",
+             "ID_HISTORICO_BLOQUEIO"},
+        Case{"NEXOR_VEN.SQ_OCORRENCIA_PEDIDO", "NEXOR_VEN__OCORRENCIA_PEDIDO", "ID_OCORRENCIA_PEDIDO"}}) {
+    std::int64_t highest = scalar(*c, std::string("SELECT COALESCE(MAX(") + s.key + "), 0) FROM " + s.table);
+    EXPECT_GT(highest, 0) << s.table;
+    EXPECT_EQ(db::sqlite::nextValue(*c, s.sequence), highest + 1) << s.sequence;
+  }
+}
+
+TEST_F(DemoTest, StockJobFindsTheBalancesTheDemoWrote) {
+  database::registerStockRoutines(db::RoutineRegistry::global());
+  auto c = demo(small());
+  const auto before = contentHash(*c, "NEXOR_MAT__SALDO");
+  EXPECT_GT(scalar(*c, "SELECT COUNT(*) FROM NEXOR_MAT__SALDO WHERE QUANTIDADE_DIA > 0"), 0);
+  EXPECT_GT(scalar(*c, "SELECT COUNT(*) FROM NEXOR_MAT__SALDO WHERE QUANTIDADE_BLOQUEADA > 0"), 0);
+  db::CallContext context{*c};
+  std::vector<db::Value> none;
+  db::callProcedure(context, "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO", none);
+  EXPECT_EQ(contentHash(*c, "NEXOR_MAT__SALDO"), before);
+}
+
+TEST_F(DemoTest, PasswordComesFromTheSetting) {
+  setenv(std::string(database::kDemoPasswordVariable).c_str(), "s3gredo-local", 1);
+  auto c = demo(small());
+  EXPECT_TRUE(db::sqlite::verify(*c, "DEMO", "s3gredo-local").has_value());
+  EXPECT_FALSE(db::sqlite::verify(*c, "DEMO", database::kDefaultDemoPassword).has_value());
+}
+
+TEST_F(DemoTest, RefusesBadScalesAndFilledDatabasesWithoutChangingThem) {
+  auto empty = open();
+  auto bad = small();
+  bad.warehouses = 1;
+  EXPECT_THROW(database::generateDemoCompany(*empty, bad), db::Error);
+  EXPECT_EQ(database::schemaVersion(*empty), 0) << "nothing was created";
+
+  auto filled = demo(small());
+  const auto before = contentHash(*filled);
+  try {
+    database::generateDemoCompany(*filled, small());
+    FAIL() << "filled a database twice";
+  } catch (const db::Error& error) {
+    EXPECT_NE(error.message().find("already holds companies"), std::string::npos) << error.message();
+  }
+  EXPECT_EQ(contentHash(*filled), before);
+}
+
+}  // namespace
