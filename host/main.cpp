@@ -1,2 +1,51 @@
-// The demo host: plays the ERP that loads the sales plug-in.
-int main() { return 0; }
+// The demo host: plays the ERP that loads the sales plug-in. It opens (or creates) the database in
+// its data folder, gives its session the state the ERP's has, hands the session over to the
+// plug-in and opens the stock screen.
+
+#include <QCoreApplication>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/ui/application.h"
+#include "plugin.h"
+#include "session.h"
+
+int main(int argc, char** argv) {
+  using namespace nexor::host;
+  const ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.error) {
+    std::cerr << "nexor-host: " << *parsed.error << "\n" << kUsage;
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
+
+  nexor::ui::Application app(argc, argv);
+  nexor::db::dialect::installOracleDialect();
+  try {
+    const Login login = loginFor(prepareDataFolder(options.dataFolder), options);
+    auto session = openSession(login);
+
+    Plugin plugin(pluginPath(QCoreApplication::applicationDirPath().toStdString()));
+    prepareSession(*session, options);
+    writeHandover(*session, login, options);
+    struct Exit {
+      Plugin& plugin;
+      ~Exit() { plugin.LibExit(); }
+    } exit{plugin};
+    plugin.DBSync(nullptr, session.get(), nullptr);
+    plugin.Ex_F_ConsultaEstoqueVendas(nullptr, options.modal);
+    if (!options.modal) app.exec();
+  } catch (const std::exception& e) {
+    std::cerr << "nexor-host: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

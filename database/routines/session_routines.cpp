@@ -92,8 +92,8 @@ nlohmann::json pendingRows(CallContext& c) {
   return nlohmann::json::parse(stored.toText());
 }
 
-const char* const kInconsistencyColumns[] = {"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO",
-                                             "DESCRICAO_ERRO"};
+const char* const kInconsistencyColumns[] = {"CODIGO_EMPRESA", "DATA",      "CHAVE",
+                                             "ESPECIE",        "DOCUMENTO", "DESCRICAO_ERRO"};
 
 void registerAll() {
   auto& registry = db::RoutineRegistry::global();
@@ -108,26 +108,25 @@ void registerAll() {
     nls["NLS_COMP"] = "BINARY";
   }));
 
-  registry.add(procedure("NEXOR.PKG_NEXOR.SET_EMPRESA", {in("P_EMPRESA", FieldType::Float)},
-                         [](CallContext& c, std::vector<Value>& args) {
-                           c.connection.session().company = wholeNumber(args[0]);
-                         }));
+  registry.add(procedure(
+      "NEXOR.PKG_NEXOR.SET_EMPRESA", {in("P_EMPRESA", FieldType::Float)},
+      [](CallContext& c, std::vector<Value>& args) { c.connection.session().company = wholeNumber(args[0]); }));
   registry.add(function("NEXOR.PKG_NEXOR.GET_EMPRESA", {}, FieldType::Float,
                         [](CallContext& c, const std::vector<Value>&) { return c.connection.session().company; }));
 
   // The session's prohibitions (1 = not allowed); NULL until the host sets them.
-  registry.add(procedure("NEXOR.PKG_NEXOR.SET_PERMISSOES",
-                         {in("P_NO_INSERT", FieldType::Float), in("P_NO_UPDATE", FieldType::Float),
-                          in("P_NO_DELETE", FieldType::Float)},
-                         [](CallContext& c, std::vector<Value>& args) {
-                           auto& vars = c.connection.session().packageVariables;
-                           vars[kNoInsert] = wholeNumber(args[0]);
-                           vars[kNoUpdate] = wholeNumber(args[1]);
-                           vars[kNoDelete] = wholeNumber(args[2]);
-                         }));
-  for (auto [name, variable] : {std::pair{"NEXOR.PKG_NEXOR.GET_NO_INSERT", kNoInsert},
-                                std::pair{"NEXOR.PKG_NEXOR.GET_NO_UPDATE", kNoUpdate},
-                                std::pair{"NEXOR.PKG_NEXOR.GET_NO_DELETE", kNoDelete}}) {
+  registry.add(procedure(
+      "NEXOR.PKG_NEXOR.SET_PERMISSOES",
+      {in("P_NO_INSERT", FieldType::Float), in("P_NO_UPDATE", FieldType::Float), in("P_NO_DELETE", FieldType::Float)},
+      [](CallContext& c, std::vector<Value>& args) {
+        auto& vars = c.connection.session().packageVariables;
+        vars[kNoInsert] = wholeNumber(args[0]);
+        vars[kNoUpdate] = wholeNumber(args[1]);
+        vars[kNoDelete] = wholeNumber(args[2]);
+      }));
+  for (auto [name, variable] :
+       {std::pair{"NEXOR.PKG_NEXOR.GET_NO_INSERT", kNoInsert}, std::pair{"NEXOR.PKG_NEXOR.GET_NO_UPDATE", kNoUpdate},
+        std::pair{"NEXOR.PKG_NEXOR.GET_NO_DELETE", kNoDelete}}) {
     const char* var = variable;
     registry.add(function(name, {}, FieldType::Float,
                           [var](CallContext& c, const std::vector<Value>&) { return packageValue(c, var); }));

@@ -29,11 +29,16 @@ void executaSetEmpresa(double empresa) {
 
 }  // namespace
 
-TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner), Database1("Data_Base") {
+TDataModule_Library::TDataModule_Library(QObject* owner)
+    : QObject(owner),
+      Database1("Data_Base"),
+      siLangDispatcher_Main(nexor::ui::LanguageDispatcher::instance()),
+      cxLocalizer(nexor::ui::Localizer::instance()) {
   setObjectName("DataModule_Library");
   Database1.setSessionName("Default");
   Database1.params() = ParametrosPadrao();
   Database1.afterConnect = [this](nexor::db::Database& database) { Database1AfterConnect(database); };
+  siLangDispatcher_Main.setLanguage(nexor::ui::Language::Portuguese);
   DataModuleCreate();
 }
 
@@ -42,13 +47,13 @@ TDataModule_Library::~TDataModule_Library() { Database1.close(); }
 nexor::db::StringList TDataModule_Library::ParametrosPadrao() {
   nexor::db::StringList p;
   for (const char* linha :
-       {"NET PROTOCOL=TNS", "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8", "LANGDRIVER=BLLT1PT0",
-        "SQLQRYMODE=SERVER", "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "SCHEMA CACHE TIME=-1", "MAX ROWS=-1",
-        "BATCH COUNT=200", "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=", "ENABLE BCD=FALSE",
-        "ENABLE INTEGERS=FALSE", "LIST SYNONYMS=NONE", "ROWSET SIZE=20", "BLOBS TO CACHE=6144", "BLOB SIZE=8192",
-        "DEFAULT COMPANY=1"})
+       {"NET PROTOCOL=TNS", "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8", "LANGDRIVER=BLLT1PT0", "SQLQRYMODE=SERVER",
+        "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "SCHEMA CACHE TIME=-1", "MAX ROWS=-1", "BATCH COUNT=200",
+        "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=", "ENABLE BCD=FALSE", "ENABLE INTEGERS=FALSE",
+        "LIST SYNONYMS=NONE", "ROWSET SIZE=20", "BLOBS TO CACHE=6144", "BLOB SIZE=8192", "DEFAULT COMPANY=1"})
     p.add(linha);
-  for (const char* nome : {"SERVER NAME", "USER NAME", "PASSWORD"}) p.add(std::string(nome) + "=" + LeConfiguracao(nome, ""));
+  for (const char* nome : {"SERVER NAME", "USER NAME", "PASSWORD"})
+    p.add(std::string(nome) + "=" + LeConfiguracao(nome, ""));
   return p;
 }
 
@@ -57,8 +62,10 @@ std::string TDataModule_Library::ArquivoLocalizador() {
 }
 
 void TDataModule_Library::DataModuleCreate() {
-  // Localiser: see the UI layer's translation support.
-  (void)QFileInfo::exists(QString::fromStdString(ArquivoLocalizador()));
+  // Loading selects the file's first language and activates the localiser; without the file the
+  // grid texts stay the built-in ones.
+  const QString arquivo = QString::fromStdString(ArquivoLocalizador());
+  if (QFileInfo::exists(arquivo)) cxLocalizer.load(arquivo);
 }
 
 void TDataModule_Library::Database1AfterConnect(nexor::db::Database& database) {
@@ -77,9 +84,6 @@ void TDataModule_Library::Database1AfterConnect(nexor::db::Database& database) {
   q.paramByName("empresa").setAsFloat(empresa);
   q.execSql();
 }
-
-void TDataModule_Library::DefineIdioma(int idioma) { idioma_ = idioma; }
-int TDataModule_Library::Idioma() const { return idioma_; }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa) { executaSetEmpresa(codigo_empresa); }
 
@@ -101,8 +105,8 @@ std::string LeParametrosSessaoBDE() {
     std::string linhas;
     for (; !q.eof(); q.next()) {
       if (!linhas.empty()) linhas += "\n";
-      linhas += SubstituiTexto(q.fieldByName("NAME").asString(), kPrefixoBDE, "") + "=" +
-                q.fieldByName("C_VALUE").asString();
+      linhas +=
+          SubstituiTexto(q.fieldByName("NAME").asString(), kPrefixoBDE, "") + "=" + q.fieldByName("C_VALUE").asString();
     }
     q.close();
     q.sql().clear();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/db/database.h"
+#include "platform/ui/translation.h"
 
 class TDataModule_Library : public QObject {
   Q_OBJECT
@@ -20,9 +21,12 @@ class TDataModule_Library : public QObject {
   // Makes `codigo_empresa` the session's current company.
   void SetEmpresa(double codigo_empresa);
 
-  // The active language of the translation dispatcher: 1 Portuguese, 2 Spanish, 3 English.
-  void DefineIdioma(int idioma);
-  int Idioma() const;
+  // The language every translated form follows (process-wide): Portuguese until DBSync sets it.
+  nexor::ui::LanguageDispatcher& siLangDispatcher_Main;
+  // Its language as a number: 1 Portuguese, 2 Spanish, 3 English.
+  int Idioma() const { return static_cast<int>(siLangDispatcher_Main.language()); }
+  // The grid and editor texts.
+  nexor::ui::Localizer& cxLocalizer;
 
   void DataModuleCreate();
   void Database1AfterConnect(nexor::db::Database& database);
@@ -32,9 +36,6 @@ class TDataModule_Library : public QObject {
   static nexor::db::StringList ParametrosPadrao();
   // The localiser's file: "traducaodevexpress.ini" in the folder of the host's program.
   static std::string ArquivoLocalizador();
-
- private:
-  int idioma_ = 1;
 };
 
 extern TDataModule_Library* DataModule_Library;

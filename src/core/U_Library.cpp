@@ -34,7 +34,7 @@ struct TBiblioteca {
   std::function<nexor::db::DateTime()> relogioLocal;
   nexor::ui::ExceptionHandler tratadorAnterior;
   bool tratadorInstalado = false;
-  bool sincronizada = false;  // a DBSync has replaced the parameters
+  bool sincronizada = false;                              // a DBSync has replaced the parameters
   std::vector<QPointer<TF_ConsultaEstoqueVendas>> telas;  // non-modal stock screens
 };
 
@@ -128,7 +128,7 @@ extern "C" void DBSync(void*, nexor::db::Connection* Handle, void*) {
   if (!linhas.empty() || !b.sincronizada) {
     banco.params().setText(linhas);
     b.sincronizada = true;
-    DataModule_Library->DefineIdioma(IdiomaParametros(banco.params()));
+    DataModule_Library->siLangDispatcher_Main.setLanguage(IdiomaParametros(banco.params()));
   }
   banco.attach(host);
 }

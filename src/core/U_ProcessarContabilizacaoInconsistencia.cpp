@@ -18,17 +18,16 @@ struct Coluna {
   double largura;  // mm on the report
 };
 
-const Coluna kColunas[] = {{"CODIGO_EMPRESA", "Empresa", 16}, {"DATA", "Data", 20},
-                           {"CHAVE", "Chave", 30},           {"ESPECIE", "Espécie", 25},
-                           {"DOCUMENTO", "Documento", 25},   {"DESCRICAO", "Descrição", 74}};
+const Coluna kColunas[] = {
+    {"CODIGO_EMPRESA", "Empresa", 16}, {"DATA", "Data", 20},           {"CHAVE", "Chave", 30},
+    {"ESPECIE", "Espécie", 25},        {"DOCUMENTO", "Documento", 25}, {"DESCRICAO", "Descrição", 74}};
 
 }  // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : Form(parent, "F_ProcessarContabilizacaoInconsistencia") {
   setWindowTitle("Inconsistências Contábeis");
-  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   resize(760, 420);
   new QVBoxLayout(this);
 
@@ -56,8 +55,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   Relatorio.title = "Relação Inconsistências Contabilização";
   Relatorio.dataset = &Q_Inconsistencia;
   Relatorio.pageHeader.height = 30;
-  Relatorio.pageHeader.addText({0, 0, 190, 7}, "Relação Inconsistências Contabilização").bold().size(12).align(
-      HAlign::Center);
+  Relatorio.pageHeader.addText({0, 0, 190, 7}, "Relação Inconsistências Contabilização")
+      .bold()
+      .size(12)
+      .align(HAlign::Center);
   Relatorio.pageHeader.addText({0, 9, 20, 5}, "Empresa:").bold();
   Relatorio.pageHeader.addText({20, 9, 170, 5}, "").named("pplbEmpresa");
   Relatorio.pageHeader.addText({0, 15, 20, 5}, "Período:").bold();
@@ -79,9 +80,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   Relatorio.pageFooter.height = 8;
   Relatorio.pageFooter.addLine({0, 1}, {190, 1});
   Relatorio.pageFooter.addText({0, 2, 60, 5}, "Nexor").size(8);
-  Relatorio.pageFooter.addComputed({70, 2, 80, 5}, [](const nexor::report::ReportContext& c) {
-    return "Emissão: " + nexor::db::formatDateTime(c.printedAt);
-  }).size(8);
+  Relatorio.pageFooter
+      .addComputed(
+          {70, 2, 80, 5},
+          [](const nexor::report::ReportContext& c) { return "Emissão: " + nexor::db::formatDateTime(c.printedAt); })
+      .size(8);
   Relatorio.pageFooter.addPageNumber({150, 2, 40, 5}, "Pag.: {page}").size(8).align(HAlign::Right);
   Relatorio.beforePrint = [this](nexor::report::Report& r) { RelatorioBeforePrint(r); };
 

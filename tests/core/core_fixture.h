@@ -18,6 +18,7 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/ui/scripted.h"
+#include "platform/ui/translation.h"
 
 namespace core_testing {
 
@@ -73,6 +74,7 @@ class CoreTest : public ::testing::Test {
   nexor::db::Result sql(const std::string& texto, const nexor::db::BindList& binds = {}) {
     return conexao->execute(texto, binds);
   }
+  static int idioma() { return static_cast<int>(nexor::ui::LanguageDispatcher::instance().language()); }
   long long conta(const std::string& tabela) {
     return conexao->executeNative("SELECT COUNT(*) FROM " + tabela).rows[0][0].toInteger();
   }

@@ -1,6 +1,8 @@
 // The session handover, DBSync's takeover of the host's session, and a connect of the data
 // module's own.
 
+#include <QFile>
+#include <QLabel>
 
 #include "core/U_FuncoesGlobais.h"
 #include "core_fixture.h"
@@ -42,10 +44,43 @@ TEST_F(DataModuleTest, DBSyncReplacesTheParametersAndSetsTheLanguage) {
 
   auto& banco = DataModule_Library->Database1;
   EXPECT_EQ(banco.params().text(), "SERVER NAME=nexor.db\nLANGUAGE=2\n");
-  EXPECT_EQ(DataModule_Library->Idioma(), 2);
+  EXPECT_EQ(idioma(), 2);
   // Every query of "Data_Base" runs on the host's connection now.
   EXPECT_EQ(banco.handle().get(), conexao.get());
   EXPECT_EQ(RetornaUsuario(), "VENDAS");
+}
+
+TEST_F(DataModuleTest, HandoverLanguageSwitchesTheTranslatedForms) {
+  QWidget form;
+  auto* rotulo = new QLabel(&form);
+  rotulo->setObjectName("L_Cliente");
+  nexor::ui::Translation traducao(&form, "siLang_Teste");
+  traducao.addText("L_Cliente", "Caption", {"Cliente", "Cliente (es)", "Customer"});
+  EXPECT_EQ(rotulo->text(), "Cliente");
+
+  linha("*BDE*LANGUAGE", "3", 1);
+  sincroniza();
+  EXPECT_EQ(rotulo->text(), "Customer");
+}
+
+TEST_F(DataModuleTest, LocaliserFileBesideTheProgramIsLoadedAtCreation) {
+  LibExit();
+  nexor::ui::Localizer::instance().reset();
+  const QString arquivo = QString::fromStdString(TDataModule_Library::ArquivoLocalizador());
+  {
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Portuguese]\nsFilter=Filtro\n");
+  }
+  IniciaBiblioteca();
+  EXPECT_TRUE(DataModule_Library->cxLocalizer.active());
+  EXPECT_EQ(DataModule_Library->cxLocalizer.text("sFilter", "Filter"), "Filtro");
+  QFile::remove(arquivo);
+  nexor::ui::Localizer::instance().reset();
+
+  LibExit();
+  IniciaBiblioteca();
+  EXPECT_FALSE(DataModule_Library->cxLocalizer.active());
 }
 
 TEST_F(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
@@ -53,8 +88,8 @@ TEST_F(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
     std::optional<std::string> valor;
     int idioma;
   };
-  for (const Caso& c : {Caso{"3", 3}, Caso{" 2 ", 2}, Caso{"02", 2}, Caso{"dois", 1}, Caso{"2.5", 1},
-                        Caso{"", 1}, Caso{std::nullopt, 1}}) {
+  for (const Caso& c : {Caso{"3", 3}, Caso{" 2 ", 2}, Caso{"02", 2}, Caso{"dois", 1}, Caso{"2.5", 1}, Caso{"", 1},
+                        Caso{std::nullopt, 1}}) {
     nexor::db::StringList p;
     p.add("USER NAME=X");
     if (c.valor) p.add("LANGUAGE=" + *c.valor);
@@ -65,7 +100,7 @@ TEST_F(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
 TEST_F(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFirstTime) {
   sincroniza();
   EXPECT_EQ(DataModule_Library->Database1.params().count(), 0);
-  EXPECT_EQ(DataModule_Library->Idioma(), 1);
+  EXPECT_EQ(idioma(), 1);
 
   linha("*BDE*USER NAME", "VENDAS", 1);
   linha("*BDE*LANGUAGE", "3", 2);
@@ -73,7 +108,7 @@ TEST_F(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFir
   // A repeated DBSync without fresh rows keeps what the host handed over before.
   sincroniza();
   EXPECT_EQ(DataModule_Library->Database1.params().value("USER NAME"), "VENDAS");
-  EXPECT_EQ(DataModule_Library->Idioma(), 3);
+  EXPECT_EQ(idioma(), 3);
 }
 
 TEST_F(DataModuleTest, FailingHandoverReadLeavesTheSessionOnTheHostWithItsParameters) {
@@ -98,9 +133,8 @@ class OwnConnectTest : public DataModuleTest {
  protected:
   void conecta(const std::string& empresa) {
     auto& banco = DataModule_Library->Database1;
-    banco.setConnectionFactory([](const nexor::db::ConnectParams& p) {
-      return nexor::db::sqlite::openTrusted(":memory:", p.user);
-    });
+    banco.setConnectionFactory(
+        [](const nexor::db::ConnectParams& p) { return nexor::db::sqlite::openTrusted(":memory:", p.user); });
     banco.params().setText("USER NAME=VENDAS\n" + empresa);
     banco.open();
   }

@@ -52,10 +52,11 @@ TEST_F(ErrorFormTest, ShowsTheDatabaseWordingAndKeepsTheTechnicalText) {
   struct Caso {
     std::string erro, exibido;
   };
-  for (const Caso& c : {Caso{"ORA-20001: Pedido sem itens\nORA-06512: at line 3", "Pedido sem itens"},
-                        Caso{"ORA-00001: unique constraint (NEXOR_VEN.PK_PEDIDO) violated", "Registro já cadastrado"},
-                        Caso{"ORA-01400: cannot insert NULL into (\"X\")", "ORA-01400: cannot insert NULL into (\"X\")"},
-                        Caso{"Field 'X' not found", "Field 'X' not found"}}) {
+  for (const Caso& c :
+       {Caso{"ORA-20001: Pedido sem itens\nORA-06512: at line 3", "Pedido sem itens"},
+        Caso{"ORA-00001: unique constraint (NEXOR_VEN.PK_PEDIDO) violated", "Registro já cadastrado"},
+        Caso{"ORA-01400: cannot insert NULL into (\"X\")", "ORA-01400: cannot insert NULL into (\"X\")"},
+        Caso{"Field 'X' not found", "Field 'X' not found"}}) {
     std::string memo;
     esperaFormulario(&memo);
     F_Erro->Translate(nullptr, Error(0, c.erro));

@@ -86,7 +86,8 @@ TEST_F(HelpersTest, SessionCompanyUserAndServerDate) {
 
 TEST_F(HelpersTest, ConfigurationColumnIsNullWhileTheTableIsEmpty) {
   EXPECT_TRUE(RetornaConfiguracao("CALCULO_FATURAMENTO").isNull());
-  conexao->executeNative("INSERT INTO NEXOR__CONFIG_NEXOR (GERAR_ROMANEIO_PEDIDO, CALCULO_FATURAMENTO) VALUES (1, 'PESO')");
+  conexao->executeNative(
+      "INSERT INTO NEXOR__CONFIG_NEXOR (GERAR_ROMANEIO_PEDIDO, CALCULO_FATURAMENTO) VALUES (1, 'PESO')");
   EXPECT_EQ(RetornaConfiguracao("CALCULO_FATURAMENTO"), Value("PESO"));
   EXPECT_EQ(RetornaConfiguracao("GERAR_ROMANEIO_PEDIDO").toInteger(), 1);
 }
@@ -143,7 +144,8 @@ TEST(SubstituiTexto, ReplacesLeftToRightWithoutRescanning) {
   struct Caso {
     const char *texto, *antigo, *novo, *resultado;
   };
-  for (const Caso& c : {Caso{"aaa", "aa", "b", "ba"}, Caso{"/*FILTRO*/ x /*FILTRO*/", "/*FILTRO*/", " AND A = 1", " AND A = 1 x  AND A = 1"},
+  for (const Caso& c : {Caso{"aaa", "aa", "b", "ba"},
+                        Caso{"/*FILTRO*/ x /*FILTRO*/", "/*FILTRO*/", " AND A = 1", " AND A = 1 x  AND A = 1"},
                         Caso{"abc", "B", "x", "abc"}, Caso{"aa", "a", "aa", "aaaa"}, Caso{"abc", "", "x", "abc"}})
     EXPECT_EQ(SubstituiTexto(c.texto, c.antigo, c.novo), c.resultado) << c.texto;
 }
@@ -153,7 +155,8 @@ TEST(Arredondamento, CurrencyAndDecimalRounding) {
     double valor;
     long long resultado;
   };
-  for (const Moeda& c : {Moeda{2.4999, 2}, Moeda{2.5, 3}, Moeda{-2.7, -2}, Moeda{-2.5, -2}, Moeda{2.49995, 3}, Moeda{0, 0}})
+  for (const Moeda& c :
+       {Moeda{2.4999, 2}, Moeda{2.5, 3}, Moeda{-2.7, -2}, Moeda{-2.5, -2}, Moeda{2.49995, 3}, Moeda{0, 0}})
     EXPECT_EQ(ArredondaMoeda(c.valor), c.resultado) << c.valor;
   struct Decimal {
     double valor;

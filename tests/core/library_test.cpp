@@ -108,9 +108,7 @@ TEST_F(LibraryTest, LibExitFreesEveryGlobalOnceAndDetachesTheErrorForm) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(LibraryTest, DBSyncRefusesAMissingHandle) {
-  EXPECT_THROW(DBSync(nullptr, nullptr, nullptr), nexor::db::Error);
-}
+TEST_F(LibraryTest, DBSyncRefusesAMissingHandle) { EXPECT_THROW(DBSync(nullptr, nullptr, nullptr), nexor::db::Error); }
 
 // The host's way in: the built library, its three C exports, on the host's own connection.
 TEST_F(LibraryTest, HostLoadsTheLibraryWithDlopen) {
@@ -127,7 +125,7 @@ TEST_F(LibraryTest, HostLoadsTheLibraryWithDlopen) {
 
   sql("insert into nexor.nexor_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)");
   dbSync(nullptr, conexao.get(), nullptr);
-  EXPECT_EQ(DataModule_Library->Idioma(), 3);
+  EXPECT_EQ(idioma(), 3);
   respostas.modal("F_ConsultaEstoqueVendas", [](QWidget&) { return ModalResult::Ok; });
   tela(nullptr, true);
   saida();
