@@ -12,6 +12,7 @@
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/server_clock.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/dialect/plsql/block_runner.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
@@ -369,6 +370,49 @@ TEST_F(StockJobTest, WritingRoutinesRefuseToRunInsideAQuery) {
     }
   }
   EXPECT_TRUE(lastDate(41).isNull());
+}
+
+// The stock screen's own Oracle statements, through the rewriter and the block runner.
+class StockScreenSqlTest : public StockJobTest {
+ protected:
+  void SetUp() override {
+    StockJobTest::SetUp();
+    db::dialect::installOracleDialect();
+  }
+  void TearDown() override {
+    db::dialect::uninstallOracleDialect();
+    StockJobTest::TearDown();
+  }
+  static constexpr const char* kUltimaAtualizacao =
+      "select last_date from dba_jobs  where UPPER(WHAT) LIKE "
+      "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%'   AND rownum <= 1";
+  static constexpr const char* kAtualizaEstoque =
+      "DECLARE JOB_NUM NUMBER; BEGIN BEGIN SELECT JOB INTO JOB_NUM FROM DBA_JOBS WHERE UPPER(WHAT) LIKE "
+      "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%' AND rownum <= 1; "
+      "SYS.DBMS_IJOB.RUN(JOB_NUM, TRUE); EXCEPTION WHEN OTHERS THEN NULL; END; END;";
+};
+
+TEST_F(StockScreenSqlTest, RefreshBlockRunsTheStockJobAndTheLabelReadsItsRun) {
+  EXPECT_TRUE(connection->execute(kUltimaAtualizacao).rows[0][0].isNull());
+  connection->execute(kAtualizaEstoque);
+  EXPECT_EQ(connection->execute(kUltimaAtualizacao).rows[0][0].toDateTime(), db::ServerClock::now());
+  EXPECT_EQ(saldosDoDia().size(), 2u);
+
+  auto figures = connection->execute(
+      "SELECT t.codigo_empresa, t.quantidade_estoque, t.peso_estoque, t.quantidade_bloqueada, t.quantidade_dia "
+      "FROM nexor_ven.produto p, TABLE(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(p.codigo_material, "
+      "trunc(sysdate), nvl(:data_entrega, trunc(sysdate)))) t WHERE t.sequencial_produto = p.sequencial_produto "
+      "ORDER BY 1",
+      {{"data_entrega", Value(), db::FieldType::DateTime}});
+  ASSERT_EQ(figures.rows.size(), 2u);
+  EXPECT_EQ(numbers(figures.rows[0]), (std::vector<double>{1, 3, 61, 1, 1}));
+  EXPECT_EQ(numbers(figures.rows[1]), (std::vector<double>{2, 1, 18, 0, 0}));
+}
+
+TEST_F(StockScreenSqlTest, RefreshBlockSwallowsAMissingJob) {
+  sql("DELETE FROM DBA_JOBS");
+  EXPECT_NO_THROW(connection->execute(kAtualizaEstoque));
+  EXPECT_TRUE(saldosDoDia().empty());
 }
 
 }  // namespace
