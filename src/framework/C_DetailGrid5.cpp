@@ -35,11 +35,6 @@ bool podeReceberFoco(const QWidget* w) {
 
 }  // namespace
 
-const TTextoIdiomas TF_DetailGrid5::IDS_0 = {"Deseja excluir registro?", "Desea borrar el registro?",
-                                             "Do you delete record?"};
-const TTextoIdiomas TF_DetailGrid5::IDS_1 = {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
-                                             "Do you save record?"};
-
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name) : TF_Global_Form5(parent, name) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -59,6 +54,11 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name) : TF_Global
   Adiciona1 = nexor::ui::menuItem(PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
   Modifica1 = nexor::ui::menuItem(PopupMenu2, "Modifica1", "&Modifica", "Return");
   Exclui1 = nexor::ui::menuItem(PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
+
+  siLang_F_DetailGrid5 = new nexor::ui::Translation(this, "siLang_F_DetailGrid5");
+  siLang_F_DetailGrid5->addMessage("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+  siLang_F_DetailGrid5->addMessage(
+      "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
 
   B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
   B_Grava->onClick = [this](QObject* s) { B_GravaClick(s); };
@@ -150,7 +150,7 @@ void TF_DetailGrid5::ConsultaRegistro(nexor::db::Query& MTable) {
 void TF_DetailGrid5::ExcluiRegistro(nexor::db::Query& MTable, bool Pergunta, int Retorno) {
   if (Pergunta) {
     Retorno = static_cast<int>(
-        nexor::ui::messageDlg(TextoNoIdioma(IDS_0), nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo));
+        nexor::ui::messageDlg(siLang_F_DetailGrid5->message("IDS_0"), nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo));
   }
   if (Retorno != static_cast<int>(ModalResult::Yes)) return;
   MainTable = &MTable;
@@ -336,7 +336,7 @@ void TF_DetailGrid5::FormClose(QObject*, nexor::ui::CloseAction& Action) {
   if (editando(*MainTable)) ExecutaOnExit();
   if (!MainTable->cachedUpdates() || (!MainTable->updatesPending() && !RegistroAlterado(MainTable))) return;
   const ModalResult resposta = nexor::ui::messageDlg(
-      TextoNoIdioma(IDS_1), nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNoCancel);
+      siLang_F_DetailGrid5->message("IDS_1"), nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNoCancel);
   if (resposta == ModalResult::Yes) {
     Grava();
   } else if (resposta == ModalResult::No) {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "framework/C_Global_Form5.h"
-#include "framework/C_Traducao.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/grid_view.h"
+#include "platform/ui/translation.h"
 
 // What a read-only session changed on one component, to be put back. Entry 0 holds the form's
 // show handler.
@@ -31,9 +31,6 @@ struct TSavedObject {
 class TF_DetailGrid5 : public TF_Global_Form5 {
   Q_OBJECT
  public:
-  static const TTextoIdiomas IDS_0;  // "Deseja excluir registro?"
-  static const TTextoIdiomas IDS_1;  // "Dados alterados. Deseja gravar o registro?"
-
   explicit TF_DetailGrid5(QWidget* parent = nullptr, const QString& name = "F_DetailGrid5");
 
   nexor::ui::SpeedButton* B_Novo;
@@ -48,6 +45,8 @@ class TF_DetailGrid5 : public TF_Global_Form5 {
   nexor::ui::MenuItem* Adiciona1;
   nexor::ui::MenuItem* Modifica1;
   nexor::ui::MenuItem* Exclui1;
+  // "IDS_0" asks before deleting, "IDS_1" before closing with changes.
+  nexor::ui::Translation* siLang_F_DetailGrid5;
 
   nexor::db::Query* MainTable = nullptr;
   // Gets the focus at show.

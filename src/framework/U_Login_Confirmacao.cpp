@@ -1,0 +1,185 @@
+#include "framework/U_Login_Confirmacao.h"
+
+#include <QValidator>
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "platform/db/error.h"
+#include "platform/ui/components.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/messages.h"
+
+TF_Login_Confirmacao* F_Login_Confirmacao = nullptr;
+
+namespace {
+
+const char* const SQL_Probe = "SELECT /*PRG #4760*/ * FROM DUAL";
+// The invalid-login code of the credential check.
+constexpr int kLoginInvalido = 1017;
+
+// Typed text in upper case, as the user names are stored.
+class Maiusculas : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& texto, int&) const override {
+    texto = texto.toUpper();
+    return Acceptable;
+  }
+};
+
+void apaga(std::string& segredo) {
+  std::fill(segredo.begin(), segredo.end(), '\0');
+  segredo.clear();
+}
+
+}  // namespace
+
+TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent, const std::string& Direito)
+    : TFilter(parent, "F_Login_Confirmacao"), Query1(Data_Base()), Database_Login("Database_Senha"), direito_(Direito) {
+  if (direito_ != DireitoClienteDevRomaneio && direito_ != DireitoPedidoSemSintegra)
+    throw std::invalid_argument("TF_Login_Confirmacao: unknown confirming right " + direito_);
+  setWindowTitle("Login");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  Database_Login.setSessionName("Default");
+  Query1.setName("Query1");
+  Query1.sql().add(SQL_Probe);
+
+  QWidget* corpo = nexor::ui::panel(this, "Panel1");
+  Image1 = nexor::ui::label(corpo, "Image1", {});
+  Label3 = nexor::ui::label(corpo, "Label3", "Digite o nome do usuário e a senha");
+  Label1 = nexor::ui::label(corpo, "Label1", "Usuário");
+  Usuario = nexor::ui::edit(corpo, "Usuario", 30);
+  Usuario->setValidator(new Maiusculas(Usuario));
+  Label2 = nexor::ui::label(corpo, "Label2", "Senha");
+  Senha = nexor::ui::edit(corpo, "Senha");
+  Senha->setEchoMode(QLineEdit::Password);
+  Senha->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Ok1 = nexor::ui::menuItem(PopupMenu1, "Ok1", "Ok", "Return");
+  Cancel1 = nexor::ui::menuItem(PopupMenu1, "Cancel1", "Cancel", "Esc");
+  AssociaMenu(this, PopupMenu1);
+  Ok1->onClick = [this](QObject*) { B_OK->click(); };
+  Cancel1->onClick = [this](QObject* s) { BitBtn2Click(s); };
+
+  nexor::ui::events(Usuario).setOnExit([this](QObject* s) { UsuarioExit(s); });
+  nexor::ui::events(Usuario).onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) {
+    UsuarioKeyDown(s, k, m);
+  };
+  nexor::ui::events(Senha).onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { SenhaKeyDown(s, k, m); };
+  onShow = [this](QObject* s) { FormShow(s); };
+  onActivate = [this](QObject* s) { FormActivate(s); };
+  onClose = [this](QObject* s, nexor::ui::CloseAction& a) { FormClose(s, a); };
+}
+
+TF_Login_Confirmacao::~TF_Login_Confirmacao() { Database_Login.close(); }
+
+std::string TF_Login_Confirmacao::usuarioDigitado() const { return Usuario->text().trimmed().toUpper().toStdString(); }
+
+void TF_Login_Confirmacao::FormShow(QObject* Sender) {
+  Query1.close();
+  Query1.open();
+  // The dialog is activated as it shows; later activations (after a message box) keep what the
+  // user typed.
+  preenchido_ = false;
+  FormActivate(Sender);
+}
+
+void TF_Login_Confirmacao::FormActivate(QObject*) {
+  if (preenchido_) return;
+  preenchido_ = true;
+  Usuario->setText(QString::fromStdString(RetornaUsuario()));
+}
+
+void TF_Login_Confirmacao::FormClose(QObject*, nexor::ui::CloseAction&) { Database_Login.close(); }
+
+void TF_Login_Confirmacao::FormKeyPress(QObject*, QChar&) {}
+
+void TF_Login_Confirmacao::UsuarioExit(QObject*) { Usuario->setText(QString::fromStdString(usuarioDigitado())); }
+
+void TF_Login_Confirmacao::UsuarioKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers) {
+  if (Key == Qt::Key_Escape) {
+    Key = 0;
+    B_CancelaClick(Sender);
+  }
+}
+
+void TF_Login_Confirmacao::SenhaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers) {
+  if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+    Key = 0;
+    B_OK->click();
+  } else if (Key == Qt::Key_Escape) {
+    Key = 0;
+    B_CancelaClick(Sender);
+  }
+}
+
+void TF_Login_Confirmacao::B_OKClick(QObject*) {
+  conectou = false;
+  Query1.close();
+  Query1.open();
+  const std::string usuario = usuarioDigitado();
+  Usuario->setText(QString::fromStdString(usuario));
+  std::string senha = Senha->text().toStdString();
+  Senha->clear();
+
+  Database_Login.close();
+  Database_Login.params().clear();
+  Database_Login.params().setValue("SERVER NAME", Data_Base()->connection().databaseName());
+  Database_Login.params().setValue("USER NAME", usuario);
+  Database_Login.params().setValue("PASSWORD", senha);
+  apaga(senha);
+  std::string falha;
+  bool senhaErrada = false;
+  try {
+    Database_Login.open();
+  } catch (const nexor::db::Error& e) {
+    senhaErrada = e.code() == kLoginInvalido;
+    falha = e.message();
+  }
+  // The password stays nowhere once the connection has used it.
+  Database_Login.params().setValue("PASSWORD", "");
+
+  if (!Database_Login.connected()) {
+    if (senhaErrada) {
+      nexor::ui::messageDlg(MSG_SenhaUsuario, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+    } else {
+      nexor::ui::messageDlg(MSG_FalhaConexaoLogin + falha, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+    }
+    setActiveControl(Senha);
+    return;
+  }
+  if (!possuiDireito(direito_, usuario)) {
+    Database_Login.close();
+    nexor::ui::messageDlg(MSG_SemDireitoConfirmacao, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+    setActiveControl(Usuario);
+    return;
+  }
+  current_user = usuario;
+  conectou = true;
+  close();
+}
+
+void TF_Login_Confirmacao::B_CancelaClick(QObject*) {
+  conectou = false;
+  close();
+}
+
+void TF_Login_Confirmacao::BitBtn2Click(QObject* Sender) { B_CancelaClick(Sender); }
+
+bool TF_Login_Confirmacao::possuiDireito(const std::string& coluna, const std::string& usuario) {
+  nexor::db::Query q(Data_Base());
+  q.sql().add("SELECT " + coluna);
+  q.sql().add("  FROM NEXOR_RH.FUNCIONARIO");
+  q.sql().add(" WHERE USERNAME = :USUARIO");
+  q.paramByName("USUARIO").setAsString(usuario);
+  q.open();
+  return !q.isEmpty() && !q.field(0).isNull() && q.field(0).asFloat() == 1;
+}
+
+bool TF_Login_Confirmacao::permiteClienteDevRomaneio() {
+  return possuiDireito(DireitoClienteDevRomaneio, usuarioDigitado());
+}
