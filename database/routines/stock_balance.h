@@ -6,8 +6,9 @@
 // (QUANTIDADE_ESTOQUE boxes, PESO_ESTOQUE kg), the part of it produced that day (_DIA), the part
 // blocked for sale (_BLOQUEADA/_BLOQUEADO), stock held outside sales orders (_RESERVADA/_RESERVADO)
 // and the production still expected that day (_PRODUCAO). Orders reserve through
-// NEXOR_VEN.ESTOQUE_RESERVADO; an order's reservation leaves the stock of its material's own
-// warehouse, which is where its goods ship from.
+// NEXOR_VEN.ESTOQUE_RESERVADO. An order ships from its material's own warehouse when that belongs
+// to the order's company, else from the company's default warehouse (NEXOR_VEN.PARAMETROS
+// ALMOXARIFADO_PADRAO) or its lowest-numbered one: its reservation leaves that warehouse's stock.
 
 #include <cstdint>
 #include <optional>

@@ -154,21 +154,23 @@ TEST_F(StockRoutinesTest, SalesBalanceIsLatestStockLessOpenReservationsPerProduc
 TEST_F(StockRoutinesTest, AvailableBalanceOfACompanyByWarehouseAndShipmentDate) {
   saldosMaterial10();
   struct Case {
-    int almoxarifado;
+    int empresa, almoxarifado;
     std::optional<DateTime> embarque;
     double quantidade, peso;
   };
   const std::vector<Case> cases = {
-      {0, dia(5), 43, 890},
-      {1, dia(5), 33, 660},
+      {1, 0, dia(5), 43, 890},
+      {1, 1, dia(5), 33, 660},
       // The shipment date left out: only orders delivering by the balance day reserve.
-      {1, std::nullopt, 39, 780},
+      {1, 1, std::nullopt, 39, 780},
       // The orders' reservations leave the material's own warehouse, not this one.
-      {2, dia(5), 10, 230},
+      {1, 2, dia(5), 10, 230},
+      // The material's warehouse is another company's: the order ships from its company's own.
+      {2, 3, dia(5), 5, 100},
   };
   for (const auto& c : cases) {
-    std::string call = c.embarque ? "(1, :A, 10, :D, :EMBARQUE)" : "(1, :A, 10, :D)";
-    db::BindList binds = {{"A", c.almoxarifado}, {"D", kHoje}};
+    std::string call = c.embarque ? "(:E, :A, 10, :D, :EMBARQUE)" : "(:E, :A, 10, :D)";
+    db::BindList binds = {{"E", c.empresa}, {"A", c.almoxarifado}, {"D", kHoje}};
     if (c.embarque) binds.push_back({"EMBARQUE", *c.embarque});
     auto result = rows(
         "SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL" + call + " WHERE SEQUENCIAL_PRODUTO = 100",
