@@ -150,9 +150,11 @@ struct Usuario {
 void gerarUsuarios(World& w, const std::string& senha) {
   auto& c = w.connection;
   const std::vector<Usuario> usuarios = {
-      {"DEMO", true, false, true, "F"},       {"VENDEDOR", false, true, true, "F"},
-      {"SUPERVISOR", true, false, true, "C"}, {"EXPEDICAO", false, false, false, "F"},
-      {"CONSULTA", false, false, false, "F"},
+      {kDemoUsers[0], true, false, true, "F"},    // DEMO
+      {kDemoUsers[1], false, true, true, "F"},    // VENDEDOR
+      {kDemoUsers[2], true, false, true, "C"},    // SUPERVISOR
+      {kDemoUsers[3], false, false, false, "F"},  // EXPEDICAO
+      {kDemoUsers[4], false, false, false, "F"},  // CONSULTA
   };
   const Representante& agente = w.representantes.front();
   RowWriter entidades(c, "NEXOR_VEN__ENTIDADE",
