@@ -1,0 +1,441 @@
+#include "services/U_CieloCheckout.h"
+
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/db/error.h"
+#include "services/U_BrivantaCheckoutConn.h"
+#include "services/U_CieloCheckoutTextos.h"
+#include "services/U_RelogioLocal.h"
+
+namespace {
+
+using nexor::db::Error;
+
+const char* const kSqlDadosAPI =
+    "SELECT api.id_integracao_api, api.nome, trim(api.usuario) usuario, trim(api.senha) senha, trim(api.token) token, "
+    "api.validade_token FROM nexor_mat.integracao_api api WHERE api.id_integracao_api = :id_integracao_api";
+
+// A cents text: two decimals with every "." and "," removed (1234.50 gives "123450").
+#define NEXOR_CENTAVOS(expr) "REPLACE(REPLACE(TO_CHAR(" expr ", 'fm999G999G999D00'), '.', ''), ',', '')"
+
+const char* const kSqlPedido =
+    "SELECT X.NUMERO_PEDIDO, X.SEQUENCIAL_PEDIDO, X.ID_LINK, X.ORDER_NUMBER_LINK, X.SITUACAO, X.CARTAO_SITUACAO, "
+    "X.PREC_ACRESC_PRE_AUTORIZADO, X.TIPO_INTEGRACAO_API, X.ID_INTEGRACAO_API, X.ID_AUTO_TEXTO_INTEGRACAO, "
+    NEXOR_CENTAVOS("X.VALOR_TOTAL") " VALOR_TOTAL, "
+    "REPLACE(REPLACE(TO_CHAR(X.PESO, 'fm999G999G999D000'), '.', ''), ',', '') PESO, "
+    NEXOR_CENTAVOS("X.VALOR_ENVIADO") " VALOR_ENVIADO, "
+    NEXOR_CENTAVOS("NVL(X.VALOR_NOTA, X.VALOR_ENVIADO)") " VALOR_TOTAL_NOTA, "
+    "X.PARCELAS "
+    "FROM (SELECT PD.NUMERO_PEDIDO, PD.SEQUENCIAL_PEDIDO, PD.ID_LINK, PD.ORDER_NUMBER_LINK, PD.SITUACAO, "
+    "PD.CARTAO_SITUACAO, EC.PREC_ACRESC_PRE_AUTORIZADO, EC.TIPO_INTEGRACAO_API, EC.ID_INTEGRACAO_API, "
+    "EC.ID_AUTO_TEXTO_INTEGRACAO, "
+    "NVL(NEXOR_VEN.PKG_PEDIDO.BUSCA_VALOR_PRE_AUTORIZACAO(PD.SEQUENCIAL_PEDIDO), 0) VALOR_TOTAL, "
+    "(SELECT NVL(SUM(CASE WHEN IP.EXPEDIDO = 1 THEN DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE, "
+    "IP.QUANTIDADE_PESO) WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' THEN IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, "
+    "NVL(PR.PESO_LIQUIDO, 0)) ELSE NVL(IP.QUANTIDADE, 0) END), 0) "
+    "FROM NEXOR_VEN.ITEM_PEDIDO IP, NEXOR_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO "
+    "AND IP.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO) PESO, "
+    "NVL((SELECT H.VALOR FROM NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO H WHERE H.SEQUENCIAL_PEDIDO = "
+    "PD.SEQUENCIAL_PEDIDO AND H.ID_HISTORICO_TRANSACAO_CARTAO = (SELECT MAX(H2.ID_HISTORICO_TRANSACAO_CARTAO) FROM "
+    "NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO H2 WHERE H2.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO)), 0) VALOR_ENVIADO, "
+    "(SELECT SUM(TR.VALOR) FROM NEXOR_FIN.RELACIONAMENTO_TITULO_RECEBER RTR, NEXOR_FIN.TITULO_RECEBER TR WHERE "
+    "TR.SEQUENCIAL_TITULO_RECEBER = RTR.SEQUENCIAL_TITULO_RECEBER AND RTR.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO) "
+    "VALOR_NOTA, "
+    "(SELECT COUNT(*) FROM NEXOR_VEN.PARCELA_CONDICAO PC WHERE PC.SEQUENCIAL_CONDICAO_PAGAMENTO = "
+    "PD.SEQUENCIAL_CONDICAO_PAGAMENTO) PARCELAS "
+    "FROM NEXOR_VEN.PEDIDO PD, NEXOR_FIN.ESPECIE_COBRANCA EC "
+    "WHERE EC.ID_ESPECIE_COBRANCA = PD.ID_ESPECIE_COBRANCA AND PD.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) X";
+
+// One segment per item: description in 20 columns, weight, value, and a closing bar.
+const char* const kSqlSegmentosProdutos =
+    "SELECT RPAD(SUBSTR(PR.DESCRICAO, 1, 20), 20) || ' - ' || "
+    "TO_CHAR(CASE WHEN IP.EXPEDIDO = 1 THEN DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE, IP.QUANTIDADE_PESO) "
+    "WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' THEN IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)) "
+    "ELSE NVL(IP.QUANTIDADE, 0) END, '9G999D000') || '(KG) - ' || "
+    "TO_CHAR(ROUND(CASE WHEN IP.EXPEDIDO = 1 THEN "
+    "CASE WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN "
+    "DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)), "
+    "IP.QUANTIDADE_PESO) "
+    "WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' THEN DECODE(NVL(IP.QUANTIDADE_EXPEDIDO, 0), 0, IP.QUANTIDADE, "
+    "IP.QUANTIDADE_EXPEDIDO) "
+    "ELSE DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE, IP.QUANTIDADE_PESO) END * IP.VALOR_UNITARIO "
+    "WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN "
+    "IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)) * IP.VALOR_UNITARIO "
+    "ELSE IP.QUANTIDADE * IP.VALOR_UNITARIO END, 2), 'L999G999D00') || '|' SEGMENTO "
+    "FROM NEXOR_VEN.ITEM_PEDIDO IP, NEXOR_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO "
+    "AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ORDER BY IP.SEQUENCIAL_ITEM_PEDIDO";
+
+const char* const kSqlAtualizaPercPreAutorizacao =
+    "begin nexor_ven.pkg_pedido.atualiza_perc_pre_autorizacao(:p_sequencial_pedido); commit; end;";
+const char* const kSqlGravaToken =
+    "UPDATE NEXOR_MAT.INTEGRACAO_API SET TOKEN = :TOKEN ,VALIDADE_TOKEN = :VALIDADE_TOKEN WHERE ID_INTEGRACAO_API = "
+    ":ID_INTEGRACAO_API";
+
+const char* const kRecursoToken = "Token";
+constexpr std::size_t kTamanhoDescricao = 512;
+
+std::string apara(std::string s) {
+  s.erase(0, s.find_first_not_of(" \t\r\n"));
+  s.erase(s.find_last_not_of(" \t\r\n") + 1);
+  return s;
+}
+
+// A text that is not a number counts as order 0.
+long long numeroPedido(const std::string& texto) {
+  long long n = 0;
+  std::string t = apara(texto);
+  auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), n);
+  return erro == std::errc() && fim == t.data() + t.size() ? n : 0;
+}
+
+double centavos(const std::string& texto) {
+  double n = 0;
+  std::from_chars(texto.data(), texto.data() + texto.size(), n);
+  return n;
+}
+
+// One path segment: the identifiers come from the API's own answers and may not redirect the call.
+std::string segmento(const std::string& texto) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : texto) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string campo(nexor::db::Query& q, const char* nome) {
+  const nexor::db::Field& f = q.fieldByName(nome);
+  return f.isNull() ? std::string() : f.asString();
+}
+
+}  // namespace
+
+struct TCieloCheckout::Operacao {
+  enum class Precondicao { Nenhuma, IdLink, OrderNumber, Captura, Cancelamento };
+  enum class Corpo { Vazio, LinkCriacao, LinkAlteracao };
+  enum class Parametro { Nenhum, IdLink, PagamentosIdLink, OrderNumber, Captura, Cancelamento };
+  enum class Tratamento { Link, PagamentoLink, PagamentoOrderNumber, Transacao };
+  const char* recurso;
+  const char* letra;  // verb and log letter
+  Precondicao precondicao;
+  Corpo corpo;
+  Parametro parametro;
+  Tratamento tratamento;
+};
+
+TCieloCheckout::TCieloCheckout() {
+  TDadosAPI.setName("TDadosAPI");
+  TDadosAPI.sql().add(kSqlDadosAPI);
+  TPedido.setName("TPedido");
+  TPedido.sql().add(kSqlPedido);
+}
+
+TCieloCheckout::~TCieloCheckout() = default;
+
+std::string TCieloCheckout::CriarLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno) {
+  static const Operacao op{"CriarLinkPagamento",           "I",
+                           Operacao::Precondicao::Nenhuma, Operacao::Corpo::LinkCriacao,
+                           Operacao::Parametro::Nenhum,    Operacao::Tratamento::Link};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::AtualizarLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno) {
+  static const Operacao op{"AtualizarLinkPagamento",      "U",
+                           Operacao::Precondicao::IdLink, Operacao::Corpo::LinkAlteracao,
+                           Operacao::Parametro::IdLink,   Operacao::Tratamento::Link};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::ConsultarLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno) {
+  static const Operacao op{"ConsultarLinkPagamento",      "G",
+                           Operacao::Precondicao::IdLink, Operacao::Corpo::Vazio,
+                           Operacao::Parametro::IdLink,   Operacao::Tratamento::Link};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::ExcluirLinkPagamento(const std::string& AIdPedido, std::string& AJsonRetorno) {
+  static const Operacao op{"ExcluirLinkPagamento",        "D",
+                           Operacao::Precondicao::IdLink, Operacao::Corpo::Vazio,
+                           Operacao::Parametro::IdLink,   Operacao::Tratamento::Link};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::ConsultarPagamentoIDLink(const std::string& AIdPedido, std::string& AJsonRetorno) {
+  static const Operacao op{"ConsultarPagamentoIDLink",
+                           "G",
+                           Operacao::Precondicao::IdLink,
+                           Operacao::Corpo::Vazio,
+                           Operacao::Parametro::PagamentosIdLink,
+                           Operacao::Tratamento::PagamentoLink};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::ConsultarPagamentoCheckoutOrderNumber(const std::string& AIdPedido,
+                                                                  std::string& AJsonRetorno) {
+  static const Operacao op{"ConsultarPagamentoCheckoutOrderNumber", "G",
+                           Operacao::Precondicao::OrderNumber,      Operacao::Corpo::Vazio,
+                           Operacao::Parametro::OrderNumber,        Operacao::Tratamento::PagamentoOrderNumber};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::CapturarTransacao(const std::string& AIdPedido, std::string& AJsonRetorno) {
+  static const Operacao op{"CapturarTransacao",
+                           "U",
+                           Operacao::Precondicao::Captura,
+                           Operacao::Corpo::Vazio,
+                           Operacao::Parametro::Captura,
+                           Operacao::Tratamento::Transacao};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::CancelarTransacao(const std::string& AIdPedido, std::string& AJsonRetorno) {
+  static const Operacao op{"CancelarTransacao",
+                           "U",
+                           Operacao::Precondicao::Cancelamento,
+                           Operacao::Corpo::Vazio,
+                           Operacao::Parametro::Cancelamento,
+                           Operacao::Tratamento::Transacao};
+  return Executa(op, AIdPedido, AJsonRetorno);
+}
+
+std::string TCieloCheckout::Executa(const Operacao& op, const std::string& AIdPedido, std::string& AJsonRetorno) {
+  AJsonRetorno.clear();
+  std::string resultado;
+  TBrivantaCheckoutConn conn;
+  try {
+    nexor::db::Connection& conexao = conn.Conexao();
+    TPedido.setConnection(conn.FDConnection.handle());
+    TDadosAPI.setConnection(conn.FDConnection.handle());
+    const std::string letra = op.letra;
+    const std::string id = apara(AIdPedido);
+
+    if (op.corpo == Operacao::Corpo::LinkCriacao && !id.empty() && id != "0") AtualizaPercPreAutorizacao(conexao, id);
+
+    TPedido.close();
+    TPedido.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(static_cast<double>(numeroPedido(id)));
+    TPedido.open();
+    if (TPedido.isEmpty()) throw Error(0, kMsgPedidoNaoEncontrado);
+    if (TPedido.fieldByName("TIPO_INTEGRACAO_API").isNull() ||
+        TPedido.fieldByName("TIPO_INTEGRACAO_API").asFloat() != 1)
+      throw Error(0, kMsgEspecieNaoConfigurada);
+
+    const std::string idLink = apara(campo(TPedido, "ID_LINK"));
+    const std::string orderNumber = campo(TPedido, "ORDER_NUMBER_LINK");
+    const std::string valorEnviado = campo(TPedido, "VALOR_ENVIADO");
+    const std::string valorNota = campo(TPedido, "VALOR_TOTAL_NOTA");
+    switch (op.precondicao) {
+      case Operacao::Precondicao::Nenhuma:
+        break;
+      case Operacao::Precondicao::IdLink:
+        if (idLink.empty()) throw Error(0, kMsgSemIdLink);
+        break;
+      case Operacao::Precondicao::OrderNumber:
+        if (orderNumber.empty()) throw Error(0, kMsgSemOrderNumber);
+        break;
+      case Operacao::Precondicao::Cancelamento:
+        if (campo(TPedido, "CARTAO_SITUACAO") == "C") throw Error(0, kMsgJaCancelado);
+        [[fallthrough]];
+      case Operacao::Precondicao::Captura:
+        if (orderNumber.empty()) throw Error(0, kMsgSemOrderNumber);
+        if (centavos(valorEnviado) < centavos(valorNota)) throw Error(0, kMsgValorNotaMaior);
+        break;
+    }
+
+    const std::string idApi = campo(TPedido, "ID_INTEGRACAO_API");
+    // A resource that is not configured makes no call; its handler would read an empty answer, and
+    // a deletion must not clear the link the API still holds.
+    if (!conn.RecursoHabilitado(idApi, op.recurso)) throw Error(0, kMsgRetornoVazio);
+
+    bool verificaVigencia = false, dataVigente = true;
+    if (op.tratamento == Operacao::Tratamento::PagamentoLink) {
+      verificaVigencia = true;
+      dataVigente = AutorizacaoVigente(id, conexao);
+    }
+    ValidaToken(conexao, idApi, id);
+    const std::string servico = conn.RetornaNomeServico(idApi, op.recurso);
+
+    nlohmann::ordered_json corpo = nlohmann::ordered_json::object();
+    if (op.corpo != Operacao::Corpo::Vazio) {
+      const std::string numero = campo(TPedido, "NUMERO_PEDIDO");
+      corpo["Type"] = "Asset";
+      corpo["name"] = "Pedido (" + numero + ")";
+      corpo["description"] = DescricaoProdutos(conexao, id);
+      if (op.corpo == Operacao::Corpo::LinkCriacao) corpo["showDescription"] = "true";
+      corpo["price"] = campo(TPedido, "VALOR_TOTAL");
+      corpo["weight"] = campo(TPedido, "PESO");
+      corpo["shipping"] = nlohmann::ordered_json{{"type", "Free"}};
+      corpo["SoftDescriptor"] = "Pedido" + numero;
+    }
+
+    std::string parametro;
+    const bool valoresDiferem = centavos(valorEnviado) != centavos(valorNota);
+    switch (op.parametro) {
+      case Operacao::Parametro::Nenhum:
+        break;
+      case Operacao::Parametro::IdLink:
+        parametro = segmento(idLink);
+        break;
+      case Operacao::Parametro::PagamentosIdLink:
+        parametro = segmento(idLink) + "/payments";
+        break;
+      case Operacao::Parametro::OrderNumber:
+        parametro = segmento(orderNumber);
+        break;
+      case Operacao::Parametro::Captura:
+        parametro = segmento(orderNumber) + (valoresDiferem ? "/capture?amount=" + valorNota : "/capture");
+        break;
+      case Operacao::Parametro::Cancelamento:
+        parametro = segmento(orderNumber) + (valoresDiferem ? "/void?amount=" + valorNota : "/void");
+        break;
+    }
+
+    int status = 0;
+    resultado = conn.RequestJson(idApi, letra, servico, op.recurso, id, corpo, parametro, status, AJsonRetorno, letra,
+                                 TAutenticacao::OAUTH2, verificaVigencia, dataVigente);
+    if (resultado == "OK") {
+      switch (op.tratamento) {
+        case Operacao::Tratamento::Link:
+          TrataRetornoLink(id, AJsonRetorno, conexao, letra);
+          break;
+        case Operacao::Tratamento::PagamentoLink:
+          TrataRetornoPagamentoLink(id, AJsonRetorno, conexao);
+          break;
+        case Operacao::Tratamento::PagamentoOrderNumber:
+          TrataRetornoPagamentoOrderNumber(id, AJsonRetorno, conexao);
+          break;
+        case Operacao::Tratamento::Transacao:
+          TrataRetornoTransacao(id, AJsonRetorno, conexao, valorNota,
+                                op.precondicao == Operacao::Precondicao::Cancelamento ? "D" : "U");
+          break;
+      }
+    }
+  } catch (const std::exception& e) {
+    resultado = e.what();
+  }
+  TPedido.setConnection(nullptr);
+  TDadosAPI.setConnection(nullptr);
+  conn.Fecha();
+  return resultado;
+}
+
+void TCieloCheckout::AtualizaPercPreAutorizacao(nexor::db::Connection& conexao, const std::string& AIdPedido) {
+  conexao.execute(kSqlAtualizaPercPreAutorizacao,
+                  {{"P_SEQUENCIAL_PEDIDO", nexor::db::Value(static_cast<double>(numeroPedido(AIdPedido))),
+                    nexor::db::FieldType::Float}});
+}
+
+std::string TCieloCheckout::DescricaoProdutos(nexor::db::Connection& conexao, const std::string& AIdPedido) {
+  nexor::db::Result r = conexao.execute(
+      kSqlSegmentosProdutos, {{"SEQUENCIAL_PEDIDO", nexor::db::Value(static_cast<double>(numeroPedido(AIdPedido))),
+                               nexor::db::FieldType::Float}});
+  // The segments joined with commas, cut to the column's size; a bar then a comma becomes one bar.
+  std::string lista;
+  for (const auto& linha : r.rows) {
+    if (!lista.empty()) lista += ",";
+    lista += linha[0].isNull() ? std::string() : linha[0].toText();
+  }
+  if (lista.size() > kTamanhoDescricao) lista.resize(kTamanhoDescricao);
+  std::string descricao;
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    descricao += lista[i];
+    if (lista[i] == '|' && i + 1 < lista.size() && lista[i + 1] == ',') ++i;
+  }
+  return descricao;
+}
+
+void TCieloCheckout::ValidaToken(nexor::db::Connection& conexao, const std::string& AIdAPI,
+                                 const std::string& AIdPedido) {
+  TDadosAPI.close();
+  TDadosAPI.paramByName("id_integracao_api").setAsString(AIdAPI);
+  TDadosAPI.open();
+  const nexor::db::Field& validade = TDadosAPI.fieldByName("VALIDADE_TOKEN");
+  const bool vigente = !TDadosAPI.isEmpty() && !validade.isNull() && AgoraLocal() < validade.asDateTime();
+  TDadosAPI.close();
+  if (vigente) return;
+  try {
+    GeraToken(conexao, AIdAPI, AIdPedido);
+  } catch (const std::exception&) {
+    throw Error(0, kMsgFalhaNovoToken);
+  }
+}
+
+void TCieloCheckout::GeraToken(nexor::db::Connection& conexao, const std::string& AIdAPI,
+                               const std::string& AIdPedido) {
+  TBrivantaCheckoutConn conn;
+  int status = 0;
+  std::string retorno, resultado;
+  if (conn.RecursoHabilitado(AIdAPI, kRecursoToken)) {
+    // No resource name: the token's reply never reaches the exchange log.
+    resultado =
+        conn.RequestJson(AIdAPI, "I", conn.RetornaNomeServico(AIdAPI, kRecursoToken), "", AIdPedido,
+                         nlohmann::ordered_json::object(), "", status, retorno, "I", TAutenticacao::BASIC, false, true);
+  }
+  if (resultado != "OK" || status < 200 || status > 299) throw Error(0, kMsgFalhaToken);
+  auto resposta = nlohmann::json::parse(retorno);
+  const std::string token = resposta.at("access_token").get<std::string>();
+  (void)resposta.at("token_type");
+  const auto& expira = resposta.at("expires_in");
+  long long segundos = expira.is_string() ? std::stoll(expira.get<std::string>()) : expira.get<long long>();
+  nexor::db::DateTime validade{AgoraLocal().days + static_cast<double>(segundos) / 86400.0};
+  conexao.execute(kSqlGravaToken, {{"TOKEN", nexor::db::Value(token), nexor::db::FieldType::Text},
+                                   {"VALIDADE_TOKEN", nexor::db::Value(validade), nexor::db::FieldType::DateTime},
+                                   {"ID_INTEGRACAO_API", nexor::db::Value(AIdAPI), nexor::db::FieldType::Text}});
+}
+
+std::string TCieloCheckout::getCamposJsonString(const std::string& json, const std::string& value) {
+  std::string ascii;
+  // Multi-byte characters become one "?" each.
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(json[i]);
+    if (c < 0x80) {
+      ascii += static_cast<char>(c);
+    } else if (c >= 0xC0 || i == 0 || (static_cast<unsigned char>(json[i - 1]) < 0x80)) {
+      ascii += '?';
+    }
+  }
+  const std::string procurado = apara(value);
+  auto igual = [&procurado](const std::string& nome) {
+    std::string n = apara(nome);
+    if (n.size() != procurado.size()) return false;
+    for (std::size_t i = 0; i < n.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(n[i])) != std::tolower(static_cast<unsigned char>(procurado[i])))
+        return false;
+    return true;
+  };
+  std::function<std::optional<std::string>(const nlohmann::ordered_json&)> procura =
+      [&](const nlohmann::ordered_json& objeto) -> std::optional<std::string> {
+    for (const auto& [nome, valor] : objeto.items()) {
+      if (igual(nome)) {
+        if (valor.is_string()) return valor.get<std::string>();
+        if (valor.is_number() || valor.is_boolean()) return valor.dump();
+        return std::string();
+      }
+      if (valor.is_object()) {
+        if (auto achado = procura(valor)) return achado;
+      } else if (valor.is_array() && !valor.empty()) {
+        if (!valor[0].is_object()) throw std::invalid_argument("first element is no object");
+        if (auto achado = procura(valor[0])) return achado;
+      }
+    }
+    return std::nullopt;
+  };
+  auto raiz = nlohmann::ordered_json::parse(ascii, nullptr, false);
+  if (raiz.is_discarded() || !raiz.is_object()) return {};
+  try {
+    return procura(raiz).value_or("");
+  } catch (const std::invalid_argument&) {
+    return {};  // an array whose first element is no object ends the search, as any other failure
+  }
+}
