@@ -1,3 +1,184 @@
 #include "framework/U_PesquisaGlobal5.h"
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : Form(parent, "F_PesquisaGlobal5") {}
+#include <QComboBox>
+#include <QFrame>
+#include <QLayout>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "framework/C_OrdenaTitulo.h"
+#include "platform/db/error.h"
+#include "platform/db/field.h"
+#include "platform/ui/components.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/wait_cursor.h"
+
+namespace {
+
+QString Aparado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
+
+// Closes the query however the dialog ends.
+struct FechaAoSair {
+  nexor::db::Query& query;
+  ~FechaAoSair() { query.close(); }
+};
+
+}  // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_Global_Form5(parent, "F_PesquisaGlobal5") {
+  using namespace nexor::ui;
+  setWindowTitle("Pesquisa ");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  Query.setName("Query");
+
+  B_OK = speedButton(ToolBar1, "B_OK", "&OK");
+  B_Cancela = speedButton(ToolBar1, "B_Cancela", "&Cancela");
+  B_Localiza = speedButton(ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro");
+  B_Localiza->setEnabled(false);
+  B_Tabela = speedButton(ToolBar1, "B_Tabela", "&Tabela");
+  B_Tabela->hide();
+  ToolBar1->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+
+  Panel1 = panel(this, "Panel1", Qt::Horizontal);
+  Word_Search = edit(Panel1, "Word_Search");
+  ComboBox1 = comboBox(Panel1, "ComboBox1");
+  ComboBox2 = comboBox(Panel1, "ComboBox2", OperadoresPesquisa());
+  RadioMaiuscula = radioButton(Panel1, "RadioMaiuscula", "&Maiúsculas");
+  RadioMinuscula = radioButton(Panel1, "RadioMinuscula", "Mi&núsculas");
+  RadioIdentico = radioButton(Panel1, "RadioIdentico", "&Idêntico");
+  RadioMaiuscula->setChecked(true);
+
+  DBGrid1 = new GridView(this, "DBGrid1");
+  place(DBGrid1, "DBGrid1");
+  DBGrid1->setReadOnly(true);
+  DBGrid1->setDataset(&Query);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", "&Localizar", "F3");
+  OK1 = menuItem(PopupMenu1, "OK1", "OK", "Return");
+  Cancela1 = menuItem(PopupMenu1, "Cancela1", "Cancela", "Esc");
+  AssociaMenu(DBGrid1, PopupMenu1);
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName("PopupMenu2");
+  Localizar1 = menuItem(PopupMenu2, "Localizar1", "Localizar", "Return");
+  AssociaMenu(Word_Search, PopupMenu2);
+
+  B_OK->onClick = [this](QObject* s) { B_OKClick(s); };
+  OK1->onClick = [this](QObject* s) { B_OKClick(s); };
+  B_Cancela->onClick = [this](QObject* s) { B_CancelaClick(s); };
+  Cancela1->onClick = [this](QObject* s) { B_CancelaClick(s); };
+  B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
+  Pesquisar1->onClick = [this](QObject* s) { B_LocalizaClick(s); };
+  Localizar1->onClick = [this](QObject* s) { Localizar1Click(s); };
+  DBGrid1->onDblClick = [this](QObject* s) { B_OKClick(s); };
+  DBGrid1->onTitleClick = [this](const std::string& campo) { DBGrid1TitleClick(campo); };
+  connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+  onShow = [this](QObject* s) { FormShow(s); };
+}
+
+nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
+                                          int DefaultOperator, pgStyle Style, const std::string& OrderField) {
+  Query.close();
+  Query.setDatabase(Data_Base());
+  const QString ordem = Aparado(OrderField);
+  MontaSQLPesquisa(Query.sql(), SQL,
+                   ordem.isEmpty() ? std::string() : "ORDER BY " + CampoEntreAspas(ordem.toStdString()));
+  FechaAoSair fecha{Query};
+  this->ResultField = ResultField;
+  Query.open();
+  LeCampos();
+
+  const bool pesquisa = Style == pgStyle::pgWordSearch;
+  B_Localiza->setVisible(pesquisa);
+  Panel1->setVisible(pesquisa);
+  Pesquisar1->setEnabled(pesquisa);
+  if (pesquisa) {
+    ComboBox1->clear();
+    for (const nexor::db::ColumnInfo& c : campos_) ComboBox1->addItem(QString::fromStdString(c.name));
+    ComboBox1->setCurrentIndex(DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : -1);
+    // Only the last ROWID entry goes; when it was the preselected one, nothing stays selected.
+    for (int i = ComboBox1->count() - 1; i >= 0; --i) {
+      if (ComboBox1->itemText(i).toUpper() != "ROWID") continue;
+      const bool eraAtual = ComboBox1->currentIndex() == i;
+      ComboBox1->removeItem(i);
+      if (eraAtual) ComboBox1->setCurrentIndex(-1);
+      break;
+    }
+    ComboBox2->setCurrentIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1
+                                                                                             : -1);
+    Tag = 1;
+  } else {
+    Tag = 0;
+  }
+
+  if (showModal() != nexor::ui::ModalResult::Ok) return {};
+  return Query.field(this->ResultField - 1).value();
+}
+
+void TF_PesquisaGlobal5::LeCampos() {
+  campos_.clear();
+  std::vector<std::string> visiveis;
+  for (int i = 0; i < Query.fieldCount(); ++i) {
+    const nexor::db::Field& f = Query.field(i);
+    campos_.push_back({f.fieldName(), f.dataType(), f.size()});
+    if (QString::fromStdString(f.fieldName()).toUpper() != "ROWID") visiveis.push_back(f.fieldName());
+  }
+  // The grid keeps these columns across the searches and sorts of this opening.
+  DBGrid1->model()->setColumns(visiveis);
+}
+
+nexor::db::FieldType TF_PesquisaGlobal5::TipoDoCampo(const std::string& Nome) const {
+  for (const nexor::db::ColumnInfo& c : campos_)
+    if (nexor::ui::sameField(c.name, Nome)) return c.type;
+  return nexor::db::FieldType::Unknown;
+}
+
+TModoCaixa TF_PesquisaGlobal5::ModoCaixa() const {
+  if (RadioIdentico->isChecked()) return TModoCaixa::Identico;
+  if (RadioMinuscula->isChecked()) return TModoCaixa::Minusculas;
+  return TModoCaixa::Maiusculas;
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick(QObject*) {
+  TOperadorPesquisa operador;
+  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
+    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
+    throw nexor::db::Abort();
+  }
+  const std::string campo = ComboBox1->currentText().toStdString();
+  {
+    nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
+    AplicaCriterio(Query, MontaCriterio(campo, TipoDoCampo(campo), operador, ModoCaixa(), Word_Search->text()));
+    Query.open();
+  }
+  const int linhas = Query.recordCount();
+  if (linhas == 1)
+    B_OKClick(this);
+  else if (linhas > 1)
+    Query.first();
+}
+
+void TF_PesquisaGlobal5::Localizar1Click(QObject* Sender) {
+  B_LocalizaClick(Sender);
+  if (isVisible()) DBGrid1->table()->setFocus();
+}
+
+void TF_PesquisaGlobal5::B_OKClick(QObject*) { setModalResult(nexor::ui::ModalResult::Ok); }
+
+void TF_PesquisaGlobal5::B_CancelaClick(QObject*) { setModalResult(nexor::ui::ModalResult::Cancel); }
+
+void TF_PesquisaGlobal5::Word_SearchChange() { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(const std::string& Campo) {
+  OrdenaPorCampo(Query, Campo, TMarcadorWhere::SemOrdemAnterior);
+}
+
+void TF_PesquisaGlobal5::FormShow(QObject*) {
+  if (Tag == 1) {
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+  } else {
+    DBGrid1->table()->setFocus();
+  }
+}

@@ -1,10 +1,78 @@
 #pragma once
-// The search dialog. The form exists so the library can create and free it; its contents come
-// with the screen's own unit.
+// The generic lookup: a screen hands it a select statement, the person narrows the rows with a
+// word search and sorts them by a column title, and the dialog returns one column of the chosen
+// row (NULL when cancelled). One instance serves every caller.
 
-#include "platform/ui/form.h"
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <string>
+#include <vector>
 
-class TF_PesquisaGlobal5 : public nexor::ui::Form {
+#include "framework/C_Global_Form5.h"
+#include "framework/U_CriterioPesquisa.h"
+#include "platform/db/query.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/grid_view.h"
+
+class QComboBox;
+class QFrame;
+
+enum class pgStyle { pgSingle, pgWordSearch };
+
+class TF_PesquisaGlobal5 : public TF_Global_Form5 {
+  Q_OBJECT
  public:
   explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
+
+  nexor::db::Query Query;
+  nexor::ui::GridView* DBGrid1;
+  QFrame* Panel1;
+  QLineEdit* Word_Search;
+  QComboBox* ComboBox1;  // the search field
+  QComboBox* ComboBox2;  // the operator
+  QRadioButton* RadioMaiuscula;
+  QRadioButton* RadioMinuscula;
+  QRadioButton* RadioIdentico;
+  nexor::ui::SpeedButton* B_OK;
+  nexor::ui::SpeedButton* B_Cancela;
+  nexor::ui::SpeedButton* B_Localiza;
+  nexor::ui::SpeedButton* B_Tabela;
+  QMenu* PopupMenu1;  // of the grid
+  nexor::ui::MenuItem* Pesquisar1;
+  nexor::ui::MenuItem* OK1;
+  nexor::ui::MenuItem* Cancela1;
+  QMenu* PopupMenu2;  // of the search text
+  nexor::ui::MenuItem* Localizar1;
+
+  int ResultField = 1;
+  bool WordSearch = false;
+  QWidget* TableForm = nullptr;
+  // 1 when the last opening showed the word-search panel.
+  int Tag = 0;
+
+  // SQL: any select statement, wrapped and never changed. ResultField and DefaultField are
+  // 1-based column positions (ROWID columns counted), DefaultOperator 1-based in the operator
+  // list. Returns column ResultField of the chosen row, NULL when the person cancels. A statement
+  // that fails to open raises.
+  nexor::db::Value Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                        const std::string& OrderField = {});
+
+  // The search; a failing statement raises and the dialog stays open.
+  void B_LocalizaClick(QObject* Sender);
+  void Localizar1Click(QObject* Sender);
+  void B_OKClick(QObject* Sender);
+  void B_CancelaClick(QObject* Sender);
+  void Word_SearchChange();
+  void DBGrid1TitleClick(const std::string& Campo);
+  void FormShow(QObject* Sender);
+
+  TModoCaixa ModoCaixa() const;
+
+ private:
+  // The columns of the opened statement, kept for the search while the query is closed.
+  void LeCampos();
+  nexor::db::FieldType TipoDoCampo(const std::string& Nome) const;
+
+  std::vector<nexor::db::ColumnInfo> campos_;
 };

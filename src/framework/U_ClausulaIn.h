@@ -1,0 +1,18 @@
+#pragma once
+// IN-lists: a list of chosen values reaches SQL as rows of NEXOR.CLAUSULA_IN under a key, which the
+// readers select in a sub-query of their own ("IN (SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE
+// CHAVE = 2)"). A list is emptied by key and refilled; no transaction of its own.
+
+#include "platform/db/value.h"
+
+inline constexpr const char* MsgTipoDadoInvalido = "Tipo de dado inválido!";
+
+// Deletes every row of the key.
+void LimpaClausulaIn(int Chave);
+
+// One row under the key: a number goes to NUMERO, a date to DATA, a text to CARACTER, each bound
+// with its own type so that readers comparing with numbers and dates find it. NULL and blobs
+// raise "Tipo de dado inválido!" and insert nothing.
+void InsereClausulaIn(int Chave, const nexor::db::Value& Valor);
+// A truth value is no list value; refused where it is written.
+void InsereClausulaIn(int Chave, bool Valor) = delete;
