@@ -110,3 +110,27 @@ TEST_F(EngineTransactions, WriteMeetingAnotherConnectionsWriteFailsAtOnceWithRes
   b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'b')");
   EXPECT_EQ(count(*a, "NEXOR_VEN__PEDIDO"), 2);
 }
+
+TEST_F(EngineTransactions, TransactionThatOnlyReadSeesLaterCommitsAndWrites) {
+  TempDatabase file;
+  auto a = sqlite::openTrusted(file.path(), "a");
+  createTables(*a);
+  auto b = sqlite::openTrusted(file.path(), "b");
+
+  a->startTransaction();
+  EXPECT_EQ(count(*a, "NEXOR_VEN__PEDIDO"), 0);
+  b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'b')");
+  // As under Oracle's read committed: the write goes through and the next read sees b's row.
+  a->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'a')");
+  EXPECT_EQ(count(*a, "NEXOR_VEN__PEDIDO"), 2);
+  a->rollback();
+  EXPECT_EQ(count(*a, "NEXOR_VEN__PEDIDO"), 1);
+
+  // With a savepoint open a fresh start would lose it: the write fails instead.
+  a->startTransaction();
+  a->execute("SAVEPOINT bloco");
+  EXPECT_EQ(count(*a, "NEXOR_VEN__PEDIDO"), 1);
+  b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (3, 'b')");
+  EXPECT_EQ(errorOf([&] { a->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (4, 'a')"); }).code(), 54);
+  a->rollback();
+}

@@ -259,6 +259,7 @@ void SqliteConnection::commit() {
     flushSequences(*this);
   }
   execSimple("COMMIT");
+  savepointOpened_ = false;
   flushSequencesIfIdle();
 }
 
@@ -266,6 +267,7 @@ void SqliteConnection::rollback() {
   refuseInsideQuery();
   if (!inTransaction()) return;
   execSimple("ROLLBACK");
+  savepointOpened_ = false;
   flushSequencesIfIdle();
 }
 
@@ -332,6 +334,27 @@ Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
     case StatementKind::Query:
       break;
   }
+  if (statement.kind == StatementKind::Other && firstKeyword(statement.sql) == "SAVEPOINT") savepointOpened_ = true;
+  return runRestartingStaleReads(statement, binds);
+}
+
+// In WAL a transaction reads from the snapshot of its first read; once another connection has
+// committed, its first write fails as busy although nobody holds the lock. Oracle reads what is
+// committed at each statement, so a transaction that has written nothing yet starts again on a
+// fresh snapshot and the statement runs once more. Not with a savepoint open, which that would lose.
+Result SqliteConnection::runRestartingStaleReads(const TranslatedStatement& statement, const BindList& binds) {
+  const bool restartable = stepDepth_ == 0 && !savepointOpened_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ;
+  staleSnapshot_ = false;
+  try {
+    Result result = run(statement.sql, statement.bindNames, binds, statement.columns);
+    if (!inTransaction()) savepointOpened_ = false;
+    return result;
+  } catch (const Error&) {
+    if (!inTransaction()) savepointOpened_ = false;
+    if (!restartable || !staleSnapshot_ || sqlite3_txn_state(db_, "main") != SQLITE_TXN_READ) throw;
+  }
+  execSimple("ROLLBACK");
+  execSimple("BEGIN DEFERRED");
   return run(statement.sql, statement.bindNames, binds, statement.columns);
 }
 
@@ -497,6 +520,7 @@ void SqliteConnection::raiseStepError(sqlite3_stmt* stmt, int rc) {
   const std::string sql = sqlite3_sql(stmt);
   FailedStatement failed{*catalog_, sql,
                          [&](bool& parentSide) { return foreignKeyName(stmt, writtenTable(sql), parentSide); }};
+  staleSnapshot_ = rc == SQLITE_BUSY_SNAPSHOT;
   Error error = mapSqliteError(rc, message, failed);
   sqlite3_reset(stmt);
   throw error;

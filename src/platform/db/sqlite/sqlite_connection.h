@@ -90,6 +90,7 @@ class SqliteConnection : public Connection {
   // Prepares the next statement of `tail`; null when only blanks or comments remain.
   sqlite3_stmt* prepareNext(std::string_view& tail);
   Result runAutocommitDml(const TranslatedStatement& statement, const BindList& binds);
+  Result runRestartingStaleReads(const TranslatedStatement& statement, const BindList& binds);
   // Prepared statements are kept by the text they were prepared from (the rest of the text at
   // that point) with the length of it they took.
   Statement takeCachedStatement(const std::string& key, std::string_view& tail);
@@ -122,6 +123,8 @@ class SqliteConnection : public Connection {
   std::optional<DateTime> statementTime_;
   int setupGeneration_ = -1;  // of the connection setup applied
   int stepDepth_ = 0;
+  bool savepointOpened_ = false;  // in the open transaction
+  bool staleSnapshot_ = false;    // the last failure was a write on an outdated snapshot
   int queryCalls_ = 0;
   bool flushingSequences_ = false;
 };
