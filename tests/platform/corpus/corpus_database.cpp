@@ -1,0 +1,107 @@
+#include "corpus_database.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "corpus_routines.h"
+#include "database/routines/session_routines.h"
+#include "database/routines/stock_routines.h"
+#include "database/schema_builder.h"
+#include "platform/db/datetime.h"
+#include "platform/db/error.h"
+#include "platform/db/routines.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+
+namespace corpus {
+
+using namespace nexor::db;
+
+void prepareCorpusProcess() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    nexor::database::registerSessionRoutines();
+    nexor::database::registerStockRoutines(RoutineRegistry::global());
+    registerCorpusStandIns(RoutineRegistry::global());
+  });
+  // Other suites of a program may take the dialect away; put it back every time.
+  dialect::installOracleDialect();
+  ServerClock::setFixed(encodeDateTime({2024, 3, 15, 10, 30, 0, 0}));
+}
+
+const Corpus& corpusData() {
+  static const Corpus data = readCorpus(std::string(NEXOR_SOURCE_DIR) + "/tests/platform/corpus/corpus.txt");
+  return data;
+}
+
+namespace {
+
+int traceStatement(unsigned, void* context, void* statement, void*) {
+  auto* out = static_cast<std::vector<std::string>*>(context);
+  char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+  if (expanded) {
+    out->push_back(expanded);
+    sqlite3_free(expanded);
+  } else if (const char* plain = sqlite3_sql(static_cast<sqlite3_stmt*>(statement))) {
+    out->push_back(plain);
+  }
+  return 0;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+CorpusDatabase::CorpusDatabase(bool withFixture) {
+  prepareCorpusProcess();
+  connection_ = sqlite::openTrusted(":memory:", kCorpusUser);
+  native_ = dynamic_cast<sqlite::SqliteConnection*>(connection_.get());
+  if (!native_) throw std::logic_error("the corpus needs the SQLite engine");
+  nexor::database::createSchema(*connection_);
+  if (withFixture) {
+    for (const std::string& statement : corpusData().fixture) {
+      try {
+        connection_->execute(statement);
+      } catch (const Error& e) {
+        throw std::runtime_error("fixture statement failed: " + statement + "\n" + e.message());
+      }
+    }
+  }
+  sqlite3_trace_v2(native_->handle(), SQLITE_TRACE_STMT, traceStatement, &trace_);
+}
+
+CorpusDatabase::~CorpusDatabase() { sqlite3_trace_v2(native_->handle(), 0, nullptr, nullptr); }
+
+std::vector<std::string> CorpusDatabase::storageViolations() {
+  std::vector<std::string> out;
+  Result tables = native_->executeNative("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+  for (const auto& t : tables.rows) {
+    const std::string table = t[0].toText();
+    Result columns = native_->executeNative("SELECT name, type FROM pragma_table_info(:T)", {{"T", table}});
+    for (const auto& c : columns.rows) {
+      const std::string column = c[0].toText();
+      const std::string type = upper(c[1].toText());
+      std::string bad;
+      if (type.rfind("VARCHAR", 0) == 0 || type.rfind("CHAR", 0) == 0 || type == "CLOB")
+        bad = "\"" + column + "\" = ''";
+      // A whole day number is stored as an integer: the column's NUMERIC affinity does that.
+      else if (type == "DATE")
+        bad = "typeof(\"" + column + "\") NOT IN ('real', 'integer', 'null')";
+      else if (type.rfind("NUMBER", 0) == 0)
+        bad = "typeof(\"" + column + "\") IN ('text', 'blob')";
+      if (bad.empty()) continue;
+      Result n = native_->executeNative("SELECT COUNT(*) FROM \"" + table + "\" WHERE " + bad);
+      if (n.rows[0][0].toInteger() > 0)
+        out.push_back(table + "." + column + ": " + n.rows[0][0].toText() + " rows");
+    }
+  }
+  return out;
+}
+
+}  // namespace corpus

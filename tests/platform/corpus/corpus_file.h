@@ -1,0 +1,57 @@
+#pragma once
+// Reads the corpus file: the system's statements and blocks grouped by screen, each with its binds
+// and the result it must give on the corpus fixture. The format is described at the top of
+// corpus.txt.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace corpus {
+
+struct ExpectedColumn {
+  std::string name;
+  std::string type;  // NUMBER, TEXT, DATE, BLOB
+  int size = -1;     // checked only when given
+};
+
+// One statement run with its binds and what it must give; a case runs its steps in order on one
+// database, so a later step can read what an earlier one wrote.
+struct Step {
+  std::string sql;
+  nexor::db::BindList binds;
+  std::optional<std::vector<ExpectedColumn>> columns;
+  std::optional<std::vector<std::string>> rows;  // cells joined by " | "
+  std::optional<long long> affected;
+  std::optional<int> errorCode;
+  std::string errorText;                                         // prefix of the message, when given
+  std::vector<std::pair<std::string, std::string>> outputs;  // OUT binds: name, rendered value
+  std::vector<std::string> notInTrace;  // texts (a password) that must not reach the engine
+  std::string clientAction;  // "start", "commit" or "rollback" of the client's transaction, instead of sql
+  int line = 0;
+};
+
+struct Case {
+  std::string screen;
+  std::string name;
+  std::vector<Step> steps;
+  int line = 0;
+};
+
+struct Corpus {
+  std::vector<std::string> fixture;  // Oracle statements run on every fresh database
+  std::vector<Case> cases;
+};
+
+// Raises std::runtime_error naming the line of a malformed entry.
+Corpus readCorpus(const std::string& path);
+
+// The text form results are written in: <null>, numbers in shortest form with a decimal point,
+// dates as dd/mm/yyyy hh:nn:ss, blobs as blob:<bytes>.
+std::string renderValue(const nexor::db::Value& value);
+std::string renderRow(const std::vector<nexor::db::Value>& row);
+std::string typeName(nexor::db::FieldType type);
+
+}  // namespace corpus

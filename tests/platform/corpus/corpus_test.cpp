@@ -1,0 +1,125 @@
+// Every statement and block of the corpus file runs through the dialect on the real schema with
+// the corpus fixture and gives Oracle's result; afterwards the database holds no value Oracle could
+// not hold, and what reached SQLite kept the statement's tags and no password.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <set>
+
+#include "corpus_database.h"
+#include "corpus_file.h"
+#include "platform/db/error.h"
+
+namespace corpus {
+namespace {
+
+using nexor::db::Error;
+using nexor::db::Result;
+
+std::vector<const Case*> allCases() {
+  std::vector<const Case*> out;
+  for (const Case& c : corpusData().cases) out.push_back(&c);
+  return out;
+}
+
+std::string testName(const ::testing::TestParamInfo<const Case*>& info) {
+  std::string name = info.param->screen + "_" + info.param->name;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+// The /*PRG...*/ tags of a text, as written.
+std::vector<std::string> tags(const std::string& sql) {
+  static const std::regex tag(R"(/\*\s*PRG[^*]*\*/)", std::regex::icase);
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(sql.begin(), sql.end(), tag); it != std::sregex_iterator(); ++it)
+    out.push_back(it->str());
+  return out;
+}
+
+bool traceHolds(const std::vector<std::string>& trace, const std::string& text) {
+  return std::any_of(trace.begin(), trace.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
+
+void checkStep(CorpusDatabase& db, const Step& step) {
+  SCOPED_TRACE("corpus line " + std::to_string(step.line) + (step.sql.empty() ? "" : ": " + step.sql));
+  if (!step.clientAction.empty()) {
+    if (step.clientAction == "start") db.connection().startTransaction();
+    if (step.clientAction == "commit") db.connection().commit();
+    if (step.clientAction == "rollback") db.connection().rollback();
+    return;
+  }
+  db.clearTrace();
+  Result result;
+  try {
+    result = db.connection().execute(step.sql, step.binds);
+  } catch (const Error& e) {
+    for (const std::string& secret : step.notInTrace) EXPECT_EQ(e.message().find(secret), std::string::npos);
+    ASSERT_TRUE(step.errorCode) << "unexpected error " << e.message();
+    EXPECT_EQ(e.code(), *step.errorCode) << e.message();
+    EXPECT_EQ(e.message().substr(0, step.errorText.size()), step.errorText);
+    return;
+  }
+  for (const std::string& secret : step.notInTrace) EXPECT_FALSE(traceHolds(db.trace(), secret)) << secret;
+  ASSERT_FALSE(step.errorCode) << "expected ORA-" << *step.errorCode << ", the statement succeeded";
+
+  if (step.columns) {
+    std::vector<std::string> expected, actual;
+    for (const auto& c : *step.columns) expected.push_back(c.name + ":" + c.type + (c.size >= 0 ? "(" + std::to_string(c.size) + ")" : ""));
+    for (std::size_t i = 0; i < result.columns.size(); ++i) {
+      const auto& c = result.columns[i];
+      const bool sized = i < step.columns->size() && (*step.columns)[i].size >= 0;
+      actual.push_back(c.name + ":" + typeName(c.type) + (sized ? "(" + std::to_string(c.size) + ")" : ""));
+    }
+    EXPECT_EQ(actual, expected);
+  }
+  if (step.rows) {
+    std::vector<std::string> actual;
+    for (const auto& row : result.rows) actual.push_back(renderRow(row));
+    EXPECT_EQ(actual, *step.rows);
+  }
+  if (step.affected) {
+    EXPECT_EQ(result.rowsAffected, *step.affected);
+  }
+  for (const auto& [name, value] : step.outputs) {
+    auto it = std::find_if(result.outputs.begin(), result.outputs.end(), [&](const nexor::db::Bind& b) {
+      return std::equal(b.name.begin(), b.name.end(), name.begin(), name.end(),
+                        [](char a, char b) { return std::toupper(a) == std::toupper(b); });
+    });
+    ASSERT_NE(it, result.outputs.end()) << "no output " << name;
+    EXPECT_EQ(renderValue(it->value), value) << name;
+  }
+  // The tags travel to the engine, so its traces and plans still name the calling program.
+  for (const std::string& tag : tags(step.sql)) EXPECT_TRUE(traceHolds(db.trace(), tag)) << tag << " lost";
+}
+
+class CorpusCase : public ::testing::TestWithParam<const Case*> {};
+
+TEST_P(CorpusCase, GivesOraclesResultAndStoresOnlyOracleValues) {
+  const Case& c = *GetParam();
+  SCOPED_TRACE("case at corpus line " + std::to_string(c.line));
+  CorpusDatabase db;
+  for (const Step& step : c.steps) {
+    checkStep(db, step);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_EQ(db.storageViolations(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCase, ::testing::ValuesIn(allCases()), testName);
+
+TEST(CorpusFile, NamesEachCaseOnceAndLoadsItsFixtureCleanly) {
+  std::set<std::string> names;
+  for (const Case& c : corpusData().cases) {
+    EXPECT_TRUE(names.insert(c.screen + "_" + c.name).second) << "twice: " << c.screen << " " << c.name;
+    EXPECT_FALSE(c.steps.empty()) << c.name;
+  }
+  CorpusDatabase db;
+  EXPECT_EQ(db.storageViolations(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace corpus
