@@ -77,3 +77,31 @@ TEST_F(EngineHooks, BlocksGoToTheRunnerAndSetupReachesOpenConnections) {
   EXPECT_EQ(scalar(*later, "SELECT dobro(5)"), Value(10.0));
   EXPECT_EQ(setups, 2);
 }
+
+TEST_F(EngineHooks, StatementKindComesFromTheFirstKeyword) {
+  struct Case {
+    const char* text;
+    StatementKind kind;
+  };
+  const Case cases[] = {
+      {"BEGIN NEXOR.SET_NLS_PARAMETERS; END;", StatementKind::Block},
+      {"  /* bloco */ begin\n null;\nend;", StatementKind::Block},
+      {"DECLARE V_ERRO VARCHAR2(250); BEGIN NULL; END;", StatementKind::Block},
+      {"select /*PRG#270*/ 1 from dual", StatementKind::Query},
+      {"-- lista\nWITH X AS (SELECT 1) SELECT * FROM X", StatementKind::Query},
+      {"((SELECT 1) UNION (SELECT 2))", StatementKind::Query},
+      {"insert /*PRG#270*/ into T values (1)", StatementKind::Dml},
+      {"Update T set A = 1", StatementKind::Dml},
+      {"DELETE NEXOR.CLAUSULA_IN WHERE CHAVE = :Chave", StatementKind::Dml},
+      {"MERGE INTO T USING (SELECT 1 X FROM DUAL) S ON (1 = 0) WHEN NOT MATCHED THEN INSERT (A) VALUES (1)",
+       StatementKind::Dml},
+      {"SET ROLE NEXOR_USER IDENTIFIED BY segredo", StatementKind::NoOp},
+      {"/* Clausula WHERE */\n-- nada", StatementKind::NoOp},
+      {"", StatementKind::NoOp},
+      {"BEGIN", StatementKind::Other},
+      {"BEGIN IMMEDIATE", StatementKind::Other},
+      {"SAVEPOINT bloco", StatementKind::Other},
+      {"CREATE TABLE T (A NUMBER)", StatementKind::Other},
+  };
+  for (const Case& k : cases) EXPECT_EQ(classifyStatement(k.text), k.kind) << k.text;
+}

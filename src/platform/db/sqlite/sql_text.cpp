@@ -1,6 +1,5 @@
 #include "platform/db/sqlite/sql_text.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "platform/db/sql_params.h"
@@ -36,11 +35,11 @@ std::string readQuoted(std::string_view sql, std::size_t& i, char close) {
 
 bool SqlToken::isWord(std::string_view upper) const { return kind == Kind::Word && sameName(text, upper); }
 
-std::vector<SqlToken> tokenizeSql(std::string_view sql) {
+std::vector<SqlToken> tokenizeSql(std::string_view sql, std::size_t limit) {
   std::vector<SqlToken> tokens;
   std::size_t i = 0;
   const std::size_t n = sql.size();
-  while (i < n) {
+  while (i < n && tokens.size() < limit) {
     char c = sql[i];
     if (std::isspace(static_cast<unsigned char>(c))) {
       ++i;
@@ -71,8 +70,7 @@ std::vector<SqlToken> tokenizeSql(std::string_view sql) {
 }
 
 std::string firstKeyword(std::string_view sql) {
-  auto tokens = tokenizeSql(sql.substr(0, std::min<std::size_t>(sql.size(), 4096)));
-  for (const auto& t : tokens) {
+  for (const auto& t : tokenizeSql(sql, leadingTokens)) {
     if (t.kind == SqlToken::Kind::Word) return upperAscii(t.text);
     if (!t.isSymbol('(')) return {};
   }

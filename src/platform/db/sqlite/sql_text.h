@@ -19,8 +19,11 @@ struct SqlToken {
 };
 
 // Comments and blanks are dropped. Parameter markers (`?1`, `:a`) come out as symbols followed
-// by their name or number.
-std::vector<SqlToken> tokenizeSql(std::string_view sql);
+// by their name or number. Stops after `limit` tokens.
+std::vector<SqlToken> tokenizeSql(std::string_view sql, std::size_t limit = std::string_view::npos);
+
+// Enough tokens to see past the opening parentheses of a statement to its first two words.
+constexpr std::size_t leadingTokens = 24;
 
 // The first keyword, upper case ("" for empty or comment-only text).
 std::string firstKeyword(std::string_view sql);

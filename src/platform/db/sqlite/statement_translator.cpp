@@ -36,7 +36,7 @@ bool beginsTransaction(const std::vector<SqlToken>& tokens) {
 }  // namespace
 
 StatementKind classifyStatement(std::string_view text) {
-  std::vector<SqlToken> tokens = tokenizeSql(text);
+  std::vector<SqlToken> tokens = tokenizeSql(text, leadingTokens);
   std::size_t i = 0;
   while (i < tokens.size() && tokens[i].isSymbol('(')) ++i;
   if (i == tokens.size()) return StatementKind::NoOp;
