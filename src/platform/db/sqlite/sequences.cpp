@@ -93,19 +93,28 @@ void flushSequences(SqliteConnection& connection) {
     for (const auto& [name, counter] : counters[connection.databaseKey()])
       if (counter.unwritten) pending.emplace_back(name, counter);
   }
-  for (const auto& [name, counter] : pending) {
-    const char* sql = counter.increment >= 0
-                          ? "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MAX(LAST_NUMBER, :NEXT) WHERE NAME = :NAME"
-                          : "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MIN(LAST_NUMBER, :NEXT) WHERE NAME = :NAME";
-    try {
+  if (pending.empty()) return;
+  // Outside a transaction the counters go in one of their own; inside one they go with it.
+  const bool own = !connection.inTransaction();
+  try {
+    if (own) connection.executeNative("BEGIN IMMEDIATE");
+    for (const auto& [name, counter] : pending) {
+      const char* sql = counter.increment >= 0
+                            ? "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MAX(LAST_NUMBER, :NEXT) WHERE NAME = :NAME"
+                            : "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MIN(LAST_NUMBER, :NEXT) WHERE NAME = :NAME";
       connection.executeNative(sql, {{"NEXT", static_cast<long long>(counter.next)}, {"NAME", name}});
-    } catch (const Error& e) {
-      // Another connection holds the write lock: its own commit or rollback writes the counters.
-      if (e.code() == 54) return;
-      throw;
     }
-    std::lock_guard lock(countersMutex);
-    auto& current = counters[connection.databaseKey()][name];
+    if (own) connection.executeNative("COMMIT");
+  } catch (const Error& e) {
+    if (own && connection.inTransaction()) connection.executeNative("ROLLBACK");
+    // Another connection holds the write lock: its own commit or rollback writes the counters.
+    if (e.code() == 54) return;
+    throw;
+  }
+  std::lock_guard lock(countersMutex);
+  auto& ofDatabase = counters[connection.databaseKey()];
+  for (const auto& [name, counter] : pending) {
+    auto& current = ofDatabase[name];
     if (current.next == counter.next) current.unwritten = false;
   }
 }
