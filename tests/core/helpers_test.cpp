@@ -1,6 +1,7 @@
 // The global helpers: database look-ups on a small fixture, and the helpers without database.
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -211,14 +212,19 @@ TEST(HabilitaControles, LocksEditsAndButtonsInsideNestedContainers) {
   auto* edit = new QLineEdit;
   dentro->addWidget(edit);
   auto* botao = new QPushButton("OK");
+  auto* combo = new QComboBox;
+  combo->setEditable(true);
   layout->addWidget(grupo);
   layout->addWidget(botao);
+  layout->addWidget(combo);
 
   HabilitaControles(&painel, false);
   EXPECT_TRUE(edit->isReadOnly());
   EXPECT_TRUE(edit->isEnabled());
   EXPECT_FALSE(botao->isEnabled());
   EXPECT_TRUE(grupo->isEnabled()) << "the group box itself is left alone";
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_FALSE(combo->lineEdit()->isReadOnly()) << "a combo's own edit box is part of the combo";
 
   HabilitaControles(&painel, true);
   EXPECT_FALSE(edit->isReadOnly());
