@@ -23,8 +23,9 @@ namespace nexor::db::sqlite {
 class SqliteConnection : public Connection {
  public:
   // Opens (creating when missing) a file or ":memory:" and configures it: WAL for files, foreign
-  // keys on, no busy wait, DQS off, DUAL and the engine's own tables, the session and dialect
-  // functions, the table functions registered so far. The session is empty: connect() and
+  // keys on, no busy wait, DQS off, DUAL and the engine's own tables (SYS__SEQUENCES,
+  // SYS__CREDENTIALS), the session functions, Oracle's LIKE/UPPER/LOWER, the table functions
+  // registered so far and the installed connection setup. The session is empty: connect() and
   // openTrusted() in sqlite_engine.h fill it.
   static std::shared_ptr<SqliteConnection> open(const std::string& database);
   ~SqliteConnection() override;
@@ -36,8 +37,10 @@ class SqliteConnection : public Connection {
   // engine's own tables, schema scripts and tools.
   Result executeNative(std::string_view sql, const BindList& binds = {});
 
-  // BEGIN DEFERRED: a write that meets another connection's write transaction fails at its first
-  // write with ORA-00054. Raises when a transaction is already open.
+  // BEGIN DEFERRED: a write that meets another connection's write transaction fails at once with
+  // ORA-00054. While the transaction has only read, a write after another connection's commit
+  // starts it again on a fresh snapshot (as Oracle reads what is committed at each statement).
+  // Raises when a transaction is already open.
   void startTransaction() override;
   // Without an open transaction both are successful no-ops (a block's COMMIT may have ended it).
   void commit() override;
