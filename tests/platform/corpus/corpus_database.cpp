@@ -63,6 +63,12 @@ CorpusDatabase::CorpusDatabase(bool withFixture) {
   connection_ = sqlite::openTrusted(":memory:", kCorpusUser);
   native_ = dynamic_cast<sqlite::SqliteConnection*>(connection_.get());
   if (!native_) throw std::logic_error("the corpus needs the SQLite engine");
+  // What SYS_CONTEXT answers, fixed so results do not depend on the machine.
+  SessionState& session = connection_->session();
+  session.serverHost = "srv-banco";
+  session.clientHost = "estacao-07";
+  session.databaseName = "NEXOR";
+  session.osUser = "operador";
   nexor::database::createSchema(*connection_);
   if (withFixture) {
     for (const std::string& statement : corpusData().fixture) {
