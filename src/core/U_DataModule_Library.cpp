@@ -20,13 +20,6 @@ const char* const kSqlLeSessao = "select * from nexor.nexor_session where name l
 const char* const kSqlApagaSessao = "delete nexor.nexor_session where name like '*BDE*%'";
 const char* const kPrefixoBDE = "*BDE*";
 
-void executaSetEmpresa(double empresa) {
-  nexor::db::Query q(Data_Base());
-  q.sql().add(kSqlSetEmpresa);
-  q.paramByName("empresa").setAsFloat(empresa);
-  q.execSql();
-}
-
 }  // namespace
 
 TDataModule_Library::TDataModule_Library(QObject* owner)
@@ -85,7 +78,12 @@ void TDataModule_Library::Database1AfterConnect(nexor::db::Database& database) {
   q.execSql();
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa) { executaSetEmpresa(codigo_empresa); }
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+  nexor::db::Query q(Data_Base());
+  q.sql().add(kSqlSetEmpresa);
+  q.paramByName("empresa").setAsFloat(codigo_empresa);
+  q.execSql();
+}
 
 nexor::db::Database* Data_Base() {
   if (!DataModule_Library) throw nexor::db::Error(0, "Database Data_Base does not exist: the library is not loaded");
