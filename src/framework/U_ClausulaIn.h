@@ -3,6 +3,8 @@
 // readers select in a sub-query of their own ("IN (SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE
 // CHAVE = 2)"). A list is emptied by key and refilled; no transaction of its own.
 
+#include <concepts>
+
 #include "platform/db/value.h"
 
 inline constexpr const char* MsgTipoDadoInvalido = "Tipo de dado inválido!";
@@ -14,5 +16,7 @@ void LimpaClausulaIn(int Chave);
 // with its own type so that readers comparing with numbers and dates find it. NULL and blobs
 // raise "Tipo de dado inválido!" and insert nothing.
 void InsereClausulaIn(int Chave, const nexor::db::Value& Valor);
-// A truth value is no list value; refused where it is written.
-void InsereClausulaIn(int Chave, bool Valor) = delete;
+// A truth value is no list value; refused where it is written (it would pass as the number 1).
+template <class T>
+requires std::same_as<T, bool>
+void InsereClausulaIn(int Chave, T Valor) = delete;
