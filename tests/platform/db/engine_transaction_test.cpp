@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine_test_support.h"
 
 using namespace nexor::db;
@@ -133,4 +135,18 @@ TEST_F(EngineTransactions, TransactionThatOnlyReadSeesLaterCommitsAndWrites) {
   b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (3, 'b')");
   EXPECT_EQ(errorOf([&] { a->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (4, 'a')"); }).code(), 54);
   a->rollback();
+}
+
+TEST_F(EngineTransactions, OpeningSomethingThatIsNoDatabaseFailsInOracleForm) {
+  TempDatabase file;
+  {
+    std::FILE* f = std::fopen(file.path().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is a text file, not a database, and long enough to have a header of sorts", f);
+    std::fclose(f);
+  }
+  Error notDatabase = errorOf([&] { sqlite::openTrusted(file.path(), "tester"); });
+  EXPECT_EQ(notDatabase.code(), 600);
+  EXPECT_NE(notDatabase.message().find("file is not a database"), std::string::npos) << notDatabase.message();
+  EXPECT_EQ(errorOf([&] { sqlite::openTrusted(file.path() + "/no/such/folder.db", "tester"); }).code(), 600);
 }
