@@ -197,8 +197,10 @@ std::string renderValue(const Value& value) {
     case nexor::db::ValueType::Null:
       return "<null>";
     case nexor::db::ValueType::Text: {
+      // Quotes show blanks at the ends, which a row line of the corpus file would lose.
       const std::string& s = *value.textIf();
-      return s.empty() ? "''" : s;
+      if (s.empty() || s.front() == ' ' || s.back() == ' ') return "'" + s + "'";
+      return s;
     }
     case nexor::db::ValueType::DateTime:
       return nexor::db::formatDateTime(value.toDateTime());

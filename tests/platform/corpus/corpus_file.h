@@ -49,7 +49,8 @@ struct Corpus {
 Corpus readCorpus(const std::string& path);
 
 // The text form results are written in: <null>, numbers in shortest form with a decimal point,
-// dates as dd/mm/yyyy hh:nn:ss, blobs as blob:<bytes>.
+// dates as dd/mm/yyyy hh:nn:ss, blobs as blob:<bytes>; texts that are empty or begin or end with a
+// blank in single quotes.
 std::string renderValue(const nexor::db::Value& value);
 std::string renderRow(const std::vector<nexor::db::Value>& row);
 std::string typeName(nexor::db::FieldType type);

@@ -11,6 +11,7 @@
 #include "corpus_database.h"
 #include "corpus_file.h"
 #include "platform/db/error.h"
+#include "platform/db/sqlite/dialect/rewriter.h"
 
 namespace corpus {
 namespace {
@@ -92,8 +93,11 @@ void checkStep(CorpusDatabase& db, const Step& step) {
     ASSERT_NE(it, result.outputs.end()) << "no output " << name;
     EXPECT_EQ(renderValue(it->value), value) << name;
   }
-  // The tags travel to the engine, so its traces and plans still name the calling program.
-  for (const std::string& tag : tags(step.sql)) EXPECT_TRUE(traceHolds(db.trace(), tag)) << tag << " lost";
+  // The tags of a statement travel to the engine, so its traces still name the calling program.
+  // A block's SQL is static SQL, which Oracle itself stores without comments.
+  const auto kind = nexor::db::dialect::statementKind(step.sql);
+  if (kind == nexor::db::dialect::StatementKind::Query || kind == nexor::db::dialect::StatementKind::Dml)
+    for (const std::string& tag : tags(step.sql)) EXPECT_TRUE(traceHolds(db.trace(), tag)) << tag << " lost";
 }
 
 class CorpusCase : public ::testing::TestWithParam<const Case*> {};
