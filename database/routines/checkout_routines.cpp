@@ -86,8 +86,8 @@ void registerCheckoutRoutines(db::RoutineRegistry& registry) {
         stock::requireWriteContext(c);
         const double pedido = pedidoArg(args[0]);
         db::Result acrescimo = runSql(c.connection, kAcrescimo, {{"PEDIDO", db::Value(pedido)}});
-        if (acrescimo.rows.empty())
-          throw db::Error::oracle(20001, "Pedido " + db::Value(pedido).toText() + " não encontrado.");
+        // No such order: nothing to pre-authorise; the caller reports the order.
+        if (acrescimo.rows.empty()) return;
         const double percentual = acrescimo.rows[0][0].toFloat();
         const double valor =
             db::roundHalfAwayFromZero(valorItensPedido(c.connection, pedido) * (1 + percentual / 100), 2);

@@ -346,7 +346,14 @@ std::string TCieloCheckout::DescricaoProdutos(nexor::db::Connection& conexao, co
     if (!lista.empty()) lista += ",";
     lista += linha[0].isNull() ? std::string() : linha[0].toText();
   }
-  if (lista.size() > kTamanhoDescricao) lista.resize(kTamanhoDescricao);
+  // Cut by characters, as the database does, never inside one.
+  std::size_t caracteres = 0, corte = 0;
+  while (corte < lista.size() && caracteres < kTamanhoDescricao) {
+    ++corte;
+    while (corte < lista.size() && (static_cast<unsigned char>(lista[corte]) & 0xC0) == 0x80) ++corte;
+    ++caracteres;
+  }
+  lista.resize(corte);
   std::string descricao;
   for (std::size_t i = 0; i < lista.size(); ++i) {
     descricao += lista[i];
