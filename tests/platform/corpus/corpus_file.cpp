@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/db/datetime.h"
@@ -159,9 +158,20 @@ Corpus readCorpus(const std::string& path) {
       FieldType ft = parseType(type, line);
       currentStep(line).binds.push_back(Bind{name, parseValue(ft, value, line), ft});
     } else if (word == "columns") {
+      // Names with blanks are written in double quotes: "Razão Social":TEXT(100).
       std::vector<ExpectedColumn> cols;
-      std::istringstream words(rest);
-      for (std::string w; words >> w;) cols.push_back(parseColumn(w, line));
+      std::string word;
+      bool quoted = false;
+      for (char ch : rest + " ") {
+        if (ch == '"') {
+          quoted = !quoted;
+        } else if ((ch == ' ' || ch == '\t') && !quoted) {
+          if (!word.empty()) cols.push_back(parseColumn(word, line));
+          word.clear();
+        } else {
+          word += ch;
+        }
+      }
       currentStep(line).columns = cols;
     } else if (word == "rows") {
       Step& step = currentStep(line);

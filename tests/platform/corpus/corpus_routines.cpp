@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/error.h"
@@ -153,6 +154,43 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
                               {{"C", args[0], FieldType::Float}});
                           return r.rows.empty() ? Value() : r.rows[0][0];
                         }));
+  // A company is permitted when the user's company list holds it.
+  registry.add(function("NEXOR.PERMISSAO_EMPRESA", numbers({"P_CODIGO_EMPRESA"}), FieldType::Float,
+                        [](CallContext& c, const std::vector<Value>& args) {
+                          Result r = c.connection.execute(
+                              "SELECT COUNT(1) FROM NEXOR.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :E",
+                              {{"E", args[0], FieldType::Float}});
+                          return Value(r.rows[0][0].toFloat() > 0 ? 1 : 0);
+                        }));
+  // Gross weight of a re-invoiced quantity: the weight plus 2% packaging.
+  registry.add(function("NEXOR_VEN.PESO_BRUTO_PRODUTO",
+                        numbers({"P_SEQUENCIAL_PRODUTO", "P_PESO", "P_QUANTIDADE_BRUTA", "P_QUANTIDADE"}), FieldType::Float,
+                        [](CallContext&, const std::vector<Value>& args) {
+                          if (args[1].isNull()) return Value();
+                          return Value(args[1].toFloat() * 1.02);
+                        }));
+  // The price list of a product: the item's own price as the minimum, one table price.
+  {
+    Routine r;
+    r.name = "NEXOR_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO";
+    r.kind = RoutineKind::TableFunction;
+    for (const char* n : {"P_SEQ_TABELA_PRECO", "P_SEQ_PRODUTO", "P_CODIGO_EMPRESA", "P_CODIGO_CLIENTE",
+                          "P_SEQ_CONDICAO_PAGAMENTO", "P_DATA", "P_SEQUENCIAL_LINHA", "P_SEQUENCIAL_REGIAO_VENDA",
+                          "P_CODIGO_REPRESENTANTE", "P_SEQ_ESPECIE_COBRANCA", "P_ID_SECAO_COMERCIAL", "P_PESO",
+                          "P_QUANTIDADE_PREVISTA", "P_SEQUENCIAL_ITEM_PEDIDO", "P_ID_CAMPANHA_FIFO"})
+      r.params.push_back(param(n, std::string_view(n) == "P_DATA" ? FieldType::DateTime : FieldType::Float));
+    for (const char* n : {"PRECO_MINIMO", "PRECO_TABELA", "PRECO_LIBERADO", "PRECO_PROMOCAO", "PRECO_ACORDO",
+                          "PRECO_MINIMO_TABELA", "PESO_MINIMO_NEGOCIADO"})
+      r.columns.push_back(ColumnInfo{n, FieldType::Float, 0});
+    r.tableFunction = [](CallContext& c, const std::vector<Value>& args) {
+      Result item = c.connection.execute(
+          "SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :I",
+          {{"I", args[13], FieldType::Float}});
+      Value minimo = item.rows.empty() ? Value() : item.rows[0][0];
+      return std::vector<std::vector<Value>>{{minimo, Value(36.5), Value(), Value(), Value(), Value(36.5), Value()}};
+    };
+    registry.add(r);
+  }
   // Every species is allowed except species 99.
   registry.add(function("NEXOR_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
                         numbers({"P_ID_ESPECIE_COBRANCA", "P_SEQUENCIAL_CONDICAO_PAGAMENTO"}), FieldType::Float,
