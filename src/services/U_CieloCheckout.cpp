@@ -20,16 +20,17 @@ const char* const kSqlDadosAPI =
     "SELECT api.id_integracao_api, api.nome, trim(api.usuario) usuario, trim(api.senha) senha, trim(api.token) token, "
     "api.validade_token FROM nexor_mat.integracao_api api WHERE api.id_integracao_api = :id_integracao_api";
 
-// A cents text: two decimals with every "." and "," removed (1234.50 gives "123450").
-#define NEXOR_CENTAVOS(expr) "REPLACE(REPLACE(TO_CHAR(" expr ", 'fm999G999G999D00'), '.', ''), ',', '')"
-
+// The order's checkout data. Amounts go out as cents texts (two decimals with every "." and ","
+// removed: 1234.50 gives "123450"), the weight as grams. The products' description is joined by
+// DescricaoProdutos.
 const char* const kSqlPedido =
     "SELECT X.NUMERO_PEDIDO, X.SEQUENCIAL_PEDIDO, X.ID_LINK, X.ORDER_NUMBER_LINK, X.SITUACAO, X.CARTAO_SITUACAO, "
     "X.PREC_ACRESC_PRE_AUTORIZADO, X.TIPO_INTEGRACAO_API, X.ID_INTEGRACAO_API, X.ID_AUTO_TEXTO_INTEGRACAO, "
-    NEXOR_CENTAVOS("X.VALOR_TOTAL") " VALOR_TOTAL, "
+    "REPLACE(REPLACE(TO_CHAR(X.VALOR_TOTAL, 'fm999G999G999D00'), '.', ''), ',', '') VALOR_TOTAL, "
     "REPLACE(REPLACE(TO_CHAR(X.PESO, 'fm999G999G999D000'), '.', ''), ',', '') PESO, "
-    NEXOR_CENTAVOS("X.VALOR_ENVIADO") " VALOR_ENVIADO, "
-    NEXOR_CENTAVOS("NVL(X.VALOR_NOTA, X.VALOR_ENVIADO)") " VALOR_TOTAL_NOTA, "
+    "REPLACE(REPLACE(TO_CHAR(X.VALOR_ENVIADO, 'fm999G999G999D00'), '.', ''), ',', '') VALOR_ENVIADO, "
+    "REPLACE(REPLACE(TO_CHAR(NVL(X.VALOR_NOTA, X.VALOR_ENVIADO), 'fm999G999G999D00'), '.', ''), ',', '') "
+    "VALOR_TOTAL_NOTA, "
     "X.PARCELAS "
     "FROM (SELECT PD.NUMERO_PEDIDO, PD.SEQUENCIAL_PEDIDO, PD.ID_LINK, PD.ORDER_NUMBER_LINK, PD.SITUACAO, "
     "PD.CARTAO_SITUACAO, EC.PREC_ACRESC_PRE_AUTORIZADO, EC.TIPO_INTEGRACAO_API, EC.ID_INTEGRACAO_API, "
@@ -392,7 +393,7 @@ void TCieloCheckout::GeraToken(nexor::db::Connection& conexao, const std::string
   if (resultado != "OK" || status < 200 || status > 299) throw Error(0, kMsgFalhaToken);
   auto resposta = nlohmann::json::parse(retorno);
   const std::string token = resposta.at("access_token").get<std::string>();
-  (void)resposta.at("token_type");
+  if (!resposta.contains("token_type")) throw Error(0, kMsgFalhaToken);
   const auto& expira = resposta.at("expires_in");
   long long segundos = expira.is_string() ? std::stoll(expira.get<std::string>()) : expira.get<long long>();
   nexor::db::DateTime validade{AgoraLocal().days + static_cast<double>(segundos) / 86400.0};
