@@ -74,7 +74,7 @@ const std::vector<Case>& cases() {
         "(ora_trunc_date(\"PEDIDO\".\"DATA_EMISSAO\") >= (ora_trunc_date(ora_sysdate()) - 90))"}},
       {"SELECT NVL(SUM(QUANTIDADE),0) - :QTDE totalExportado FROM NEXOR_VEN.ITEM_PEDIDO",
        {textBind("QTDE")},
-       {"(ora_nvl(sum(\"ITEM_PEDIDO\".\"QUANTIDADE\"), 0) - ora_num(?1)) AS \"TOTALEXPORTADO\""}},
+       {"ora_dec(ora_nvl(ora_dec(sum(\"ITEM_PEDIDO\".\"QUANTIDADE\")), 0) - ora_num(?1)) AS \"TOTALEXPORTADO\""}},
       {"SELECT NVL(CODIGO_OBJETO_CUSTO,0) C FROM NEXOR_VEN.ROMANEIO",
        {},
        {"ora_nvl(\"ROMANEIO\".\"CODIGO_OBJETO_CUSTO\", '0')"}},

@@ -22,11 +22,28 @@ TEST(OracleNumberFunctions, DivisionIsRealAndRefusesAZeroDivisor) {
                        {"ora_div('5', '2')", "r2.5"},
                        {"ora_div('5,0', 2)", "r2.5"},
                        {"ora_div(-9223372036854775808, -1)", "r9223372036854775808"},
+                       {"ora_div(0.3, 0.1)", "3"},
+                       {"ora_div(0.69, 0.1)", "r6.9"},
                        {"ora_div(NULL, 0)", "NULL"},
                        {"ora_div(1, NULL)", "NULL"},
                        {"ora_div(1, 0)", "ORA-01476: divisor is equal to zero"},
                        {"ora_div(1.5, 0.0)", "ORA-01476: divisor is equal to zero"},
                        {"ora_div('x', 1)", "ORA-01722: invalid number"},
+                   });
+}
+
+// The rewriter wraps every sum, difference, product and SUM/AVG in ora_dec, one operation at a time.
+TEST(OracleNumberFunctions, DecimalValueDropsBinaryNoiseAndKeepsWholeNumbers) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_dec(0.1 + 0.2)", "r0.3"},
+                       {"ora_dec(0.1 + 0.2) = 0.3", "1"},
+                       {"ora_dec(1.1 * 3)", "r3.3"},
+                       {"ora_dec(ora_dec(0.3 - 0.1) - 0.2)", "0"},
+                       {"ora_dec(100 * 1.1)", "110"},
+                       {"ora_dec(9007199254740993)", "9007199254740993"},
+                       {"ora_dec(-12.345678901234567)", "r-12.3456789012346"},
+                       {"ora_dec(NULL)", "NULL"},
                    });
 }
 

@@ -394,8 +394,11 @@ Typed Printer::arithmetic(const Expr& e, Scope& scope) {
   // Oracle divides exactly; SQLite would divide integers as integers and give NULL for zero.
   if (op == "/")
     t.sql = "ora_div(" + a.sql + ", " + b.sql + ")";
-  else
+  else if (dates)
     t.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+  else
+    // Oracle adds decimals: 0.1 + 0.2 is 0.3, never the double 0.30000000000000004.
+    t.sql = "ora_dec(" + a.sql + " " + op + " " + b.sql + ")";
   return t;
 }
 

@@ -137,6 +137,8 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
       t.sql += " " + window(*e.over, scope);
     else
       t.aggregate = true;
+    // A sum of decimals is decimal in Oracle; the doubles SQLite adds carry binary noise.
+    if (fn == "SUM" || fn == "AVG") t.sql = "ora_dec(" + t.sql + ")";
     return t;
   }
   if (isRanking(fn)) {

@@ -30,7 +30,18 @@ void divide(FunctionCall& call) {
   if (a->isInteger && b->isInteger && !(a->integer == std::numeric_limits<std::int64_t>::min() && b->integer == -1) &&
       a->integer % b->integer == 0)
     return call.resultNumber(Number::ofInteger(a->integer / b->integer));
-  call.resultDouble(a->toDouble() / b->toDouble());
+  // A quotient with a fraction drops the binary noise beyond 15 digits (0.3 / 0.1 is 3).
+  const double q = a->toDouble() / b->toDouble();
+  call.resultDouble(q == std::trunc(q) ? q : significant15(q));
+}
+
+// The decimal value of a sum, difference or product: the double at 15 significant digits, so
+// binary noise never reaches a result or a comparison. Whole numbers pass as they are.
+void decimal(FunctionCall& call) {
+  auto n = call.number(0);
+  if (!n) return call.resultNull();
+  if (n->isInteger) return call.resultNumber(*n);
+  call.resultDouble(significant15(n->real));
 }
 
 // ROUND and TRUNC share the shape: whole numbers at d >= 0 are already there.
@@ -137,6 +148,7 @@ void extreme(FunctionCall& call) {
 
 void registerNumberFunctions(sqlite3* db, const SessionState* session) {
   defineFunction(db, "ora_div", 2, Purity::Raising, sqliteEntry<divide>, session);
+  defineFunction(db, "ora_dec", 1, Purity::Deterministic, sqliteEntry<decimal>, session);
   for (int argc : {1, 2}) {
     defineFunction(db, "ora_round", argc, Purity::Raising, sqliteEntry<roundOrTruncate<true>>, session);
     defineFunction(db, "ora_trunc", argc, Purity::Raising, sqliteEntry<roundOrTruncate<false>>, session);
