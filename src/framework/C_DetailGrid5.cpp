@@ -66,7 +66,8 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name) : TF_Global
   Exclui1 = nexor::ui::menuItem(PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
 
   siLang_F_DetailGrid5 = new nexor::ui::Translation(this, "siLang_F_DetailGrid5");
-  siLang_F_DetailGrid5->addMessage("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+  siLang_F_DetailGrid5->addMessage("IDS_0",
+                                   {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
   siLang_F_DetailGrid5->addMessage(
       "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
 
@@ -159,8 +160,8 @@ void TF_DetailGrid5::ConsultaRegistro(nexor::db::Query& MTable) {
 
 void TF_DetailGrid5::ExcluiRegistro(nexor::db::Query& MTable, bool Pergunta, int Retorno) {
   if (Pergunta) {
-    Retorno = static_cast<int>(
-        nexor::ui::messageDlg(siLang_F_DetailGrid5->message("IDS_0"), nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo));
+    Retorno = static_cast<int>(nexor::ui::messageDlg(siLang_F_DetailGrid5->message("IDS_0"),
+                                                     nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo));
   }
   if (Retorno != static_cast<int>(ModalResult::Yes)) return;
   MainTable = &MTable;

@@ -193,8 +193,7 @@ void TF_EntryGrid5::CliqueTituloCxGrid(nexor::ui::GridView& pGrid, const std::st
   if (!query) throw std::logic_error("CliqueTituloCxGrid: the view does not show a query");
   QHeaderView* titulos = pGrid.table()->horizontalHeader();
   const int coluna = pGrid.model()->columnOf(Campo);
-  const bool ascendente = titulos->isSortIndicatorShown() && coluna >= 0 &&
-                          titulos->sortIndicatorSection() == coluna &&
+  const bool ascendente = titulos->isSortIndicatorShown() && coluna >= 0 && titulos->sortIndicatorSection() == coluna &&
                           titulos->sortIndicatorOrder() == Qt::AscendingOrder;
   OrdenaPorCampo(*query, Campo, TMarcadorWhere::SemMarcadorWhere, ascendente ? "DESC" : "ASC");
   if (coluna >= 0) {

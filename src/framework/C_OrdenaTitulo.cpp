@@ -27,8 +27,7 @@ void OrdenaPorCampo(nexor::db::Query& Query, const std::string& Campo, TMarcador
   if (achouOrdem) {
     while (sql.count() > ordem) sql.remove(sql.count() - 1);
   }
-  const bool poeWhere =
-      Regra == TMarcadorWhere::SemOrdemAnterior ? !achouOrdem : LinhaMarcador(sql, ClausulaWhere) < 0;
+  const bool poeWhere = Regra == TMarcadorWhere::SemOrdemAnterior ? !achouOrdem : LinhaMarcador(sql, ClausulaWhere) < 0;
   if (poeWhere) sql.add(ClausulaWhere);
   sql.add(ClausulaOrderBy);
   sql.add("ORDER BY " + CampoEntreAspas(Campo) + (Sentido.empty() ? "" : " " + Sentido));

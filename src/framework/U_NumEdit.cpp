@@ -34,9 +34,8 @@ class ValidadorNumero : public QValidator {
   State validate(QString& texto, int&) const override {
     if (!edit_.hasFocus()) return Acceptable;
     QString sep = QRegularExpression::escape(QString(separadorDecimal()));
-    QString padrao = edit_.Decimals() > 0
-                         ? QString("^-?\\d*(%1\\d{0,%2})?$").arg(sep).arg(edit_.Decimals())
-                         : QString("^-?\\d*$");
+    QString padrao =
+        edit_.Decimals() > 0 ? QString("^-?\\d*(%1\\d{0,%2})?$").arg(sep).arg(edit_.Decimals()) : QString("^-?\\d*$");
     return QRegularExpression(padrao).match(texto).hasMatch() ? Acceptable : Invalid;
   }
 
@@ -106,7 +105,8 @@ QString TNumEdit::TextoSimples() const {
 }
 
 void TNumEdit::mostraValor(double valor) {
-  const QString t = QString::fromStdString(nexor::db::formatFloat(mascara(decimals_, showSeparator_ && !hasFocus()), valor));
+  const QString t =
+      QString::fromStdString(nexor::db::formatFloat(mascara(decimals_, showSeparator_ && !hasFocus()), valor));
   setText(t);
   if (hasFocus()) selectAll();
 }
@@ -229,8 +229,7 @@ void TNumEdit::digita(QChar tecla) {
     return;
   }
 
-  if (tecla.isDigit() && semSelecao && posSep >= 0 && cursorPosition() > posSep &&
-      t.size() - posSep - 1 >= decimals_) {
+  if (tecla.isDigit() && semSelecao && posSep >= 0 && cursorPosition() > posSep && t.size() - posSep - 1 >= decimals_) {
     if (cursorPosition() >= t.size()) {
       QApplication::beep();
       return;

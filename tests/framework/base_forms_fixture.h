@@ -1,7 +1,7 @@
 #pragma once
 // What the base-form tests share: the library loaded on a database with the Oracle dialect and the
-// tables the base forms read (the employees' rights), attached as the host would; the session's prohibitions; scripted answers for every
-// message and window; failures that reach the exception handler collected; synthetic input.
+// tables the base forms read (the employees' rights), attached as the host would; the session's prohibitions; scripted
+// answers for every message and window; failures that reach the exception handler collected; synthetic input.
 
 #include <gtest/gtest.h>
 

@@ -203,9 +203,10 @@ TEST_F(OrdenaTituloTest, ViewTitleClicksToggleAscendingAndDescending) {
   lista.MainTable.open();
   nexor::ui::GridView grade(nullptr, "Grade");
   grade.setDataSource(&lista.DS_MainTable);
-  const std::pair<const char*, const char*> cliques[] = {
-      {"NOME", "ORDER BY \"NOME\" ASC"}, {"NOME", "ORDER BY \"NOME\" DESC"}, {"NOME", "ORDER BY \"NOME\" ASC"},
-      {"ID", "ORDER BY \"ID\" ASC"}};
+  const std::pair<const char*, const char*> cliques[] = {{"NOME", "ORDER BY \"NOME\" ASC"},
+                                                         {"NOME", "ORDER BY \"NOME\" DESC"},
+                                                         {"NOME", "ORDER BY \"NOME\" ASC"},
+                                                         {"ID", "ORDER BY \"ID\" ASC"}};
   for (auto [campo, linha] : cliques) {
     lista.CliqueTituloCxGrid(grade, campo);
     EXPECT_EQ(lista.MainTable.sql().lines().back(), linha);

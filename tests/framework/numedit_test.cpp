@@ -128,12 +128,8 @@ TEST_F(NumEditTest, PasteTakesOnlyNumbersThatFit) {
     const char* depois;
   };
   const Caso casos[] = {
-      {"1.234,5", "99", true, "1234,5"},
-      {" 7 ", "12", false, "127"},
-      {"1a2", "99", true, "99"},
-      {"1,234", "99", true, "99"},
-      {"-5", "12", false, "12"},
-      {"abc", "", false, ""},
+      {"1.234,5", "99", true, "1234,5"}, {" 7 ", "12", false, "127"}, {"1a2", "99", true, "99"},
+      {"1,234", "99", true, "99"},       {"-5", "12", false, "12"},   {"abc", "", false, ""},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.colado);

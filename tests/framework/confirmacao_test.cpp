@@ -1,0 +1,178 @@
+// The confirmation dialogs: the supervisor's login proved against the credential store and the
+// confirming right, the password kept nowhere; the reason dialog that wants a reason.
+
+#include <QApplication>
+
+#include "base_forms_fixture.h"
+#include "framework/U_Login_Confirmacao.h"
+#include "framework/U_MotivoSintegra.h"
+#include "platform/db/error.h"
+
+namespace framework_testing {
+namespace {
+
+using nexor::ui::MessageKind;
+using nexor::ui::ModalResult;
+
+class LoginConfirmacaoTest : public BibliotecaTest {
+ protected:
+  LoginConfirmacaoTest() : BibliotecaTest(true) {}
+  void SetUp() override {
+    BibliotecaTest::SetUp();
+    nexor::db::sqlite::setPasswordHashCost(nexor::db::sqlite::PasswordHashCost::Minimal);
+    nexor::db::sqlite::createUser(*conexao, "SUPER", "Senha#Forte9", 7);
+    nexor::db::sqlite::createUser(*conexao, "CHEFE", "chefe123", 8);
+    nexor::db::sqlite::createUser(*conexao, "VENDAS", "vendas", 42);
+    nativo("INSERT INTO NEXOR_RH__FUNCIONARIO VALUES ('SUPER', 1, 0), ('CHEFE', 0, 1)");
+  }
+
+  // Shows the dialog, types and presses OK for each attempt, expecting the error `mensagens` in
+  // order, and returns it closed.
+  struct Tentativa {
+    std::string usuario, senha;
+  };
+  std::unique_ptr<TF_Login_Confirmacao> confirma(const std::string& direito, const std::vector<Tentativa>& tentativas,
+                                                 const std::vector<const char*>& mensagens = {}, bool cancela = false) {
+    auto dialogo = std::make_unique<TF_Login_Confirmacao>(nullptr, direito);
+    respostas.modal("F_Login_Confirmacao", [&](QWidget&) {
+      for (const Tentativa& t : tentativas) {
+        dialogo->Usuario->setText(QString::fromStdString(t.usuario));
+        dialogo->Senha->setText(QString::fromStdString(t.senha));
+        dialogo->B_OK->click();
+        EXPECT_TRUE(dialogo->Senha->text().isEmpty());
+        EXPECT_FALSE(dialogo->Database_Login.params().hasName("PASSWORD"));
+      }
+      if (cancela) dialogo->B_Cancela->click();
+      return ModalResult::Cancel;
+    });
+    for (const char* m : mensagens) respostas.answer(ModalResult::Ok, MessageKind::Error, m);
+    dialogo->showModal();
+    return dialogo;
+  }
+};
+
+TEST_F(LoginConfirmacaoTest, OpensWithTheSessionUserAndAMaskedPassword) {
+  TF_Login_Confirmacao dialogo(nullptr, DireitoClienteDevRomaneio);
+  respostas.modal("F_Login_Confirmacao", [&](QWidget&) {
+    EXPECT_EQ(dialogo.Usuario->text().toStdString(), "VENDAS");
+    EXPECT_EQ(dialogo.Senha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialogo.windowTitle().toStdString(), "Login");
+    return ModalResult::Cancel;
+  });
+  dialogo.showModal();
+  EXPECT_FALSE(dialogo.conectou);
+}
+
+TEST_F(LoginConfirmacaoTest, AcceptsOnlyRightCredentialsOfAUserWithTheRight) {
+  struct Caso {
+    const char* nome;
+    const char* direito;
+    Tentativa tentativa;
+    const char* mensagem;  // nullptr: accepted
+  };
+  const Caso casos[] = {
+      {"supervisor with the right", DireitoClienteDevRomaneio, {"SUPER", "Senha#Forte9"}, nullptr},
+      {"user typed in lower case", DireitoClienteDevRomaneio, {"super", "Senha#Forte9"}, nullptr},
+      {"other right, other supervisor", DireitoPedidoSemSintegra, {"CHEFE", "chefe123"}, nullptr},
+      {"wrong password", DireitoClienteDevRomaneio, {"SUPER", "senha#forte9"}, MSG_SenhaUsuario},
+      {"unknown user", DireitoClienteDevRomaneio, {"NINGUEM", "x"}, MSG_SenhaUsuario},
+      {"valid account without the right",
+       DireitoPedidoSemSintegra,
+       {"SUPER", "Senha#Forte9"},
+       MSG_SemDireitoConfirmacao},
+      {"valid account without an employee row",
+       DireitoClienteDevRomaneio,
+       {"VENDAS", "vendas"},
+       MSG_SemDireitoConfirmacao},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<const char*> mensagens;
+    if (c.mensagem) mensagens.push_back(c.mensagem);
+    auto dialogo = confirma(c.direito, {c.tentativa}, mensagens);
+    EXPECT_EQ(dialogo->conectou, c.mensagem == nullptr);
+    EXPECT_EQ(dialogo->current_user,
+              c.mensagem ? "" : QString::fromStdString(c.tentativa.usuario).toUpper().toStdString());
+    EXPECT_FALSE(dialogo->Database_Login.connected()) << "the confirming connection closes with the dialog";
+    EXPECT_TRUE(respostas.done());
+  }
+}
+
+TEST_F(LoginConfirmacaoTest, AWrongPasswordLeavesTheDialogOpenForAnotherTry) {
+  auto dialogo =
+      confirma(DireitoClienteDevRomaneio, {{"SUPER", "errada"}, {"SUPER", "Senha#Forte9"}}, {MSG_SenhaUsuario});
+  EXPECT_TRUE(dialogo->conectou);
+  EXPECT_EQ(dialogo->current_user, "SUPER");
+  EXPECT_TRUE(dialogo->permiteClienteDevRomaneio());
+}
+
+TEST_F(LoginConfirmacaoTest, ConnectionFailureIsNotReportedAsAWrongPassword) {
+  TF_Login_Confirmacao dialogo(nullptr, DireitoClienteDevRomaneio);
+  dialogo.Database_Login.setConnectionFactory(
+      [](const nexor::db::ConnectParams&) -> std::shared_ptr<nexor::db::Connection> {
+        throw nexor::db::Error(12541, "ORA-12541: TNS:no listener");
+      });
+  respostas.modal("F_Login_Confirmacao", [&](QWidget&) {
+    dialogo.Senha->setText("Senha#Forte9");
+    dialogo.B_OK->click();
+    return ModalResult::Cancel;
+  });
+  respostas.answer(ModalResult::Ok, MessageKind::Error, "ORA-12541: TNS:no listener");
+  dialogo.showModal();
+  EXPECT_FALSE(dialogo.conectou);
+  ASSERT_FALSE(respostas.asked().empty());
+  for (const auto& q : respostas.messages()) EXPECT_EQ(q.text.find("Senha#Forte9"), std::string::npos);
+}
+
+TEST_F(LoginConfirmacaoTest, CancelConfirmsNothing) {
+  auto dialogo = confirma(DireitoClienteDevRomaneio, {}, {}, true);
+  EXPECT_FALSE(dialogo->conectou);
+  EXPECT_FALSE(dialogo->isVisible());
+}
+
+TEST_F(LoginConfirmacaoTest, RightOfManifestReleaseIsReadForTheTypedUser) {
+  TF_Login_Confirmacao dialogo(nullptr, DireitoPedidoSemSintegra);
+  dialogo.Usuario->setText("chefe");
+  EXPECT_FALSE(dialogo.permiteClienteDevRomaneio());
+  dialogo.Usuario->setText("SUPER");
+  EXPECT_TRUE(dialogo.permiteClienteDevRomaneio());
+  dialogo.Usuario->setText("NINGUEM");
+  EXPECT_FALSE(dialogo.permiteClienteDevRomaneio());
+  EXPECT_THROW(TF_Login_Confirmacao(nullptr, "USERNAME"), std::invalid_argument);
+}
+
+class MotivoSintegraTest : public AplicacaoTest {
+ protected:
+  nexor::ui::ScriptedAnswerer respostas{[](const std::string& falha) { ADD_FAILURE() << falha; }};
+};
+
+TEST_F(MotivoSintegraTest, OkWantsAReason) {
+  struct Caso {
+    const char* motivo;
+    bool cancela;
+    bool ok;
+  };
+  for (Caso c : {Caso{"", false, false}, Caso{"   \n ", false, false}, Caso{"Cliente com cadastro em dia", false, true},
+                 Caso{"Cliente com cadastro em dia", true, false}}) {
+    SCOPED_TRACE(c.motivo);
+    TF_MotivoSintegra dialogo;
+    const bool vazio = QString(c.motivo).trimmed().isEmpty();
+    respostas.modal("F_MotivoSintegra", [&](QWidget&) {
+      dialogo.Memo1->setPlainText(c.motivo);
+      if (c.cancela) {
+        dialogo.SpeedButton1->click();
+      } else {
+        dialogo.B_Sair->click();
+        EXPECT_EQ(dialogo.isVisible(), vazio) << "an empty reason keeps the dialog open";
+      }
+      return ModalResult::Cancel;
+    });
+    if (vazio) respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_InformeMotivo);
+    dialogo.showModal();
+    EXPECT_EQ(dialogo.ok, c.ok);
+    EXPECT_TRUE(respostas.done());
+  }
+}
+
+}  // namespace
+}  // namespace framework_testing
