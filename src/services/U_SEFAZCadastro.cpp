@@ -331,8 +331,7 @@ TRetornoConsultaCadastro ConsultaCadastro(const std::string& CNPJ, const std::st
       if (!resposta) return falhou(falha);
       d.XML = *resposta;
     }
-    if (FindString("EXCEPTION", d.XML) || FindString("EspdManNFeException", d.XML))
-      return falhou(limpaExcecao(d.XML));
+    if (FindString("EXCEPTION", d.XML) || FindString("EspdManNFeException", d.XML)) return falhou(limpaExcecao(d.XML));
     if (!guardado && caracteresUtf8(d.XML) <= kMaximoCache && !GetValueTag("cStat", d.XML).empty()) {
       try {
         gravaCache(CNPJ, UF, d.XML);

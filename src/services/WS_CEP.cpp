@@ -28,16 +28,15 @@ void coletaStructs(const pugi::xml_node& no, CepStructArray& saida) {
     if (filho.type() != pugi::node_element) continue;
     if (filhoLocal(filho, "cep")) {
       auto texto = [&filho](std::string_view nome) { return std::string(filhoLocal(filho, nome).child_value()); };
-      saida.push_back({texto("cod_munic"), texto("cep"), texto("endereco"), texto("uf"), texto("nome_munic"),
-                       texto("bairro")});
+      saida.push_back(
+          {texto("cod_munic"), texto("cep"), texto("endereco"), texto("uf"), texto("nome_munic"), texto("bairro")});
     } else {
       coletaStructs(filho, saida);
     }
   }
 }
 
-std::string envelope(const std::string& operacao, const std::vector<std::pair<std::string, std::string>>& tipos,
-                     const std::vector<std::string>& valores) {
+std::string envelope(const std::string& operacao, const std::vector<ITVRCep::Parte>& partes) {
   pugi::xml_document doc;
   auto decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -51,10 +50,10 @@ std::string envelope(const std::string& operacao, const std::vector<std::pair<st
   body.append_attribute("SOAP-ENV:encodingStyle") = "http://schemas.xmlsoap.org/soap/encoding/";
   auto op = body.append_child(("NS1:" + operacao).c_str());
   op.append_attribute("xmlns:NS1") = NamespaceITVRCep;
-  for (std::size_t i = 0; i < tipos.size(); ++i) {
-    auto parte = op.append_child(tipos[i].first.c_str());
-    parte.append_attribute("xsi:type") = tipos[i].second.c_str();
-    parte.text().set(valores[i].c_str());
+  for (const ITVRCep::Parte& p : partes) {
+    auto parte = op.append_child(p.nome.c_str());
+    parte.append_attribute("xsi:type") = p.tipo.c_str();
+    parte.text().set(p.valor.c_str());
   }
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
@@ -75,18 +74,12 @@ CepStructArray LeCepStructArray(const std::string& XML) {
 }
 
 CepStructArray ITVRCep::chama(const std::string& operacao, const std::vector<Parte>& partes) {
-  std::vector<std::pair<std::string, std::string>> tipos;
-  std::vector<std::string> valores;
-  for (const Parte& p : partes) {
-    tipos.emplace_back(p.nome, p.tipo);
-    valores.push_back(p.valor);
-  }
   nexor::net::HttpRequest pedido;
   pedido.method = "POST";
   pedido.url = endereco_;
   pedido.headers = {{"Content-Type", "text/xml; charset=utf-8"},
                     {"SOAPAction", "\"" + std::string(NamespaceITVRCep) + "#" + operacao + "\""}};
-  pedido.body = envelope(operacao, tipos, valores);
+  pedido.body = envelope(operacao, partes);
   nexor::net::HttpResponse resposta = nexor::net::send(pedido, OpcoesHttp());
   if (!resposta.replied()) throw ESOAPFalha(resposta.errorText);
   if (resposta.status < 200 || resposta.status > 299) {

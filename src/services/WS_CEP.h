@@ -40,10 +40,12 @@ class ITVRCep {
                                   const std::string& nome_munic, const std::string& uf, int limit,
                                   const std::string& pInfo);
 
- private:
+  // One part of an operation: name, xsi:type and value, in the operation's order.
   struct Parte {
     std::string nome, tipo, valor;
   };
+
+ private:
   CepStructArray chama(const std::string& operacao, const std::vector<Parte>& partes);
 
   std::string endereco_;

@@ -1,0 +1,142 @@
+#include "services/U_ExpedicaoLogin.h"
+
+#include <QValidator>
+#include <algorithm>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "framework/U_Login_Confirmacao.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/ui/components.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/messages.h"
+
+TF_ExpedicaoLogin* F_ExpedicaoLogin = nullptr;
+
+namespace {
+
+const char* const SQL_DireitoLiberacao =
+    "SELECT f.libera_pedido_sem_sintegra FROM nexor_rh.funcionario f WHERE f.username = :USUARIO";
+// The invalid-login code of the credential check.
+constexpr int kLoginInvalido = 1017;
+
+class Maiusculas : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& texto, int&) const override {
+    texto = texto.toUpper();
+    return Acceptable;
+  }
+};
+
+void apaga(std::string& segredo) {
+  std::fill(segredo.begin(), segredo.end(), '\0');
+  segredo.clear();
+}
+
+bool possuiDireitoLiberacao(const std::string& usuario) {
+  nexor::db::Query q(Data_Base());
+  q.sql().add(SQL_DireitoLiberacao);
+  q.paramByName("USUARIO").setAsString(usuario);
+  q.open();
+  return !q.isEmpty() && !q.field(0).isNull() && q.field(0).asFloat() == 1;
+}
+
+}  // namespace
+
+TF_ExpedicaoLogin::TF_ExpedicaoLogin(QWidget* parent)
+    : TFilter(parent, "F_ExpedicaoLogin"), Database_Login("Database_Login") {
+  setWindowTitle("Login");
+  Database_Login.setSessionName("Default");
+  QWidget* corpo = nexor::ui::panel(this, "Panel1");
+  Label3 = nexor::ui::label(corpo, "Label3", "Digite o nome do usuário e a senha");
+  Label1 = nexor::ui::label(corpo, "Label1", "&Usuário");
+  Usuario = nexor::ui::edit(corpo, "Usuario", 30);
+  Usuario->setValidator(new Maiusculas(Usuario));
+  Label2 = nexor::ui::label(corpo, "Label2", "&Senha");
+  Senha = nexor::ui::edit(corpo, "Senha");
+  Senha->setEchoMode(QLineEdit::Password);
+  Senha->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  Label1->setBuddy(Usuario);
+  Label2->setBuddy(Senha);
+
+  nexor::ui::events(Usuario).setOnExit([this](QObject* s) { UsuarioExit(s); });
+  nexor::ui::events(Senha).setOnExit([this](QObject* s) { SenhaExit(s); });
+  onShow = [this](QObject* s) { FormShow(s); };
+}
+
+TF_ExpedicaoLogin::~TF_ExpedicaoLogin() { Database_Login.close(); }
+
+void TF_ExpedicaoLogin::FormShow(QObject*) {
+  Conectou = false;
+  Usuario->setText(QString::fromStdString(RetornaUsuario()));
+  setActiveControl(Senha);
+}
+
+void TF_ExpedicaoLogin::UsuarioExit(QObject*) { Usuario->setText(Usuario->text().toUpper()); }
+
+void TF_ExpedicaoLogin::SenhaExit(QObject*) {
+  if (!Senha->text().isEmpty()) B_OK->click();
+}
+
+void TF_ExpedicaoLogin::FormKeyPress(QObject* Sender, QChar& Key) {
+  if (Key == QChar(27)) {
+    Key = QChar();
+    B_CancelaClick(Sender);
+    return;
+  }
+  TFilter::FormKeyPress(Sender, Key);
+}
+
+bool TF_ExpedicaoLogin::confirma() {
+  const std::string usuario = Usuario->text().trimmed().toUpper().toStdString();
+  std::string senha = Senha->text().toStdString();
+  Senha->clear();
+
+  Database_Login.close();
+  Database_Login.params().clear();
+  Database_Login.params().setValue("SERVER NAME", Data_Base()->connection().databaseName());
+  Database_Login.params().setValue("USER NAME", usuario);
+  Database_Login.params().setValue("PASSWORD", senha);
+  apaga(senha);
+  std::string falha;
+  bool senhaErrada = false;
+  try {
+    Database_Login.open();
+  } catch (const nexor::db::Error& e) {
+    senhaErrada = e.code() == kLoginInvalido;
+    falha = e.message();
+  }
+  Database_Login.params().setValue("PASSWORD", "");
+  if (!Database_Login.connected()) {
+    nexor::ui::messageDlg(senhaErrada ? std::string(MSG_SenhaUsuario) : MSG_FalhaConexaoLogin + falha,
+                          nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+    return false;
+  }
+  const int codigo = static_cast<int>(Database_Login.connection().session().uid);
+  Database_Login.close();
+  // The password proves who typed it; that person must hold the right, not the session's user.
+  if (!possuiDireitoLiberacao(usuario)) {
+    nexor::ui::messageDlg(MSG_SemDireitoConfirmacao, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+    return false;
+  }
+  Current_User = usuario;
+  Codigo_User = codigo;
+  return true;
+}
+
+void TF_ExpedicaoLogin::B_OKClick(QObject*) {
+  Conectou = false;
+  Current_User.clear();
+  Codigo_User = 0;
+  Conectou = confirma();
+  setModalResult(Conectou ? nexor::ui::ModalResult::Ok : nexor::ui::ModalResult::Cancel);
+  if (!isModal()) close();
+}
+
+void TF_ExpedicaoLogin::B_CancelaClick(QObject*) {
+  Conectou = false;
+  setModalResult(nexor::ui::ModalResult::Cancel);
+  if (!isModal()) close();
+}
