@@ -1,3 +1,130 @@
 #include "framework/U_PesquisaGlobal2.h"
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : Form(parent, "F_PesquisaGlobal2") {}
+#include <QComboBox>
+#include <QFrame>
+#include <QLayout>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "framework/C_OrdenaTitulo.h"
+#include "platform/db/error.h"
+#include "platform/db/field.h"
+#include "platform/ui/components.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/wait_cursor.h"
+
+const QStringList& TF_PesquisaGlobal2::Operadores() {
+  static const QStringList lista = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+  return lista;
+}
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : TF_Global_Form5(parent, "F_PesquisaGlobal2") {
+  using namespace nexor::ui;
+  setWindowTitle("Pesquisa ");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  Query.setName("Query");
+
+  B_OK = speedButton(ToolBar1, "B_OK", "&OK");
+  B_Cancela = speedButton(ToolBar1, "B_Cancela", "&Cancela");
+  B_Pesquisa = speedButton(ToolBar1, "B_Pesquisa", "&Pesquisar");
+  ToolBar1->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
+
+  Panel1 = panel(this, "Panel1", Qt::Horizontal);
+  Word_Search = edit(Panel1, "Word_Search");
+  ComboBox1 = comboBox(Panel1, "ComboBox1");
+  ComboBox2 = comboBox(Panel1, "ComboBox2", Operadores());
+  RadioMaiuscula = radioButton(Panel1, "RadioMaiuscula", "&Maiúsculas");
+  RadioMinuscula = radioButton(Panel1, "RadioMinuscula", "Mi&núsculas");
+  RadioIdentico = radioButton(Panel1, "RadioIdentico", "&Idêntico");
+  RadioMaiuscula->setChecked(true);
+
+  DBGrid1 = new GridView(this, "DBGrid1");
+  place(DBGrid1, "DBGrid1");
+  DBGrid1->setReadOnly(true);
+  DBGrid1->setDataset(&Query);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", "&Pesquisar", "F3");
+  OK1 = menuItem(PopupMenu1, "OK1", "OK", "Return");
+  Cancela1 = menuItem(PopupMenu1, "Cancela1", "Cancela", "Esc");
+  AssociaMenu(DBGrid1, PopupMenu1);
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName("PopupMenu2");
+  Localizar1 = menuItem(PopupMenu2, "Localizar1", "Pesquisar", "Return");
+  AssociaMenu(Word_Search, PopupMenu2);
+
+  B_OK->onClick = [this](QObject* s) { B_OKClick(s); };
+  OK1->onClick = [this](QObject* s) { B_OKClick(s); };
+  B_Cancela->onClick = [this](QObject* s) { B_CancelaClick(s); };
+  Cancela1->onClick = [this](QObject* s) { B_CancelaClick(s); };
+  B_Pesquisa->onClick = [this](QObject* s) { B_PesquisaClick(s); };
+  Pesquisar1->onClick = [this](QObject* s) { B_PesquisaClick(s); };
+  Localizar1->onClick = [this](QObject* s) { B_PesquisaClick(s); };
+  DBGrid1->onDblClick = [this](QObject* s) { B_OKClick(s); };
+  DBGrid1->onTitleClick = [this](const std::string& campo) {
+    OrdenaPorCampo(Query, campo, TMarcadorWhere::SemOrdemAnterior);
+  };
+  onShow = [this](QObject* s) { FormShow(s); };
+}
+
+nexor::db::Value TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField,
+                                          int DefaultOperator, pgStyle Style) {
+  Query.close();
+  Query.setDatabase(Data_Base());
+  MontaSQLPesquisa(Query.sql(), SQL);
+  struct Fecha {
+    nexor::db::Query& q;
+    ~Fecha() { q.close(); }
+  } fecha{Query};
+  this->ResultField = ResultField;
+  Query.open();
+  campos_.clear();
+  for (int i = 0; i < Query.fieldCount(); ++i)
+    campos_.push_back({Query.field(i).fieldName(), Query.field(i).dataType(), Query.field(i).size()});
+  DBGrid1->model()->setColumns({});
+
+  const bool pesquisa = Style == pgStyle::pgWordSearch;
+  B_Pesquisa->setVisible(pesquisa);
+  Panel1->setVisible(pesquisa);
+  Pesquisar1->setEnabled(pesquisa);
+  Tag = pesquisa ? 1 : 0;
+  if (pesquisa) {
+    ComboBox1->clear();
+    for (const nexor::db::ColumnInfo& c : campos_) ComboBox1->addItem(QString::fromStdString(c.name));
+    ComboBox1->setCurrentIndex(DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : -1);
+    ComboBox2->setCurrentIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1
+                                                                                             : -1);
+  }
+  if (showModal() != nexor::ui::ModalResult::Ok) return {};
+  return Query.field(this->ResultField - 1).value();
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick(QObject*) {
+  TOperadorPesquisa operador;
+  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
+    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
+    throw nexor::db::Abort();
+  }
+  const std::string campo = ComboBox1->currentText().toStdString();
+  nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
+  for (const nexor::db::ColumnInfo& c : campos_)
+    if (nexor::ui::sameField(c.name, campo)) tipo = c.type;
+  TModoCaixa modo = TModoCaixa::Maiusculas;
+  if (RadioMinuscula->isChecked()) modo = TModoCaixa::Minusculas;
+  if (RadioIdentico->isChecked()) modo = TModoCaixa::Identico;
+  nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
+  AplicaCriterio(Query, MontaCriterio(campo, tipo, operador, modo, Word_Search->text()));
+  Query.open();
+}
+
+void TF_PesquisaGlobal2::B_OKClick(QObject*) { setModalResult(nexor::ui::ModalResult::Ok); }
+
+void TF_PesquisaGlobal2::B_CancelaClick(QObject*) { setModalResult(nexor::ui::ModalResult::Cancel); }
+
+void TF_PesquisaGlobal2::FormShow(QObject*) {
+  if (Tag == 1 && Word_Search->isVisible() && Word_Search->isEnabled())
+    Word_Search->setFocus();
+  else
+    DBGrid1->table()->setFocus();
+}

@@ -1,10 +1,62 @@
 #pragma once
-// The older search dialog, kept for the library's globals; no screen uses it. The form exists so the library can create and free it; its contents come
-// with the screen's own unit.
+// The older lookup, created and freed with the library; no screen of this system opens it. It is
+// the search dialog without a sort at opening and without hiding ROWID columns; its operator list
+// starts with "Contendo", its search never closes the dialog by itself, and Enter in the grid
+// closes it with OK.
 
-#include "platform/ui/form.h"
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <string>
+#include <vector>
 
-class TF_PesquisaGlobal2 : public nexor::ui::Form {
+#include "framework/C_Global_Form5.h"
+#include "framework/U_CriterioPesquisa.h"
+#include "framework/U_PesquisaGlobal5.h"
+#include "platform/db/query.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/grid_view.h"
+
+class QComboBox;
+class QFrame;
+
+class TF_PesquisaGlobal2 : public TF_Global_Form5 {
+  Q_OBJECT
  public:
   explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
+
+  nexor::db::Query Query;
+  nexor::ui::GridView* DBGrid1;
+  QFrame* Panel1;
+  QLineEdit* Word_Search;
+  QComboBox* ComboBox1;
+  QComboBox* ComboBox2;
+  QRadioButton* RadioMaiuscula;
+  QRadioButton* RadioMinuscula;
+  QRadioButton* RadioIdentico;
+  nexor::ui::SpeedButton* B_OK;
+  nexor::ui::SpeedButton* B_Cancela;
+  nexor::ui::SpeedButton* B_Pesquisa;
+  QMenu* PopupMenu1;
+  nexor::ui::MenuItem* Pesquisar1;
+  nexor::ui::MenuItem* OK1;
+  nexor::ui::MenuItem* Cancela1;
+  QMenu* PopupMenu2;
+  nexor::ui::MenuItem* Localizar1;
+
+  int ResultField = 1;
+  int Tag = 0;
+
+  // "Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>".
+  static const QStringList& Operadores();
+
+  nexor::db::Value Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+
+  void B_PesquisaClick(QObject* Sender);
+  void B_OKClick(QObject* Sender);
+  void B_CancelaClick(QObject* Sender);
+  void FormShow(QObject* Sender);
+
+ private:
+  std::vector<nexor::db::ColumnInfo> campos_;
 };
