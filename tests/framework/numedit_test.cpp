@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 
 #include "base_forms_fixture.h"
 #include "framework/U_NumEdit.h"
@@ -139,6 +140,22 @@ TEST_F(NumEditTest, PasteTakesOnlyNumbersThatFit) {
     tecla(*edit, Qt::Key_V, "\x16", Qt::ControlModifier);
     EXPECT_EQ(edit->text().toStdString(), c.depois);
   }
+}
+
+TEST_F(NumEditTest, ClickIntoTheEditSelectsTheWholeNumber) {
+  edit->SetValue(1234.5);
+  ativa(form);
+  foca(*outro);
+  const QPointF meio(edit->width() / 2.0, edit->height() / 2.0);
+  edit->setFocus(Qt::MouseFocusReason);  // what a real click does before the press reaches the edit
+  QMouseEvent aperta(QEvent::MouseButtonPress, meio, edit->mapToGlobal(meio), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+  QApplication::sendEvent(edit, &aperta);
+  QMouseEvent solta(QEvent::MouseButtonRelease, meio, edit->mapToGlobal(meio), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(edit, &solta);
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  EXPECT_EQ(edit->selectedText().toStdString(), "1234,50");
 }
 
 TEST_F(NumEditTest, OtherInsertionsOfInvalidTextAreRefused) {
