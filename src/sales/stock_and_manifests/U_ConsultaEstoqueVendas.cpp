@@ -1,3 +1,654 @@
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
 
-TF_ConsultaEstoqueVendas::TF_ConsultaEstoqueVendas(QWidget* parent) : Form(parent, "F_ConsultaEstoqueVendas") {}
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <cmath>
+#include <utility>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "framework/U_ClausulaIn.h"
+#include "platform/db/datetime.h"
+#include "platform/db/field.h"
+#include "platform/ui/components.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
+
+using nexor::db::Value;
+
+namespace {
+
+const QColor CorConteudo(196, 196, 255);
+const QColor CorSelecao(49, 106, 197);
+const QColor CorDetalhePar(223, 223, 255);
+const QColor CorDetalheImpar(217, 234, 247);
+
+const char* const MsgRegiaoInvalida = "Região de Venda Inválida !";
+const char* const MsgSetorInvalido = "Setor de Venda Inválido !";
+const char* const TextoTodas = "< Todas >";
+
+// The fields of each quantity band of the product view: weight, unit, boxes.
+struct TBandaQuantidade {
+  int Banda;
+  const char* Caption;
+  const char* Peso;
+  const char* Caixa;
+};
+const TBandaQuantidade BandasQuantidade[] = {
+    {bcEstoqueFisico, "Estoque Físico", "ESTOQUE_PESO", "ESTOQUE_CAIXA"},
+    {bcPedido, "Pedido", "PEDIDO_PESO", "PEDIDO_CAIXA"},
+    {bcProducaoDia, "Produção Dia", "PRODUCAO_DIA_PESO", "PRODUCAO_DIA_CAIXA"},
+    {bcBloqueado, "Bloqueado", "PESO_BLOQUEADO", "QUANTIDADE_BLOQUEADA"},
+    {bcDisponivel, "Disponível", "DISPONIVEL_PESO", "DISPONIVEL_CAIXA"},
+    {bcDisponivelProducao, "Disponível", "DISPONIVEL_PESO_PRODUCAO", "DISPONIVEL_CAIXA_PRODUCAO"},
+    {bcCotaEstoque, "Cota de Estoque", "COTA_PESO", "COTA_CAIXA"},
+    {bcCampanhaVenda, "Campanha Venda", "COTA_PESO_CAMPANHA", "COTA_CAIXA_CAMPANHA"},
+    {bcVendido, "Vendido", "COTA_PESO_VENDA", "COTA_CAIXA_VENDA"},
+    {bcSaldoCota, "Saldo da Cota", "COTA_PESO_DISPONIVEL", "COTA_CAIXA_DISPONIVEL"},
+};
+
+const char* const PesosConsulta[] = {
+    "estoque_peso",   "pedido_peso", "disponivel_peso", "producao_dia_peso",   "disponivel_peso_producao",
+    "peso_bloqueado", "cota_peso",   "cota_peso_venda", "cota_peso_disponivel"};
+const char* const CaixasConsulta[] = {
+    "estoque_caixa", "pedido_caixa",     "disponivel_caixa",     "producao_dia_caixa", "disponivel_caixa_producao",
+    "cota_caixa",    "cota_caixa_venda", "cota_caixa_disponivel"};
+
+// Each band shows the unit in a column of its own; a grid column stands for one field, so every
+// band reads a calculated copy of UNIDADE_MEDIDA.
+std::string CampoUnidade(int Banda) { return "UNIDADE_MEDIDA_" + std::to_string(Banda); }
+
+void CopiasUnidade(nexor::db::Dataset& DataSet, int Bandas) {
+  for (int b = 1; b <= Bandas; ++b) DataSet.addCalculatedField(CampoUnidade(b), nexor::db::FieldType::Text, 6);
+  DataSet.onCalcFields = [Bandas](nexor::db::Dataset& d) {
+    const Value unidade = d.fieldByName("UNIDADE_MEDIDA").value();
+    for (int b = 1; b <= Bandas; ++b) d.fieldByName(CampoUnidade(b)).setValue(unidade);
+  };
+}
+
+void FormataCampo(nexor::db::Dataset& DataSet, const char* Campo, const char* Formato) {
+  if (nexor::db::Field* campo = DataSet.findField(Campo)) campo->setDisplayFormat(Formato);
+}
+
+QDate ParaQDate(nexor::db::DateTime Data) {
+  const auto civil = nexor::db::decodeDateTime(Data);
+  return QDate(civil.year, civil.month, civil.day);
+}
+
+// A bold font for headers and footers.
+QFont Negrito(QFont Fonte) {
+  Fonte.setBold(true);
+  return Fonte;
+}
+
+}  // namespace
+
+TF_ConsultaEstoqueVendas::TF_ConsultaEstoqueVendas(QWidget* parent)
+    : TF_Consult_Form5(parent, "F_ConsultaEstoqueVendas") {
+  setWindowTitle("Consulta de Estoque");
+  CriaDatasets();
+  CriaComponentes();
+  CriaGrades();
+  onShow = [this](QObject* s) { FormShow(s); };
+  onClose = [this](QObject* s, nexor::ui::CloseAction& a) { FormClose(s, a); };
+  setWindowState(windowState() | Qt::WindowMaximized);
+  FormCreate(this);
+}
+
+TF_ConsultaEstoqueVendas::~TF_ConsultaEstoqueVendas() {
+  LayoutConsulta.reset();
+  LayoutDetalhe.reset();
+  // The grids and the campaign combo follow datasets that are members: they go first.
+  delete Splitter1;
+  delete Pn_Filtro;
+}
+
+void TF_ConsultaEstoqueVendas::CriaDatasets() {
+  for (nexor::db::Query* q : {&Q_Funcionario, &Q_ParametroVenda, &QR_CampanhaFIFO, &Q_Consulta, &Q_ConsultaDetalhe})
+    q->setDatabase(Data_Base());
+  Q_Funcionario.setName("Q_Funcionario");
+  Q_Funcionario.sql().setText(SQL_Funcionario);
+  Q_ParametroVenda.setName("Q_ParametroVenda");
+  Q_ParametroVenda.sql().setText(SQL_ParametroVenda);
+  QR_CampanhaFIFO.setName("QR_CampanhaFIFO");
+  QR_CampanhaFIFO.sql().setText(SQL_CampanhaFIFO);
+  QR_CampanhaFIFO.paramByName("DATA_ENTREGA").setDataType(nexor::db::FieldType::DateTime);
+  QR_CampanhaFIFO.beforeOpen = [this](nexor::db::Dataset& d) { QR_CampanhaFIFOBeforeOpen(d); };
+  DS_CampanhaFIFO.setDataset(&QR_CampanhaFIFO);
+
+  Q_Consulta.setName("Q_Consulta");
+  Q_Consulta.sql().setText(SQL_Consulta());
+  Q_Consulta.paramByName("DATA_ENTREGA").setDataType(nexor::db::FieldType::DateTime);
+  Q_Consulta.setCachedUpdates(true);
+  Q_Consulta.setUpdateObject(&UpdConsulta);
+  CopiasUnidade(Q_Consulta, bcSaldoCota);
+  Q_Consulta.afterOpen = [this](nexor::db::Dataset& d) { Q_ConsultaAfterOpen(d); };
+  DS_Consulta.setDataset(&Q_Consulta);
+
+  Q_ConsultaDetalhe.setName("Q_ConsultaDetalhe");
+  Q_ConsultaDetalhe.sql().setText(SQL_ConsultaDetalhe());
+  Q_ConsultaDetalhe.paramByName("DATA_ENTREGA").setDataType(nexor::db::FieldType::DateTime);
+  Q_ConsultaDetalhe.setFieldType("DATA_ENTREGA", nexor::db::FieldType::DateTime);
+  Q_ConsultaDetalhe.setFieldType("DATA_EMISSAO", nexor::db::FieldType::DateTime);
+  CopiasUnidade(Q_ConsultaDetalhe, 3);
+  Q_ConsultaDetalhe.afterOpen = [this](nexor::db::Dataset& d) { Q_ConsultaDetalheAfterOpen(d); };
+  DS_ConsultaDetalhe.setDataset(&Q_ConsultaDetalhe);
+}
+
+void TF_ConsultaEstoqueVendas::CriaComponentes() {
+  using namespace nexor::ui;
+  B_Localiza->setToolTip("Localizar Registros");
+  // The inherited detail, print and chart buttons have no use here.
+  b_detalhe->setVisible(false);
+  b_imprime->setVisible(false);
+  b_grafico->setVisible(false);
+  B_DetalhePedido =
+      speedButton(ToolBar1, "B_DetalhePedido", "&Detalhes Pedido", "Exibir detalhes do Pedido Selecionado");
+  B_DetalhePedido->setEnabled(false);
+  b_AtualizarEstoque =
+      speedButton(ToolBar1, "b_AtualizarEstoque", "&Atualizar Estoque", "Executa o processo de atualização do estoque");
+  ToolButtonImprimir = Divisor(ToolBar1, "ToolButtonImprimir");
+  B_Imprimir = speedButton(ToolBar1, "B_Imprimir", "&Imprimir", "Imprime Relatorio Estoque Vendas");
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Localizar1 = menuItem(PopupMenu1, "Localizar1", "Localizar");
+  DetalhesPedido1 = menuItem(PopupMenu1, "DetalhesPedido1", "Detalhes Pedido");
+  Imprimir1 = menuItem(PopupMenu1, "Imprimir1", "Imprimir");
+  Localizar1->onClick = [this](QObject* s) { B_LocalizaClick(s); };
+  AssociaMenu(this, PopupMenu1);
+
+  QFrame* topo = panel(this, "Pnl_Topo", Qt::Horizontal);
+  topo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+  Pnl_Almoxarifado = panel(topo, "Pnl_Almoxarifado", Qt::Vertical);
+  label(Pnl_Almoxarifado, "Label2", "Código Almoxarifado");
+  QFrame* linhaMemo = panel(Pnl_Almoxarifado, "Pnl_Memo", Qt::Horizontal);
+  Memo1 = memo(linhaMemo, "Memo1");
+  Memo1->setToolTip("Selecione o Almoxarifado clicando na lupa ao lado ou teclando F3");
+  Memo1->setFixedSize(110, 64);
+  b_Almoxarifado = speedButton(linhaMemo, "b_Almoxarifado", "...");
+  LbAlmoxarifado = label(Pnl_Almoxarifado, "LbAlmoxarifado", "<Todos>");
+  connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { runGuarded([&] { Memo1Change(Memo1); }); });
+
+  Pn_Filtro = panel(topo, "Pn_Filtro", Qt::Vertical);
+  QGroupBox* filtros = groupBox(Pn_Filtro, "GroupBox1", "Filtros");
+  Pnl_Campanha = panel(filtros, "Pnl_Campanha", Qt::Horizontal);
+  label(Pnl_Campanha, "Label3", "Campanha FIFO")->setFixedWidth(90);
+  DBLkCB_Campanha = make<DbLookupComboBox>(Pnl_Campanha, "DBLkCB_Campanha");
+  DBLkCB_Campanha->setListSource(&DS_CampanhaFIFO, "ID_CAMPANHA_FIFO", "DESCRICAO");
+  DBLkCB_Campanha->setMinimumWidth(260);
+  Pnl_Regiao = panel(filtros, "Pnl_Regiao", Qt::Horizontal);
+  Lbl_Regiao = label(Pnl_Regiao, "Lbl_Regiao", "Região Venda");
+  Lbl_Regiao->setFixedWidth(90);
+  NumEdit1 = make<TNumEdit>(Pnl_Regiao, "NumEdit1");
+  NumEdit1->SetDecimals(0);
+  NumEdit1->SetShowSeparator(true);
+  NumEdit1->SetValue(0);
+  NumEdit1->setFixedWidth(70);
+  SpeedButton1 = speedButton(Pnl_Regiao, "SpeedButton1", "...");
+  l_DescVenda = label(Pnl_Regiao, "l_DescVenda", "");
+  events(NumEdit1).setOnExit([this](QObject* s) { return NumEdit1Exit(s); });
+  Pn_Filtro->setVisible(false);
+
+  static_cast<QBoxLayout*>(topo->layout())->addStretch(1);
+
+  RG_BaseEstoque = groupBox(topo, "RG_BaseEstoque", "Exibir detalhes com base em");
+  RG_BaseEstoqueItens = new QButtonGroup(RG_BaseEstoque);
+  RG_BaseEstoqueItens->addButton(radioButton(RG_BaseEstoque, "RG_BaseEstoque_Fisico", "Estoque Físico"), 0);
+  RG_BaseEstoqueItens->addButton(radioButton(RG_BaseEstoque, "RG_BaseEstoque_Cota", "Cota de Estoque"), 1);
+  RG_BaseEstoqueItens->button(0)->setChecked(true);
+  // Unchecking the other button signals too: only the newly checked one is a click.
+  connect(RG_BaseEstoqueItens, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+    if (marcado) runGuarded([&] { RG_BaseEstoqueClick(RG_BaseEstoque); });
+  });
+
+  QGroupBox* atualizacao = groupBox(topo, "GB_AtualizacaoAutomatica", "Atualização Automática");
+  B_LigaTimer = checkBox(atualizacao, "B_LigaTimer", "Ligar");
+  lblAtualizacaoAutomatica = label(atualizacao, "lblAtualizacaoAutomatica", "Desativada");
+  lblAtualizacaoAutomatica->setStyleSheet("color: red;");
+  connect(B_LigaTimer, &QCheckBox::clicked, this, [this] { runGuarded([&] { B_LigaTimerClick(B_LigaTimer); }); });
+
+  PnlDataEntrega = panel(this, "PnlDataEntrega", Qt::Horizontal);
+  PnlDataEntrega->layout()->setAlignment(Qt::AlignLeft);
+  PnlDataEntrega->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  label(PnlDataEntrega, "Label4", "Entrega Programada até");
+  cxDataEntrega = make<QDateEdit>(PnlDataEntrega, "cxDataEntrega");
+  cxDataEntrega->setDisplayFormat("dd/MM/yyyy");
+  cxDataEntrega->setCalendarPopup(true);
+  // The lowest date stands for none: the edit is empty until the show sets the horizon.
+  cxDataEntrega->setMinimumDate(QDate(1899, 12, 30));
+  cxDataEntrega->setSpecialValueText(" ");
+  cxDataEntrega->setDate(cxDataEntrega->minimumDate());
+  events(cxDataEntrega).setOnExit([this](QObject* s) { cxDataEntregaExit(s); });
+  ckbProducao_Disponivel = checkBox(PnlDataEntrega, "ckbProducao_Disponivel", "Descontar Produção Dia do Disponível");
+  connect(ckbProducao_Disponivel, &QCheckBox::clicked, this,
+          [this] { runGuarded([&] { ckbProducao_DisponivelClick(ckbProducao_Disponivel); }); });
+  Label1 = label(PnlDataEntrega, "Label1", "Estoque Atualizado em ");
+  lbl_ultimaAtualizacaoJob = label(PnlDataEntrega, "lbl_ultimaAtualizacaoJob", "");
+
+  TimerAtualiacaoAuto = new nexor::ui::Timer(this, "TimerAtualiacaoAuto", 45000, false);
+  TimerAtualiacaoAuto->onTimer = [this](QObject* s) { TimerAtualiacaoAutoTimer(s); };
+}
+
+void TF_ConsultaEstoqueVendas::CriaGrades() {
+  using nexor::ui::BandedView;
+  using nexor::ui::SummaryKind;
+  Splitter1 = new QSplitter(Qt::Vertical, this);
+  nexor::ui::place(Splitter1, "Splitter1");
+  Splitter1->setChildrenCollapsible(false);
+
+  auto preparaGrade = [this](const QString& nomeGrade, const QString& nomeVisao) {
+    auto* grade = new QFrame(Splitter1);
+    grade->setObjectName(nomeGrade);
+    auto* layout = new QVBoxLayout(grade);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* visao = new BandedView(grade, nomeVisao);
+    layout->addWidget(visao);
+    visao->setReadOnly(true);
+    // Band captions and footers bold, the rows in the normal font.
+    visao->setFont(Negrito(visao->font()));
+    QFont normal = visao->font();
+    normal.setBold(false);
+    visao->tree()->setFont(normal);
+    visao->tree()->header()->setFont(Negrito(normal));
+    return std::make_pair(grade, visao);
+  };
+
+  std::tie(grdFamiliaGrupo, DBTVConsulta) = preparaGrade("grdFamiliaGrupo", "DBTVConsulta");
+  BandedView& c = *DBTVConsulta;
+  c.addBand("", true);
+  for (const auto& b : BandasQuantidade) {
+    while (c.bandCount() < b.Banda) c.addBand("");
+    c.addBand(b.Caption);
+  }
+  c.addBand("");
+  c.addColumn(bcProduto, "CODIGO_PRODUTO", "Produto", 64);
+  c.addColumn(bcProduto, "DESCRICAO_PRODUTO", "Descrição", 270);
+  for (const char* oculto : {"DESCRICAO_FAMILIA", "DESCRICAO_LINHA", "CODIGO_FAMILIA", "CODIGO_LINHA"})
+    c.addColumn(bcProduto, oculto).visible = false;
+  for (const auto& b : BandasQuantidade) {
+    c.addColumn(b.Banda, b.Peso, "Quantidade", 96);
+    c.addColumn(b.Banda, CampoUnidade(b.Banda), "Und.", 40);
+    c.addColumn(b.Banda, b.Caixa, "Volumes", 72);
+    c.addSummary(b.Peso, SummaryKind::Sum, FormatoPeso);
+    c.addSummary(b.Caixa, SummaryKind::Sum, FormatoCaixa);
+  }
+  c.addColumn(bcPrecoMedio, "PRECO_MEDIO", "Preço Médio", 90);
+  c.setGroupLevels({{"DESCRICAO_FAMILIA", "Família"}, {"DESCRICAO_LINHA", "Linha"}});
+  c.setDataSource(&DS_Consulta);
+  c.onCellStyle() = [this](const nexor::ui::CellContext& cell, nexor::ui::CellStyle& style) {
+    DBTVConsultaStylesGetContentStyle(cell, style);
+  };
+  c.onFocusRecord = [this](int r) { DBTVConsultaCanFocusRecord(r); };
+
+  std::tie(grdPedidos, DBTVConsultaDetalhe) = preparaGrade("grdPedidos", "DBTVConsultaDetalhe");
+  BandedView& d = *DBTVConsultaDetalhe;
+  d.addBand("", true);
+  d.addBand("Vendido");
+  d.addBand("Expedido");
+  d.addBand("Cortes");
+  d.addBand("");
+  d.addColumn(0, "NUMERO_PEDIDO", "Pedido", 70);
+  d.addColumn(0, "SEQUENCIAL_ROMANEIO", "Romaneio", 70);
+  d.addColumn(0, "CODIGO_CLIENTE", "Cliente", 60);
+  d.addColumn(0, "RAZAO_SOCIAL_CLIENTE", "Nome Fantasia", 200);
+  d.addColumn(0, "CIDADE", "Cidade Cliente", 130);
+  d.addColumn(0, "DATA_ENTREGA", "Entrega", 80);
+  d.addColumn(0, "DATA_EMISSAO", "Emissão", 80);
+  const std::pair<const char*, const char*> quantidades[] = {{"QUANTIDADE_PEDIDO_PESO", "QUANTIDADE_PEDIDO_CAIXA"},
+                                                             {"QUANTIDADE_EXPEDIDO_PESO", "QUANTIDADE_EXPEDIDO_CAIXA"},
+                                                             {"PESO_CORTE_NULO", "QTDE_CORTE_NULO"}};
+  for (int banda = 1; banda <= 3; ++banda) {
+    const auto& [peso, caixa] = quantidades[banda - 1];
+    d.addColumn(banda, peso, "Quantidade", 90);
+    d.addColumn(banda, CampoUnidade(banda), "Und.", 40);
+    d.addColumn(banda, caixa, "Volumes", 70);
+    if (banda < 3) {
+      d.addSummary(peso, SummaryKind::Sum, FormatoPeso);
+      d.addSummary(caixa, SummaryKind::Sum, FormatoCaixa);
+    }
+  }
+  d.addColumn(4, "VALOR_UNITARIO", "Valor Unitário", 90);
+  d.addColumn(4, "VALOR_UNITARIO_TABELA", "Valor Tabela", 90);
+  d.addColumn(4, "CODIGO_REPRESENTANTE", "Agente", 60);
+  d.addColumn(4, "RAZAO_SOCIAL_REPRESENTANTE", "Razão Social", 180);
+  d.addColumn(4, "SITUACAO", "Situação", 130);
+  d.addColumn(4, "USUARIO_DIGITACAO", "Usuário Digitação", 110);
+  d.addColumn(4, "VALIDA_COTA_ESTOQUE", "Valida Cota Estoque", 110);
+  d.addColumn(4, "VALOR_TOTAL", "Valor Total", 100).visible = false;
+  d.setCheckColumn("VALIDA_COTA_ESTOQUE", {"1", "0"});
+  d.addSummary("VALOR_TOTAL", SummaryKind::Sum, FormatoValor);
+  d.setDataSource(&DS_ConsultaDetalhe);
+  d.onCellStyle() = [this](const nexor::ui::CellContext& cell, nexor::ui::CellStyle& style) {
+    DBTVConsultaDetalheStylesGetContentStyle(cell, style);
+  };
+  d.onFocusRecord = [this](int r) { DBTVConsultaDetalheCanFocusRecord(r); };
+  Q_ConsultaDetalhe.setMasterSource(&DS_Consulta);
+}
+
+// --- lifecycle ---------------------------------------------------------------------------------
+
+void TF_ConsultaEstoqueVendas::FormCreate(QObject*) {
+  l_DescVenda->setText(TextoTodas);
+  // The delivery date is still empty: only the campaigns valid today are listed.
+  QR_CampanhaFIFO.open();
+  QR_CampanhaFIFO.first();
+  DBLkCB_Campanha->setKeyValue(QR_CampanhaFIFO.fieldByName("ID_CAMPANHA_FIFO").value());
+}
+
+void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
+  Q_Funcionario.close();
+  Q_Funcionario.open();
+  Q_ParametroVenda.close();
+  Q_ParametroVenda.paramByName("CODIGO_EMPRESA").setValue(RetornaEmpresa());
+  Q_ParametroVenda.open();
+
+  Pnl_Campanha->setVisible(QR_CampanhaFIFO.recordCount() >= 2);
+  const TLinhaRegiao regiao = LinhaRegiao(CotaEstoqueSegmentar());
+  Pnl_Regiao->setVisible(regiao.Visivel);
+  if (regiao.Visivel) Lbl_Regiao->setText(QString::fromStdString(regiao.Rotulo));
+
+  {
+    mostrando_ = true;
+    struct Fim {
+      bool& f;
+      ~Fim() { f = false; }
+    } fim{mostrando_};
+    const TBaseEstoque base = BaseDoFuncionario(Q_Funcionario.isEmpty() ? Value() : Q_Funcionario.field(0).value());
+    SelecionaBase(base);
+    AplicaLayoutBase();
+  }
+
+  const Value empresa = RetornaEmpresa();
+  const Value padrao = BuscaValor("nexor_ven.parametros", "almoxarifado_padrao", "codigo_empresa", "", empresa);
+  if (!padrao.isNull()) {
+    Memo1->setPlainText(QString::number(padrao.toInteger()));
+  } else {
+    nexor::db::Query almoxarifados(Data_Base());
+    almoxarifados.sql().setText(SQL_AlmoxarifadosEmpresa);
+    almoxarifados.paramByName("codigo_empresa").setValue(empresa);
+    almoxarifados.open();
+    QStringList linhas;
+    for (almoxarifados.first(); !almoxarifados.eof(); almoxarifados.next())
+      linhas << QString::number(almoxarifados.field(0).asInteger());
+    Memo1->setPlainText(linhas.join('\n'));
+  }
+
+  cxDataEntrega->setDate(ParaQDate(nexor::db::DateTime{std::floor(DataServidor().days) + 30}));
+
+  B_Localiza->click();
+
+  const Value automatico = RetornaConfiguracao("estoque_automatico");
+  const Value onLine = RetornaConfiguracao("estoque_on_line");
+  b_AtualizarEstoque->setVisible(!automatico.isNull() && automatico.toFloat() == 1 &&
+                                 BaseSelecionada() == TBaseEstoque::Fisico);
+  if (!onLine.isNull() && onLine.toFloat() == 1) {
+    b_AtualizarEstoque->setVisible(false);
+    Label1->setVisible(false);
+    lbl_ultimaAtualizacaoJob->setVisible(false);
+  }
+
+  // The order items keep a fixed strip at the bottom, scaled for the screen's density.
+  const int detalhe = static_cast<int>(365 * logicalDpiY() / 96.0);
+  const int altura = Splitter1->height();
+  if (altura > detalhe) Splitter1->setSizes({altura - detalhe, detalhe});
+
+  nexor::db::Query campanha(Data_Base());
+  campanha.sql().setText(SQL_CampanhaExiste);
+  campanha.open();
+  for (int b = 0; b < DBTVConsulta->bandCount(); ++b)
+    if (DBTVConsulta->band(b).caption == "Campanha Venda") DBTVConsulta->setBandVisible(b, false);
+  if (!campanha.isEmpty()) DBTVConsulta->setBandVisible(bcCampanhaVenda, true);
+}
+
+void TF_ConsultaEstoqueVendas::FormClose(QObject*, nexor::ui::CloseAction&) {
+  Q_Consulta.close();
+  Q_ConsultaDetalhe.close();
+}
+
+// --- the search --------------------------------------------------------------------------------
+
+void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
+  TF_Consult_Form5::B_LocalizaClick(Sender);
+  PreencheAlmoxarifados(1);
+
+  Q_ConsultaDetalhe.setMasterSource(nullptr);
+  struct Reata {
+    TF_ConsultaEstoqueVendas& t;
+    ~Reata() { t.Q_ConsultaDetalhe.setMasterSource(&t.DS_Consulta); }
+  } reata{*this};
+
+  LayoutConsulta.reset();
+  LayoutDetalhe.reset();
+  if (Q_Consulta.active() && !Q_Consulta.isEmpty())
+    LayoutConsulta = std::make_unique<TcxGridStatus>(*DBTVConsulta, "SEQUENCIAL_PRODUTO");
+  if (Q_ConsultaDetalhe.active() && !Q_ConsultaDetalhe.isEmpty())
+    LayoutDetalhe = std::make_unique<TcxGridStatus>(*DBTVConsultaDetalhe, "CHAVE");
+
+  const TFiltroConsulta filtro =
+      FiltroConsulta(BaseSelecionada(), DBLkCB_Campanha->keyValue(), CotaEstoqueSegmentar(), NumEdit1->Value());
+  const Value data = cxDataEntrega->date() == cxDataEntrega->minimumDate()
+                         ? Value()
+                         : Value(nexor::db::encodeDate(cxDataEntrega->date().year(), cxDataEntrega->date().month(),
+                                                       cxDataEntrega->date().day()));
+
+  Q_Consulta.close();
+  Q_Consulta.paramByName("data_entrega").setValue(data);
+  Q_Consulta.paramByName("base_estoque_comercial").setAsString(filtro.BaseEstoqueComercial);
+  Q_Consulta.paramByName("id_campanha_fifo").setAsFloat(filtro.IdCampanhaFifo);
+  Q_Consulta.paramByName("sequencial_regiao_venda").setAsFloat(filtro.SequencialRegiaoVenda);
+  Q_Consulta.paramByName("sequencial_setor_venda").setAsFloat(filtro.SequencialSetorVenda);
+  Q_Consulta.open();
+
+  Q_ConsultaDetalhe.close();
+  Q_ConsultaDetalhe.paramByName("data_entrega").setValue(data);
+  Q_ConsultaDetalhe.paramByName("sequencial_pedido").setAsFloat(0);
+  Q_ConsultaDetalhe.paramByName("base_estoque_comercial").setAsString(filtro.BaseEstoqueComercial);
+  Q_ConsultaDetalhe.paramByName("id_campanha_fifo").setAsFloat(filtro.IdCampanhaFifo);
+  Q_ConsultaDetalhe.open();
+
+  if (LayoutConsulta) LayoutConsulta->Restore(*DBTVConsulta);
+  if (LayoutDetalhe) LayoutDetalhe->Restore(*DBTVConsultaDetalhe);
+  LayoutConsulta.reset();
+  LayoutDetalhe.reset();
+  DBTVConsulta->expandAll();
+}
+
+void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
+  LimpaClausulaIn(Chave);
+  if (Memo1->toPlainText().trimmed().isEmpty()) {
+    InsereClausulaIn(Chave, Value(0));
+    return;
+  }
+  const std::string jaListado = "chave = " + std::to_string(Chave);
+  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
+    if (!BuscaValor("nexor.clausula_in", "numero", "numero", jaListado, Value(codigo)).isNull()) continue;
+    if (!BuscaValor("nexor_mat.almoxarifado", "codigo_almoxarifado", "codigo_almoxarifado", "", Value(codigo)).isNull())
+      InsereClausulaIn(Chave, Value(codigo));
+  }
+}
+
+void TF_ConsultaEstoqueVendas::QR_CampanhaFIFOBeforeOpen(nexor::db::Dataset&) {
+  QR_CampanhaFIFO.paramByName("CODIGO_EMPRESA").setValue(RetornaEmpresa());
+  const QDate data = cxDataEntrega->date();
+  QR_CampanhaFIFO.paramByName("DATA_ENTREGA")
+      .setValue(data == cxDataEntrega->minimumDate()
+                    ? Value()
+                    : Value(nexor::db::encodeDate(data.year(), data.month(), data.day())));
+}
+
+void TF_ConsultaEstoqueVendas::Q_ConsultaAfterOpen(nexor::db::Dataset& DataSet) {
+  for (const char* campo : PesosConsulta) FormataCampo(DataSet, campo, FormatoPeso);
+  for (const char* campo : CaixasConsulta) FormataCampo(DataSet, campo, FormatoCaixa);
+  FormataCampo(DataSet, "preco_medio", FormatoValor);
+  lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(UltimaAtualizacaoEstoque()));
+}
+
+void TF_ConsultaEstoqueVendas::Q_ConsultaDetalheAfterOpen(nexor::db::Dataset& DataSet) {
+  for (const char* campo : {"quantidade_pedido_caixa", "quantidade_expedido_caixa"})
+    FormataCampo(DataSet, campo, FormatoCaixa);
+  for (const char* campo : {"quantidade_pedido_peso", "quantidade_expedido_peso"})
+    FormataCampo(DataSet, campo, FormatoPeso);
+  for (const char* campo : {"valor_unitario", "valor_unitario_tabela", "valor_total"})
+    FormataCampo(DataSet, campo, FormatoValor);
+  // The cut columns read like the quantities they stand beside.
+  FormataCampo(DataSet, "peso_corte_nulo", FormatoPeso);
+  FormataCampo(DataSet, "qtde_corte_nulo", FormatoCaixa);
+}
+
+std::string TF_ConsultaEstoqueVendas::UltimaAtualizacaoEstoque() {
+  try {
+    nexor::db::Query q(Data_Base());
+    q.sql().setText(SQL_UltimaAtualizacaoEstoque);
+    q.setFieldType("LAST_DATE", nexor::db::FieldType::DateTime);
+    q.open();
+    return q.isEmpty() ? std::string() : q.field(0).asString();
+  } catch (const std::exception&) {
+    // The label only informs: a job table that cannot be read leaves it empty.
+    return {};
+  }
+}
+
+// --- the grids ---------------------------------------------------------------------------------
+
+void TF_ConsultaEstoqueVendas::DBTVConsultaCanFocusRecord(int) { B_DetalhePedido->setEnabled(false); }
+
+void TF_ConsultaEstoqueVendas::DBTVConsultaDetalheCanFocusRecord(int) { B_DetalhePedido->setEnabled(true); }
+
+void TF_ConsultaEstoqueVendas::DBTVConsultaStylesGetContentStyle(const nexor::ui::CellContext& Cell,
+                                                                 nexor::ui::CellStyle& Style) {
+  if (Cell.selected) {
+    Style.background = CorSelecao;
+    Style.text = Qt::white;
+    Style.bold = true;
+    return;
+  }
+  Style.background = CorConteudo;
+  switch (EstiloCelulaConsulta(Cell.fieldName, Cell.value)) {
+    case TEstiloCelula::Vermelho:
+      Style.text = Qt::red;
+      break;
+    case TEstiloCelula::Branco:
+      Style.text = Qt::white;
+      break;
+    case TEstiloCelula::Preto:
+    case TEstiloCelula::Padrao:
+      Style.text = Qt::black;
+      break;
+  }
+}
+
+void TF_ConsultaEstoqueVendas::DBTVConsultaDetalheStylesGetContentStyle(const nexor::ui::CellContext& Cell,
+                                                                        nexor::ui::CellStyle& Style) {
+  if (Cell.selected) {
+    Style.background = CorSelecao;
+    Style.text = Qt::white;
+    Style.bold = true;
+    return;
+  }
+  Style.background = Cell.row % 2 == 0 ? CorDetalhePar : CorDetalheImpar;
+  Style.text = Qt::black;
+}
+
+// --- basis, production, horizon, automatic refresh ---------------------------------------------
+
+TBaseEstoque TF_ConsultaEstoqueVendas::BaseSelecionada() const {
+  return RG_BaseEstoqueItens->checkedId() == 1 ? TBaseEstoque::Comercial : TBaseEstoque::Fisico;
+}
+
+void TF_ConsultaEstoqueVendas::SelecionaBase(TBaseEstoque Base) {
+  RG_BaseEstoqueItens->button(Base == TBaseEstoque::Comercial ? 1 : 0)->setChecked(true);
+}
+
+nexor::db::Value TF_ConsultaEstoqueVendas::CotaEstoqueSegmentar() const {
+  if (!Q_ParametroVenda.active() || Q_ParametroVenda.isEmpty()) return {};
+  return Q_ParametroVenda.fieldByName("COTA_ESTOQUE_SEGMENTAR").value();
+}
+
+void TF_ConsultaEstoqueVendas::AplicaLayoutBase() {
+  const TBaseEstoque base = BaseSelecionada();
+  const Value corte = Q_ParametroVenda.active() && !Q_ParametroVenda.isEmpty()
+                          ? Q_ParametroVenda.fieldByName("CORTE_AUTOMATICO_PEDIDO").value()
+                          : Value();
+  const TLayoutBase layout = LayoutDaBase(base, corte);
+  for (int b : layout.BandasVisiveis) DBTVConsulta->setBandVisible(b, true);
+  for (int b : layout.BandasOcultas) DBTVConsulta->setBandVisible(b, false);
+  if (layout.CortesVisivel) DBTVConsultaDetalhe->setBandVisible(3, *layout.CortesVisivel);
+  B_Imprimir->setVisible(layout.ImprimirVisivel);
+  ToolButtonImprimir->setVisible(layout.ImprimirVisivel);
+  PnlDataEntrega->setVisible(layout.ImprimirVisivel);
+  DBTVConsultaDetalhe->setColumnVisible("USUARIO_DIGITACAO", layout.UsuarioDigitacaoVisivel);
+  // The "Disponível" bands follow the production check box on either layout.
+  const TBandasDisponivel disponivel = BandasDisponivel(base, ckbProducao_Disponivel->isChecked());
+  DBTVConsulta->setBandVisible(bcDisponivel, disponivel.Disponivel);
+  DBTVConsulta->setBandVisible(bcDisponivelProducao, disponivel.DisponivelProducao);
+  Pn_Filtro->setVisible(base == TBaseEstoque::Comercial &&
+                        (nexor::ui::visibleFlag(Pnl_Campanha) || nexor::ui::visibleFlag(Pnl_Regiao)));
+}
+
+void TF_ConsultaEstoqueVendas::GravaBaseEstoque() {
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_GravaBaseEstoque);
+  q.paramByName("base_estoque_comercial").setAsString(LetraBaseEstoque(BaseSelecionada()));
+  q.execSql();
+}
+
+void TF_ConsultaEstoqueVendas::RG_BaseEstoqueClick(QObject*) {
+  AplicaLayoutBase();
+  GravaBaseEstoque();
+  if (!mostrando_) B_Localiza->click();
+}
+
+void TF_ConsultaEstoqueVendas::ckbProducao_DisponivelClick(QObject*) {
+  const TBandasDisponivel disponivel = BandasDisponivel(BaseSelecionada(), ckbProducao_Disponivel->isChecked());
+  DBTVConsulta->setBandVisible(bcDisponivel, disponivel.Disponivel);
+  DBTVConsulta->setBandVisible(bcDisponivelProducao, disponivel.DisponivelProducao);
+}
+
+void TF_ConsultaEstoqueVendas::cxDataEntregaExit(QObject*) {
+  if (!Pn_Filtro->isVisible()) return;
+  const Value campanha = DBLkCB_Campanha->keyValue();
+  QR_CampanhaFIFO.close();
+  QR_CampanhaFIFO.open();
+  DBLkCB_Campanha->setKeyValue(campanha);
+}
+
+void TF_ConsultaEstoqueVendas::B_LigaTimerClick(QObject*) {
+  const bool ligado = B_LigaTimer->isChecked();
+  TimerAtualiacaoAuto->setEnabled(ligado);
+  lblAtualizacaoAutomatica->setText(ligado ? "Ativada de 1 em 1 minuto" : "Desativada");
+  lblAtualizacaoAutomatica->setStyleSheet(ligado ? "color: green;" : "color: red;");
+}
+
+void TF_ConsultaEstoqueVendas::TimerAtualiacaoAutoTimer(QObject*) {
+  if (Q_Consulta.active() && !Q_Consulta.isEmpty()) B_Localiza->click();
+}
+
+void TF_ConsultaEstoqueVendas::Memo1Change(QObject*) {
+  const QString texto = Memo1->toPlainText();
+  if (!texto.isEmpty() && texto.trimmed() != "0") LbAlmoxarifado->setText("");
+}
+
+bool TF_ConsultaEstoqueVendas::NumEdit1Exit(QObject*) {
+  const double valor = NumEdit1->Value();
+  if (valor == 0) {
+    l_DescVenda->setText(TextoTodas);
+    return true;
+  }
+  const bool porRegiao =
+      QString::fromStdString(CotaEstoqueSegmentar().isNull() ? "" : CotaEstoqueSegmentar().toText()).trimmed() == "R";
+  const Value nome = porRegiao ? BuscaValor("NEXOR_FIN.REGIAO_VENDA", "NOME", "SEQUENCIAL_REGIAO_VENDA", "", valor)
+                               : BuscaValor("NEXOR_FIN.SETOR_VENDA", "NOME", "SEQUENCIAL_SETOR_VENDA", "", valor);
+  if (!nome.isNull()) {
+    l_DescVenda->setText(QString::fromStdString(nome.toText()));
+    return true;
+  }
+  nexor::ui::messageDlg(porRegiao ? MsgRegiaoInvalida : MsgSetorInvalido, nexor::ui::MessageKind::Information,
+                        nexor::ui::buttons::Ok);
+  l_DescVenda->setText("");
+  return false;
+}

@@ -1,10 +1,142 @@
 #pragma once
-// The stock-and-sales availability screen. The form exists so the library can create and free it; its contents come
-// with the screen's own unit.
+// The stock-and-sales availability screen: per product, grouped by family and line, the stock and
+// the orders that reserve it (physical basis) or the day's sales quota and what was sold of it
+// (commercial basis), for the chosen warehouses and delivery horizon; below, the order items behind
+// the focused product.
 
-#include "platform/ui/form.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <memory>
+#include <string>
 
-class TF_ConsultaEstoqueVendas : public nexor::ui::Form {
+#include "framework/C_Consult_Form5.h"
+#include "framework/U_NumEdit.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "platform/ui/banded_view.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/timer.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendasRegras.h"
+#include "sales/stock_and_manifests/U_cxGridStatus.h"
+
+class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
+  Q_OBJECT
  public:
   explicit TF_ConsultaEstoqueVendas(QWidget* parent = nullptr);
+  ~TF_ConsultaEstoqueVendas() override;
+
+  // Saved states of the two views across a re-query; empty between searches.
+  std::unique_ptr<TcxGridStatus> LayoutConsulta;
+  std::unique_ptr<TcxGridStatus> LayoutDetalhe;
+
+  // --- warehouses -----------------------------------------------------------------------------
+  QFrame* Pnl_Almoxarifado;
+  QPlainTextEdit* Memo1;
+  nexor::ui::SpeedButton* b_Almoxarifado;
+  QLabel* LbAlmoxarifado;
+
+  // --- filters: FIFO campaign, sales region or sector -------------------------------------------
+  QFrame* Pn_Filtro;
+  QFrame* Pnl_Campanha;
+  nexor::ui::DbLookupComboBox* DBLkCB_Campanha;
+  QFrame* Pnl_Regiao;
+  QLabel* Lbl_Regiao;
+  TNumEdit* NumEdit1;
+  nexor::ui::SpeedButton* SpeedButton1;
+  QLabel* l_DescVenda;
+
+  // --- basis, automatic refresh, delivery horizon -----------------------------------------------
+  QGroupBox* RG_BaseEstoque;
+  QButtonGroup* RG_BaseEstoqueItens;
+  QCheckBox* B_LigaTimer;
+  QLabel* lblAtualizacaoAutomatica;
+  QFrame* PnlDataEntrega;
+  QDateEdit* cxDataEntrega;
+  QCheckBox* ckbProducao_Disponivel;
+  QLabel* Label1;
+  QLabel* lbl_ultimaAtualizacaoJob;
+
+  // --- toolbar and menu -----------------------------------------------------------------------
+  nexor::ui::SpeedButton* B_DetalhePedido;
+  nexor::ui::SpeedButton* b_AtualizarEstoque;
+  QFrame* ToolButtonImprimir;
+  nexor::ui::SpeedButton* B_Imprimir;
+  QMenu* PopupMenu1;
+  nexor::ui::MenuItem* Localizar1;
+  nexor::ui::MenuItem* DetalhesPedido1;
+  nexor::ui::MenuItem* Imprimir1;
+
+  // --- grids ----------------------------------------------------------------------------------
+  QSplitter* Splitter1;
+  QFrame* grdFamiliaGrupo;
+  nexor::ui::BandedView* DBTVConsulta;
+  QFrame* grdPedidos;
+  nexor::ui::BandedView* DBTVConsultaDetalhe;
+  nexor::ui::Timer* TimerAtualiacaoAuto;
+
+  // --- datasets -------------------------------------------------------------------------------
+  nexor::db::Query Q_Funcionario;
+  nexor::db::Query Q_ParametroVenda;
+  nexor::db::Query QR_CampanhaFIFO;
+  nexor::db::DataSource DS_CampanhaFIFO;
+  // Rows can be corrected in memory: its update object writes nothing.
+  nexor::db::Query Q_Consulta;
+  nexor::db::UpdateSql UpdConsulta;
+  nexor::db::DataSource DS_Consulta;
+  nexor::db::Query Q_ConsultaDetalhe;
+  nexor::db::DataSource DS_ConsultaDetalhe;
+
+  // --- handlers -------------------------------------------------------------------------------
+  void FormCreate(QObject* Sender);
+  void FormShow(QObject* Sender);
+  void B_LocalizaClick(QObject* Sender) override;
+  void QR_CampanhaFIFOBeforeOpen(nexor::db::Dataset& DataSet);
+  void Q_ConsultaAfterOpen(nexor::db::Dataset& DataSet);
+  void Q_ConsultaDetalheAfterOpen(nexor::db::Dataset& DataSet);
+  void DBTVConsultaCanFocusRecord(int Record);
+  void DBTVConsultaDetalheCanFocusRecord(int Record);
+  void DBTVConsultaStylesGetContentStyle(const nexor::ui::CellContext& Cell, nexor::ui::CellStyle& Style);
+  void DBTVConsultaDetalheStylesGetContentStyle(const nexor::ui::CellContext& Cell, nexor::ui::CellStyle& Style);
+  void FormClose(QObject* Sender, nexor::ui::CloseAction& Action);
+  void RG_BaseEstoqueClick(QObject* Sender);
+  void ckbProducao_DisponivelClick(QObject* Sender);
+  void cxDataEntregaExit(QObject* Sender);
+  void B_LigaTimerClick(QObject* Sender);
+  void TimerAtualiacaoAutoTimer(QObject* Sender);
+  void Memo1Change(QObject* Sender);
+  bool NumEdit1Exit(QObject* Sender);
+
+  // Fills IN-list `Chave` with the known warehouse codes of the memo, each once; an empty memo
+  // lists the code 0.
+  void PreencheAlmoxarifados(int Chave);
+  // The last run of the stock job as text; empty when there is none or it cannot be read.
+  std::string UltimaAtualizacaoEstoque();
+
+  TBaseEstoque BaseSelecionada() const;
+  // Selects a basis; the selection's change runs the basis change as a click would.
+  void SelecionaBase(TBaseEstoque Base);
+
+ private:
+  void CriaComponentes();
+  void CriaGrades();
+  void CriaDatasets();
+  // The layout of the selected basis, the production bands and the filter panel.
+  void AplicaLayoutBase();
+  // Stores the selected basis as the employee's preference.
+  void GravaBaseEstoque();
+  nexor::db::Value CotaEstoqueSegmentar() const;
+
+  // Show sets the commercial basis before the warehouses and the date exist: the basis change then
+  // applies its settings without the search that the show runs itself a moment later.
+  bool mostrando_ = false;
 };

@@ -1,0 +1,100 @@
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendasRegras.h"
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cctype>
+
+#include "platform/db/error.h"
+
+namespace {
+
+std::string Aparado(const nexor::db::Value& Valor) {
+  if (Valor.isNull()) return {};
+  return QString::fromStdString(Valor.toText()).trimmed().toStdString();
+}
+
+bool MesmoNome(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+bool UmDe(std::string_view Campo, std::initializer_list<std::string_view> Nomes) {
+  return std::any_of(Nomes.begin(), Nomes.end(), [&](std::string_view n) { return MesmoNome(Campo, n); });
+}
+
+}  // namespace
+
+std::string LetraBaseEstoque(TBaseEstoque Base) { return Base == TBaseEstoque::Comercial ? "C" : "F"; }
+
+TBaseEstoque BaseDoFuncionario(const nexor::db::Value& BaseEstoqueComercial) {
+  const std::string* texto = BaseEstoqueComercial.textIf();
+  return texto && *texto == "C" ? TBaseEstoque::Comercial : TBaseEstoque::Fisico;
+}
+
+TLayoutBase LayoutDaBase(TBaseEstoque Base, const nexor::db::Value& CorteAutomaticoPedido) {
+  TLayoutBase layout;
+  if (Base == TBaseEstoque::Fisico) {
+    layout.BandasVisiveis = {bcProduto, bcEstoqueFisico, bcPedido, bcProducaoDia, bcBloqueado, bcDisponivelProducao};
+    layout.BandasOcultas = {bcDisponivel, bcCotaEstoque, bcCampanhaVenda, bcVendido, bcSaldoCota};
+    layout.CortesVisivel = !CorteAutomaticoPedido.isNull() && CorteAutomaticoPedido.toFloat() == 1;
+    layout.ImprimirVisivel = true;
+    layout.UsuarioDigitacaoVisivel = false;
+  } else {
+    layout.BandasVisiveis = {bcProduto, bcCotaEstoque, bcCampanhaVenda, bcVendido, bcSaldoCota};
+    layout.BandasOcultas = {bcEstoqueFisico, bcPedido, bcProducaoDia, bcBloqueado, bcDisponivel, bcDisponivelProducao};
+    layout.ImprimirVisivel = false;
+    layout.UsuarioDigitacaoVisivel = true;
+  }
+  return layout;
+}
+
+TBandasDisponivel BandasDisponivel(TBaseEstoque Base, bool DescontarProducaoDia) {
+  if (Base == TBaseEstoque::Comercial) return {};
+  return {DescontarProducaoDia, !DescontarProducaoDia};
+}
+
+TLinhaRegiao LinhaRegiao(const nexor::db::Value& CotaEstoqueSegmentar) {
+  const std::string segmentar = Aparado(CotaEstoqueSegmentar);
+  if (segmentar.empty() || (segmentar[0] != 'R' && segmentar[0] != 'S')) return {};
+  return {true, segmentar == "R" ? "Região Venda" : "Setor Venda"};
+}
+
+TFiltroConsulta FiltroConsulta(TBaseEstoque Base, const nexor::db::Value& CampanhaFifo,
+                               const nexor::db::Value& CotaEstoqueSegmentar, double Regiao) {
+  TFiltroConsulta filtro;
+  filtro.BaseEstoqueComercial = LetraBaseEstoque(Base);
+  filtro.IdCampanhaFifo = CampanhaFifo.isNull() ? 0 : CampanhaFifo.toFloat();
+  const std::string segmentar = Aparado(CotaEstoqueSegmentar);
+  if (segmentar == "R")
+    filtro.SequencialRegiaoVenda = Regiao;
+  else if (segmentar == "S")
+    filtro.SequencialSetorVenda = Regiao;
+  return filtro;
+}
+
+std::vector<double> CodigosAlmoxarifado(const std::string& TextoMemo) {
+  std::vector<double> codigos;
+  for (const QString& linha : QString::fromStdString(TextoMemo).split('\n')) {
+    const QString texto = linha.trimmed();
+    if (texto.isEmpty()) continue;
+    bool ok = false;
+    const double codigo = texto.toDouble(&ok);
+    if (!ok) throw nexor::db::Error(0, "'" + texto.toStdString() + "' is not a valid floating point value");
+    codigos.push_back(codigo);
+  }
+  return codigos;
+}
+
+TEstiloCelula EstiloCelulaConsulta(std::string_view Campo, const nexor::db::Value& Valor) {
+  if (Valor.isNull() || !Valor.isNumber()) return TEstiloCelula::Padrao;
+  const double v = Valor.toFloat();
+  if (UmDe(Campo,
+           {"ESTOQUE_CAIXA", "ESTOQUE_PESO", "DISPONIVEL_CAIXA", "DISPONIVEL_PESO", "DISPONIVEL_CAIXA_PRODUCAO",
+            "DISPONIVEL_PESO_PRODUCAO", "COTA_CAIXA", "COTA_PESO", "COTA_CAIXA_DISPONIVEL", "COTA_PESO_DISPONIVEL"}))
+    return v < 0 ? TEstiloCelula::Vermelho : TEstiloCelula::Preto;
+  if (UmDe(Campo, {"PEDIDO_CAIXA", "PEDIDO_PESO", "COTA_CAIXA_VENDA", "COTA_PESO_VENDA"}))
+    return v == 0 ? TEstiloCelula::Branco : TEstiloCelula::Preto;
+  return TEstiloCelula::Padrao;
+}

@@ -1,0 +1,228 @@
+// The stock screen's settings at show, the basis change and the stored preference, the production
+// check box, the automatic refresh, and a refresh that keeps the grids' state.
+
+#include <gtest/gtest.h>
+
+#include "consulta_estoque_fixture.h"
+#include "platform/db/field.h"
+#include "platform/ui/components.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
+
+namespace estoque_testing {
+namespace {
+
+using nexor::db::Value;
+using nexor::ui::visibleFlag;
+
+class ConsultaEstoqueTela : public EstoqueTest {
+ protected:
+  void SetUp() override {
+    EstoqueTest::SetUp();
+    saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
+    saldo(1, 11, 101, 2, 8, 160, 0, 0, 1, 20, 0, 0);
+    pedido(1, 1, "A", -1, 2, 1, "P", 100, 10, 100, 15);
+    pedido(2, 1, "E", -2, 3, 1, "P", 30, 3, 30, 15);
+  }
+
+  std::unique_ptr<TF_ConsultaEstoqueVendas> abre() {
+    auto tela = std::make_unique<TF_ConsultaEstoqueVendas>();
+    tela->show();
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+    return tela;
+  }
+
+  std::string baseGravada() {
+    return sql("SELECT BASE_ESTOQUE_COMERCIAL FROM NEXOR_RH.FUNCIONARIO WHERE USERNAME = 'VENDAS'").rows[0][0].toText();
+  }
+};
+
+TEST_F(ConsultaEstoqueTela, ShowSetsTheHorizonTheWarehousesAndThePhysicalLayout) {
+  auto tela = abre();
+  EXPECT_EQ(tela->cxDataEntrega->date(), QDate(2025, 1, 15)) << "the server's date plus 30 days";
+  EXPECT_EQ(tela->Memo1->toPlainText(), "10\n11") << "every warehouse of a company without a default one";
+  EXPECT_EQ(tela->l_DescVenda->text(), "< Todas >");
+  EXPECT_EQ(tela->BaseSelecionada(), TBaseEstoque::Fisico);
+  auto& c = *tela->DBTVConsulta;
+  for (int b : {bcProduto, bcEstoqueFisico, bcPedido, bcProducaoDia, bcBloqueado, bcDisponivelProducao})
+    EXPECT_TRUE(c.band(b).visible) << b;
+  for (int b : {bcDisponivel, bcCotaEstoque, bcCampanhaVenda, bcVendido, bcSaldoCota})
+    EXPECT_FALSE(c.band(b).visible) << b;
+  EXPECT_TRUE(tela->DBTVConsultaDetalhe->band(3).visible) << "the company cuts automatically";
+  EXPECT_FALSE(tela->DBTVConsultaDetalhe->columnVisible("USUARIO_DIGITACAO"));
+  EXPECT_TRUE(visibleFlag(tela->B_Imprimir));
+  EXPECT_TRUE(visibleFlag(tela->PnlDataEntrega));
+  EXPECT_TRUE(visibleFlag(tela->b_AtualizarEstoque)) << "automatic stock, not on line";
+  EXPECT_FALSE(visibleFlag(tela->Pn_Filtro));
+  EXPECT_FALSE(visibleFlag(tela->Pnl_Campanha)) << "only the row \"Nenhuma\"";
+  EXPECT_FALSE(visibleFlag(tela->Pnl_Regiao)) << "quota segmented by product";
+  EXPECT_EQ(tela->DBLkCB_Campanha->keyValue().toFloat(), 0);
+  EXPECT_TRUE(tela->Q_Consulta.active());
+  EXPECT_FALSE(tela->B_DetalhePedido->isEnabled());
+  EXPECT_FALSE(tela->TimerAtualiacaoAuto->enabled());
+  EXPECT_EQ(tela->lblAtualizacaoAutomatica->text(), "Desativada");
+}
+
+TEST_F(ConsultaEstoqueTela, DefaultWarehouseAndOnLineStockAndCampaignsShapeTheScreen) {
+  nativo(
+      "UPDATE NEXOR_VEN__PARAMETROS SET ALMOXARIFADO_PADRAO = 11, COTA_ESTOQUE_SEGMENTAR = 'S' WHERE "
+      "CODIGO_EMPRESA = 1");
+  nativo("UPDATE NEXOR__CONFIG_NEXOR SET ESTOQUE_ON_LINE = 1");
+  sql("INSERT INTO NEXOR_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, ID_FAIXA_FIFO, DESCRICAO, CODIGO_EMPRESA, "
+      "DATA_VIGENCIA_INICIAL, DATA_VIGENCIA_FINAL) VALUES (5, 1, 'Natal', 1, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 9)");
+  auto tela = abre();
+  EXPECT_EQ(tela->Memo1->toPlainText(), "11");
+  EXPECT_TRUE(visibleFlag(tela->Pnl_Campanha)) << "a campaign besides \"Nenhuma\"";
+  EXPECT_EQ(tela->DBLkCB_Campanha->count(), 2);
+  EXPECT_EQ(tela->DBLkCB_Campanha->itemText(1), "(5) Natal");
+  EXPECT_TRUE(visibleFlag(tela->Pnl_Regiao));
+  EXPECT_EQ(tela->Lbl_Regiao->text(), "Setor Venda");
+  EXPECT_FALSE(visibleFlag(tela->b_AtualizarEstoque));
+  EXPECT_FALSE(visibleFlag(tela->Label1));
+  EXPECT_FALSE(visibleFlag(tela->lbl_ultimaAtualizacaoJob));
+  EXPECT_TRUE(tela->DBTVConsulta->band(bcCampanhaVenda).visible) << "a campaign exists: shown on either basis";
+}
+
+TEST_F(ConsultaEstoqueTela, EmployeeOnTheCommercialBasisOpensOnItsLayoutAndKeepsTheStoredBasis) {
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET BASE_ESTOQUE_COMERCIAL = 'C'");
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = 'R' WHERE CODIGO_EMPRESA = 1");
+  auto tela = abre();
+  EXPECT_EQ(tela->BaseSelecionada(), TBaseEstoque::Comercial);
+  EXPECT_EQ(baseGravada(), "C");
+  auto& c = *tela->DBTVConsulta;
+  for (int b : {bcCotaEstoque, bcVendido, bcSaldoCota}) EXPECT_TRUE(c.band(b).visible) << b;
+  for (int b = bcEstoqueFisico; b <= bcDisponivelProducao; ++b) EXPECT_FALSE(c.band(b).visible) << b;
+  EXPECT_FALSE(c.band(bcCampanhaVenda).visible) << "no campaign exists at show time";
+  EXPECT_FALSE(visibleFlag(tela->B_Imprimir));
+  EXPECT_FALSE(visibleFlag(tela->PnlDataEntrega));
+  EXPECT_TRUE(tela->DBTVConsultaDetalhe->columnVisible("USUARIO_DIGITACAO"));
+  EXPECT_TRUE(visibleFlag(tela->Pn_Filtro)) << "the region row shows";
+  EXPECT_EQ(tela->Lbl_Regiao->text(), "Região Venda");
+  EXPECT_EQ(tela->Q_Consulta.paramByName("BASE_ESTOQUE_COMERCIAL").asString(), "C");
+}
+
+TEST_F(ConsultaEstoqueTela, SwitchingTheBasisStoresItAndSearchesAgain) {
+  auto tela = abre();
+  tela->SelecionaBase(TBaseEstoque::Comercial);
+  EXPECT_EQ(baseGravada(), "C");
+  EXPECT_EQ(tela->Q_Consulta.paramByName("BASE_ESTOQUE_COMERCIAL").asString(), "C");
+  EXPECT_TRUE(tela->DBTVConsulta->band(bcCampanhaVenda).visible);
+  EXPECT_TRUE(tela->Q_Consulta.isEmpty()) << "no quota today";
+
+  tela->SelecionaBase(TBaseEstoque::Fisico);
+  EXPECT_EQ(baseGravada(), "F");
+  EXPECT_FALSE(tela->DBTVConsulta->band(bcCampanhaVenda).visible);
+  EXPECT_TRUE(tela->DBTVConsulta->band(bcProducaoDia).visible);
+  EXPECT_EQ(tela->Q_Consulta.recordCount(), 2);
+  EXPECT_TRUE(erros.empty());
+}
+
+TEST_F(ConsultaEstoqueTela, ProductionCheckBoxSwitchesTheAvailableBandsWithoutASearch) {
+  auto tela = abre();
+  nativo("DELETE FROM NEXOR_MAT__SALDO");
+  tela->ckbProducao_Disponivel->click();
+  EXPECT_TRUE(tela->DBTVConsulta->band(bcDisponivel).visible);
+  EXPECT_FALSE(tela->DBTVConsulta->band(bcDisponivelProducao).visible);
+  EXPECT_EQ(tela->Q_Consulta.recordCount(), 2) << "no search ran";
+  tela->ckbProducao_Disponivel->click();
+  EXPECT_FALSE(tela->DBTVConsulta->band(bcDisponivel).visible);
+  EXPECT_TRUE(tela->DBTVConsulta->band(bcDisponivelProducao).visible);
+}
+
+TEST_F(ConsultaEstoqueTela, AutomaticRefreshSearchesOnlyWhileTheGridHasRows) {
+  auto tela = abre();
+  tela->B_LigaTimer->click();
+  EXPECT_TRUE(tela->TimerAtualiacaoAuto->enabled());
+  EXPECT_EQ(tela->TimerAtualiacaoAuto->interval(), 45000);
+  EXPECT_EQ(tela->lblAtualizacaoAutomatica->text(), "Ativada de 1 em 1 minuto");
+
+  nativo("UPDATE NEXOR_MAT__SALDO SET QUANTIDADE_ESTOQUE = 60 WHERE SEQUENCIAL_PRODUTO = 1");
+  tela->TimerAtualiacaoAuto->fire();
+  ASSERT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
+  EXPECT_DOUBLE_EQ(tela->Q_Consulta.fieldByName("ESTOQUE_CAIXA").asFloat(), 60);
+
+  // An empty grid stays empty until the user searches.
+  tela->Memo1->setPlainText("");
+  nativo("DELETE FROM NEXOR_VEN__ESTOQUE_RESERVADO");
+  tela->B_LocalizaClick(tela->B_Localiza);
+  ASSERT_TRUE(tela->Q_Consulta.isEmpty());
+  tela->Memo1->setPlainText("10");
+  tela->TimerAtualiacaoAuto->fire();
+  EXPECT_TRUE(tela->Q_Consulta.isEmpty());
+
+  tela->B_LigaTimer->click();
+  EXPECT_FALSE(tela->TimerAtualiacaoAuto->enabled());
+  EXPECT_EQ(tela->lblAtualizacaoAutomatica->text(), "Desativada");
+}
+
+TEST_F(ConsultaEstoqueTela, RefreshKeepsTheFocusedProductAndOrderItemAcrossTheReQuery) {
+  auto tela = abre();
+  auto& c = *tela->DBTVConsulta;
+  auto& d = *tela->DBTVConsultaDetalhe;
+  ASSERT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
+  const int produto = tela->Q_Consulta.currentRow();
+  c.setFocusedRecord(produto);
+  ASSERT_EQ(tela->Q_ConsultaDetalhe.recordCount(), 2);
+  d.setFocusedRecord(1);
+  const std::string chave = tela->Q_ConsultaDetalhe.fieldByName("CHAVE").asString();
+
+  // A new product sorts before the focused one: positions move, keys stay.
+  sql("INSERT INTO NEXOR_MAT.MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL, CODIGO_ALMOXARIFADO, SITUACAO, CODIGO_FAMILIA) "
+      "VALUES (102, 'P', 10, 'D', 1)");
+  sql("INSERT INTO NEXOR_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, "
+      "SEQUENCIAL_LINHA, CODIGO_UNIDADE_MEDIDA, PRINCIPAL) VALUES (4, '0999', 'Fraldinha', 102, 1, 'KG', 1)");
+  saldo(1, 10, 102, 4, 3, 30, 0, 0, 0, 0, 0, 0);
+  tela->B_LocalizaClick(tela->B_Localiza);
+
+  ASSERT_EQ(tela->Q_Consulta.recordCount(), 3);
+  ASSERT_GE(c.focusedRecord(), 0);
+  EXPECT_EQ(tela->Q_Consulta.valueAt(c.focusedRecord(), tela->Q_Consulta.fieldByName("CODIGO_PRODUTO")).toText(),
+            "1001");
+  ASSERT_GE(d.focusedRecord(), 0);
+  EXPECT_EQ(tela->Q_ConsultaDetalhe.valueAt(d.focusedRecord(), tela->Q_ConsultaDetalhe.fieldByName("CHAVE")).toText(),
+            chave);
+  EXPECT_FALSE(tela->LayoutConsulta) << "the saved states are freed after the restore";
+  EXPECT_FALSE(tela->LayoutDetalhe);
+  // Every group opens again, all levels.
+  for (int i = 0; i < c.viewRowCount(); ++i) {
+    if (c.viewRow(i).group) {
+      EXPECT_TRUE(c.isExpanded(i)) << i;
+    }
+  }
+}
+
+TEST_F(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours) {
+  nativo("UPDATE NEXOR_MAT__SALDO SET QUANTIDADE_ESTOQUE = 1, PESO_ESTOQUE = 1234.5 WHERE SEQUENCIAL_PRODUTO = 2");
+  auto tela = abre();
+  auto& c = *tela->DBTVConsulta;
+  // 1234,5 kg of product 2 and 500 kg of product 1.
+  EXPECT_EQ(c.footerText("ESTOQUE_PESO"), "1.734,500");
+  EXPECT_EQ(c.footerText("PEDIDO_CAIXA"), "13");
+  ASSERT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1002")));
+  const int registro = tela->Q_Consulta.currentRow();
+  const int linha = c.viewRowOfRecord(registro);
+  ASSERT_GE(linha, 0);
+  EXPECT_EQ(c.cellText(linha, "ESTOQUE_PESO"), "1.234,500");
+  EXPECT_EQ(tela->Q_Consulta.fieldByName("UNIDADE_MEDIDA_1").asString(), "CX");
+  EXPECT_EQ(c.cellText(linha, "UNIDADE_MEDIDA_1"), "CX");
+
+  nexor::ui::CellContext celula;
+  celula.row = registro;
+  celula.fieldName = "PEDIDO_CAIXA";
+  celula.value = Value(0);
+  nexor::ui::CellStyle estilo;
+  tela->DBTVConsultaStylesGetContentStyle(celula, estilo);
+  EXPECT_EQ(estilo.text, QColor(Qt::white)) << "a zero order is hidden";
+  EXPECT_EQ(estilo.background, QColor(196, 196, 255));
+  celula.fieldName = "DISPONIVEL_CAIXA_PRODUCAO";
+  celula.value = Value(-1);
+  tela->DBTVConsultaStylesGetContentStyle(celula, estilo);
+  EXPECT_EQ(estilo.text, QColor(Qt::red));
+  celula.selected = true;
+  nexor::ui::CellStyle selecionado;
+  tela->DBTVConsultaStylesGetContentStyle(celula, selecionado);
+  EXPECT_EQ(selecionado.background, QColor(49, 106, 197));
+  EXPECT_EQ(selecionado.bold, true);
+}
+
+}  // namespace
+}  // namespace estoque_testing
