@@ -16,6 +16,7 @@
 #include "framework/U_PesquisaGlobal5Report.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
@@ -105,6 +106,8 @@ int IdiomaParametros(const nexor::db::StringList& parametros) {
 }
 
 extern "C" void DBSync(void*, nexor::db::Connection* Handle, void*) {
+  // The library's statements are Oracle SQL: the host's session must speak it from here on.
+  nexor::db::dialect::installOracleDialect();
   if (!Handle) throw nexor::db::Error(0, "DBSync: the host gave no database handle");
   IniciaBiblioteca();
   TBiblioteca& b = biblioteca();

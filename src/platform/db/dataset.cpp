@@ -797,7 +797,9 @@ void Dataset::commitUpdates() {
 void Dataset::cancelUpdates() {
   checkActive();
   cancel();
-  bool changed = false;
+  const bool pending =
+      std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.status != UpdateStatus::Unmodified; });
+  if (!pending) return;
   std::vector<Row> kept;
   kept.reserve(rows_.size());
   for (Row& row : rows_) {
@@ -805,7 +807,6 @@ void Dataset::cancelUpdates() {
       kept.push_back(std::move(row));
       continue;
     }
-    changed = true;
     if (row.status == UpdateStatus::Inserted) continue;
     if (row.original) row.values = std::move(*row.original);
     row.original.reset();
@@ -814,7 +815,6 @@ void Dataset::cancelUpdates() {
     calculate(row.values);
     kept.push_back(std::move(row));
   }
-  if (!changed) return;
   rows_ = std::move(kept);
   deletedCount_ = 0;
   visibleDirty_ = true;

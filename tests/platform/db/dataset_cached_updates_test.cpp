@@ -123,6 +123,13 @@ TEST(DatasetCachedUpdates, CancelUpdatesRestoresEveryRowAsRead) {
   d->removeObserver(&log);
 }
 
+TEST(DatasetCachedUpdates, CancelUpdatesWithNothingPendingKeepsTheRows) {
+  auto d = people({{1, "a"}, {2, "b"}});
+  d->setCachedUpdates(true);
+  d->cancelUpdates();
+  EXPECT_EQ(names(*d), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(DatasetCachedUpdates, ApplyWithoutAWriterRefusesInsteadOfDroppingTheRows) {
   auto d = people({{1, "a"}});
   d->setCachedUpdates(true);

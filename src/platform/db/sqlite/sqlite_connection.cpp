@@ -117,7 +117,9 @@ bool sameColumnSet(std::vector<std::string> a, std::vector<std::string> b) {
 std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& database) {
   sqlite3* db = nullptr;
   const std::string path = isMemory(database) ? ":memory:" : database;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Connections live on the UI thread only, so SQLite's own locking is pure cost.
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);
@@ -447,21 +449,13 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
     }
     Result current;
     const int columnCount = sqlite3_column_count(raw);
-    int rc;
-    {
-      DepthScope stepping(stepDepth_);
-      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::vector<Value> row;
-        row.reserve(static_cast<std::size_t>(columnCount));
-        for (int c = 0; c < columnCount; ++c) row.push_back(columnValue(raw, c));
-        current.rows.push_back(std::move(row));
-      }
-    }
-    if (rc != SQLITE_DONE) raiseStepError(raw, rc);
-    pendingError_ = nullptr;
+    // Column types are settled before the first row where the description or the declared type
+    // tells them, so values convert as they are read; the rest are typed from what arrived.
     const bool described = columns && columns->size() == static_cast<std::size_t>(columnCount);
+    current.columns.resize(static_cast<std::size_t>(columnCount));
+    std::vector<std::size_t> untyped;
     for (int c = 0; c < columnCount; ++c) {
-      ColumnInfo info;
+      ColumnInfo& info = current.columns[static_cast<std::size_t>(c)];
       if (described) info = (*columns)[static_cast<std::size_t>(c)];
       if (info.name.empty()) info.name = sqlite3_column_name(raw, c);
       if (info.type == FieldType::Unknown) {
@@ -470,10 +464,25 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
         info.type = type.type;
         info.size = type.size;
       }
-      if (info.type == FieldType::Unknown) info.type = storedType(current.rows, static_cast<std::size_t>(c));
-      for (auto& row : current.rows)
-        row[static_cast<std::size_t>(c)] = conformValue(std::move(row[static_cast<std::size_t>(c)]), info.type);
-      current.columns.push_back(std::move(info));
+      if (info.type == FieldType::Unknown) untyped.push_back(static_cast<std::size_t>(c));
+    }
+    int rc;
+    {
+      DepthScope stepping(stepDepth_);
+      while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::vector<Value> row;
+        row.reserve(static_cast<std::size_t>(columnCount));
+        for (int c = 0; c < columnCount; ++c)
+          row.push_back(columnValueAs(raw, c, current.columns[static_cast<std::size_t>(c)].type));
+        current.rows.push_back(std::move(row));
+      }
+    }
+    if (rc != SQLITE_DONE) raiseStepError(raw, rc);
+    pendingError_ = nullptr;
+    for (std::size_t c : untyped) {
+      ColumnInfo& info = current.columns[c];
+      info.type = storedType(current.rows, c);
+      for (auto& row : current.rows) row[c] = conformValue(std::move(row[c]), info.type);
     }
     if (columnCount == 0 && classifyStatement(sqlite3_sql(raw)) == StatementKind::Dml)
       current.rowsAffected = sqlite3_changes64(db_);

@@ -176,6 +176,24 @@ DeclaredType parseDeclaredType(std::string_view declared) {
   return out;
 }
 
+Value columnValueAs(sqlite3_stmt* stmt, int column, FieldType type) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+      return Value();
+    case SQLITE_INTEGER:
+      if (type == FieldType::Float) return Value(static_cast<double>(sqlite3_column_int64(stmt, column)));
+      if (type == FieldType::DateTime) return Value(DateTime{static_cast<double>(sqlite3_column_int64(stmt, column))});
+      break;
+    case SQLITE_FLOAT:
+      if (type == FieldType::Float) return Value(sqlite3_column_double(stmt, column));
+      if (type == FieldType::DateTime) return Value(DateTime{sqlite3_column_double(stmt, column)});
+      break;
+    default:
+      break;
+  }
+  return conformValue(columnValue(stmt, column), type);
+}
+
 Value conformValue(Value value, FieldType type) {
   switch (type) {
     case FieldType::Float:
