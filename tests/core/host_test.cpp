@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/db/sqlite/sqlite_connection.h"
 
 namespace {
@@ -24,18 +26,24 @@ class HostTest : public ::testing::Test {
     if (!fs::exists(host)) GTEST_SKIP() << "nexor-host is not built";
     fs::remove_all(pasta);
   }
-  void TearDown() override { fs::remove_all(pasta); }
+  void TearDown() override {
+    fs::remove_all(pasta);
+    fs::remove(pasta.string() + ".log");
+  }
 
   std::string comando(const std::string& opcoes, const std::string& ambiente = {}) {
     return "cd " + fs::temp_directory_path().string() + " && " + ambiente +
            " QT_QPA_PLATFORM=offscreen NEXOR_DEMO_PASSWORD=teste-host NEXOR_SCREENSHOT=" +
            (pasta / "tela.png").string() + " NEXOR_SCREENSHOT_DELAY=300 timeout 120 " + host + " --data " +
-           pasta.string() + " " + opcoes + " > " + (fs::temp_directory_path() / "nexor-host-test.log").string() +
+           pasta.string() + " " + opcoes + " > " + (pasta.string() + ".log") +
            " 2>&1";
   }
 
   const std::string host = NEXOR_BINARY_DIR "/host/nexor-host";
-  const fs::path pasta = fs::temp_directory_path() / "nexor-host-test";
+  // One folder per test and process: ctest runs the cases of this suite side by side.
+  const fs::path pasta = fs::temp_directory_path() /
+                         ("nexor-host-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                          "-" + std::to_string(::getpid()));
 };
 
 TEST_F(HostTest, FirstRunCreatesTheDatabaseAndHandsTheSessionOver) {
