@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: first the optimised build, then the
-# AddressSanitizer/UndefinedBehaviorSanitizer build. Pass --quick to skip the latter.
+# Builds everything and runs every test, in one build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, so that memory and undefined-behaviour faults fail the run.
+# --release runs the same tests on the optimised build that ./run.sh uses instead.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup.sh release
+flavour=asan
+[ "${1:-}" = "--release" ] && flavour=release
+scripts/setup.sh "$flavour"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build/release --output-on-failure -j "$(nproc)"
-if [ "${1:-}" != "--quick" ]; then
-  scripts/setup.sh asan
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
-fi
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "build/$flavour" --output-on-failure -j "$(nproc)"
