@@ -191,6 +191,19 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
     };
     registry.add(r);
   }
+  // The day's sales quota of a product: ten boxes for company 1, none elsewhere.
+  registry.add(function("NEXOR_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISPONIVEL_COTA",
+                        numbers({"P_CODIGO_EMPRESA", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_REGIAO_VENDA",
+                                 "P_SEQUENCIAL_SETOR_VENDA", "P_DATA", "P_ID_CAMPANHA_FIFO"}),
+                        FieldType::Float, [](CallContext&, const std::vector<Value>& args) {
+                          return Value(args[0].toFloat() == 1 ? 10 : 0);
+                        }));
+  // The item's commission: 1.5% on table 10, 2% on any other.
+  registry.add(function("NEXOR_VEN.PKG_PEDIDO.COMISSAO",
+                        numbers({"P_SEQUENCIAL_PEDIDO", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_TABELA_PRECO"}),
+                        FieldType::Float, [](CallContext&, const std::vector<Value>& args) {
+                          return Value(args[2].toFloat() == 10 ? 1.5 : 2.0);
+                        }));
   // Every species is allowed except species 99.
   registry.add(function("NEXOR_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
                         numbers({"P_ID_ESPECIE_COBRANCA", "P_SEQUENCIAL_CONDICAO_PAGAMENTO"}), FieldType::Float,

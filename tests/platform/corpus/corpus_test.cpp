@@ -1,6 +1,6 @@
 // Every statement and block of the corpus file runs through the dialect on the real schema with
 // the corpus fixture and gives Oracle's result; afterwards the database holds no value Oracle could
-// not hold, and what reached SQLite kept the statement's tags and no password.
+// not hold, and what reached SQLite kept the statement's comments and no password.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,9 +32,9 @@ std::string testName(const ::testing::TestParamInfo<const Case*>& info) {
   return name;
 }
 
-// The /*PRG...*/ tags of a text, as written.
-std::vector<std::string> tags(const std::string& sql) {
-  static const std::regex tag(R"(/\*\s*PRG[^*]*\*/)", std::regex::icase);
+// The comments of a text, as written: /*PRG...*/ tags, marker lines and placeholders.
+std::vector<std::string> comments(const std::string& sql) {
+  static const std::regex tag(R"(/\*[^*]*\*/)");
   std::vector<std::string> out;
   for (auto it = std::sregex_iterator(sql.begin(), sql.end(), tag); it != std::sregex_iterator(); ++it)
     out.push_back(it->str());
@@ -93,11 +93,13 @@ void checkStep(CorpusDatabase& db, const Step& step) {
     ASSERT_NE(it, result.outputs.end()) << "no output " << name;
     EXPECT_EQ(renderValue(it->value), value) << name;
   }
-  // The tags of a statement travel to the engine, so its traces still name the calling program.
+  // A statement's comments travel to the engine, so its traces still name the calling program and
+  // the query layer's markers stay where it edits them.
   // A block's SQL is static SQL, which Oracle itself stores without comments.
   const auto kind = nexor::db::dialect::statementKind(step.sql);
-  if (kind == nexor::db::dialect::StatementKind::Query || kind == nexor::db::dialect::StatementKind::Dml)
-    for (const std::string& tag : tags(step.sql)) EXPECT_TRUE(traceHolds(db.trace(), tag)) << tag << " lost";
+  if (kind == nexor::db::dialect::StatementKind::Query || kind == nexor::db::dialect::StatementKind::Dml) {
+    for (const std::string& tag : comments(step.sql)) EXPECT_TRUE(traceHolds(db.trace(), tag)) << tag << " lost";
+  }
 }
 
 class CorpusCase : public ::testing::TestWithParam<const Case*> {};

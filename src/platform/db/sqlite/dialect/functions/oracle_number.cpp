@@ -27,9 +27,12 @@ Number Number::of(double v) {
 
 double significant15(double v) {
   if (!std::isfinite(v) || v == 0) return v;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", v);
-  return std::strtod(buf, nullptr);
+  // to_chars and from_chars are exact, fast and blind to the process locale.
+  char buf[32];
+  const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+  double out = v;
+  std::from_chars(buf, end, out);
+  return out;
 }
 
 std::optional<Number> parseNumberText(std::string_view text, const Nls& nls) {

@@ -1,0 +1,204 @@
+// The Oracle dialect's cost on a join-heavy statement: the system's text through the engine with
+// the dialect installed (rewrite cached after the first run) against the same statement written
+// for SQLite by hand, both through the engine's execute on the same data; plus the uncached
+// rewrite of the text alone. The cached dialect should add under 5%.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "database/schema_builder.h"
+#include "platform/db/datetime.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sqlite/dialect/memory_catalog.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/dialect/rewriter.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+
+using namespace nexor::db;
+
+namespace {
+
+constexpr int kOrders = 4000;
+constexpr int kItemsPerOrder = 5;
+constexpr int kCustomers = 300;
+constexpr int kAgents = 40;
+constexpr int kProducts = 200;
+
+// The order list's shape: header, customer and its entity, agent, category, items and products,
+// the manifest outer-joined, the last 90 days of one company.
+const char* const kOracle = R"(SELECT P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASIA, R.NOME_FANTASIA AGENTE,
+       CP.DESCRICAO CATEGORIA, SUM(I.QUANTIDADE * I.VALOR_UNITARIO) VALOR, COUNT(I.SEQUENCIAL_ITEM_PEDIDO) ITENS,
+       SUM(DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', I.QUANTIDADE, I.QUANTIDADE * PR.PESO_LIQUIDO)) PESO,
+       NVL(RO.SEQUENCIAL_ROMANEIO, 0) ROMANEIO
+  FROM NEXOR_VEN.PEDIDO P, NEXOR_FIN.CLIENTE C, NEXOR_VEN.ENTIDADE E, NEXOR_FIN.REPRESENTANTE R,
+       NEXOR_VEN.CATEGORIA_PEDIDO CP, NEXOR_VEN.ITEM_PEDIDO I, NEXOR_VEN.PRODUTO PR, NEXOR_VEN.ROMANEIO RO
+ WHERE C.CODIGO_CLIENTE = P.CODIGO_CLIENTE
+   AND E.ID_ENTIDADE = C.ID_ENTIDADE
+   AND R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
+   AND CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO
+   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+   AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+   AND P.SEQUENCIAL_ROMANEIO = RO.SEQUENCIAL_ROMANEIO (+)
+   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND P.DATA_EMISSAO >= TRUNC(SYSDATE) - 90
+ GROUP BY P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASIA, R.NOME_FANTASIA, CP.DESCRICAO, NVL(RO.SEQUENCIAL_ROMANEIO, 0)
+ ORDER BY P.NUMERO_PEDIDO)";
+
+// The same statement as one would write it for SQLite, with the same result.
+const char* const kNative = R"(SELECT P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASIA, R.NOME_FANTASIA AS AGENTE,
+       CP.DESCRICAO AS CATEGORIA, SUM(I.QUANTIDADE * I.VALOR_UNITARIO) AS VALOR, COUNT(I.SEQUENCIAL_ITEM_PEDIDO) AS ITENS,
+       SUM(CASE I.TIPO_UNIDADE_MEDIDA WHEN 'P' THEN I.QUANTIDADE ELSE I.QUANTIDADE * PR.PESO_LIQUIDO END) AS PESO,
+       IFNULL(RO.SEQUENCIAL_ROMANEIO, 0) AS ROMANEIO
+  FROM NEXOR_VEN__PEDIDO P
+  JOIN NEXOR_FIN__CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE
+  JOIN NEXOR_VEN__ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE
+  JOIN NEXOR_FIN__REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
+  JOIN NEXOR_VEN__CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO
+  JOIN NEXOR_VEN__ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+  JOIN NEXOR_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+  LEFT JOIN NEXOR_VEN__ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO
+ WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND P.DATA_EMISSAO >= :HOJE - 90
+ GROUP BY P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASIA, R.NOME_FANTASIA, CP.DESCRICAO, IFNULL(RO.SEQUENCIAL_ROMANEIO, 0)
+ ORDER BY P.NUMERO_PEDIDO NULLS LAST)";
+
+const DateTime kToday = encodeDate(2024, 3, 15);
+
+// One in-memory database with the schema and the orders, built once per run with the dialect on.
+std::shared_ptr<Connection> benchDatabase() {
+  static std::shared_ptr<Connection> db = [] {
+    dialect::installOracleDialect();
+    ServerClock::setFixed(DateTime{kToday.days + 0.4375});
+    auto c = sqlite::openTrusted(":memory:", "BENCH");
+    nexor::database::createSchema(*c);
+    auto& native = dynamic_cast<sqlite::SqliteConnection&>(*c);
+    native.startTransaction();
+    native.executeNative("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Empresa'), (2, 'Outra')");
+    for (int i = 1; i <= 3; ++i)
+      native.executeNative("INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (:I, :D)",
+                           {{"I", i}, {"D", "Categoria " + std::to_string(i)}});
+    for (int i = 1; i <= kCustomers + kAgents; ++i)
+      native.executeNative("INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA) VALUES (:I, :I, :N, :F)",
+                           {{"I", i}, {"N", "Entidade " + std::to_string(i)}, {"F", "Fantasia " + std::to_string(i)}});
+    for (int i = 1; i <= kCustomers; ++i)
+      native.executeNative("INSERT INTO NEXOR_FIN__CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (:I, :I, :R)",
+                           {{"I", i}, {"R", "Cliente " + std::to_string(i)}});
+    for (int i = 1; i <= kAgents; ++i)
+      native.executeNative(
+          "INSERT INTO NEXOR_FIN__REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE, NOME_FANTASIA) VALUES (:I, :E, :N)",
+          {{"I", i}, {"E", kCustomers + i}, {"N", "Agente " + std::to_string(i)}});
+    for (int i = 1; i <= kProducts; ++i)
+      native.executeNative(
+          "INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (:I, :C, :D, :P)",
+          {{"I", i}, {"C", std::to_string(1000 + i)}, {"D", "Produto " + std::to_string(i)}, {"P", 0.5 + i % 7 * 1.25}});
+    for (int i = 1; i <= 100; ++i)
+      native.executeNative("INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (:I, 1)", {{"I", i}});
+    int item = 0;
+    for (int i = 1; i <= kOrders; ++i) {
+      native.executeNative(
+          "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
+          "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_ROMANEIO) "
+          "VALUES (:I, :N, :E, 'A', :D, :CAT, :CLI, :REP, :ROM)",
+          {{"I", i},
+           {"N", std::to_string(100000 + i)},
+           {"E", i % 10 == 0 ? 2 : 1},
+           {"D", DateTime{kToday.days - i % 180}},
+           {"CAT", 1 + i % 3},
+           {"CLI", 1 + i % kCustomers},
+           {"REP", 1 + i % kAgents},
+           {"ROM", i % 3 == 0 ? Value() : Value(1 + i % 100)}});
+      for (int k = 0; k < kItemsPerOrder; ++k) {
+        ++item;
+        native.executeNative(
+            "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+            "VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA) VALUES (:I, :P, :PR, :Q, :V, :T)",
+            {{"I", item},
+             {"P", i},
+             {"PR", 1 + item % kProducts},
+             {"Q", 1 + item % 13 * 0.5},
+             {"V", 10 + item % 17 * 1.1},
+             {"T", item % 2 ? "P" : "U"}});
+      }
+    }
+    native.commit();
+    return c;
+  }();
+  return db;
+}
+
+void DialectCached(benchmark::State& state) {
+  auto db = benchDatabase();
+  const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}};
+  // Both texts must answer the same rows, or the comparison means nothing.
+  {
+    Result oracle = db->execute(kOracle, binds);
+    Result native = dynamic_cast<sqlite::SqliteConnection&>(*db).executeNative(
+        kNative, {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}});
+    bool same = oracle.rows.size() == native.rows.size() && !oracle.rows.empty();
+    for (std::size_t i = 0; same && i < oracle.rows.size(); ++i)
+      same = oracle.rows[i][0] == native.rows[i][0] && oracle.rows[i][8] == native.rows[i][8];
+    if (!same) state.SkipWithError("the Oracle and the SQLite statements give different rows");
+  }
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    Result r = db->execute(kOracle, binds);
+    rows = r.rows.size();
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void NativeSqlite(benchmark::State& state) {
+  auto db = benchDatabase();
+  auto& native = dynamic_cast<sqlite::SqliteConnection&>(*db);
+  const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}};
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    Result r = native.executeNative(kNative, binds);
+    rows = r.rows.size();
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The rewriter's view of the eight tables, read from the schema as the engine's catalog does.
+const dialect::Catalog& benchCatalog() {
+  static const dialect::MemoryCatalog catalog = [] {
+    auto& native = dynamic_cast<sqlite::SqliteConnection&>(*benchDatabase());
+    dialect::MemoryCatalog c;
+    for (const char* name : {"NEXOR_VEN.PEDIDO", "NEXOR_FIN.CLIENTE", "NEXOR_VEN.ENTIDADE", "NEXOR_FIN.REPRESENTANTE",
+                             "NEXOR_VEN.CATEGORIA_PEDIDO", "NEXOR_VEN.ITEM_PEDIDO", "NEXOR_VEN.PRODUTO",
+                             "NEXOR_VEN.ROMANEIO"}) {
+      std::string mapped = name;
+      mapped.replace(mapped.find('.'), 1, "__");
+      Result cols = native.executeNative("SELECT name, type, \"notnull\" FROM pragma_table_info(:T)", {{"T", mapped}});
+      std::vector<dialect::MemoryCatalog::ColumnSpec> specs;
+      for (const auto& col : cols.rows)
+        specs.push_back({col[0].toText(), col[1].toText(), col[2].toInteger() == 0});
+      c.addTable(name, specs);
+    }
+    return c;
+  }();
+  return catalog;
+}
+
+void RewriteUncached(benchmark::State& state) {
+  const dialect::Catalog& catalog = benchCatalog();
+  const std::vector<dialect::BindSpec> binds = {{"CODIGO_EMPRESA", FieldType::Float}};
+  for (auto _ : state) {
+    dialect::Rewrite rw = dialect::rewriteStatement(kOracle, binds, catalog);
+    benchmark::DoNotOptimize(rw);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(NativeSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(DialectCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(RewriteUncached)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
