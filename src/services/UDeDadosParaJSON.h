@@ -29,7 +29,9 @@ class TListaDeDadosParaJSON {
     TDeDadosParaJSON Mapeamento;
   };
 
-  void Add(std::string Texto, TDeDadosParaJSON Mapeamento) { itens_.push_back({std::move(Texto), std::move(Mapeamento)}); }
+  void Add(std::string Texto, TDeDadosParaJSON Mapeamento) {
+    itens_.push_back({std::move(Texto), std::move(Mapeamento)});
+  }
   int Count() const { return static_cast<int>(itens_.size()); }
   const Item& Items(int Indice) const { return itens_.at(static_cast<std::size_t>(Indice)); }
   // The first entry with this text (case-sensitive); -1 when none has it.

@@ -28,7 +28,8 @@ const char* const SQL_PedidosConsultar =
     "SELECT /*PRG #9001*/ PD.SEQUENCIAL_PEDIDO, PD.CODIGO_EMPRESA, CL.CODIGO_CLIENTE, CL.CGC, CL.UF, "
     "SUBSTR(RPAD(nvl(CL.NOME_FANTAZIA, ' '), 22, ' '), 1, 22) NOME_FANTASIA, CL.TIPO_PESSOA, COUNT(1) OVER() TOTAL "
     "FROM NEXOR_FIN.CLIENTE CL, NEXOR_VEN.PEDIDO PD, NEXOR_VEN.CATEGORIA_PEDIDO CP , NEXOR_VEN.ROMANEIO R WHERE "
-    "CP.SEQUENCIAL_CATEGORIA_PEDIDO = PD.SEQUENCIAL_CATEGORIA_PEDIDO AND R.SEQUENCIAL_ROMANEIO = PD.SEQUENCIAL_ROMANEIO "
+    "CP.SEQUENCIAL_CATEGORIA_PEDIDO = PD.SEQUENCIAL_CATEGORIA_PEDIDO AND R.SEQUENCIAL_ROMANEIO = "
+    "PD.SEQUENCIAL_ROMANEIO "
     "AND NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1) = 1 AND CL.CODIGO_CLIENTE = PD.CODIGO_CLIENTE AND ( ( "
     "(R.LOCAL_EXPEDICAO = 'M') and (PD.LOCAL_EXPEDICAO = 'L') ) OR (NVL(R.LOCAL_EXPEDICAO, ' ') <> 'M') ) AND "
     "PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
@@ -115,7 +116,7 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::limpaResultado() {
 void TF_ExpedicaoNovoConsultaClienteSefaz::adicionaLinha(const std::string& linha, Cor cor) {
   QTextCharFormat formato;
   formato.setFontWeight(QFont::Normal);
-  formato.setForeground(cor == Cor::Verde ? QColor(0x00, 0x80, 0x00)
+  formato.setForeground(cor == Cor::Verde      ? QColor(0x00, 0x80, 0x00)
                         : cor == Cor::Vermelho ? QColor(Qt::red)
                                                : QColor(Qt::black));
   QTextCursor cursor(redtResultado->document());
@@ -172,8 +173,8 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::consultaClientesRomaneio() {
                                                  pedidos.fieldByName("UF").asString());
       const std::string& xml = sefaz_->XMLCadastro.XML;
       const std::string nomeArquivo = xml.empty() ? std::string() : NomeArquivoOcorrencia(cgc);
-      const bool respondeu = resultado == SefazHabilitado || resultado == SefazNaoHabilitado ||
-                             resultado == SefazOutroRetorno;
+      const bool respondeu =
+          resultado == SefazHabilitado || resultado == SefazNaoHabilitado || resultado == SefazOutroRetorno;
       GravaOcorrenciaCliente(cliente, TipoConsultaAutomatica,
                              respondeu ? HST_ConsultaAutomatica : HST_ConsultaSemConexao, nomeArquivo,
                              ArquivoOcorrencia(xml));

@@ -48,9 +48,9 @@ class CepTest : public RegistryDatabase {
 
 TEST_F(CepTest, OnlyACodeWrittenWithItsHyphenAfterTheFifthCharacterIsSent) {
   cep.responde(200, resposta("ConsultaCep", ""));
-  const std::pair<const char*, bool> casos[] = {
-      {"13015-904", true}, {"ABCDE-FGH", true}, {"13015904", false}, {"1301-5904", false},
-      {"13015-9044", false}, {"", false},      {"13015 904", false}};
+  const std::pair<const char*, bool> casos[] = {{"13015-904", true},  {"ABCDE-FGH", true},   {"13015904", false},
+                                                {"1301-5904", false}, {"13015-9044", false}, {"", false},
+                                                {"13015 904", false}};
   for (const auto& [codigo, envia] : casos) {
     SCOPED_TRACE(codigo);
     const std::size_t antes = cep.pedidos();
@@ -75,8 +75,8 @@ TEST_F(CepTest, EnvelopeCarriesTheActionTheConfiguredKeyAndTheArgumentsInOrderWi
             std::string::npos)
       << r.body;
   // No host, database or user name of the installation leaves it.
-  for (const std::string& segredo : {std::string(kUsuario), conexao->session().serverHost,
-                                     conexao->session().osUser, conexao->databaseName()})
+  for (const std::string& segredo :
+       {std::string(kUsuario), conexao->session().serverHost, conexao->session().osUser, conexao->databaseName()})
     if (!segredo.empty()) {
       EXPECT_EQ(r.body.find(segredo), std::string::npos) << segredo;
     }
@@ -101,9 +101,9 @@ TEST_F(CepTest, EnvelopeCarriesTheActionTheConfiguredKeyAndTheArgumentsInOrderWi
 
 TEST_F(CepTest, FoundCodeFillsDadosReusesAKnownCityAndStoresANewCityAndCodeOnce) {
   // A known city (CAMPINAS, SP, id 7): reused, the code stored once.
-  cep.responde(200, resposta("ConsultaCep", item("3509502", "13015904", "RUA BARAO DE JAGUARA", "SP", "CAMPINAS",
-                                                 "CENTRO") +
-                                                item("1", "99999999", "OUTRA", "RJ", "OUTRA", "X")));
+  cep.responde(200,
+               resposta("ConsultaCep", item("3509502", "13015904", "RUA BARAO DE JAGUARA", "SP", "CAMPINAS", "CENTRO") +
+                                           item("1", "99999999", "OUTRA", "RJ", "OUTRA", "X")));
   ASSERT_EQ(f->Consulta("13015-904"), 0);
   EXPECT_EQ(f->Dados.CEP, "13015-904");
   EXPECT_EQ(f->Dados.CodigoMunicipio, "3509502");
@@ -121,8 +121,8 @@ TEST_F(CepTest, FoundCodeFillsDadosReusesAKnownCityAndStoresANewCityAndCodeOnce)
 
   // A new city: its id from the sequence, as id and code both.
   const double proximo = escalar("SELECT NEXOR_FIN.SQ_CIDADE.NEXTVAL FROM DUAL").toFloat() + 1;
-  cep.responde(200, resposta("ConsultaCep", item("3304557", "20040002", "AVENIDA RIO BRANCO", "RJ", "RIO DE JANEIRO",
-                                                 "CENTRO")));
+  cep.responde(200, resposta("ConsultaCep",
+                             item("3304557", "20040002", "AVENIDA RIO BRANCO", "RJ", "RIO DE JANEIRO", "CENTRO")));
   ASSERT_EQ(f->Consulta("20040-002"), 0);
   EXPECT_EQ(f->Dados.IDCidade, proximo);
   EXPECT_EQ(escalar("SELECT ID_CIDADE || '|' || CODIGO || '|' || CODIGO_MUNICIPIO_IBGE FROM NEXOR_FIN.CIDADE WHERE "
@@ -140,10 +140,10 @@ TEST_F(CepTest, FaultsUnreachableServiceBadCityCodesAndMissingSettingsGiveNine) 
   const std::vector<Caso> casos = {
       {"fault", [&] { cep.responde(500, kFalha); }},
       {"not xml", [&] { cep.responde(200, "Service Unavailable"); }},
-      {"city code not numeric", [&] {
-         cep.responde(200, resposta("ConsultaCep", item("ABC", "20040002", "AV", "RJ", "RIO DE JANEIRO", "C")));
-       }},
-      {"unreachable", [&] {
+      {"city code not numeric",
+       [&] { cep.responde(200, resposta("ConsultaCep", item("ABC", "20040002", "AV", "RJ", "RIO DE JANEIRO", "C"))); }},
+      {"unreachable",
+       [&] {
          ::setenv("NEXOR_CEP_URL", ("http://127.0.0.1:" + std::to_string(mock_http::Server::closedPort())).c_str(), 1);
        }},
       {"no address", [&] { ::unsetenv("NEXOR_CEP_URL"); }},
@@ -202,10 +202,9 @@ TEST_F(CepTest, PesquisaLooksUpTheChosenRowOrReportsTheCancel) {
     return mock_http::Response(
         200, busca ? resposta("ConsultaEndereco", item("3509502", "13015904", "RUA A", "SP", "CAMPINAS", "CENTRO") +
                                                       item("3509502", "13015905", "RUA B", "SP", "CAMPINAS", "CENTRO"))
-                   : resposta("ConsultaCep", item("3509502", r.body.find("13015905") != std::string::npos
-                                                                  ? "13015905"
-                                                                  : "00000000",
-                                                  "RUA B", "SP", "CAMPINAS", "CENTRO")));
+                   : resposta("ConsultaCep",
+                              item("3509502", r.body.find("13015905") != std::string::npos ? "13015905" : "00000000",
+                                   "RUA B", "SP", "CAMPINAS", "CENTRO")));
   });
   respostas.modal("F_CEP", [](QWidget& w) {
     auto& form = static_cast<TF_CEP&>(w);

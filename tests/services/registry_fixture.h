@@ -177,12 +177,11 @@ class RegistryDatabase : public ::testing::Test {
   // The schema and the accounts, built once per test program and copied for each test.
   static const std::string& modelo() {
     static const std::string arquivo = [] {
-      auto caminho =
-          std::filesystem::temp_directory_path() / ("nexor-registry-" + std::to_string(::getpid()) + ".db");
+      auto caminho = std::filesystem::temp_directory_path() / ("nexor-registry-" + std::to_string(::getpid()) + ".db");
       std::filesystem::remove(caminho);
       auto c = nexor::db::sqlite::SqliteConnection::open(caminho.string());
-      for (const char* script : {"dictionary", "nexor", "nexor_fis", "nexor_fin", "nexor_mat", "nexor_ven",
-                                 "nexor_rh", "nexor_nfe", "nexor_pcp", "nexor_pec"}) {
+      for (const char* script : {"dictionary", "nexor", "nexor_fis", "nexor_fin", "nexor_mat", "nexor_ven", "nexor_rh",
+                                 "nexor_nfe", "nexor_pcp", "nexor_pec"}) {
         std::ifstream in(std::string(NEXOR_SOURCE_DIR) + "/database/schema/" + script + ".sql");
         if (!in) throw std::runtime_error(std::string("schema script missing: ") + script);
         std::stringstream texto;

@@ -75,7 +75,8 @@ class LoadCheckTest : public RegistryDatabase {
   std::vector<Linha> linhas() const {
     std::vector<Linha> saida;
     for (QTextBlock b = dialogo->redtResultado->document()->begin(); b.isValid(); b = b.next()) {
-      std::string cor = b.begin().atEnd() ? "" : b.begin().fragment().charFormat().foreground().color().name().toStdString();
+      std::string cor =
+          b.begin().atEnd() ? "" : b.begin().fragment().charFormat().foreground().color().name().toStdString();
       saida.push_back({b.text().toStdString(), cor});
     }
     return saida;
@@ -158,9 +159,9 @@ TEST_F(LoadCheckTest, ManifestCheckRecordsEveryCustomersOutcomeAndCountsAFailedL
     EXPECT_EQ(linha[7].toFloat(), kAgora.days);
     EXPECT_EQ(linha[8].toFloat(), kAgora.days);
   }
-  Result bloqueios = sql(
-      "SELECT CODIGO_CLIENTE, MOTIVO, TIPO, USUARIO, TIPO_MOTIVO, DATA FROM NEXOR_FIN.HISTORICO_BLOQUEIO_CLIENTE "
-      "WHERE ID_HISTORICO_BLOQUEIO < 900");
+  Result bloqueios =
+      sql("SELECT CODIGO_CLIENTE, MOTIVO, TIPO, USUARIO, TIPO_MOTIVO, DATA FROM NEXOR_FIN.HISTORICO_BLOQUEIO_CLIENTE "
+          "WHERE ID_HISTORICO_BLOQUEIO < 900");
   ASSERT_EQ(bloqueios.rows.size(), 1u);
   EXPECT_EQ(bloqueios.rows[0][0].toInteger(), 103);
   EXPECT_EQ(bloqueios.rows[0][1].toText(), MOTIVO_InativoSefaz);
@@ -217,9 +218,9 @@ TEST_F(LoadCheckTest, ShippingLocationDecidesWhichOrdersAreCheckedAndAManifestWi
     const char* pedido;
     bool verificado;
   };
-  const Caso casos[] = {{"M", "L", true},      {"M", "M", false},     {"M", nullptr, false},
-                        {"F", "L", true},      {"F", "M", true},      {"F", nullptr, true},
-                        {nullptr, "L", true},  {nullptr, "M", true},  {nullptr, nullptr, true}};
+  const Caso casos[] = {{"M", "L", true},     {"M", "M", false},    {"M", nullptr, false},
+                        {"F", "L", true},     {"F", "M", true},     {"F", nullptr, true},
+                        {nullptr, "L", true}, {nullptr, "M", true}, {nullptr, nullptr, true}};
   int romaneio = 60;
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::string(c.manifesto ? c.manifesto : "NULL") + "/" + (c.pedido ? c.pedido : "NULL"));

@@ -12,8 +12,7 @@ namespace {
 
 const char* const kCnpj = "22.222.222/0001-22";
 
-std::string infCad(const std::string& cSit, const std::string& ie, const std::string& nome,
-                   const std::string& ender) {
+std::string infCad(const std::string& cSit, const std::string& ie, const std::string& nome, const std::string& ender) {
   return "<infCad><IE>" + ie + "</IE><CNPJ>22222222000122</CNPJ><UF>SP</UF><cSit>" + cSit + "</cSit><xNome>" + nome +
          "</xNome><xFant>FANT " + ie + "</xFant><xRegApur>NORMAL</xRegApur><CNAE>1011201</CNAE>" + ender + "</infCad>";
 }
@@ -58,8 +57,8 @@ TEST_F(SefazTest, ResultCodesFollowTheRegistryStatusAndTheCustomersOwnRegistrati
   const std::vector<CasoResultado> casos = {
       {"111 enabled", retorno("111", infCad("1", "111", "A", ender("RUA A", "", "SAO PAULO", "01001000"))), 0, "111"},
       {"111 not enabled", retorno("111", infCad("0", "111", "A", semEnder)), 1, "111"},
-      {"112 first enabled",
-       retorno("112", infCad("1", "900", "P", semEnder) + infCad("0", "901", "S", semEnder)), 0, "900"},
+      {"112 first enabled", retorno("112", infCad("1", "900", "P", semEnder) + infCad("0", "901", "S", semEnder)), 0,
+       "900"},
       {"112 none enabled, none the customer's",
        retorno("112", infCad("0", "900", "P", semEnder) + infCad("2", "901", "S", semEnder) +
                           infCad("0", "902", "T", semEnder)),
@@ -137,21 +136,24 @@ TEST_F(SefazTest, NoManagerAnswerIsAFailedLookupNeverAnExemptOne) {
   const std::vector<Caso> casos = {
       {"401", [&] { manager.responde(401, "<erro>nao autorizado</erro>"); }},
       {"500", [&] { manager.responde(500, retorno("111", infCad("1", "111", "A", ""))); }},
-      {"redirect", [&] {
+      {"redirect",
+       [&] {
          manager.responde([](const mock_http::Request&) {
            mock_http::Response r(302, "");
            r.headers.push_back({"Location", "http://127.0.0.1:1/"});
            return r;
          });
        }},
-      {"time-out", [&] {
+      {"time-out",
+       [&] {
          manager.responde([](const mock_http::Request&) {
            mock_http::Response r(200, retorno("111", infCad("1", "111", "A", "")));
            r.delay = std::chrono::milliseconds(1500);
            return r;
          });
        }},
-      {"refused", [&] {
+      {"refused",
+       [&] {
          sql("UPDATE NEXOR_NFE.PARAMETROS SET EDOC_PORTA = :P", {{"P", Value(mock_http::Server::closedPort())}});
        }},
       {"no port", [&] { sql("UPDATE NEXOR_NFE.PARAMETROS SET EDOC_PORTA = NULL"); }},
