@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 #include <utility>
@@ -266,8 +267,9 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
     c.addBand(b.Caption);
   }
   c.addBand("");
-  c.addColumn(bcProduto, "CODIGO_PRODUTO", "Produto", 64);
-  c.addColumn(bcProduto, "DESCRICAO_PRODUTO", "Descrição", 270);
+  // The code column also holds the group captions ("Família: ...").
+  c.addColumn(bcProduto, "CODIGO_PRODUTO", "Produto", 170);
+  c.addColumn(bcProduto, "DESCRICAO_PRODUTO", "Descrição", 300);
   for (const char* oculto : {"DESCRICAO_FAMILIA", "DESCRICAO_LINHA", "CODIGO_FAMILIA", "CODIGO_LINHA"})
     c.addColumn(bcProduto, oculto).visible = false;
   for (const auto& b : BandasQuantidade) {
@@ -286,6 +288,9 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
   c.onFocusRecord = [this](int r) { DBTVConsultaCanFocusRecord(r); };
 
   std::tie(grdPedidos, DBTVConsultaDetalhe) = preparaGrade("grdPedidos", "DBTVConsultaDetalhe");
+  // The products take the larger part of any screen, the order items the rest.
+  Splitter1->setStretchFactor(0, 3);
+  Splitter1->setStretchFactor(1, 2);
   BandedView& d = *DBTVConsultaDetalhe;
   d.addBand("", true);
   d.addBand("Vendido");
@@ -295,7 +300,7 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
   d.addColumn(0, "NUMERO_PEDIDO", "Pedido", 70);
   d.addColumn(0, "SEQUENCIAL_ROMANEIO", "Romaneio", 70);
   d.addColumn(0, "CODIGO_CLIENTE", "Cliente", 60);
-  d.addColumn(0, "RAZAO_SOCIAL_CLIENTE", "Nome Fantasia", 200);
+  d.addColumn(0, "RAZAO_SOCIAL_CLIENTE", "Nome Fantasia", 240);
   d.addColumn(0, "CIDADE", "Cidade Cliente", 130);
   d.addColumn(0, "DATA_ENTREGA", "Entrega", 80);
   d.addColumn(0, "DATA_EMISSAO", "Emissão", 80);
@@ -312,8 +317,8 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
       d.addSummary(caixa, SummaryKind::Sum, FormatoCaixa);
     }
   }
-  d.addColumn(4, "VALOR_UNITARIO", "Valor Unitário", 90);
-  d.addColumn(4, "VALOR_UNITARIO_TABELA", "Valor Tabela", 90);
+  d.addColumn(4, "VALOR_UNITARIO", "Valor Unitário", 110);
+  d.addColumn(4, "VALOR_UNITARIO_TABELA", "Valor Tabela", 100);
   d.addColumn(4, "CODIGO_REPRESENTANTE", "Agente", 60);
   d.addColumn(4, "RAZAO_SOCIAL_REPRESENTANTE", "Razão Social", 180);
   d.addColumn(4, "SITUACAO", "Situação", 130);
@@ -341,6 +346,9 @@ void TF_ConsultaEstoqueVendas::FormCreate(QObject*) {
 }
 
 void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
+  // Maximised also where no window manager honours the state.
+  setWindowState(windowState() | Qt::WindowMaximized);
+  if (QScreen* tela = screen()) setGeometry(tela->availableGeometry());
   Q_Funcionario.close();
   Q_Funcionario.open();
   Q_ParametroVenda.close();
@@ -391,11 +399,6 @@ void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
     Label1->setVisible(false);
     lbl_ultimaAtualizacaoJob->setVisible(false);
   }
-
-  // The order items keep a fixed strip at the bottom, scaled for the screen's density.
-  const int detalhe = static_cast<int>(365 * logicalDpiY() / 96.0);
-  const int altura = Splitter1->height();
-  if (altura > detalhe) Splitter1->setSizes({altura - detalhe, detalhe});
 
   nexor::db::Query campanha(Data_Base());
   campanha.sql().setText(SQL_CampanhaExiste);
