@@ -34,12 +34,13 @@ int main(int argc, char** argv) {
     auto session = openSession(login);
 
     Plugin plugin(pluginPath(QCoreApplication::applicationDirPath().toStdString()));
-    prepareSession(*session, options);
-    writeHandover(*session, login, options);
+    // Loading created the plug-in's globals: they go before it is unloaded, whatever fails below.
     struct Exit {
       Plugin& plugin;
       ~Exit() { plugin.LibExit(); }
     } exit{plugin};
+    prepareSession(*session, options);
+    writeHandover(*session, login, options);
     plugin.DBSync(nullptr, session.get(), nullptr);
     plugin.Ex_F_ConsultaEstoqueVendas(nullptr, options.modal);
     if (!options.modal) app.exec();

@@ -1,6 +1,6 @@
 #pragma once
-// Settings of the installation that the original kept inside the data module (server alias, user,
-// password, the role's password). They come from the environment (NEXOR_SERVER_NAME,
+// Settings of the installation that must not live in the binary (server alias, user, password, the
+// role's password). They come from the environment (NEXOR_SERVER_NAME,
 // NEXOR_USER_NAME, NEXOR_PASSWORD, NEXOR_ROLE_PASSWORD, ...) or from the settings file, never
 // from the code.
 //

@@ -1,7 +1,5 @@
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 
-#include <QVBoxLayout>
-
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "platform/db/datetime.h"
@@ -25,11 +23,10 @@ const Coluna kColunas[] = {
 }  // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : Form(parent, "F_ProcessarContabilizacaoInconsistencia") {
+    : TF_Single_Form5(parent, "F_ProcessarContabilizacaoInconsistencia") {
   setWindowTitle("Inconsistências Contábeis");
-  setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
   resize(760, 420);
-  new QVBoxLayout(this);
 
   Q_Inconsistencia.setName("Q_Inconsistencia");
   Q_Inconsistencia.setDatabase(Data_Base());
@@ -39,8 +36,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   Q_Inconsistencia.sql().add(" order by i.data,");
   Q_Inconsistencia.sql().add("          i.especie");
 
-  QFrame* barra = nexor::ui::toolbar(this, "ToolBar1");
-  B_Imprime = nexor::ui::speedButton(barra, "B_Imprime", "&Imprime", "Imprimir o relatório");
+  B_Imprime = nexor::ui::speedButton(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório");
   B_Imprime->onClick = [this](QObject* s) { B_ImprimeClick(s); };
 
   cxGrid1 = nexor::ui::make<nexor::ui::GridView>(this, "cxGrid1");

@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "framework/C_Single_Form5.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
-#include "platform/ui/form.h"
 
 namespace nexor::ui {
 class GridView;
 class SpeedButton;
 }  // namespace nexor::ui
 
-class TF_ProcessarContabilizacaoInconsistencia : public nexor::ui::Form {
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   Q_OBJECT
  public:
   explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);

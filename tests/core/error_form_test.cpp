@@ -160,6 +160,8 @@ TEST_F(ErrorFormTest, AccountingReportCarriesTheHeaderLabels) {
   EXPECT_EQ(doc.pages[0].find("pplbEmpresa")->text, "FRIGORÍFICO");
   EXPECT_EQ(doc.pages[0].find("pplbPeriodo")->text, "16/12/2024 a 16/12/2024");
   EXPECT_EQ(lista.cxGrid1->footerText("CODIGO_EMPRESA").toStdString(), "Total:1");
+  // The print button stands beside the plain screen's close button.
+  EXPECT_EQ(lista.B_Imprime->parentWidget(), lista.B_Sair->parentWidget());
 }
 
 }  // namespace
