@@ -825,4 +825,31 @@ void Dataset::cancelUpdates() {
   notify([this](DatasetObserver& o) { o.rowsReset(*this); });
 }
 
+void Dataset::revertRecord() {
+  checkActive();
+  const bool inserting = state_ == DatasetState::Insert;
+  cancel();
+  if (inserting || current_ < 0) return;
+  const std::size_t index = storageIndex(current_);
+  Row& row = rows_[index];
+  if (row.status == UpdateStatus::Modified) {
+    if (row.original) row.values = std::move(*row.original);
+    row.original.reset();
+    row.status = UpdateStatus::Unmodified;
+    calculate(row.values);
+    notify([this](DatasetObserver& o) { o.rowChanged(*this, current_, nullptr); });
+  } else if (row.status == UpdateStatus::Inserted) {
+    if (beforeScroll) beforeScroll(*this);
+    const int removed = current_;
+    rows_.erase(rows_.begin() + index);
+    visibleDirty_ = true;
+    const int count = rowCount();
+    current_ = removed < count ? removed : count - 1;
+    eof_ = bof_ = count == 0;
+    notify([&](DatasetObserver& o) { o.rowRemoved(*this, removed); });
+    notify([this](DatasetObserver& o) { o.currentRowChanged(*this, current_); });
+    if (afterScroll) afterScroll(*this);
+  }
+}
+
 }  // namespace nexor::db

@@ -143,6 +143,9 @@ class Dataset {
   void commitUpdates();
   // Restores every row as it was read.
   void cancelUpdates();
+  // Undoes the current row's cached change: an edit in progress is cancelled, a modified row gets
+  // its values as read back, a cached insert goes away. Cancelling a new row ends it there.
+  void revertRecord();
   // The connection the update object writes on; nullptr when the dataset has none.
   virtual Connection* updateConnection() const { return nullptr; }
 

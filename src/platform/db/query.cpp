@@ -49,7 +49,12 @@ std::string Param::asString() const { return formatValue(value_); }
 
 void Param::setAsString(std::string_view text) {
   type_ = FieldType::Text;
-  value_ = text.empty() ? Value() : Value(std::string(text));
+  // Two assignments rather than a conditional temporary, which GCC 12 at -O2 takes for a
+  // free of a non-heap object (-Wfree-nonheap-object).
+  if (text.empty())
+    value_ = Value();
+  else
+    value_ = Value(std::string(text));
 }
 
 std::int64_t Param::asInteger() const {

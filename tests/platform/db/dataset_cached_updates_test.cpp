@@ -130,6 +130,39 @@ TEST(DatasetCachedUpdates, CancelUpdatesWithNothingPendingKeepsTheRows) {
   EXPECT_EQ(names(*d), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(DatasetCachedUpdates, RevertRecordUndoesOnlyTheCurrentRowsChange) {
+  auto d = people({{1, "a"}, {2, "b"}, {3, "c"}});
+  d->setCachedUpdates(true);
+  d->first();
+  d->edit();
+  d->fieldByName("NAME").setAsString("a2");
+  d->post();
+  d->next();
+  d->edit();
+  d->fieldByName("NAME").setAsString("b2");
+  d->post();
+  d->last();
+  d->deleteRecord();
+  d->append();
+  d->fieldByName("NAME").setAsString("new");
+  d->post();
+
+  d->revertRecord();  // the cached insert goes
+  EXPECT_EQ(names(*d), (std::vector<std::string>{"a2", "b2"}));
+  d->setRecNo(2);
+  d->edit();
+  d->fieldByName("NAME").setAsString("b3");
+  d->revertRecord();  // the edit in progress and the posted change both go
+  EXPECT_EQ(d->state(), DatasetState::Browse);
+  EXPECT_EQ(d->fieldByName("NAME").asString(), "b");
+  EXPECT_EQ(d->updateStatus(), UpdateStatus::Unmodified);
+  d->insert();
+  d->revertRecord();  // only the new row goes; the row it stood before keeps its value
+  EXPECT_EQ(names(*d), (std::vector<std::string>{"a2", "b"}));
+
+  EXPECT_EQ(applyAll(*d), (std::vector<std::string>{"modify a2 old a", "delete c old c"}));
+}
+
 TEST(DatasetCachedUpdates, ApplyWithoutAWriterRefusesInsteadOfDroppingTheRows) {
   auto d = people({{1, "a"}});
   d->setCachedUpdates(true);

@@ -123,8 +123,12 @@ Error mapSqliteError(int extendedCode, const std::string& message, const FailedS
       return Error::oracle(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     case SQLITE_ERROR:
       if (message.rfind("no such table: ", 0) == 0) return Error::oracle(942, "table or view does not exist");
-      if (message.rfind("no such column: ", 0) == 0)
-        return Error::oracle(904, "\"" + upperAscii(message.substr(16)) + "\": invalid identifier");
+      if (message.rfind("no such column: ", 0) == 0) {
+        // Appended rather than "\"" + temporary: GCC 12 at -O2 warns falsely (-Wrestrict) on that form.
+        std::string text(1, '"');
+        text.append(upperAscii(message.substr(16))).append("\": invalid identifier");
+        return Error::oracle(904, text);
+      }
       break;
     default:
       break;
