@@ -11,6 +11,7 @@
 
 #include "platform/report/page_painter.h"
 #include "platform/report/printing.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 
 namespace nexor::report {
@@ -174,7 +175,14 @@ PreviewDialog::PreviewDialog(Document document, QWidget* parent)
   layout->addWidget(status);
 
   connect(close, &QToolButton::clicked, this, &QDialog::reject);
-  connect(print, &QToolButton::clicked, viewer_, [this] { viewer_->print(); });
+  // A printer that fails is told to the person; nothing may escape into the event loop.
+  connect(print, &QToolButton::clicked, viewer_, [this] {
+    try {
+      viewer_->print();
+    } catch (const std::exception& e) {
+      ui::messageDlg(e.what(), ui::MessageKind::Error, ui::buttons::Ok);
+    }
+  });
   connect(first, &QToolButton::clicked, viewer_, &PreviewWidget::firstPage);
   connect(prior, &QToolButton::clicked, viewer_, &PreviewWidget::priorPage);
   connect(next, &QToolButton::clicked, viewer_, &PreviewWidget::nextPage);

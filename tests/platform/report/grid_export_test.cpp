@@ -159,7 +159,7 @@ for name in ("Workbook", "Second", "Third"):
     s = doc.get_named_stream(name)
     print(name, len(s), hashlib.sha256(s).hexdigest())
 )PY";
-  auto r = testing::runProgram("/usr/bin/python3", {"-c", script, QString::fromStdString(path)});
+  auto r = testing::runProgram(testing::kPython, {"-c", script, QString::fromStdString(path)});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto sha = [](const std::vector<std::uint8_t>& bytes) {
     QByteArray b(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

@@ -62,10 +62,10 @@ TEST(PdfWriter, ReportTextsNumbersAndPagesReachTheFile) {
                                "Pag.: 2", "1.012.290,00"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 
-  auto info = testing::runProgram("pdfinfo", {QString::fromStdString(path)});
-  EXPECT_NE(info.out.find("Pages:           " + std::to_string(doc.pages.size())), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("595 x 842 pts (A4)"), std::string::npos) << info.out;
-  EXPECT_NE(info.out.find("Saldo Estoque"), std::string::npos) << info.out;
+  std::string info = testing::pdfInfo(path);
+  EXPECT_NE(info.find("Pages:           " + std::to_string(doc.pages.size())), std::string::npos) << info;
+  EXPECT_NE(info.find("595 x 842 pts (A4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Saldo Estoque"), std::string::npos) << info;
 
   QFile file(QString::fromStdString(path));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -85,8 +85,8 @@ TEST(PdfWriter, LandscapePagesAndUnwritablePaths) {
   QTemporaryDir dir;
   std::string path = dir.filePath("estoque.pdf").toStdString();
   writePdf(doc, path);
-  auto info = testing::runProgram("pdfinfo", {QString::fromStdString(path)});
-  EXPECT_NE(info.out.find("842 x 595 pts (A4)"), std::string::npos) << info.out;
+  std::string info = testing::pdfInfo(path);
+  EXPECT_NE(info.find("842 x 595 pts (A4)"), std::string::npos) << info;
   EXPECT_NE(testing::pdfText(path).find("Relatório de Estoque de Vendas"), std::string::npos);
 
   EXPECT_THROW(writePdf(doc, dir.filePath("no/such/dir/x.pdf").toStdString()), db::Error);

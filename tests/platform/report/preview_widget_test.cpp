@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "platform/report/printing.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 #include "readers.h"
 
@@ -208,6 +209,29 @@ TEST_F(PrintSeam, APageRangePrintsOnlyThosePagesAndCancelPrintsNothing) {
   v.setDocument(pages(2));
   EXPECT_FALSE(v.print());
   EXPECT_EQ(cancel.asked, 1);
+}
+
+// Records each message instead of showing it.
+class RecordingAnswerer : public ui::MessageAnswerer {
+ public:
+  ui::ModalResult ask(const ui::Question& question) override {
+    asked.push_back(question);
+    return ui::ModalResult::Ok;
+  }
+  std::vector<ui::Question> asked;
+};
+
+TEST_F(PrintSeam, APrinterThatCannotStartIsToldFromThePreview) {
+  PrintToFile runner(dir.filePath("no/such/folder/impresso.pdf").toStdString());
+  install(runner);
+  RecordingAnswerer answerer;
+  ui::MessageAnswerer* previous = ui::setMessageAnswerer(&answerer);
+  showPreview(pages(2));
+  ui::setMessageAnswerer(previous);
+  EXPECT_EQ(runner.asked, 1);
+  ASSERT_EQ(answerer.asked.size(), 1u);
+  EXPECT_EQ(answerer.asked[0].kind, ui::MessageKind::Error);
+  EXPECT_EQ(answerer.asked[0].text, "Não foi possível iniciar a impressão.");
 }
 
 }  // namespace

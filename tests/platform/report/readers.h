@@ -5,20 +5,49 @@
 #include <QProcess>
 #include <QStringList>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 namespace nexor::report::testing {
+
+// Where the Debian packages put them (python3-openpyxl, python3-xlrd, poppler-utils, installed by
+// scripts/setup.sh). Absolute, so a reader missing on a machine fails the test instead of whatever
+// else on PATH answering.
+inline const QString kPython = QStringLiteral("/usr/bin/python3");
+inline const QString kPdfToText = QStringLiteral("/usr/bin/pdftotext");
+inline const QString kPdfInfo = QStringLiteral("/usr/bin/pdfinfo");
+inline constexpr const char* kReaderPackages =
+    " (scripts/setup.sh installs python3, python3-openpyxl, python3-xlrd and poppler-utils)";
 
 struct ProcessResult {
   int exitCode = -1;
   std::string out, err;
 };
 
+// Raises std::runtime_error when the program cannot start, hangs or crashes: the test then fails
+// with the reason rather than comparing against empty output.
 inline ProcessResult runProgram(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
-  p.waitForFinished(120000);
+  if (!p.waitForStarted(30000))
+    throw std::runtime_error("cannot start " + program.toStdString() + ": " + p.errorString().toStdString() +
+                             kReaderPackages);
+  if (!p.waitForFinished(120000)) {
+    p.kill();
+    p.waitForFinished();
+    throw std::runtime_error(program.toStdString() + " did not finish");
+  }
+  if (p.exitStatus() != QProcess::NormalExit) throw std::runtime_error(program.toStdString() + " crashed");
   return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+// Runs the program and raises std::runtime_error unless it exits with 0.
+inline std::string outputOf(const QString& program, const QStringList& args) {
+  ProcessResult r = runProgram(program, args);
+  if (r.exitCode != 0)
+    throw std::runtime_error(program.toStdString() + " failed with " + std::to_string(r.exitCode) + ": " + r.err +
+                             kReaderPackages);
+  return r.out;
 }
 
 // Cells as [["n", 1.5], ["d", "2024-03-05 00:00:00"], ["s", "text"], ["", null]] per row, plus the
@@ -64,18 +93,16 @@ print(json.dumps(out))
 )PY";
 
 inline nlohmann::json readSheet(const std::string& path) {
-  ProcessResult r = runProgram("/usr/bin/python3", {"-c", kSheetDumpScript, QString::fromStdString(path)});
-  if (r.exitCode != 0) throw std::runtime_error("reader failed: " + r.err);
-  return nlohmann::json::parse(r.out);
+  return nlohmann::json::parse(outputOf(kPython, {"-c", kSheetDumpScript, QString::fromStdString(path)}));
 }
 
 inline std::string pdfText(const std::string& path, bool layout = false) {
   QStringList args;
   if (layout) args << "-layout";
   args << QString::fromStdString(path) << "-";
-  ProcessResult r = runProgram("pdftotext", args);
-  if (r.exitCode != 0) throw std::runtime_error("pdftotext failed: " + r.err);
-  return r.out;
+  return outputOf(kPdfToText, args);
 }
+
+inline std::string pdfInfo(const std::string& path) { return outputOf(kPdfInfo, {QString::fromStdString(path)}); }
 
 }  // namespace nexor::report::testing
