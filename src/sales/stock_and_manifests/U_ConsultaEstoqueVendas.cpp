@@ -178,13 +178,13 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
   Pn_Filtro = panel(topo, "Pn_Filtro", Qt::Vertical);
   QGroupBox* filtros = groupBox(Pn_Filtro, "GroupBox1", "Filtros");
   Pnl_Campanha = panel(filtros, "Pnl_Campanha", Qt::Horizontal);
-  label(Pnl_Campanha, "Label3", "Campanha FIFO")->setFixedWidth(90);
+  label(Pnl_Campanha, "Label3", "Campanha FIFO")->setFixedWidth(110);
   DBLkCB_Campanha = make<DbLookupComboBox>(Pnl_Campanha, "DBLkCB_Campanha");
   DBLkCB_Campanha->setListSource(&DS_CampanhaFIFO, "ID_CAMPANHA_FIFO", "DESCRICAO");
   DBLkCB_Campanha->setMinimumWidth(260);
   Pnl_Regiao = panel(filtros, "Pnl_Regiao", Qt::Horizontal);
   Lbl_Regiao = label(Pnl_Regiao, "Lbl_Regiao", "Região Venda");
-  Lbl_Regiao->setFixedWidth(90);
+  Lbl_Regiao->setFixedWidth(110);
   NumEdit1 = make<TNumEdit>(Pnl_Regiao, "NumEdit1");
   NumEdit1->SetDecimals(0);
   NumEdit1->SetShowSeparator(true);
@@ -488,6 +488,9 @@ void TF_ConsultaEstoqueVendas::Q_ConsultaAfterOpen(nexor::db::Dataset& DataSet) 
   for (const char* campo : PesosConsulta) FormataCampo(DataSet, campo, FormatoPeso);
   for (const char* campo : CaixasConsulta) FormataCampo(DataSet, campo, FormatoCaixa);
   FormataCampo(DataSet, "preco_medio", FormatoValor);
+  // The campaign band reads like the quota bands beside it.
+  FormataCampo(DataSet, "cota_peso_campanha", FormatoPeso);
+  FormataCampo(DataSet, "cota_caixa_campanha", FormatoCaixa);
   lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(UltimaAtualizacaoEstoque()));
 }
 
