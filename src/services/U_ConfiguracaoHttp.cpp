@@ -1,5 +1,6 @@
 #include "services/U_ConfiguracaoHttp.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -14,7 +15,8 @@ std::chrono::milliseconds segundos(const char* nome, double padrao) {
     double numero = 0;
     const char* fim = lido->data() + lido->size();
     auto [resto, erro] = std::from_chars(lido->data(), fim, numero);
-    if (erro == std::errc() && resto == fim && numero > 0) valor = numero;
+    // A day at most: a longer wait is a typing slip, and a huge number would not fit in milliseconds.
+    if (erro == std::errc() && resto == fim && numero > 0) valor = std::min(numero, 86400.0);
   }
   return std::chrono::milliseconds(static_cast<long long>(valor * 1000));
 }

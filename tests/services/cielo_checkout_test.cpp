@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -417,4 +418,36 @@ TEST_F(CieloCheckout, ALongProductListIsCutToTheLimitWithoutBreakingACharacter) 
   EXPECT_LE(caracteres, 512u);
   EXPECT_GT(caracteres, 400u);
   EXPECT_NE(descricao.find("|Coração de frango çç - "), std::string::npos) << descricao;
+}
+
+TEST_F(CieloCheckout, NoReplyIsAnErrorThatKeepsTheOrderAndLogsTheCause) {
+  comLink();
+  ::setenv("NEXOR_HTTP_TIMEOUT", "0.3", 1);
+  mock_http::Response tarde(200, R"({"orders":[]})");
+  tarde.delay = std::chrono::seconds(2);
+  api.fixa("GET /api/links/lk-1/payments", tarde);
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    const char* causa;
+    const char* situacao;
+  } casos[] = {
+      {"time-out", [] {}, "tempo de espera esgotado", "ERRO DESCONHECIDO"},
+      {"refused",
+       [this] {
+         sql("UPDATE NEXOR_MAT.INTEGRACAO_API SET URL = :U",
+             {{"U", Value("http://127.0.0.1:" + std::to_string(mock_http::Server::closedPort()) + "/api/")}});
+       },
+       "conexão recusada", "Conexão Recusada (Servidor não está online)"},
+  };
+  for (const auto& c : casos) {
+    c.prepara();
+    std::string resultado = executa(&TCieloCheckout::ConsultarPagamentoIDLink);
+    ASSERT_NE(resultado, "OK") << c.nome;
+    EXPECT_NE(resultado.find(c.causa), std::string::npos) << c.nome << ": " << resultado;
+    EXPECT_EQ(log("SITUACAO"), Value(c.situacao)) << c.nome;
+    EXPECT_EQ(pedido("CARTAO_SITUACAO"), Value("P")) << c.nome;
+    EXPECT_EQ(pedido("ID_LINK"), Value("lk-1")) << c.nome;
+  }
+  EXPECT_EQ(count("NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO"), 0);
 }

@@ -142,3 +142,18 @@ TEST(ServiceOrigin, SplitsUrls) {
   }
   for (const char* bad : {"", "host/path", "://x", "http://"}) EXPECT_FALSE(splitUrl(bad)) << bad;
 }
+
+TEST(MockHttpServer, AThrowingHandlerOrAMalformedRequestAnswers500AndKeepsServing) {
+  mock_http::Server server([](const mock_http::Request& r) -> mock_http::Response {
+    if (r.path == "/throw") throw std::runtime_error("handler broke");
+    return {200, "fine"};
+  });
+  HttpResponse broken = send({"GET", server.origin() + "/throw", {}, std::nullopt});
+  ASSERT_TRUE(broken.replied()) << broken.errorText;
+  EXPECT_EQ(broken.status, 500);
+  EXPECT_EQ(broken.body, "handler broke");
+  HttpResponse badLength =
+      send({"GET", server.origin() + "/x", {{"Content-Length", "many"}}, std::nullopt});
+  EXPECT_EQ(badLength.status, 500);
+  EXPECT_EQ(send({"GET", server.origin() + "/x", {}, std::nullopt}).body, "fine");
+}

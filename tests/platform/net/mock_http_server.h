@@ -77,8 +77,10 @@ class Server {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 16) != 0)
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 16) != 0) {
+      ::close(listener_);
       throw std::runtime_error("bind/listen");
+    }
     socklen_t len = sizeof addr;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
@@ -129,7 +131,12 @@ class Server {
       if (::poll(&p, 1, 20) <= 0) continue;
       int client = ::accept(listener_, nullptr, nullptr);
       if (client < 0) continue;
-      serve(client);
+      // A malformed request or a throwing handler must not take the whole test program down.
+      try {
+        serve(client);
+      } catch (const std::exception& e) {
+        reply(client, Response(500, e.what()));
+      }
       ::close(client);
     }
   }
@@ -160,7 +167,8 @@ class Server {
     std::size_t lineEnd = head.find("\r\n");
     std::string requestLine = head.substr(0, lineEnd);
     auto sp1 = requestLine.find(' ');
-    auto sp2 = requestLine.find(' ', sp1 + 1);
+    auto sp2 = sp1 == std::string::npos ? std::string::npos : requestLine.find(' ', sp1 + 1);
+    if (sp2 == std::string::npos) throw std::runtime_error("bad request line");
     request.method = requestLine.substr(0, sp1);
     std::string target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
     auto q = target.find('?');
@@ -190,7 +198,10 @@ class Server {
       std::lock_guard lock(mutex_);
       requests_.push_back(request);
     }
-    Response response = handler_(request);
+    reply(client, handler_(request));
+  }
+
+  void reply(int client, const Response& response) {
     for (auto waited = std::chrono::milliseconds(0); waited < response.delay && !stop_;
          waited += std::chrono::milliseconds(10))
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
