@@ -240,9 +240,9 @@ void GridView::currentCellChanged(const QModelIndex& current, const QModelIndex&
 bool GridView::commitCell(const QModelIndex& index, const QString& text, QString& error) {
   const std::string field = model_.columnField(index.column());
   if (onValidate) {
-    bool ok = true;
-    runGuarded([&] { ok = onValidate(field, text, error); });
-    if (!ok) return false;
+    bool ok = false;
+    // A validator that fails has told its failure already; the value stays out of the field.
+    if (!runGuarded([&] { ok = onValidate(field, text, error); }) || !ok) return false;
   }
   if (model_.setCellText(index.row(), index.column(), text)) return true;
   error = model_.lastError();

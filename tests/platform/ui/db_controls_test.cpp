@@ -2,6 +2,8 @@
 
 #include "platform/ui/db_controls.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <stdexcept>
 
 #include "platform/db/field.h"
@@ -187,6 +189,80 @@ TEST_F(Header, ReadOnlyControlsNeverStartAnEdit) {
   ativo->setChecked(false);
   EXPECT_EQ(header.state(), DatasetState::Browse);
   EXPECT_TRUE(ativo->isChecked());
+}
+
+// Memo, label, combo box and image over a second dataset of their own.
+struct Notes : test::UiTest {
+  Notes() {
+    notes.addFieldDef({"OBSERVACAO", FieldType::Text, 200});
+    notes.addFieldDef({"TIPO_FRETE", FieldType::Text, 3});
+    notes.addFieldDef({"FOTO", FieldType::Blob});
+    notes.open();
+    notes.append();
+    notes.fieldByName("OBSERVACAO").setValue("primeira linha");
+    notes.fieldByName("TIPO_FRETE").setValue("CIF");
+    notes.post();
+    memo = new DbMemo(&form, "DBMemo1");
+    tipo = new DbComboBox(&form, "DBCB_TipoFrete");
+    tipo->addItems({"CIF", "FOB"});
+    shown = new DbLabel(&form, "DBText1");
+    foto = new DbImage(&form, "DBImage1");
+    edit = new DbEdit(&form, "DBEdit1");
+    for (QWidget* w : std::initializer_list<QWidget*>{memo, tipo, shown, foto, edit}) place(w, w->objectName());
+    memo->setDataSource(&source);
+    memo->setDataField("OBSERVACAO");
+    tipo->setDataSource(&source);
+    tipo->setDataField("TIPO_FRETE");
+    shown->setDataSource(&source);
+    shown->setDataField("OBSERVACAO");
+    foto->setDataSource(&source);
+    foto->setDataField("FOTO");
+    edit->setDataSource(&source);
+    edit->setDataField("OBSERVACAO");
+    test::activate(form);
+    test::focus(*edit);
+  }
+  db::MemDataset notes;
+  db::DataSource source{&notes};
+  Form form{nullptr, "F_Notas"};
+  DbMemo* memo;
+  DbComboBox* tipo;
+  DbLabel* shown;
+  DbImage* foto;
+  DbEdit* edit;
+};
+
+TEST_F(Notes, MemoAndComboWriteOnExitAndTheLabelFollows) {
+  EXPECT_EQ(memo->toPlainText(), "primeira linha");
+  EXPECT_EQ(tipo->currentText(), "CIF");
+  EXPECT_EQ(shown->text(), "primeira linha");
+  test::focus(*memo);
+  memo->setPlainText("linha 1\nlinha 2");
+  EXPECT_EQ(notes.state(), DatasetState::Edit);
+  test::focus(*tipo);
+  EXPECT_EQ(notes.fieldByName("OBSERVACAO").asString(), "linha 1\nlinha 2");
+  EXPECT_EQ(shown->text(), "linha 1\nlinha 2");
+  tipo->setCurrentIndex(1);
+  test::focus(*edit);
+  EXPECT_EQ(notes.fieldByName("TIPO_FRETE").asString(), "FOB");
+}
+
+TEST_F(Notes, ImageShowsTheJpegOfItsBlobAndNothingForNull) {
+  EXPECT_FALSE(foto->hasImage());
+  QImage picture(8, 6, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "JPG"));
+  const QByteArray& bytes = buffer.data();
+  foto->setImageData(db::Blob(bytes.begin(), bytes.end()));
+  EXPECT_EQ(notes.state(), DatasetState::Edit);
+  notes.post();
+  EXPECT_TRUE(foto->hasImage());
+  EXPECT_EQ(foto->pixmap().size(), QSize(8, 6));
+  notes.edit();
+  notes.fieldByName("FOTO").clear();
+  EXPECT_FALSE(foto->hasImage());
 }
 
 }  // namespace

@@ -40,6 +40,17 @@ struct Items : test::UiTest {
   QString cell(GridView& grid, int row, int col) {
     return grid.model()->data(grid.model()->index(row, col), Qt::DisplayRole).toString();
   }
+  // Code and quantity columns, with the editor open on the first quantity.
+  QLineEdit* editFirstQuantity(GridView& grid) {
+    grid.addColumn("CODIGO");
+    grid.addColumn("QUANTIDADE");
+    grid.setDataset(&items);
+    test::activate(grid);
+    const QModelIndex index = grid.model()->index(0, 1);
+    grid.table()->setCurrentIndex(index);
+    grid.table()->edit(index);
+    return grid.table()->viewport()->findChild<QLineEdit*>();
+  }
   db::MemDataset items;
 };
 
@@ -175,9 +186,6 @@ TEST_F(Items, TitleClickReportsTheFieldAndHiddenColumnsAreSkippedByEnter) {
 TEST_F(Items, ARefusedCellValueKeepsTheEditorAndShowsTheMessageOnce) {
   auto answers = test::scripted();
   GridView grid(nullptr, "grid");
-  grid.addColumn("CODIGO");
-  grid.addColumn("QUANTIDADE");
-  grid.setDataset(&items);
   grid.onValidate = [](const std::string& field, const QString& text, QString& error) {
     if (field == "QUANTIDADE" && text.toDouble() > 100) {
       error = "A quantidade total distribuída não pode ultrapassar a quantidade do pedido.";
@@ -185,11 +193,7 @@ TEST_F(Items, ARefusedCellValueKeepsTheEditorAndShowsTheMessageOnce) {
     }
     return true;
   };
-  test::activate(grid);
-  const QModelIndex index = grid.model()->index(0, 1);
-  grid.table()->setCurrentIndex(index);
-  grid.table()->edit(index);
-  auto* editor = grid.table()->viewport()->findChild<QLineEdit*>();
+  QLineEdit* editor = editFirstQuantity(grid);
   ASSERT_NE(editor, nullptr);
   editor->setText("500");
   answers->answer(ModalResult::Ok, MessageKind::Error, "não pode ultrapassar");
@@ -202,6 +206,23 @@ TEST_F(Items, ARefusedCellValueKeepsTheEditorAndShowsTheMessageOnce) {
   QApplication::processEvents();
   EXPECT_DOUBLE_EQ(items.fieldByName("QUANTIDADE").asFloat(), 7);
   EXPECT_EQ(answers->messages().size(), 1u);
+}
+
+TEST_F(Items, AValidatorThatThrowsKeepsTheValueOutOfTheField) {
+  auto answers = test::scripted();
+  GridView grid(nullptr, "grid");
+  grid.onValidate = [](const std::string&, const QString&, QString&) -> bool {
+    throw std::runtime_error("Produto bloqueado");
+  };
+  QLineEdit* editor = editFirstQuantity(grid);
+  ASSERT_NE(editor, nullptr);
+  editor->setText("9");
+  answers->answer(ModalResult::Ok, MessageKind::Error, "Produto bloqueado");
+  test::pressKey(*editor, Qt::Key_Return, "\r");
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_DOUBLE_EQ(items.fieldByName("QUANTIDADE").asFloat(), 1.5);
+  EXPECT_EQ(answers->messages().size(), 1u);
+  grid.onValidate = nullptr;  // the editor still open commits once more when the grid goes
 }
 
 }  // namespace

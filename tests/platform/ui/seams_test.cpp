@@ -1,6 +1,7 @@
 // Message and modal seams, guarded handlers, buttons and the controls' own flags.
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/page_control.h"
+#include "platform/ui/timer.h"
 #include "platform/ui/wait_cursor.h"
 #include "ui_test_support.h"
 
@@ -202,6 +204,30 @@ TEST_F(Controls, WaitCursorIsRestoredAlsoOnFailure) {
   } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Controls, TimerExpiriesRunGuardedUntilDisabled) {
+  std::vector<std::string> reported;
+  ExceptionHandler previous = setExceptionHandler([&](const std::exception& e) { reported.push_back(e.what()); });
+  Form form(nullptr, "F");
+  Timer timer(&form, "Timer1", 1, false);
+  EXPECT_EQ(&find<Timer>(form, "Timer1"), &timer);
+  int ticks = 0;
+  timer.onTimer = [&](QObject*) {
+    ++ticks;
+    throw std::runtime_error("atualização falhou");
+  };
+  timer.setEnabled(true);
+  // Waits for one expiry at most a few seconds; the count itself is not timed.
+  for (QDeadlineTimer deadline(5000); ticks == 0 && !deadline.hasExpired();) QApplication::processEvents();
+  timer.setEnabled(false);
+  const int seen = ticks;
+  ASSERT_GE(seen, 1);
+  EXPECT_EQ(reported.front(), "atualização falhou");
+  for (QDeadlineTimer deadline(20); !deadline.hasExpired();) QApplication::processEvents();
+  EXPECT_EQ(ticks, seen);
+  EXPECT_THROW(timer.fire(), std::runtime_error);  // in code its failure reaches the caller
+  setExceptionHandler(previous);
 }
 
 TEST_F(Controls, ScreenshotSavesAPngOfTheActiveWindow) {
