@@ -51,6 +51,7 @@ TEST(DatasetObservers, DisabledControlsHearOnceWhenTheLastEnableComes) {
   d->disableControls();
   d->enableControls();
   EXPECT_TRUE(log.calls.empty()) << "nothing happened, nothing to tell";
+  d->removeObserver(&log);  // the log dies before the dataset
 }
 
 TEST(DatasetObservers, DataSourceTellsItsLinksAndCanBeSwitchedOff) {
