@@ -65,9 +65,10 @@ class GridDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  // Public so that what a cell is painted with can be read without painting it.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
  protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:

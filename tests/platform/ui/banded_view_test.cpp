@@ -150,16 +150,13 @@ TEST_F(Stock, CellStylesComeFromTheDrawCallback) {
     if (cell.fieldName == "ESTOQUE_PESO" && !cell.value.isNull() && cell.value.toFloat() < 0) style.text = Qt::red;
   };
   view.expandAll();
-  QStyleOptionViewItem option;
   const QModelIndex negative = view.grouping()->indexOfRecord(1, view.model()->columnOf("ESTOQUE_PESO"));
   const QModelIndex positive = view.grouping()->indexOfRecord(0, view.model()->columnOf("ESTOQUE_PESO"));
-  auto* delegate = view.tree()->itemDelegate();
-  struct Probe : QStyledItemDelegate {
-    using QStyledItemDelegate::initStyleOption;
-  };
+  auto* delegate = qobject_cast<GridDelegate*>(view.tree()->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
   auto colourOf = [&](const QModelIndex& index) {
     QStyleOptionViewItem o;
-    static_cast<Probe*>(static_cast<QStyledItemDelegate*>(delegate))->initStyleOption(&o, index);
+    delegate->initStyleOption(&o, index);
     return o.palette.color(QPalette::Text);
   };
   EXPECT_EQ(colourOf(negative), QColor(Qt::red));
