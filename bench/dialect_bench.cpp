@@ -77,26 +77,35 @@ std::shared_ptr<Connection> benchDatabase() {
     nexor::database::createSchema(*c);
     auto& native = dynamic_cast<sqlite::SqliteConnection&>(*c);
     native.startTransaction();
-    native.executeNative("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Empresa'), (2, 'Outra')");
+    native.executeNative(
+        "INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Empresa'), (2, 'Outra')");
     for (int i = 1; i <= 3; ++i)
-      native.executeNative("INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (:I, :D)",
-                           {{"I", i}, {"D", "Categoria " + std::to_string(i)}});
+      native.executeNative(
+          "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO) VALUES (:I, :D)",
+          {{"I", i}, {"D", "Categoria " + std::to_string(i)}});
     for (int i = 1; i <= kCustomers + kAgents; ++i)
-      native.executeNative("INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA) VALUES (:I, :I, :N, :F)",
-                           {{"I", i}, {"N", "Entidade " + std::to_string(i)}, {"F", "Fantasia " + std::to_string(i)}});
+      native.executeNative(
+          "INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, FANTASIA) VALUES (:I, :I, :N, :F)",
+          {{"I", i}, {"N", "Entidade " + std::to_string(i)}, {"F", "Fantasia " + std::to_string(i)}});
     for (int i = 1; i <= kCustomers; ++i)
-      native.executeNative("INSERT INTO NEXOR_FIN__CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (:I, :I, :R)",
-                           {{"I", i}, {"R", "Cliente " + std::to_string(i)}});
+      native.executeNative(
+          "INSERT INTO NEXOR_FIN__CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (:I, :I, :R)",
+          {{"I", i}, {"R", "Cliente " + std::to_string(i)}});
     for (int i = 1; i <= kAgents; ++i)
       native.executeNative(
           "INSERT INTO NEXOR_FIN__REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE, NOME_FANTASIA) VALUES (:I, :E, :N)",
           {{"I", i}, {"E", kCustomers + i}, {"N", "Agente " + std::to_string(i)}});
     for (int i = 1; i <= kProducts; ++i)
       native.executeNative(
-          "INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (:I, :C, :D, :P)",
-          {{"I", i}, {"C", std::to_string(1000 + i)}, {"D", "Produto " + std::to_string(i)}, {"P", 0.5 + i % 7 * 1.25}});
+          "INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (:I, "
+          ":C, :D, :P)",
+          {{"I", i},
+           {"C", std::to_string(1000 + i)},
+           {"D", "Produto " + std::to_string(i)},
+           {"P", 0.5 + i % 7 * 1.25}});
     for (int i = 1; i <= 100; ++i)
-      native.executeNative("INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (:I, 1)", {{"I", i}});
+      native.executeNative("INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (:I, 1)",
+                           {{"I", i}});
     int item = 0;
     for (int i = 1; i <= kOrders; ++i) {
       native.executeNative(
@@ -114,7 +123,8 @@ std::shared_ptr<Connection> benchDatabase() {
       for (int k = 0; k < kItemsPerOrder; ++k) {
         ++item;
         native.executeNative(
-            "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+            "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+            "QUANTIDADE, "
             "VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA) VALUES (:I, :P, :PR, :Q, :V, :T)",
             {{"I", item},
              {"P", i},
@@ -170,15 +180,14 @@ const dialect::Catalog& benchCatalog() {
   static const dialect::MemoryCatalog catalog = [] {
     auto& native = dynamic_cast<sqlite::SqliteConnection&>(*benchDatabase());
     dialect::MemoryCatalog c;
-    for (const char* name : {"NEXOR_VEN.PEDIDO", "NEXOR_FIN.CLIENTE", "NEXOR_VEN.ENTIDADE", "NEXOR_FIN.REPRESENTANTE",
-                             "NEXOR_VEN.CATEGORIA_PEDIDO", "NEXOR_VEN.ITEM_PEDIDO", "NEXOR_VEN.PRODUTO",
-                             "NEXOR_VEN.ROMANEIO"}) {
+    for (const char* name :
+         {"NEXOR_VEN.PEDIDO", "NEXOR_FIN.CLIENTE", "NEXOR_VEN.ENTIDADE", "NEXOR_FIN.REPRESENTANTE",
+          "NEXOR_VEN.CATEGORIA_PEDIDO", "NEXOR_VEN.ITEM_PEDIDO", "NEXOR_VEN.PRODUTO", "NEXOR_VEN.ROMANEIO"}) {
       std::string mapped = name;
       mapped.replace(mapped.find('.'), 1, "__");
       Result cols = native.executeNative("SELECT name, type, \"notnull\" FROM pragma_table_info(:T)", {{"T", mapped}});
       std::vector<dialect::MemoryCatalog::ColumnSpec> specs;
-      for (const auto& col : cols.rows)
-        specs.push_back({col[0].toText(), col[1].toText(), col[2].toInteger() == 0});
+      for (const auto& col : cols.rows) specs.push_back({col[0].toText(), col[1].toText(), col[2].toInteger() == 0});
       c.addTable(name, specs);
     }
     return c;

@@ -86,7 +86,8 @@ CorpusDatabase::~CorpusDatabase() { sqlite3_trace_v2(native_->handle(), 0, nullp
 
 std::vector<std::string> CorpusDatabase::storageViolations() {
   std::vector<std::string> out;
-  Result tables = native_->executeNative("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+  Result tables =
+      native_->executeNative("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
   for (const auto& t : tables.rows) {
     const std::string table = t[0].toText();
     Result columns = native_->executeNative("SELECT name, type FROM pragma_table_info(:T)", {{"T", table}});
@@ -103,8 +104,7 @@ std::vector<std::string> CorpusDatabase::storageViolations() {
         bad = "typeof(\"" + column + "\") IN ('text', 'blob')";
       if (bad.empty()) continue;
       Result n = native_->executeNative("SELECT COUNT(*) FROM \"" + table + "\" WHERE " + bad);
-      if (n.rows[0][0].toInteger() > 0)
-        out.push_back(table + "." + column + ": " + n.rows[0][0].toText() + " rows");
+      if (n.rows[0][0].toInteger() > 0) out.push_back(table + "." + column + ": " + n.rows[0][0].toText() + " rows");
     }
   }
   return out;

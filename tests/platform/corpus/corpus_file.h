@@ -26,9 +26,9 @@ struct Step {
   std::optional<std::vector<std::string>> rows;  // cells joined by " | "
   std::optional<long long> affected;
   std::optional<int> errorCode;
-  std::string errorText;                                         // prefix of the message, when given
+  std::string errorText;                                     // prefix of the message, when given
   std::vector<std::pair<std::string, std::string>> outputs;  // OUT binds: name, rendered value
-  std::vector<std::string> notInTrace;  // texts (a password) that must not reach the engine
+  std::vector<std::string> notInTrace;                       // texts (a password) that must not reach the engine
   std::string clientAction;  // "start", "commit" or "rollback" of the client's transaction, instead of sql
   int line = 0;
 };

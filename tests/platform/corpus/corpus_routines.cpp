@@ -61,7 +61,8 @@ Routine function(std::string name, std::vector<RoutineParam> params, FieldType t
 
 // A procedure whose only effect is its log row.
 Routine logged(const std::string& name, std::vector<RoutineParam> params) {
-  return procedure(name, std::move(params), [name](CallContext& c, std::vector<Value>& args) { logCall(c, name, args); });
+  return procedure(name, std::move(params),
+                   [name](CallContext& c, std::vector<Value>& args) { logCall(c, name, args); });
 }
 
 // Moves an order one place up (-1) or down (+1) in its manifest's loading order, swapping with the
@@ -83,37 +84,35 @@ void moveLoadingOrder(CallContext& c, const std::vector<Value>& args, int step) 
 }  // namespace
 
 void registerCorpusStandIns(RoutineRegistry& registry) {
-  for (const char* name : {"NEXOR_VEN.PKG_PEDIDO.ATUALIZA_PERC_PRE_AUTORIZACAO",
-                           "NEXOR_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO",
-                           "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE",
-                           "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE"})
+  for (const char* name :
+       {"NEXOR_VEN.PKG_PEDIDO.ATUALIZA_PERC_PRE_AUTORIZACAO", "NEXOR_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO",
+        "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE"})
     registry.add(logged(name, numbers({"P_SEQUENCIAL_PEDIDO"})));
 
   registry.add(procedure("NEXOR.PKG_RPL.ENABLE_REPLICATION_MODE", {},
                          [](CallContext& c, std::vector<Value>&) { c.connection.session().replicationMode = true; }));
   registry.add(procedure("NEXOR.PKG_RPL.DISABLE_REPLICATION_MODE", {},
                          [](CallContext& c, std::vector<Value>&) { c.connection.session().replicationMode = false; }));
-  registry.add(function("NEXOR.PKG_RPL.REPLICATION_MODE", {}, FieldType::Float, [](CallContext& c, const std::vector<Value>&) {
-    return Value(c.connection.session().replicationMode ? 1 : 0);
-  }));
+  registry.add(function(
+      "NEXOR.PKG_RPL.REPLICATION_MODE", {}, FieldType::Float,
+      [](CallContext& c, const std::vector<Value>&) { return Value(c.connection.session().replicationMode ? 1 : 0); }));
 
-  registry.add(procedure("NEXOR_VEN.PKG_PEDIDO.CANCELAR",
-                         {param("P_SEQUENCIAL_PEDIDO", FieldType::Float), param("P_DATA", FieldType::DateTime),
-                          param("P_SEQUENCIAL_MOTIVO", FieldType::Float)},
-                         [](CallContext& c, std::vector<Value>& args) {
-                           c.connection.execute(
-                               "UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = :D, "
-                               "SEQUENCIAL_MOTIVO_CANCELAMENTO = :M WHERE SEQUENCIAL_PEDIDO = :P",
-                               {{"D", args[1], FieldType::DateTime}, {"M", args[2], FieldType::Float},
-                                {"P", args[0], FieldType::Float}});
-                         }));
-  registry.add(procedure("NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA",
-                         numbers({"P_SEQUENCIAL_PEDIDO", "P_CODIGO_EMPRESA"}),
-                         [](CallContext& c, std::vector<Value>& args) {
-                           c.connection.execute(
-                               "UPDATE NEXOR_VEN.PEDIDO SET CODIGO_EMPRESA = :E WHERE SEQUENCIAL_PEDIDO = :P",
-                               {{"E", args[1], FieldType::Float}, {"P", args[0], FieldType::Float}});
-                         }));
+  registry.add(procedure(
+      "NEXOR_VEN.PKG_PEDIDO.CANCELAR",
+      {param("P_SEQUENCIAL_PEDIDO", FieldType::Float), param("P_DATA", FieldType::DateTime),
+       param("P_SEQUENCIAL_MOTIVO", FieldType::Float)},
+      [](CallContext& c, std::vector<Value>& args) {
+        c.connection.execute(
+            "UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = :D, "
+            "SEQUENCIAL_MOTIVO_CANCELAMENTO = :M WHERE SEQUENCIAL_PEDIDO = :P",
+            {{"D", args[1], FieldType::DateTime}, {"M", args[2], FieldType::Float}, {"P", args[0], FieldType::Float}});
+      }));
+  registry.add(
+      procedure("NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA", numbers({"P_SEQUENCIAL_PEDIDO", "P_CODIGO_EMPRESA"}),
+                [](CallContext& c, std::vector<Value>& args) {
+                  c.connection.execute("UPDATE NEXOR_VEN.PEDIDO SET CODIGO_EMPRESA = :E WHERE SEQUENCIAL_PEDIDO = :P",
+                                       {{"E", args[1], FieldType::Float}, {"P", args[0], FieldType::Float}});
+                }));
   registry.add(procedure("NEXOR_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO",
                          numbers({"P_SEQUENCIAL_ROMANEIO", "P_SEQUENCIAL_PEDIDO"}),
                          [](CallContext& c, std::vector<Value>& args) { moveLoadingOrder(c, args, -1); }));
@@ -164,8 +163,8 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
                         }));
   // Gross weight of a re-invoiced quantity: the weight plus 2% packaging.
   registry.add(function("NEXOR_VEN.PESO_BRUTO_PRODUTO",
-                        numbers({"P_SEQUENCIAL_PRODUTO", "P_PESO", "P_QUANTIDADE_BRUTA", "P_QUANTIDADE"}), FieldType::Float,
-                        [](CallContext&, const std::vector<Value>& args) {
+                        numbers({"P_SEQUENCIAL_PRODUTO", "P_PESO", "P_QUANTIDADE_BRUTA", "P_QUANTIDADE"}),
+                        FieldType::Float, [](CallContext&, const std::vector<Value>& args) {
                           if (args[1].isNull()) return Value();
                           return Value(args[1].toFloat() * 1.02);
                         }));
@@ -183,9 +182,9 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
                           "PRECO_MINIMO_TABELA", "PESO_MINIMO_NEGOCIADO"})
       r.columns.push_back(ColumnInfo{n, FieldType::Float, 0});
     r.tableFunction = [](CallContext& c, const std::vector<Value>& args) {
-      Result item = c.connection.execute(
-          "SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :I",
-          {{"I", args[13], FieldType::Float}});
+      Result item =
+          c.connection.execute("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :I",
+                               {{"I", args[13], FieldType::Float}});
       Value minimo = item.rows.empty() ? Value() : item.rows[0][0];
       return std::vector<std::vector<Value>>{{minimo, Value(36.5), Value(), Value(), Value(), Value(36.5), Value()}};
     };
@@ -199,17 +198,15 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
                           return Value(args[0].toFloat() == 1 ? 10 : 0);
                         }));
   // The item's commission: 1.5% on table 10, 2% on any other.
-  registry.add(function("NEXOR_VEN.PKG_PEDIDO.COMISSAO",
-                        numbers({"P_SEQUENCIAL_PEDIDO", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_TABELA_PRECO"}),
-                        FieldType::Float, [](CallContext&, const std::vector<Value>& args) {
-                          return Value(args[2].toFloat() == 10 ? 1.5 : 2.0);
-                        }));
+  registry.add(function(
+      "NEXOR_VEN.PKG_PEDIDO.COMISSAO",
+      numbers({"P_SEQUENCIAL_PEDIDO", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_TABELA_PRECO"}), FieldType::Float,
+      [](CallContext&, const std::vector<Value>& args) { return Value(args[2].toFloat() == 10 ? 1.5 : 2.0); }));
   // Every species is allowed except species 99.
-  registry.add(function("NEXOR_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
-                        numbers({"P_ID_ESPECIE_COBRANCA", "P_SEQUENCIAL_CONDICAO_PAGAMENTO"}), FieldType::Float,
-                        [](CallContext&, const std::vector<Value>& args) {
-                          return Value(args[0].toFloat() == 99 ? 0 : 1);
-                        }));
+  registry.add(
+      function("NEXOR_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
+               numbers({"P_ID_ESPECIE_COBRANCA", "P_SEQUENCIAL_CONDICAO_PAGAMENTO"}), FieldType::Float,
+               [](CallContext&, const std::vector<Value>& args) { return Value(args[0].toFloat() == 99 ? 0 : 1); }));
   // The next day that is no Sunday.
   registry.add(function("NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
                         {param("P_CODIGO_EMPRESA", FieldType::Float), param("P_DATA", FieldType::DateTime)},

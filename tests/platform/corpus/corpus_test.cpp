@@ -42,7 +42,8 @@ std::vector<std::string> comments(const std::string& sql) {
 }
 
 bool traceHolds(const std::vector<std::string>& trace, const std::string& text) {
-  return std::any_of(trace.begin(), trace.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  return std::any_of(trace.begin(), trace.end(),
+                     [&](const std::string& s) { return s.find(text) != std::string::npos; });
 }
 
 void checkStep(CorpusDatabase& db, const Step& step) {
@@ -69,7 +70,8 @@ void checkStep(CorpusDatabase& db, const Step& step) {
 
   if (step.columns) {
     std::vector<std::string> expected, actual;
-    for (const auto& c : *step.columns) expected.push_back(c.name + ":" + c.type + (c.size >= 0 ? "(" + std::to_string(c.size) + ")" : ""));
+    for (const auto& c : *step.columns)
+      expected.push_back(c.name + ":" + c.type + (c.size >= 0 ? "(" + std::to_string(c.size) + ")" : ""));
     for (std::size_t i = 0; i < result.columns.size(); ++i) {
       const auto& c = result.columns[i];
       const bool sized = i < step.columns->size() && (*step.columns)[i].size >= 0;

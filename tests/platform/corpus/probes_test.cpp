@@ -131,8 +131,9 @@ TEST_F(OracleProbes, RoundingWorksOnTheDecimalValue) {
       {"SELECT TRUNC(ROUND((7 / DECODE(0, 0, 1, 0)), 1)) A, ROUND((10 / 3) + 0.499) B FROM DUAL", "7 | 4"},
   });
   // NUMBER(p,s) columns round what they store, half away from zero.
-  db.connection().execute("UPDATE NEXOR_VEN.ITEM_PEDIDO SET QUANTIDADE_EXPEDIDO = 2.5, ACRESCIMO_FINANCEIRO = 1.005 "
-                          "WHERE SEQUENCIAL_ITEM_PEDIDO = 2000");
+  db.connection().execute(
+      "UPDATE NEXOR_VEN.ITEM_PEDIDO SET QUANTIDADE_EXPEDIDO = 2.5, ACRESCIMO_FINANCEIRO = 1.005 "
+      "WHERE SEQUENCIAL_ITEM_PEDIDO = 2000");
   EXPECT_EQ(answer("SELECT QUANTIDADE_EXPEDIDO, ACRESCIMO_FINANCEIRO FROM NEXOR_VEN.ITEM_PEDIDO "
                    "WHERE SEQUENCIAL_ITEM_PEDIDO = 2000"),
             "3 | 1.01");
@@ -275,15 +276,15 @@ TEST_F(OracleProbes, CloseBlockRefusesAValidationTextOverItsVariable) {
             "ORA-06502: PL/SQL: numeric or value error: character string buffer too small");
   EXPECT_EQ(answer(block, {Bind{"SEQUENCIAL_PEDIDO", Value(1001.0), FieldType::Float}}),
             "ORA-20001: " + std::string(250, 'x'));
-  EXPECT_EQ(answer("SELECT FECHADO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (1000, 1001) ORDER BY 1"),
-            "0; 0");
+  EXPECT_EQ(answer("SELECT FECHADO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (1000, 1001) ORDER BY 1"), "0; 0");
 }
 
 // Refused constructs fail in the rewriter: SQLite never sees their text.
 TEST_F(OracleProbes, RefusedConstructsNeverReachTheEngine) {
-  for (const char* sql : {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 3",
-                          "MERGE INTO NEXOR.CLAUSULA_IN C USING DUAL D ON (1 = 1) WHEN MATCHED THEN UPDATE SET C.NUMERO = 1",
-                          "SELECT NEXOR_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"}) {
+  for (const char* sql :
+       {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 3",
+        "MERGE INTO NEXOR.CLAUSULA_IN C USING DUAL D ON (1 = 1) WHEN MATCHED THEN UPDATE SET C.NUMERO = 1",
+        "SELECT NEXOR_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"}) {
     db.clearTrace();
     EXPECT_NE(answer(sql).rfind("ORA-", 0), std::string::npos) << sql;
     for (const std::string& traced : db.trace()) {

@@ -77,7 +77,7 @@ const std::vector<Case>& cases() {
        {"ora_dec(ora_nvl(ora_dec(sum(\"ITEM_PEDIDO\".\"QUANTIDADE\")), 0) - ora_num(?1)) AS \"TOTALEXPORTADO\""}},
       {"SELECT NVL(CODIGO_OBJETO_CUSTO,0) C FROM NEXOR_VEN.ROMANEIO",
        {},
-       {"ora_nvl(\"ROMANEIO\".\"CODIGO_OBJETO_CUSTO\", '0')"}},
+       {"ifnull(\"ROMANEIO\".\"CODIGO_OBJETO_CUSTO\", '0')"}},
       // NULL rules: '' is NULL, || skips NULL, DECODE as CASE, NVL eager.
       {"SELECT c.nome_fantazia||' '||c.razao_social endereco, 'Nota: ' || to_char(c.codigo_cliente) n FROM "
        "nexor_fin.cliente c",
@@ -101,19 +101,39 @@ const std::vector<Case>& cases() {
       {"UPDATE NEXOR_VEN.PEDIDO SET ORDER_NUMBER_LINK = DECODE(NVL(:ORDER_NUMBER_LINK,'') ,'',ORDER_NUMBER_LINK "
        ",:ORDER_NUMBER_LINK) WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
        {numberBind("ORDER_NUMBER_LINK"), numberBind("SEQUENCIAL_PEDIDO")},
-       {"CASE WHEN ora_nvl(?1, NULL) IS NULL THEN \"PEDIDO\".\"ORDER_NUMBER_LINK\" ELSE ?1 END"}},
+       {"CASE WHEN ifnull(?1, NULL) IS NULL THEN \"PEDIDO\".\"ORDER_NUMBER_LINK\" ELSE ?1 END"}},
+      // NVL keeps both arguments evaluated unless the default is a literal, which cannot fail.
+      {"SELECT NVL(QUANTIDADE, 1 / 0) A, NVL(QUANTIDADE, TO_NUMBER('x')) B, NVL(:Q, 0) C, NVL(QUANTIDADE, 2.5) D "
+       "FROM NEXOR_VEN.ITEM_PEDIDO",
+       {numberBind("Q")},
+       {"ora_nvl(\"ITEM_PEDIDO\".\"QUANTIDADE\", ora_div(1, 0))",
+        "ora_nvl(\"ITEM_PEDIDO\".\"QUANTIDADE\", ora_to_number('x'))", "ifnull(?1, 0)",
+        "ifnull(\"ITEM_PEDIDO\".\"QUANTIDADE\", 2.5)"}},
+      // Decimal arithmetic: each sum, difference and product rounded, a SUM's rows only once, in total
+      // (also through DECODE and CASE results, never in their conditions).
+      {"SELECT SUM(QUANTIDADE * 1.1) A, SUM(DISTINCT QUANTIDADE - 1) B, QUANTIDADE + 0.1 - 0.2 C, "
+       "SUM(DECODE(SEQUENCIAL_PEDIDO, 1, QUANTIDADE * 2)) D, "
+       "SUM(CASE WHEN QUANTIDADE * 3 = 0.9 THEN QUANTIDADE + 1 ELSE 0 END) E FROM NEXOR_VEN.ITEM_PEDIDO GROUP BY "
+       "QUANTIDADE",
+       {},
+       {"ora_dec(sum((\"ITEM_PEDIDO\".\"QUANTIDADE\" * 1.1))) AS \"A\"",
+        "ora_dec(sum(DISTINCT ora_dec(\"ITEM_PEDIDO\".\"QUANTIDADE\" - 1))) AS \"B\"",
+        "ora_dec(ora_dec(\"ITEM_PEDIDO\".\"QUANTIDADE\" + 0.1) - 0.2) AS \"C\"",
+        "ora_dec(sum(CASE \"ITEM_PEDIDO\".\"SEQUENCIAL_PEDIDO\" WHEN 1 THEN (\"ITEM_PEDIDO\".\"QUANTIDADE\" * 2) END))",
+        "ora_dec(sum(CASE WHEN (ora_dec(\"ITEM_PEDIDO\".\"QUANTIDADE\" * 3) = 0.9) THEN "
+        "(\"ITEM_PEDIDO\".\"QUANTIDADE\" + 1) ELSE 0 END))"}},
       // Operators: real division, fully parenthesised comparisons, LIKE with typed operands.
       {"SELECT QUANTIDADE / NVL(QUANTIDADE, 0) Q FROM NEXOR_VEN.ITEM_PEDIDO WHERE NOT QUANTIDADE != 1 OR "
        "SEQUENCIAL_PEDIDO LIKE '%12%'",
        {},
-       {"ora_div(\"ITEM_PEDIDO\".\"QUANTIDADE\", ora_nvl(\"ITEM_PEDIDO\".\"QUANTIDADE\", 0))",
+       {"ora_div(\"ITEM_PEDIDO\".\"QUANTIDADE\", ifnull(\"ITEM_PEDIDO\".\"QUANTIDADE\", 0))",
         "(NOT (\"ITEM_PEDIDO\".\"QUANTIDADE\" <> 1))",
         "ora_like(ora_text(\"ITEM_PEDIDO\".\"SEQUENCIAL_PEDIDO\"), '%12%')"}},
       // Functions by argument type.
       {"SELECT substr(nome, 0, 70) a, RPAD(nvl(NOME, ' '), 22, ' ') b, round(ID_ENTIDADE / 2, 3) c, "
        "to_char(CODIGO_ENTIDADE,'09') d, length(ID_ENTIDADE) e, trunc(:valor,4) f FROM NEXOR_VEN.ENTIDADE",
        {textBind("VALOR")},
-       {"ora_substr(\"ENTIDADE\".\"NOME\", 0, 70)", "ora_rpad(ora_nvl(\"ENTIDADE\".\"NOME\", ' '), 22, ' ')",
+       {"ora_substr(\"ENTIDADE\".\"NOME\", 0, 70)", "ora_rpad(ifnull(\"ENTIDADE\".\"NOME\", ' '), 22, ' ')",
         "ora_round(ora_div(\"ENTIDADE\".\"ID_ENTIDADE\", 2), 3)", "ora_to_char(\"ENTIDADE\".\"CODIGO_ENTIDADE\", '09')",
         "ora_length(ora_text(\"ENTIDADE\".\"ID_ENTIDADE\"))", "ora_trunc(ora_num(?1), 4)"}},
       {"SELECT TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY HH24:mi:ss') d, TO_NUMBER(SITUACAO) n FROM NEXOR_VEN.PEDIDO "

@@ -30,7 +30,16 @@ struct Typed {
   bool integerLiteral = false;  // digits only, as written
   std::string literal;
   bool aggregate = false;  // holds an aggregate call outside any subquery
+  // The same value without the decimal rounding of its sums, differences and products, for SUM
+  // and AVG to round once in total; valid while `sql` is still `roundedSql`.
+  std::string unrounded;
+  std::string roundedSql;
 };
+
+// The text a SUM or AVG adds up: the unrounded form when there is a valid one.
+inline const std::string& forTotal(const Typed& t) {
+  return !t.unrounded.empty() && t.sql == t.roundedSql ? t.unrounded : t.sql;
+}
 
 struct Column {
   std::string name;

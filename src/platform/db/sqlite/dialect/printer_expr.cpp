@@ -396,9 +396,12 @@ Typed Printer::arithmetic(const Expr& e, Scope& scope) {
     t.sql = "ora_div(" + a.sql + ", " + b.sql + ")";
   else if (dates)
     t.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
-  else
+  else {
     // Oracle adds decimals: 0.1 + 0.2 is 0.3, never the double 0.30000000000000004.
+    t.unrounded = "(" + forTotal(a) + " " + op + " " + forTotal(b) + ")";
     t.sql = "ora_dec(" + a.sql + " " + op + " " + b.sql + ")";
+    t.roundedSql = t.sql;
+  }
   return t;
 }
 
@@ -422,14 +425,20 @@ Typed Printer::caseExpr(const Expr& e, Scope& scope) {
     for (auto& w : whens) all.push_back(&w);
     unify(all);
     t.sql += " " + operand.sql;
-    for (std::size_t k = 0; k < whens.size(); ++k) t.sql += " WHEN " + whens[k].sql + " THEN " + results[k].sql;
+    t.unrounded = t.sql;
+    for (std::size_t k = 0; k < whens.size(); ++k) {
+      t.sql += " WHEN " + whens[k].sql + " THEN " + results[k].sql;
+      t.unrounded += " WHEN " + whens[k].sql + " THEN " + forTotal(results[k]);
+    }
     i = last;
   } else {
     std::size_t last = e.args.size() - (e.hasElse ? 1 : 0);
+    t.unrounded = t.sql;
     for (; i < last; i += 2) {
       Typed when = expr(*e.args[i], scope);
       Typed then = expr(*e.args[i + 1], scope);
       t.sql += " WHEN " + when.sql + " THEN " + then.sql;
+      t.unrounded += " WHEN " + when.sql + " THEN " + forTotal(then);
       t.aggregate = t.aggregate || when.aggregate;
       results.push_back(std::move(then));
     }
@@ -437,9 +446,15 @@ Typed Printer::caseExpr(const Expr& e, Scope& scope) {
   if (e.hasElse) {
     Typed otherwise = expr(*e.args.back(), scope);
     t.sql += " ELSE " + otherwise.sql;
+    t.unrounded += " ELSE " + forTotal(otherwise);
     results.push_back(std::move(otherwise));
   }
   t.sql += " END";
+  t.unrounded += " END";
+  if (t.unrounded == t.sql)
+    t.unrounded.clear();
+  else
+    t.roundedSql = t.sql;
   t.type = SqlType::Null;
   for (const auto& r : results) {
     if (t.type == SqlType::Null) t.type = r.type;

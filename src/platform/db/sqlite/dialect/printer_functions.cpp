@@ -130,7 +130,9 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
       if (fn == "SUM" || fn == "AVG") x = asNumber(std::move(x));
       t.type = fn == "MIN" || fn == "MAX" ? x.type : SqlType::Number;
       t.size = x.size;
-      inner = (e.distinct ? "DISTINCT " : "") + x.sql;
+      // The total is rounded once, so each row's sums and products need not be.
+      const bool roundOnce = (fn == "SUM" || fn == "AVG") && !e.distinct;
+      inner = (e.distinct ? "DISTINCT " : "") + (roundOnce ? forTotal(x) : x.sql);
     }
     t.sql = lowerAscii(fn) + "(" + inner + ")";
     if (e.over)
@@ -177,7 +179,18 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
       args.push_back(convertedTo(std::move(next), args[0].type));
       t.size = std::max(t.size, args.back().size);
     }
-    const char* name = fn == "NVL"        ? "ora_nvl"
+    // A column or bind with a literal default is SQLite's own IFNULL: a literal cannot fail, so
+    // evaluating it or not is the same, and stored values and binds are never ''.
+    auto printedLiteral = [](const std::string& sql) {
+      const char c = sql.front();
+      return sql == "NULL" || c == '\'' || (c >= '0' && c <= '9');
+    };
+    const bool plainDefault = fn == "NVL" && (args[0].sql.front() == '"' || args[0].sql.front() == '?') &&
+                              (e.args[1]->kind == ExprKind::Number || e.args[1]->kind == ExprKind::String ||
+                               e.args[1]->kind == ExprKind::Null) &&
+                              printedLiteral(args[1].sql);
+    const char* name = plainDefault       ? "ifnull"
+                       : fn == "NVL"      ? "ora_nvl"
                        : fn == "COALESCE" ? "coalesce"
                        : fn == "GREATEST" ? "ora_greatest"
                                           : "ora_least";
@@ -320,15 +333,22 @@ Typed Printer::decode(const Expr& e, Scope& scope) {
   }
   t.sql = "CASE";
   if (literals) t.sql += " " + x.sql;
+  t.unrounded = t.sql;
   for (std::size_t i = 0; i < pairs; ++i) {
-    if (literals)
-      t.sql += " WHEN " + searches[i].sql;
-    else
-      t.sql += " WHEN " + x.sql + " IS " + searches[i].sql;
-    t.sql += " THEN " + results[i].sql;
+    const std::string when = literals ? " WHEN " + searches[i].sql : " WHEN " + x.sql + " IS " + searches[i].sql;
+    t.sql += when + " THEN " + results[i].sql;
+    t.unrounded += when + " THEN " + forTotal(results[i]);
   }
-  if (hasDefault) t.sql += " ELSE " + results.back().sql;
+  if (hasDefault) {
+    t.sql += " ELSE " + results.back().sql;
+    t.unrounded += " ELSE " + forTotal(results.back());
+  }
   t.sql += " END";
+  t.unrounded += " END";
+  if (t.unrounded == t.sql)
+    t.unrounded.clear();
+  else
+    t.roundedSql = t.sql;
   return t;
 }
 

@@ -27,7 +27,16 @@ Number Number::of(double v) {
 
 double significant15(double v) {
   if (!std::isfinite(v) || v == 0) return v;
-  // to_chars and from_chars are exact, fast and blind to the process locale.
+  // The usual magnitudes scale by an exact power of ten, round and scale back: the division by an
+  // exact power gives the nearest double to the 15-digit decimal, as the text route does.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+                                            1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21};
+  const double magnitude = std::fabs(v);
+  if (magnitude >= 1e-7 && magnitude < 1e15) {
+    const int shift = 14 - static_cast<int>(std::floor(std::log10(magnitude)));
+    if (shift >= 0 && shift <= 21) return std::nearbyint(v * kPowersOfTen[shift]) / kPowersOfTen[shift];
+  }
+  // to_chars and from_chars are exact and blind to the process locale.
   char buf[32];
   const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
   double out = v;
