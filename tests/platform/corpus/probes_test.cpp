@@ -113,6 +113,10 @@ TEST_F(OracleProbes, DatesAreDayNumbersReadWithTheNlsFormat) {
       {"SELECT TRUNC(SYSDATE) - 90 A, TRUNC(SYSDATE) - TO_DATE('01/03/2024', 'DD/MM/YYYY') B FROM DUAL",
        "16/12/2023 00:00:00 | 14"},
       {"SELECT COUNT(*) X FROM DUAL WHERE TRUNC(SYSDATE) = '15/03/2024'", "1"},
+      // Whole seconds apart, whatever the day numbers' binary fractions.
+      {"SELECT (TO_DATE('15/03/2024 01:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('15/03/2024', 'DD/MM/YYYY')) * 24 H, "
+       "SYSDATE - TO_DATE('13/03/2024 02:10:30', 'DD/MM/YYYY HH24:MI:SS') D FROM DUAL",
+       "1 | 2.346875"},
       {"SELECT COUNT(*) X FROM NEXOR_VEN.PEDIDO WHERE '18/03/2024' BETWEEN DATA_EMISSAO AND DATA_ENTREGA", "3"},
       {"SELECT ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1) A, LAST_DAY(SYSDATE) B FROM DUAL",
        "29/02/2024 00:00:00 | 31/03/2024 10:30:00"},

@@ -152,7 +152,8 @@ void registerStandIns(sqlite3* db) {
                            "ora_to_date",    "ora_greatest",       "ora_least",        "ora_add_months",
                            "ora_last_day",   "ora_months_between", "ora_mod",          "ora_power",
                            "ora_floor",      "ora_ceil",           "ora_sign",         "ora_abs",
-                           "ora_store_date", "ora_call",           "ora_sys_context",  "ora_dec"})
+                           "ora_store_date", "ora_call",           "ora_sys_context",  "ora_dec",
+                           "ora_seconds"})
     fn(name, firstArgument);
   fn("ora_num", oraNum);
   fn("ora_text", oraText);

@@ -47,6 +47,20 @@ TEST(OracleNumberFunctions, DecimalValueDropsBinaryNoiseAndKeepsWholeNumbers) {
                    });
 }
 
+// The rewriter wraps date arithmetic in ora_seconds: dates and day counts of whole seconds.
+TEST(OracleNumberFunctions, DateArithmeticKeepsWholeSeconds) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       // One hour after midnight is one hour: the plain difference is 0.04166666666424135.
+                       {"ora_seconds((45365 + 3600.0 / 86400) - 45365) >= 1.0 / 24", "1"},
+                       {"ora_seconds((45367 + 45000.0 / 86400) - (45365 + 30000.0 / 86400))", "r2.173611111111111"},
+                       {"ora_seconds(45366.4375 - 45365.1)", "r1.3375"},
+                       {"ora_seconds(45366 + 0.4 / 86400)", "45366"},
+                       {"ora_seconds(45366 + 1.6 / 86400) = 45366 + 2.0 / 86400", "1"},
+                       {"ora_seconds(NULL)", "NULL"},
+                   });
+}
+
 TEST(OracleNumberFunctions, RaisingFunctionsRunOnlyInTheBranchTaken) {
   SqliteProbe probe;
   probe.exec("CREATE TABLE t(x INTEGER); INSERT INTO t VALUES (0);");

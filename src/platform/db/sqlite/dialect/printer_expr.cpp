@@ -395,7 +395,7 @@ Typed Printer::arithmetic(const Expr& e, Scope& scope) {
   if (op == "/")
     t.sql = "ora_div(" + a.sql + ", " + b.sql + ")";
   else if (dates)
-    t.sql = "(" + a.sql + " " + op + " " + b.sql + ")";
+    t.sql = "ora_seconds(" + a.sql + " " + op + " " + b.sql + ")";
   else {
     // Oracle adds decimals: 0.1 + 0.2 is 0.3, never the double 0.30000000000000004.
     t.unrounded = "(" + forTotal(a) + " " + op + " " + forTotal(b) + ")";

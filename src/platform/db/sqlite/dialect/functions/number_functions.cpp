@@ -35,6 +35,16 @@ void divide(FunctionCall& call) {
   call.resultDouble(q == std::trunc(q) ? q : significant15(q));
 }
 
+// Date arithmetic to the second, as Oracle's DATE holds it: a date plus days is a date of whole
+// seconds, and the days between two dates are whole seconds (one day apart gives exactly 1, not
+// 0.99999999999272 from the day numbers' binary fractions).
+void wholeSeconds(FunctionCall& call) {
+  auto n = call.number(0);
+  if (!n) return call.resultNull();
+  if (n->isInteger) return call.resultNumber(*n);
+  call.resultDouble(std::nearbyint(n->real * 86400.0) / 86400.0);
+}
+
 // The decimal value of a sum, difference or product: the double at 15 significant digits, so
 // binary noise never reaches a result or a comparison. Whole numbers pass as they are.
 void decimal(FunctionCall& call) {
@@ -149,6 +159,7 @@ void extreme(FunctionCall& call) {
 void registerNumberFunctions(sqlite3* db, const SessionState* session) {
   defineFunction(db, "ora_div", 2, Purity::Raising, sqliteEntry<divide>, session);
   defineFunction(db, "ora_dec", 1, Purity::Deterministic, sqliteEntry<decimal>, session);
+  defineFunction(db, "ora_seconds", 1, Purity::Deterministic, sqliteEntry<wholeSeconds>, session);
   for (int argc : {1, 2}) {
     defineFunction(db, "ora_round", argc, Purity::Raising, sqliteEntry<roundOrTruncate<true>>, session);
     defineFunction(db, "ora_trunc", argc, Purity::Raising, sqliteEntry<roundOrTruncate<false>>, session);
