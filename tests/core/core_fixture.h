@@ -11,6 +11,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
+#include "database/schema_builder.h"
 #include "platform/db/connection.h"
 #include "platform/db/datetime.h"
 #include "platform/db/server_clock.h"
@@ -58,7 +59,11 @@ class CoreTest : public ::testing::Test {
     conexao = nexor::db::sqlite::SqliteConnection::open(":memory:");
     conexao->session().user = "VENDAS";
     conexao->session().uid = 42;
-    for (const char* ddl : kTabelas) conexao->executeNative(ddl);
+    if (esquemaCompleto()) {
+      nexor::database::createSchema(*conexao);
+    } else {
+      for (const char* ddl : kTabelas) conexao->executeNative(ddl);
+    }
     IniciaBiblioteca();
   }
 
@@ -67,6 +72,9 @@ class CoreTest : public ::testing::Test {
     DefineRelogioLocal({});
     nexor::db::ServerClock::setFixed(std::nullopt);
   }
+
+  // Tests that open screens need every table those screens read.
+  virtual bool esquemaCompleto() const { return false; }
 
   // The session rows and the library on the host's connection, as the host does.
   void sincroniza() { DBSync(nullptr, conexao.get(), nullptr); }

@@ -36,6 +36,7 @@ TEST(DataHoraDivergente, MoreThanThreeHoursEitherWay) {
 
 class LibraryTest : public CoreTest {
  protected:
+  bool esquemaCompleto() const override { return true; }
   void SetUp() override {
     CoreTest::SetUp();
     sincroniza();
