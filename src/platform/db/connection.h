@@ -16,6 +16,9 @@ namespace nexor::db {
 // The type a column or parameter is declared with. NUMBER columns arrive as Float.
 enum class FieldType { Unknown, Integer, Float, Text, DateTime, Blob };
 
+// The type a value carries by itself: Unknown for NULL.
+FieldType fieldTypeOf(const Value& value);
+
 struct ColumnInfo {
   std::string name;
   FieldType type = FieldType::Unknown;

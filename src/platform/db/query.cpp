@@ -16,24 +16,6 @@ namespace nexor::db {
 
 namespace {
 
-FieldType typeOfValue(const Value& v) {
-  switch (v.type()) {
-    case ValueType::Integer:
-      return FieldType::Integer;
-    case ValueType::Float:
-      return FieldType::Float;
-    case ValueType::Text:
-      return FieldType::Text;
-    case ValueType::DateTime:
-      return FieldType::DateTime;
-    case ValueType::Blob:
-      return FieldType::Blob;
-    case ValueType::Null:
-      break;
-  }
-  return FieldType::Unknown;
-}
-
 Error paramError(const std::string& name, const std::string& text) {
   return Error(0, "Parameter '" + name + "': " + text);
 }
@@ -41,7 +23,7 @@ Error paramError(const std::string& name, const std::string& text) {
 }  // namespace
 
 void Param::setValue(Value value) {
-  if (!value.isNull()) type_ = typeOfValue(value);
+  if (!value.isNull()) type_ = fieldTypeOf(value);
   value_ = std::move(value);
 }
 

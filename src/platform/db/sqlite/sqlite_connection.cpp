@@ -59,22 +59,7 @@ class FlagScope {
 };
 
 FieldType bindTypeOf(const Bind& bind) {
-  if (bind.type != FieldType::Unknown) return bind.type;
-  switch (bind.value.type()) {
-    case ValueType::Integer:
-      return FieldType::Integer;
-    case ValueType::Float:
-      return FieldType::Float;
-    case ValueType::Text:
-      return FieldType::Text;
-    case ValueType::DateTime:
-      return FieldType::DateTime;
-    case ValueType::Blob:
-      return FieldType::Blob;
-    case ValueType::Null:
-      break;
-  }
-  return FieldType::Unknown;
+  return bind.type != FieldType::Unknown ? bind.type : fieldTypeOf(bind.value);
 }
 
 // The type of an expression column: the storage class of its first non-NULL value.

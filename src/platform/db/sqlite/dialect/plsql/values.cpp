@@ -51,21 +51,7 @@ FieldType fieldTypeOf(const VarType& type, const Value& value) {
     case VarType::Base::Any:
       break;
   }
-  switch (value.type()) {
-    case ValueType::Integer:
-      return FieldType::Integer;
-    case ValueType::Float:
-      return FieldType::Float;
-    case ValueType::Text:
-      return FieldType::Text;
-    case ValueType::DateTime:
-      return FieldType::DateTime;
-    case ValueType::Blob:
-      return FieldType::Blob;
-    case ValueType::Null:
-      break;
-  }
-  return FieldType::Unknown;
+  return nexor::db::fieldTypeOf(value);
 }
 
 Nls nlsOf(const SessionState& session) {

@@ -1,0 +1,23 @@
+#include "platform/db/connection.h"
+
+namespace nexor::db {
+
+FieldType fieldTypeOf(const Value& value) {
+  switch (value.type()) {
+    case ValueType::Integer:
+      return FieldType::Integer;
+    case ValueType::Float:
+      return FieldType::Float;
+    case ValueType::Text:
+      return FieldType::Text;
+    case ValueType::DateTime:
+      return FieldType::DateTime;
+    case ValueType::Blob:
+      return FieldType::Blob;
+    case ValueType::Null:
+      break;
+  }
+  return FieldType::Unknown;
+}
+
+}  // namespace nexor::db
