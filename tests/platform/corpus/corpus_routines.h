@@ -1,8 +1,9 @@
 #pragma once
 // Test stand-ins for the stored routines the corpus statements call whose real bodies arrive with
 // their screens. Each does the least that makes its caller's statement observable: the order
-// routines change the order as their names say, the others leave a NEXOR.LOG_NEXOR row
-// (FORM 'corpus', ACTION the routine's last name, OBSERVACAO its arguments).
+// procedures change the order as their names say, the other procedures leave a NEXOR.LOG_NEXOR
+// row (FORM 'corpus', ACTION the routine's last name, OBSERVACAO its arguments), and the
+// functions answer by the simple rule written beside each.
 
 #include "platform/db/routines.h"
 
