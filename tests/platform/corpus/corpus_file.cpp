@@ -72,12 +72,12 @@ Value parseValue(FieldType type, std::string text, int line) {
   }
 }
 
-ExpectedColumn parseColumn(const std::string& spec, int line) {
-  std::size_t colon = spec.rfind(':');
-  if (colon == std::string::npos) fail(line, "column without type: " + spec);
+ExpectedColumn parseColumn(const std::string& text, int line) {
+  std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos) fail(line, "column without type: " + text);
   ExpectedColumn c;
-  c.name = spec.substr(0, colon);
-  std::string type = spec.substr(colon + 1);
+  c.name = text.substr(0, colon);
+  std::string type = text.substr(colon + 1);
   std::size_t paren = type.find('(');
   if (paren != std::string::npos) {
     c.size = std::stoi(type.substr(paren + 1));

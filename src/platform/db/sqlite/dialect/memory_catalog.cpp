@@ -16,10 +16,10 @@ void MemoryCatalog::addTable(std::string_view name, const std::vector<ColumnSpec
   object->mappedName = sqlite::mappedName(name);
   object->kind = kind;
   object->constraints = std::move(constraints);
-  for (const auto& spec : columns) {
-    std::optional<OracleType> type = parseOracleType(spec.type);
-    if (!type) throw std::invalid_argument("unknown column type " + spec.type + " for " + object->name);
-    object->columns.push_back(CatalogColumn{spec.name, *type, spec.nullable});
+  for (const auto& column : columns) {
+    std::optional<OracleType> type = parseOracleType(column.type);
+    if (!type) throw std::invalid_argument("unknown column type " + column.type + " for " + object->name);
+    object->columns.push_back(CatalogColumn{column.name, *type, column.nullable});
   }
   for (const auto& other : objects_) {
     if (other->mappedName == object->mappedName && other->name != object->name)

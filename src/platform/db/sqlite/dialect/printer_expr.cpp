@@ -135,8 +135,8 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       break;
     case ExprKind::Bind: {
       t.sql = bindMarker(e.text);
-      const BindSpec* spec = findBind(e.text);
-      t.type = spec ? sqlType(spec->type) : SqlType::Unknown;
+      const BindSpec* bound = findBind(e.text);
+      t.type = bound ? sqlType(bound->type) : SqlType::Unknown;
       if (t.type == SqlType::Text) t.size = 4000;
       break;
     }
@@ -275,13 +275,13 @@ Typed Printer::name(const Expr& e, Scope& scope) {
   // PL/SQL variables and record fields, passed as binds of the same name. A bind the text writes
   // as :NAME is the caller's, so USER next to :USER stays the pseudo-column.
   std::string full = joined(path);
-  const BindSpec* spec = findBind(full);
+  const BindSpec* bound = findBind(full);
   for (const auto& marker : markerNames)
-    if (sameName(marker, full)) spec = nullptr;
-  if (spec) {
+    if (sameName(marker, full)) bound = nullptr;
+  if (bound) {
     Typed t;
     t.sql = bindMarker(upperAscii(full));
-    t.type = sqlType(spec->type);
+    t.type = sqlType(bound->type);
     if (t.type == SqlType::Text) t.size = 4000;
     return t;
   }

@@ -488,9 +488,9 @@ void Interpreter::assign(const Target& target, const Value& value) {
   }
 }
 
-VarType Interpreter::resolveType(const TypeSpec& spec, Position at) {
+VarType Interpreter::resolveType(const TypeSpec& declared, Position at) {
   VarType type;
-  switch (spec.base) {
+  switch (declared.base) {
     case TypeSpec::Base::Number:
       type.base = VarType::Base::Number;
       break;
@@ -510,13 +510,13 @@ VarType Interpreter::resolveType(const TypeSpec& spec, Position at) {
       type.base = VarType::Base::Blob;
       break;
     case TypeSpec::Base::Anchored: {
-      std::string anchor = joinPath(spec.anchor);
-      if (spec.anchor.size() == 1) {
-        if (Variable* var = findVariable(spec.anchor[0])) return var->type;
+      std::string anchor = joinPath(declared.anchor);
+      if (declared.anchor.size() == 1) {
+        if (Variable* var = findVariable(declared.anchor[0])) return var->type;
         throw notDeclared(at, anchor);
       }
       // table.column or schema.table.column: the column's type as the database describes it.
-      std::string column = spec.anchor.back();
+      std::string column = declared.anchor.back();
       std::string table = anchor.substr(0, anchor.size() - column.size() - 1);
       Result described;
       try {
@@ -528,9 +528,9 @@ VarType Interpreter::resolveType(const TypeSpec& spec, Position at) {
       return varTypeOf(described.columns[0]);
     }
   }
-  type.size = spec.size;
-  type.precision = spec.precision;
-  type.scale = spec.scale;
+  type.size = declared.size;
+  type.precision = declared.precision;
+  type.scale = declared.scale;
   return type;
 }
 

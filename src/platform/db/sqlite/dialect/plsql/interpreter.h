@@ -84,7 +84,7 @@ class Interpreter {
   Bind* findHostBind(const std::string& name);
   Target resolveTarget(const Expr& target);
   void assign(const Target& target, const Value& value);
-  VarType resolveType(const TypeSpec& spec, Position at);
+  VarType resolveType(const TypeSpec& declared, Position at);
 
   // The statement text for the engine, PL/SQL names replaced by binds of their current values.
   std::string buildSql(const SqlText& sql, BindList& binds);
