@@ -1,9 +1,11 @@
 // The stock screen's product query over the large demo company (5,000 products, 50,000 orders, 20
 // warehouses), physical basis, the first company's warehouses chosen:
 // - ScreenQueryOpen: the whole path the screen takes: the Oracle text through the dialect, the rows
-//   into a Query, the grid model grouped by family and line with its sums;
+//   into a Query, the grid model grouped by family and line with its sums; before each open the
+//   database changes, so the stock figures are read afresh, as after another user's order;
 // - NativeSqliteLoop: the same query written for SQLite by hand, stepped with a bare sqlite3_step
-//   loop over the same connection (its table function and functions included).
+//   loop over the same connection (its table function and functions included), after the same change;
+// - ScreenQueryRefresh: the automatic refresh when nothing changed since the last open.
 // Goals: the open under 200 ms; the whole path within 1.5x of the native loop.
 
 #include <benchmark/benchmark.h>
@@ -114,6 +116,13 @@ Banco& banco() {
   return b;
 }
 
+// A write through the session outside the timing: what the stock figures were read from is stale.
+void mudaBanco(benchmark::State& state) {
+  state.PauseTiming();
+  banco().sessao->execute("UPDATE NEXOR.CLAUSULA_IN SET NUMERO = NUMERO WHERE CHAVE = 1");
+  state.ResumeTiming();
+}
+
 // The query as the screen opens it, on the session.
 void abreConsulta(db::Query& q) {
   q.close();
@@ -125,12 +134,8 @@ void abreConsulta(db::Query& q) {
   q.open();
 }
 
-void ScreenQueryOpen(benchmark::State& state) {
-  db::Query q(banco().sessao);
-  q.sql().setText(SQL_Consulta());
-  q.paramByName("data_entrega").setDataType(db::FieldType::DateTime);
-  // The grid of the screen: grouped by family and line, with the sums of the figures.
-  ui::BandedView grade;
+// The screen's grid over `q`: grouped by family and line, with the sums of the figures.
+void montaGrade(ui::BandedView& grade, db::Query& q) {
   grade.addBand("", true);
   grade.addColumn(0, "CODIGO_PRODUTO");
   grade.addColumn(0, "DESCRICAO_PRODUTO");
@@ -141,8 +146,18 @@ void ScreenQueryOpen(benchmark::State& state) {
   }
   grade.setGroupLevels({{"DESCRICAO_FAMILIA", "Família"}, {"DESCRICAO_LINHA", "Linha"}});
   grade.setDataset(&q);
+}
+
+void abreTela(benchmark::State& state, bool mudando) {
+  db::Query q(banco().sessao);
+  q.sql().setText(SQL_Consulta());
+  q.paramByName("data_entrega").setDataType(db::FieldType::DateTime);
+  ui::BandedView grade;
+  montaGrade(grade, q);
+  abreConsulta(q);
   int linhas = 0;
   for (auto _ : state) {
+    if (mudando) mudaBanco(state);
     abreConsulta(q);
     grade.expandAll();
     linhas = q.recordCount();
@@ -161,6 +176,7 @@ void NativeSqliteLoop(benchmark::State& state) {
   }
   int linhas = 0;
   for (auto _ : state) {
+    mudaBanco(state);
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kNativo, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
     sqlite3_bind_double(stmt, 1, banco().entrega.days);
@@ -183,8 +199,12 @@ void NativeSqliteLoop(benchmark::State& state) {
   state.counters["rows"] = linhas;
 }
 
+void ScreenQueryOpen(benchmark::State& state) { abreTela(state, true); }
+void ScreenQueryRefresh(benchmark::State& state) { abreTela(state, false); }
+
 BENCHMARK(NativeSqliteLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScreenQueryOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenQueryRefresh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

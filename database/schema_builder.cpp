@@ -13,6 +13,16 @@ namespace {
 
 constexpr std::string_view kVersionTable = "SYS__SCHEMA_VERSION";
 
+// The stock screen joins every reservation to its order and product: indexes that answer those
+// joins without reading the tables, and the planner's statistics of the data already there.
+constexpr SchemaScript kStockIndexes{"stock_indexes.sql", R"(
+DROP INDEX NEXOR_VEN__IX_ESTOQUE_RESERVADO_PRODUTO;
+CREATE INDEX NEXOR_VEN__IX_ESTOQUE_RESERVADO_PRODUTO ON NEXOR_VEN__ESTOQUE_RESERVADO
+  (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO);
+CREATE INDEX NEXOR_VEN__IX_PEDIDO_ENTREGA ON NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, DATA_ENTREGA, DATA_EMISSAO);
+ANALYZE;
+)"};
+
 std::string_view trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -88,6 +98,7 @@ const std::vector<SchemaChange>& schemaChanges() {
   static const std::vector<SchemaChange> changes = [] {
     std::vector<SchemaChange> list;
     list.push_back({1, "Esquema inicial", schemaScripts()});
+    list.push_back({2, "Índices da consulta de estoque", {kStockIndexes}});
     return list;
   }();
   return changes;

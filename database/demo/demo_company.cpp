@@ -329,6 +329,9 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     sqlite->rollback();
     throw;
   }
+  // The planner's statistics of the company just written: without them it joins the big tables
+  // in the order written and the stock screen reads every reservation several times over.
+  sqlite->executeNative("ANALYZE");
 }
 
 }  // namespace nexor::database

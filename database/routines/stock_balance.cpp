@@ -1,6 +1,9 @@
 #include "database/routines/stock_balance.h"
 
+#include <algorithm>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "database/routines/stock_sql.h"
@@ -11,88 +14,191 @@ namespace nexor::database::stock {
 namespace {
 
 // :EMPRESA null = every company; :ALMOXARIFADO 0 = every warehouse. Days are whole: a balance of
-// the day counts at any hour, and so does a delivery on the limit day.
-constexpr std::string_view kSaldos = R"(
-WITH ULTIMO AS (
-  SELECT S.CODIGO_EMPRESA, S.CODIGO_ALMOXARIFADO, S.SEQUENCIAL_PRODUTO, MAX(S.DATA) AS DATA
-  FROM NEXOR_MAT__SALDO S
-  WHERE S.CODIGO_MATERIAL = :MATERIAL AND S.DATA < :DATA_FIM
-    AND (:EMPRESA IS NULL OR S.CODIGO_EMPRESA = :EMPRESA)
-    AND (:ALMOXARIFADO = 0 OR S.CODIGO_ALMOXARIFADO = :ALMOXARIFADO)
-  GROUP BY S.CODIGO_EMPRESA, S.CODIGO_ALMOXARIFADO, S.SEQUENCIAL_PRODUTO
-), SALDOS AS (
-  SELECT S.CODIGO_EMPRESA, S.SEQUENCIAL_PRODUTO,
-         SUM(COALESCE(S.QUANTIDADE_ESTOQUE, 0)) AS QE, SUM(COALESCE(S.PESO_ESTOQUE, 0)) AS PE,
-         SUM(COALESCE(S.QUANTIDADE_RESERVADA, 0)) AS QR, SUM(COALESCE(S.PESO_RESERVADO, 0)) AS PR,
-         SUM(COALESCE(S.QUANTIDADE_DIA, 0)) AS QD, SUM(COALESCE(S.PESO_DIA, 0)) AS PD,
-         SUM(COALESCE(S.QUANTIDADE_BLOQUEADA, 0)) AS QB, SUM(COALESCE(S.PESO_BLOQUEADO, 0)) AS PB,
-         SUM(COALESCE(S.QUANTIDADE_PRODUCAO, 0)) AS QP, SUM(COALESCE(S.PESO_PRODUCAO, 0)) AS PP
-  FROM NEXOR_MAT__SALDO S
-  JOIN ULTIMO U ON U.CODIGO_EMPRESA = S.CODIGO_EMPRESA AND U.CODIGO_ALMOXARIFADO = S.CODIGO_ALMOXARIFADO
-   AND U.SEQUENCIAL_PRODUTO = S.SEQUENCIAL_PRODUTO AND U.DATA = S.DATA
-  WHERE S.CODIGO_MATERIAL = :MATERIAL
-  GROUP BY S.CODIGO_EMPRESA, S.SEQUENCIAL_PRODUTO
-), RESERVAS AS (
-  SELECT P.CODIGO_EMPRESA, E.SEQUENCIAL_PRODUTO_PRINCIPAL AS SEQUENCIAL_PRODUTO,
-         SUM(COALESCE(E.QUANTIDADE_RESERVADA, 0)) AS QR, SUM(COALESCE(E.QUANTIDADE_RESERVADA_PESO, 0)) AS PR
-  FROM NEXOR_VEN__ESTOQUE_RESERVADO E
-  JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO
-  JOIN NEXOR_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO_PRINCIPAL
-  JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
-  LEFT JOIN NEXOR_MAT__ALMOXARIFADO MA ON MA.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO
-  LEFT JOIN NEXOR_VEN__PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
-  WHERE PR.CODIGO_MATERIAL = :MATERIAL AND P.SITUACAO IN ('E', 'A')
-    AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
-    AND (:EMPRESA IS NULL OR P.CODIGO_EMPRESA = :EMPRESA)
-    AND (:ALMOXARIFADO = 0 OR :ALMOXARIFADO = CASE WHEN MA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
-           THEN M.CODIGO_ALMOXARIFADO
-           ELSE COALESCE(PA.ALMOXARIFADO_PADRAO, (SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM NEXOR_MAT__ALMOXARIFADO A
-                                                  WHERE A.CODIGO_EMPRESA = P.CODIGO_EMPRESA)) END)
-  GROUP BY P.CODIGO_EMPRESA, E.SEQUENCIAL_PRODUTO_PRINCIPAL
-), CHAVES AS (
-  SELECT CODIGO_EMPRESA, SEQUENCIAL_PRODUTO FROM SALDOS
-  UNION
-  SELECT CODIGO_EMPRESA, SEQUENCIAL_PRODUTO FROM RESERVAS
-)
-SELECT K.CODIGO_EMPRESA, K.SEQUENCIAL_PRODUTO,
-       COALESCE(S.QE, 0), COALESCE(S.PE, 0), COALESCE(S.QR, 0) + COALESCE(R.QR, 0),
-       COALESCE(S.PR, 0) + COALESCE(R.PR, 0), COALESCE(S.QD, 0), COALESCE(S.PD, 0),
-       COALESCE(S.QB, 0), COALESCE(S.PB, 0), COALESCE(S.QP, 0), COALESCE(S.PP, 0)
-FROM CHAVES K
-LEFT JOIN SALDOS S ON S.CODIGO_EMPRESA = K.CODIGO_EMPRESA AND S.SEQUENCIAL_PRODUTO = K.SEQUENCIAL_PRODUTO
-LEFT JOIN RESERVAS R ON R.CODIGO_EMPRESA = K.CODIGO_EMPRESA AND R.SEQUENCIAL_PRODUTO = K.SEQUENCIAL_PRODUTO
-ORDER BY K.SEQUENCIAL_PRODUTO, K.CODIGO_EMPRESA)";
+// the day counts at any hour, and so does a delivery on the limit day. The screens call these once
+// per material, so they are plain indexed reads summed here: no grouping, no temporary tables.
+constexpr std::string_view kSaldoLinhas = R"(
+SELECT S.CODIGO_EMPRESA, S.CODIGO_ALMOXARIFADO, S.SEQUENCIAL_PRODUTO, S.DATA,
+       S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE, S.QUANTIDADE_RESERVADA, S.PESO_RESERVADO,
+       S.QUANTIDADE_DIA, S.PESO_DIA, S.QUANTIDADE_BLOQUEADA, S.PESO_BLOQUEADO,
+       S.QUANTIDADE_PRODUCAO, S.PESO_PRODUCAO
+FROM NEXOR_MAT__SALDO S
+WHERE S.CODIGO_MATERIAL = :MATERIAL AND S.DATA < :DATA_FIM
+  AND (:EMPRESA IS NULL OR S.CODIGO_EMPRESA = :EMPRESA)
+  AND (:ALMOXARIFADO = 0 OR S.CODIGO_ALMOXARIFADO = :ALMOXARIFADO))";
+
+constexpr std::string_view kReservaLinhas = R"(
+SELECT P.CODIGO_EMPRESA, E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
+FROM NEXOR_VEN__PRODUTO PR
+JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
+JOIN NEXOR_VEN__ESTOQUE_RESERVADO E ON E.SEQUENCIAL_PRODUTO_PRINCIPAL = PR.SEQUENCIAL_PRODUTO
+JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO
+WHERE PR.CODIGO_MATERIAL = :MATERIAL AND P.SITUACAO IN ('E', 'A')
+  AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
+  AND (:EMPRESA IS NULL OR P.CODIGO_EMPRESA = :EMPRESA))";
+
+// The same reservations of one warehouse: the one each order ships from.
+constexpr std::string_view kReservaLinhasAlmoxarifado = R"(
+SELECT P.CODIGO_EMPRESA, E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
+FROM NEXOR_VEN__PRODUTO PR
+JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
+JOIN NEXOR_VEN__ESTOQUE_RESERVADO E ON E.SEQUENCIAL_PRODUTO_PRINCIPAL = PR.SEQUENCIAL_PRODUTO
+JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO
+LEFT JOIN NEXOR_MAT__ALMOXARIFADO MA ON MA.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO
+LEFT JOIN NEXOR_VEN__PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+WHERE PR.CODIGO_MATERIAL = :MATERIAL AND P.SITUACAO IN ('E', 'A')
+  AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
+  AND (:EMPRESA IS NULL OR P.CODIGO_EMPRESA = :EMPRESA)
+  AND :ALMOXARIFADO = CASE WHEN MA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+        THEN M.CODIGO_ALMOXARIFADO
+        ELSE COALESCE(PA.ALMOXARIFADO_PADRAO, (SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM NEXOR_MAT__ALMOXARIFADO A
+                                               WHERE A.CODIGO_EMPRESA = P.CODIGO_EMPRESA)) END)";
+
+// Every material at once: the balance rows as above with the material first, then the orders that
+// reserve, the material of each product and the reservations, joined here by their keys.
+constexpr std::string_view kTodosSaldoLinhas = R"(
+SELECT S.CODIGO_MATERIAL, S.CODIGO_EMPRESA, S.CODIGO_ALMOXARIFADO, S.SEQUENCIAL_PRODUTO, S.DATA,
+       S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE, S.QUANTIDADE_RESERVADA, S.PESO_RESERVADO,
+       S.QUANTIDADE_DIA, S.PESO_DIA, S.QUANTIDADE_BLOQUEADA, S.PESO_BLOQUEADO,
+       S.QUANTIDADE_PRODUCAO, S.PESO_PRODUCAO
+FROM NEXOR_MAT__SALDO S
+WHERE S.DATA < :DATA_FIM)";
+
+constexpr std::string_view kPedidosQueReservam = R"(
+SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO P
+WHERE P.SITUACAO IN ('E', 'A') AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
+ORDER BY P.SEQUENCIAL_PEDIDO)";
+
+constexpr std::string_view kMaterialDosProdutos = R"(
+SELECT PR.SEQUENCIAL_PRODUTO, PR.CODIGO_MATERIAL FROM NEXOR_VEN__PRODUTO PR
+JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
+ORDER BY PR.SEQUENCIAL_PRODUTO)";
+
+// By product, as its index keeps them: a product's reservations come together.
+constexpr std::string_view kTodasReservas = R"(
+SELECT E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.SEQUENCIAL_PEDIDO, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
+FROM NEXOR_VEN__ESTOQUE_RESERVADO E
+WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL IS NOT NULL AND E.SEQUENCIAL_PEDIDO IS NOT NULL
+ORDER BY E.SEQUENCIAL_PRODUTO_PRINCIPAL)";
 
 constexpr std::string_view kPesoMedioSaldo = R"(
-WITH ULTIMO AS (
-  SELECT S.CODIGO_ALMOXARIFADO, MAX(S.DATA) AS DATA
-  FROM NEXOR_MAT__SALDO S
-  WHERE S.SEQUENCIAL_PRODUTO = :PRODUTO AND S.CODIGO_EMPRESA = :EMPRESA AND S.DATA < :DATA_FIM
-    AND (:ALMOXARIFADO = 0 OR S.CODIGO_ALMOXARIFADO = :ALMOXARIFADO)
-  GROUP BY S.CODIGO_ALMOXARIFADO
-)
-SELECT SUM(COALESCE(S.QUANTIDADE_ESTOQUE, 0)), SUM(COALESCE(S.PESO_ESTOQUE, 0))
+SELECT S.CODIGO_ALMOXARIFADO, S.DATA, S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE
 FROM NEXOR_MAT__SALDO S
-JOIN ULTIMO U ON U.CODIGO_ALMOXARIFADO = S.CODIGO_ALMOXARIFADO AND U.DATA = S.DATA
-WHERE S.SEQUENCIAL_PRODUTO = :PRODUTO AND S.CODIGO_EMPRESA = :EMPRESA)";
+WHERE S.SEQUENCIAL_PRODUTO = :PRODUTO AND S.CODIGO_EMPRESA = :EMPRESA AND S.DATA < :DATA_FIM
+  AND (:ALMOXARIFADO = 0 OR S.CODIGO_ALMOXARIFADO = :ALMOXARIFADO))";
 
 constexpr std::string_view kPesoMedioReservas = R"(
 SELECT SUM(COALESCE(E.QUANTIDADE_RESERVADA, 0)), SUM(COALESCE(E.QUANTIDADE_RESERVADA_PESO, 0))
 FROM NEXOR_VEN__ESTOQUE_RESERVADO E
 JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO
-WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL = :PRODUTO AND P.CODIGO_EMPRESA = :EMPRESA AND P.SITUACAO IN ('E', 'A'))";
+WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL = :PRODUTO AND P.SITUACAO IN ('E', 'A') AND P.CODIGO_EMPRESA = :EMPRESA)";
+
+using Row = std::vector<db::Value>;
+
+double figure(const db::Value& value) { return value.isNull() ? 0.0 : value.toFloat(); }
 
 db::Value optionalKey(const std::optional<std::int64_t>& key) {
   return key ? db::Value(static_cast<long long>(*key)) : db::Value();
 }
 
-std::optional<double> averageWeight(const db::Result& result) {
-  if (result.rows.empty()) return std::nullopt;
-  double boxes = result.rows[0][0].toFloat();
-  double weight = result.rows[0][1].toFloat();
+std::optional<double> averageWeight(double boxes, double weight) {
   if (boxes <= 0) return std::nullopt;
   return db::roundHalfAwayFromZero(weight / boxes, 3);
 }
+
+// The rows of the latest day (in column `dayColumn`) of each key that `keyOf` reads off a row.
+template <typename Key, typename KeyOf>
+std::vector<const Row*> latestRows(const db::Result& result, std::size_t dayColumn, KeyOf keyOf) {
+  std::map<Key, std::pair<double, std::vector<const Row*>>> latest;
+  for (const auto& row : result.rows) {
+    const double day = row[dayColumn].toFloat();
+    auto [it, fresh] = latest.try_emplace(keyOf(row), day, std::vector<const Row*>{});
+    auto& [kept, rows] = it->second;
+    if (!fresh && day < kept) continue;
+    if (day > kept) rows.clear();
+    kept = day;
+    rows.push_back(&row);
+  }
+  std::vector<const Row*> out;
+  for (auto& [key, entry] : latest) out.insert(out.end(), entry.second.begin(), entry.second.end());
+  return out;
+}
+
+// Of a balance row laid out as kSaldoLinhas from column `first` on: the material (0 when the
+// layout has none before), company, warehouse and product.
+using BalanceKey = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
+auto balanceKey(std::size_t first) {
+  return [first](const Row& r) {
+    return BalanceKey{first > 0 ? r[0].toInteger() : 0, r[first].toInteger(), r[first + 1].toInteger(),
+                      r[first + 2].toInteger()};
+  };
+}
+
+// One material's figures, summed per product and company as the rows come.
+class Acumulado {
+ public:
+  // A balance row laid out as kSaldoLinhas from column `first` on.
+  void addBalance(const Row& r, std::size_t first) {
+    SaldoProduto& s = of(r[first].toInteger(), r[first + 2].toInteger());
+    const std::size_t f = first + 4;
+    s.quantidadeEstoque += figure(r[f]);
+    s.pesoEstoque += figure(r[f + 1]);
+    s.quantidadeReservada += figure(r[f + 2]);
+    s.pesoReservado += figure(r[f + 3]);
+    s.quantidadeDia += figure(r[f + 4]);
+    s.pesoDia += figure(r[f + 5]);
+    s.quantidadeBloqueada += figure(r[f + 6]);
+    s.pesoBloqueado += figure(r[f + 7]);
+    s.quantidadeProducao += figure(r[f + 8]);
+    s.pesoProducao += figure(r[f + 9]);
+  }
+  void addReservation(std::int64_t empresa, std::int64_t produto, const db::Value& quantidade, const db::Value& peso) {
+    SaldoProduto& s = of(empresa, produto);
+    s.quantidadeReservada += figure(quantidade);
+    s.pesoReservado += figure(peso);
+  }
+  // By product then company, each figure as stored.
+  std::vector<SaldoProduto> rows() const {
+    std::vector<SaldoProduto> out;
+    out.reserve(saldos_.size());
+    for (const auto& [key, total] : saldos_) {
+      SaldoProduto s = total;
+      for (double* figura : {&s.quantidadeEstoque, &s.pesoEstoque, &s.quantidadeReservada, &s.pesoReservado,
+                             &s.quantidadeDia, &s.pesoDia, &s.quantidadeBloqueada, &s.pesoBloqueado,
+                             &s.quantidadeProducao, &s.pesoProducao})
+        *figura = quantity(*figura);
+      out.push_back(s);
+    }
+    return out;
+  }
+
+ private:
+  SaldoProduto& of(std::int64_t empresa, std::int64_t produto) {
+    auto [it, fresh] = saldos_.try_emplace({produto, empresa});
+    if (fresh) {
+      it->second.codigoEmpresa = empresa;
+      it->second.sequencialProduto = produto;
+    }
+    return it->second;
+  }
+  std::map<std::pair<std::int64_t, std::int64_t>, SaldoProduto> saldos_;
+};
+
+// The first column of each row to the second, read from rows in ascending order of the first.
+class SortedKeys {
+ public:
+  explicit SortedKeys(const db::Result& result) {
+    pairs_.reserve(result.rows.size());
+    for (const auto& r : result.rows) pairs_.emplace_back(r[0].toInteger(), r[1].toInteger());
+  }
+  std::optional<std::int64_t> find(std::int64_t key) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const auto& p, std::int64_t k) { return p.first < k; });
+    if (it == pairs_.end() || it->first != key) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::vector<std::pair<std::int64_t, std::int64_t>> pairs_;
+};
 
 }  // namespace
 
@@ -108,30 +214,48 @@ double SaldoProduto::pesoDisponivelProducao() const {
 }
 
 std::vector<SaldoProduto> saldosProduto(db::Connection& connection, const SaldoFiltro& filtro) {
+  const std::int64_t almoxarifado = filtro.codigoAlmoxarifado.value_or(0);
   db::BindList binds = {
       {"MATERIAL", static_cast<long long>(filtro.codigoMaterial)},
       {"EMPRESA", optionalKey(filtro.codigoEmpresa)},
-      {"ALMOXARIFADO", static_cast<long long>(filtro.codigoAlmoxarifado.value_or(0))},
+      {"ALMOXARIFADO", static_cast<long long>(almoxarifado)},
       {"DATA_FIM", db::DateTime{filtro.data.days + 1}},
       {"LIMITE_FIM", db::DateTime{filtro.dataLimiteReserva.days + 1}},
   };
-  std::vector<SaldoProduto> out;
-  for (const auto& row : runSql(connection, kSaldos, binds).rows) {
-    SaldoProduto s;
-    s.codigoEmpresa = row[0].toInteger();
-    s.sequencialProduto = row[1].toInteger();
-    s.quantidadeEstoque = quantity(row[2].toFloat());
-    s.pesoEstoque = quantity(row[3].toFloat());
-    s.quantidadeReservada = quantity(row[4].toFloat());
-    s.pesoReservado = quantity(row[5].toFloat());
-    s.quantidadeDia = quantity(row[6].toFloat());
-    s.pesoDia = quantity(row[7].toFloat());
-    s.quantidadeBloqueada = quantity(row[8].toFloat());
-    s.pesoBloqueado = quantity(row[9].toFloat());
-    s.quantidadeProducao = quantity(row[10].toFloat());
-    s.pesoProducao = quantity(row[11].toFloat());
-    out.push_back(s);
+  Acumulado acumulado;
+  const db::Result balances = runSql(connection, kSaldoLinhas, binds);
+  for (const Row* row : latestRows<BalanceKey>(balances, 3, balanceKey(0))) acumulado.addBalance(*row, 0);
+  for (const auto& r : runSql(connection, almoxarifado == 0 ? kReservaLinhas : kReservaLinhasAlmoxarifado, binds).rows)
+    acumulado.addReservation(r[0].toInteger(), r[1].toInteger(), r[2], r[3]);
+  return acumulado.rows();
+}
+
+SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime data, db::DateTime dataLimiteReserva) {
+  std::unordered_map<std::int64_t, Acumulado> porMaterial;
+  const db::Result balances = runSql(connection, kTodosSaldoLinhas, {{"DATA_FIM", db::DateTime{data.days + 1}}});
+  for (const Row* row : latestRows<BalanceKey>(balances, 4, balanceKey(1)))
+    porMaterial[(*row)[0].toInteger()].addBalance(*row, 1);
+
+  const SortedKeys empresaDoPedido(
+      runSql(connection, kPedidosQueReservam, {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}}));
+  const SortedKeys materialDoProduto(runSql(connection, kMaterialDosProdutos));
+  std::int64_t produto = 0;
+  Acumulado* doProduto = nullptr;  // of the material of `produto`; null when it has none
+  bool primeira = true;
+  for (const auto& r : runSql(connection, kTodasReservas).rows) {
+    if (primeira || r[0].toInteger() != produto) {
+      primeira = false;
+      produto = r[0].toInteger();
+      auto material = materialDoProduto.find(produto);
+      doProduto = material ? &porMaterial[*material] : nullptr;
+    }
+    if (!doProduto) continue;
+    if (auto empresa = empresaDoPedido.find(r[1].toInteger())) doProduto->addReservation(*empresa, produto, r[2], r[3]);
   }
+
+  SaldosPorMaterial out;
+  out.reserve(porMaterial.size());
+  for (const auto& [material, acumulado] : porMaterial) out.emplace(material, acumulado.rows());
   return out;
 }
 
@@ -166,9 +290,17 @@ std::optional<double> pesoMedioProduto(db::Connection& connection, std::int64_t 
       {"ALMOXARIFADO", static_cast<long long>(codigoAlmoxarifado.value_or(0))},
       {"DATA_FIM", db::DateTime{data.days + 1}},
   };
-  if (auto fromStock = averageWeight(runSql(connection, kPesoMedioSaldo, binds))) return fromStock;
+  const db::Result balances = runSql(connection, kPesoMedioSaldo, binds);
+  double boxes = 0, weight = 0;
+  for (const Row* row : latestRows<std::int64_t>(balances, 1, [](const Row& r) { return r[0].toInteger(); })) {
+    boxes += figure((*row)[2]);
+    weight += figure((*row)[3]);
+  }
+  if (auto fromStock = averageWeight(boxes, weight)) return fromStock;
   binds.resize(2);
-  return averageWeight(runSql(connection, kPesoMedioReservas, binds));
+  const db::Result reserved = runSql(connection, kPesoMedioReservas, binds);
+  if (reserved.rows.empty()) return std::nullopt;
+  return averageWeight(figure(reserved.rows[0][0]), figure(reserved.rows[0][1]));
 }
 
 }  // namespace nexor::database::stock

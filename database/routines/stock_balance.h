@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -46,6 +47,11 @@ struct SaldoProduto {
 
 // One row per company and product that has a balance or a reservation, by product then company.
 std::vector<SaldoProduto> saldosProduto(db::Connection& connection, const SaldoFiltro& filtro);
+
+// What saldosProduto gives for every material, no company or warehouse chosen, read in one pass:
+// for a query that asks for all of them. Materials with no balance and no reservation are absent.
+using SaldosPorMaterial = std::unordered_map<std::int64_t, std::vector<SaldoProduto>>;
+SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime data, db::DateTime dataLimiteReserva);
 
 // The same rows summed over the companies, one per product.
 std::vector<SaldoProduto> somaPorProduto(const std::vector<SaldoProduto>& saldos);

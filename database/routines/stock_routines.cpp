@@ -8,6 +8,7 @@
 #include "database/routines/stock_balance.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/error.h"
+#include "platform/db/sqlite/sqlite_connection.h"
 
 namespace nexor::database {
 
@@ -76,12 +77,28 @@ Rows saldoComercialDisponivel(db::CallContext& context, const std::vector<Value>
 }
 
 // PPL_SALDO_DISPONIVEL_VENDAS(material, data, data_entrega): every figure of the stock screen per
-// product and company, over all warehouses.
+// product and company, over all warehouses. The screen's query calls it for every product: one
+// call reads every material, the others take their share until the database changes. Inside a
+// write transaction each call reads its own material.
 Rows saldoDisponivelVendas(db::CallContext& context, const std::vector<Value>& args) {
   auto f = filtro(args[0], std::nullopt, Value(0), args[1], args[2]);
   if (!f) return {};
+  std::shared_ptr<const stock::SaldosPorMaterial> todos;
+  if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&context.connection)) {
+    const std::string key = "PPL_SALDO_DISPONIVEL_VENDAS " + std::to_string(f->data.days) + " " +
+                            std::to_string(f->dataLimiteReserva.days);
+    todos = sqlite->memoWhileUnchanged<stock::SaldosPorMaterial>(
+        key, [&] { return stock::saldosTodosMateriais(*sqlite, f->data, f->dataLimiteReserva); });
+  }
+  std::vector<stock::SaldoProduto> lidos;
+  const std::vector<stock::SaldoProduto>* saldos = &lidos;
+  if (!todos) {
+    lidos = stock::saldosProduto(context.connection, *f);
+  } else if (auto it = todos->find(f->codigoMaterial); it != todos->end()) {
+    saldos = &it->second;
+  }
   Rows rows;
-  for (const auto& s : stock::saldosProduto(context.connection, *f)) {
+  for (const auto& s : *saldos) {
     rows.push_back({Value(static_cast<long long>(s.sequencialProduto)), Value(static_cast<long long>(s.codigoEmpresa)),
                     figure(s.pesoEstoque), figure(s.quantidadeEstoque), figure(s.pesoReservado),
                     figure(s.quantidadeReservada), figure(s.pesoDia), figure(s.quantidadeDia),

@@ -22,34 +22,60 @@ TEST(SchemaVersion, EmptyDatabaseHasNoneAndCreatingTwiceIsRefused) {
   auto connection = openMemory();
   EXPECT_EQ(database::schemaVersion(*connection), 0);
   database::createSchema(*connection);
-  EXPECT_EQ(database::schemaVersion(*connection), 1);
+  const int latest = database::latestSchemaVersion();
+  EXPECT_EQ(database::schemaVersion(*connection), latest);
   EXPECT_THROW(database::createSchema(*connection), db::Error);
-  EXPECT_EQ(database::schemaVersion(*connection), 1);
-  EXPECT_EQ(database::upgradeSchema(*connection), 1);
-  EXPECT_EQ(connection->executeNative("SELECT COUNT(*) FROM SYS__SCHEMA_VERSION").rows[0][0].toInteger(), 1);
+  EXPECT_EQ(database::schemaVersion(*connection), latest);
+  EXPECT_EQ(database::upgradeSchema(*connection), latest);
+  EXPECT_EQ(connection->executeNative("SELECT COUNT(*) FROM SYS__SCHEMA_VERSION").rows[0][0].toInteger(), latest);
 }
 
 TEST(SchemaVersion, UpgradeAppliesNewerChangesInOrderAndAFailingOneLeavesThePreviousVersion) {
   auto connection = openMemory();
   database::createSchema(*connection);
-  const database::SchemaScript addTable{"v2.sql", "CREATE TABLE NEXOR__NOVA (A NUMBER);\n"};
-  const database::SchemaScript badChange{"v3.sql",
+  const int latest = database::latestSchemaVersion();
+  const database::SchemaScript addTable{"next.sql", "CREATE TABLE NEXOR__NOVA (A NUMBER);\n"};
+  const database::SchemaScript badChange{"broken.sql",
                                          "CREATE TABLE NEXOR__OUTRA (A NUMBER);\n"
                                          "INSERT INTO NEXOR__NAO_EXISTE (A) VALUES (1);\n"};
   std::vector<database::SchemaChange> changes = database::schemaChanges();
-  changes.push_back({2, "Nova tabela", {addTable}});
-  changes.push_back({3, "Falha", {badChange}});
+  changes.push_back({latest + 1, "Nova tabela", {addTable}});
+  changes.push_back({latest + 2, "Falha", {badChange}});
   try {
     database::applySchemaChanges(*connection, changes);
     ADD_FAILURE() << "the broken change was applied";
   } catch (const db::Error& error) {
     // The text names where it broke.
-    EXPECT_NE(error.message().find("v3.sql: INSERT INTO NEXOR__NAO_EXISTE"), std::string::npos) << error.message();
+    EXPECT_NE(error.message().find("broken.sql: INSERT INTO NEXOR__NAO_EXISTE"), std::string::npos) << error.message();
   }
-  EXPECT_EQ(database::schemaVersion(*connection), 2);
+  EXPECT_EQ(database::schemaVersion(*connection), latest + 1);
   EXPECT_TRUE(hasTable(*connection, "NEXOR__NOVA"));
   EXPECT_FALSE(hasTable(*connection, "NEXOR__OUTRA"));
   EXPECT_FALSE(connection->inTransaction());
+}
+
+// A data folder made before the stock indexes keeps its rows and gains them.
+TEST(SchemaVersion, AVersionOneDatabaseUpgradesToTheStockIndexesKeepingItsRows) {
+  auto connection = openMemory();
+  const std::vector<database::SchemaChange> first(database::schemaChanges().begin(),
+                                                  database::schemaChanges().begin() + 1);
+  database::applySchemaChanges(*connection, first);
+  connection->executeNative(
+      "INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, "
+      "QUANTIDADE_RESERVADA) VALUES (7, 70, 3)");
+  EXPECT_EQ(database::upgradeSchema(*connection), database::latestSchemaVersion());
+  auto columns = [&](const std::string& index) {
+    std::string names;
+    for (const auto& row : connection->executeNative("SELECT name FROM pragma_index_info(:I) ORDER BY seqno",
+                                                     {{"I", db::Value(index)}})
+                               .rows)
+      names += row[0].toText() + " ";
+    return names;
+  };
+  EXPECT_EQ(columns("NEXOR_VEN__IX_ESTOQUE_RESERVADO_PRODUTO"),
+            "SEQUENCIAL_PRODUTO_PRINCIPAL SEQUENCIAL_PEDIDO QUANTIDADE_RESERVADA QUANTIDADE_RESERVADA_PESO ");
+  EXPECT_EQ(columns("NEXOR_VEN__IX_PEDIDO_ENTREGA"), "SEQUENCIAL_PEDIDO DATA_ENTREGA DATA_EMISSAO ");
+  EXPECT_EQ(connection->executeNative("SELECT COUNT(*) FROM NEXOR_VEN__ESTOQUE_RESERVADO").rows[0][0].toInteger(), 1);
 }
 
 TEST(SchemaVersion, ChangesRefuseToRunInsideAnOpenTransaction) {

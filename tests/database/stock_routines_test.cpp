@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "database/routines/stock_balance.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
@@ -203,6 +205,82 @@ TEST_F(StockRoutinesTest, BalanceFunctionsFollowTheProductsOfAnOuterQuery) {
   EXPECT_EQ(numbers(result[0]), (std::vector<double>{100, 1, 50}));
   EXPECT_EQ(numbers(result[1]), (std::vector<double>{100, 2, 7}));
   EXPECT_EQ(numbers(result[2]), (std::vector<double>{101, 1, 0}));
+}
+
+// The screen's query reads every material in one pass: each material's rows are those read for it
+// alone, reservations whose order or product is unknown left out as there.
+TEST_F(StockRoutinesTest, SalesBalanceOfEveryMaterialAtOnceMatchesEachMaterialAlone) {
+  saldosMaterial10();
+  saldo({1, 2, 20, 200, dia(-1), 12, 240, 1, 20});
+  reserva(1, 200, 3, 60);
+  reserva(99, 200, 50, 1000);  // no such order
+  reserva(1, 999, 50, 1000);   // no such product
+  sql("INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, QUANTIDADE_RESERVADA) VALUES (200, 9)");
+  for (DateTime limite : {kHoje, dia(5), dia(10)}) {
+    const auto todos = database::stock::saldosTodosMateriais(*connection, kHoje, limite);
+    EXPECT_EQ(todos.size(), 2u);
+    for (std::int64_t material : {10, 20}) {
+      database::stock::SaldoFiltro filtro;
+      filtro.codigoMaterial = material;
+      filtro.data = kHoje;
+      filtro.dataLimiteReserva = limite;
+      const auto sozinho = database::stock::saldosProduto(*connection, filtro);
+      ASSERT_TRUE(todos.count(material)) << material;
+      const auto& juntos = todos.at(material);
+      ASSERT_EQ(juntos.size(), sozinho.size()) << material;
+      for (std::size_t i = 0; i < juntos.size(); ++i) {
+        const auto &a = juntos[i], &b = sozinho[i];
+        EXPECT_EQ((std::vector<double>{double(a.sequencialProduto), double(a.codigoEmpresa), a.quantidadeEstoque,
+                                       a.pesoEstoque, a.quantidadeReservada, a.pesoReservado, a.quantidadeDia, a.pesoDia,
+                                       a.quantidadeBloqueada, a.pesoBloqueado, a.quantidadeProducao, a.pesoProducao}),
+                  (std::vector<double>{double(b.sequencialProduto), double(b.codigoEmpresa), b.quantidadeEstoque,
+                                       b.pesoEstoque, b.quantidadeReservada, b.pesoReservado, b.quantidadeDia, b.pesoDia,
+                                       b.quantidadeBloqueada, b.pesoBloqueado, b.quantidadeProducao, b.pesoProducao}))
+            << "material " << material << ", row " << i;
+      }
+    }
+  }
+}
+
+// What one query read of every material is not served again once the data changed, whether the
+// change came through this connection, committed or not, or was committed by another one.
+TEST(StockBalanceFreshness, SalesBalanceFollowsEveryChangeOfTheData) {
+  db::ServerClock::setFixed(DateTime{kHoje.days + 0.5});
+  database::registerStockRoutines(db::RoutineRegistry::global());
+  const std::string arquivo = ::testing::TempDir() + "stock_freshness.db";
+  std::remove(arquivo.c_str());
+  auto mine = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "TESTE"));
+  auto other = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "OUTRO"));
+  ASSERT_TRUE(mine && other);
+  database::createSchema(*mine);
+  mine->executeNative(
+      "INSERT INTO NEXOR_MAT__MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL) VALUES (10, 'P');"
+      "INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL) VALUES (100, '100', 10);"
+      "INSERT INTO NEXOR_MAT__SALDO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, DATA, "
+      "QUANTIDADE_ESTOQUE, PESO_ESTOQUE) VALUES (1, 1, 10, 100, :D, 40, 800)",
+      {{"D", kHoje}});
+  auto estoque = [&] {
+    auto r = mine->executeNative(
+        "SELECT P.SEQUENCIAL_PRODUTO, T.QUANTIDADE_ESTOQUE FROM NEXOR_VEN__PRODUTO P, "
+        "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(P.CODIGO_MATERIAL, :D, :D) T "
+        "WHERE T.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO",
+        {{"D", kHoje}});
+    return r.rows.empty() ? -1.0 : r.rows[0][1].toFloat();
+  };
+  const char* muda = "UPDATE NEXOR_MAT__SALDO SET QUANTIDADE_ESTOQUE = :Q";
+  EXPECT_EQ(estoque(), 40);
+  mine->startTransaction();
+  mine->executeNative(muda, {{"Q", 30}});
+  EXPECT_EQ(estoque(), 30) << "its own uncommitted change";
+  mine->rollback();
+  EXPECT_EQ(estoque(), 40) << "rolled back";
+  other->executeNative(muda, {{"Q", 25}});
+  EXPECT_EQ(estoque(), 25) << "another connection's commit";
+  EXPECT_EQ(estoque(), 25);
+  mine.reset();
+  other.reset();
+  std::remove(arquivo.c_str());
+  db::ServerClock::setFixed(std::nullopt);
 }
 
 TEST_F(StockRoutinesTest, NullSelectingArgumentsGiveNoRows) {

@@ -102,13 +102,17 @@ const std::vector<Case>& cases() {
        ",:ORDER_NUMBER_LINK) WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
        {numberBind("ORDER_NUMBER_LINK"), numberBind("SEQUENCIAL_PEDIDO")},
        {"CASE WHEN ifnull(?1, NULL) IS NULL THEN \"PEDIDO\".\"ORDER_NUMBER_LINK\" ELSE ?1 END"}},
-      // NVL keeps both arguments evaluated unless the default is a literal, which cannot fail.
-      {"SELECT NVL(QUANTIDADE, 1 / 0) A, NVL(QUANTIDADE, TO_NUMBER('x')) B, NVL(:Q, 0) C, NVL(QUANTIDADE, 2.5) D "
+      // NVL keeps both arguments evaluated unless the default is a literal, column or bind, which
+      // cannot fail; a default that needs converting stays evaluated too.
+      {"SELECT NVL(QUANTIDADE, 1 / 0) A, NVL(QUANTIDADE, TO_NUMBER('x')) B, NVL(:Q, 0) C, NVL(QUANTIDADE, 2.5) D, "
+       "NVL(QUANTIDADE, SEQUENCIAL_PEDIDO) E, NVL(QUANTIDADE, :Q) F, NVL(QUANTIDADE, TIPO_UNIDADE_MEDIDA) G "
        "FROM NEXOR_VEN.ITEM_PEDIDO",
        {numberBind("Q")},
        {"ora_nvl(\"ITEM_PEDIDO\".\"QUANTIDADE\", ora_div(1, 0))",
         "ora_nvl(\"ITEM_PEDIDO\".\"QUANTIDADE\", ora_to_number('x'))", "ifnull(?1, 0)",
-        "ifnull(\"ITEM_PEDIDO\".\"QUANTIDADE\", 2.5)"}},
+        "ifnull(\"ITEM_PEDIDO\".\"QUANTIDADE\", 2.5)",
+        "ifnull(\"ITEM_PEDIDO\".\"QUANTIDADE\", \"ITEM_PEDIDO\".\"SEQUENCIAL_PEDIDO\")",
+        "ifnull(\"ITEM_PEDIDO\".\"QUANTIDADE\", ?1)", "ora_nvl(\"ITEM_PEDIDO\".\"QUANTIDADE\", ora_num("}},
       // Decimal arithmetic: each sum, difference and product rounded, a SUM's rows only once, in total
       // (also through DECODE and CASE results, never in their conditions).
       {"SELECT SUM(QUANTIDADE * 1.1) A, SUM(DISTINCT QUANTIDADE - 1) B, QUANTIDADE + 0.1 - 0.2 C, "

@@ -163,6 +163,8 @@ void SqliteConnection::configure() {
   sqlite3_busy_timeout(db_, 0);
   execSimple("PRAGMA foreign_keys = ON");
   if (!isMemory(database_)) execSimple("PRAGMA journal_mode = WAL");
+  // 32 MiB of pages: the screens read the same order and stock tables all day.
+  execSimple("PRAGMA cache_size = -32768");
   registerConnectionFunctions(*this);
   for (const std::string& name : RoutineRegistry::global().names()) {
     const Routine* routine = RoutineRegistry::global().find(name);
@@ -220,6 +222,14 @@ bool SqliteConnection::ensureTableFunction(std::string_view name) {
     return true;
   }
   return false;
+}
+
+SqliteConnection::DataStamp SqliteConnection::dataStamp() const {
+  // The pager's version moves with every commit, this connection's or another's, as seen when a
+  // read starts; the change count covers what this connection wrote and has not committed.
+  unsigned version = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+  return {sqlite3_total_changes64(db_), version};
 }
 
 DateTime SqliteConnection::statementTime() { return statementTime_ ? *statementTime_ : ServerClock::now(); }

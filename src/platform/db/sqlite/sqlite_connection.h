@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/db/connection.h"
 #include "platform/db/sqlite/catalog.h"
@@ -71,6 +72,23 @@ class SqliteConnection : public Connection {
   // Sequence numbers drawn since the last write reach SYS__SEQUENCES when no transaction could
   // take them back: not while this connection, or another one of the same database, has one open.
   void flushSequencesIfIdle();
+  // What a routine worked out from the tables, kept under a key of the routine's own for as long
+  // as the database is unchanged as this connection sees it: nothing written through it, nothing
+  // committed by another. A function called for every row of a query then reads its tables once,
+  // and again only after a change. Null while this connection has a write transaction open: what
+  // it wrote may yet be rolled back, to a savepoint too, and the caller reads for itself.
+  template <typename T, typename Make>
+  std::shared_ptr<const T> memoWhileUnchanged(const std::string& key, Make make) {
+    if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) return nullptr;
+    const DataStamp stamp = dataStamp();
+    if (stamp != memoStamp_) {
+      memos_.clear();
+      memoStamp_ = stamp;
+    }
+    auto& slot = memos_[key];
+    if (!slot) slot = std::make_shared<const T>(make());
+    return std::static_pointer_cast<const T>(slot);
+  }
   // While alive, routines run from inside a query: DML through this connection is ORA-14551.
   class QueryCallScope {
    public:
@@ -124,6 +142,11 @@ class SqliteConnection : public Connection {
   std::set<std::string> tableFunctions_;  // mapped names registered on this handle
   std::exception_ptr pendingError_;
   std::optional<DateTime> statementTime_;
+  // Rows written through this connection and the data version of the file.
+  using DataStamp = std::pair<std::int64_t, unsigned>;
+  DataStamp dataStamp() const;
+  DataStamp memoStamp_{-1, 0};
+  std::unordered_map<std::string, std::shared_ptr<const void>> memos_;
   int setupGeneration_ = -1;  // of the connection setup applied
   int stepDepth_ = 0;
   bool savepointOpened_ = false;  // in the open transaction

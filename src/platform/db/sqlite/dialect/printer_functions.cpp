@@ -179,16 +179,20 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
       args.push_back(convertedTo(std::move(next), args[0].type));
       t.size = std::max(t.size, args.back().size);
     }
-    // A column or bind with a literal default is SQLite's own IFNULL: a literal cannot fail, so
-    // evaluating it or not is the same, and stored values and binds are never ''.
+    // A column or bind with a literal, column or bind default is SQLite's own IFNULL: none of
+    // them can fail, so evaluating the default or not is the same, and stored values and binds are
+    // never ''. Nothing printed around the default: it needed no conversion.
     auto printedLiteral = [](const std::string& sql) {
       const char c = sql.front();
       return sql == "NULL" || c == '\'' || (c >= '0' && c <= '9');
     };
-    const bool plainDefault = fn == "NVL" && (args[0].sql.front() == '"' || args[0].sql.front() == '?') &&
-                              (e.args[1]->kind == ExprKind::Number || e.args[1]->kind == ExprKind::String ||
-                               e.args[1]->kind == ExprKind::Null) &&
-                              printedLiteral(args[1].sql);
+    auto plainReference = [](const std::string& sql) { return sql.front() == '"' || sql.front() == '?'; };
+    const ExprKind defaultKind = e.args[1]->kind;
+    const bool plainDefault =
+        fn == "NVL" && plainReference(args[0].sql) &&
+        (((defaultKind == ExprKind::Number || defaultKind == ExprKind::String || defaultKind == ExprKind::Null) &&
+          printedLiteral(args[1].sql)) ||
+         ((defaultKind == ExprKind::Name || defaultKind == ExprKind::Bind) && plainReference(args[1].sql)));
     const char* name = plainDefault       ? "ifnull"
                        : fn == "NVL"      ? "ora_nvl"
                        : fn == "COALESCE" ? "coalesce"
