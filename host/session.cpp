@@ -6,6 +6,7 @@
 #include "core/U_ConfiguracaoInstalacao.h"
 #include "database/demo/demo_company.h"
 #include "database/demo/demo_settings.h"
+#include "database/schema_builder.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
@@ -26,7 +27,12 @@ void removeDatabase(const fs::path& file) {
 std::string prepareDataFolder(const std::string& folder) {
   fs::create_directories(folder);
   const fs::path file = fs::path(folder) / "nexor.db";
-  if (fs::exists(file)) return file.string();
+  if (fs::exists(file)) {
+    // A folder made by an earlier version gets the schema's later changes.
+    auto owner = db::sqlite::openTrusted(file.string(), "NEXOR");
+    if (database::schemaVersion(*owner) < database::latestSchemaVersion()) database::upgradeSchema(*owner);
+    return file.string();
+  }
   try {
     auto owner = db::sqlite::openTrusted(file.string(), "NEXOR");
     database::generateDemoCompany(*owner);

@@ -1,5 +1,6 @@
 #include "platform/ui/banded_view.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -49,6 +50,60 @@ class BandHeader : public QWidget {
   QHeaderView* header_;
 };
 
+// A group row's caption ("Família: ...") runs on from the first column over the empty cells that
+// follow it, as far as the first summary: each cell of that span draws its own part of the text.
+class BandedDelegate : public GridDelegate {
+ public:
+  BandedDelegate(QObject* parent, CellOf cellOf, Commit commit, QTreeView* tree, GroupingModel* grouping)
+      : GridDelegate(parent, std::move(cellOf), std::move(commit)), tree_(tree), grouping_(grouping) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!grouping_->isGroup(index)) return GridDelegate::paint(painter, option, index);
+    const QModelIndex first = index.siblingAtColumn(0);
+    const QRect span = captionSpan(first);
+    if (span.isNull() || !span.intersects(option.rect)) return GridDelegate::paint(painter, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    cell.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    QStyleOptionViewItem caption = option;
+    initStyleOption(&caption, first);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect text = span.adjusted(margin, 0, -margin, 0);
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setFont(caption.font);
+    painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(caption.font).elidedText(caption.text, Qt::ElideRight, text.width()));
+    painter->restore();
+  }
+
+ private:
+  // From the first column's cell to the end of the last empty cell after it, in view order; null
+  // when the caption's column is not the first one shown.
+  QRect captionSpan(const QModelIndex& first) const {
+    QHeaderView* header = tree_->header();
+    int visual = 0;
+    while (visual < header->count() && header->isSectionHidden(header->logicalIndex(visual))) ++visual;
+    if (visual >= header->count() || header->logicalIndex(visual) != 0) return {};
+    QRect span = tree_->visualRect(first);
+    for (++visual; visual < header->count(); ++visual) {
+      const int logical = header->logicalIndex(visual);
+      if (header->isSectionHidden(logical)) continue;
+      const QModelIndex next = first.siblingAtColumn(logical);
+      if (!next.data(Qt::DisplayRole).toString().isEmpty()) break;
+      span.setRight(tree_->visualRect(next).right());
+    }
+    return span;
+  }
+
+  QTreeView* tree_;
+  GroupingModel* grouping_;
+};
+
 BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), grouping_(&model_), tree_(this) {
   if (!name.isEmpty()) setObjectName(name);
   tree_.setModel(&grouping_);
@@ -58,7 +113,7 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
   tree_.setAllColumnsShowFocus(true);
   tree_.header()->setSectionsClickable(true);
   tree_.header()->setDefaultAlignment(Qt::AlignCenter | Qt::AlignVCenter);
-  delegate_ = new GridDelegate(
+  delegate_ = new BandedDelegate(
       this,
       [this](const QModelIndex& index) {
         CellContext cell;
@@ -73,7 +128,8 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
         if (model_.setCellText(grouping_.record(index), index.column(), text)) return true;
         error = model_.lastError();
         return false;
-      });
+      },
+      &tree_, &grouping_);
   tree_.setItemDelegate(delegate_);
 
   bandHeader_ = new BandHeader(this, tree_.header());

@@ -273,7 +273,8 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
   for (const char* oculto : {"DESCRICAO_FAMILIA", "DESCRICAO_LINHA", "CODIGO_FAMILIA", "CODIGO_LINHA"})
     c.addColumn(bcProduto, oculto).visible = false;
   for (const auto& b : BandasQuantidade) {
-    c.addColumn(b.Banda, b.Peso, "Quantidade", 96);
+    // Wide enough for a company's bold group totals, millions of kg.
+    c.addColumn(b.Banda, b.Peso, "Quantidade", 120);
     c.addColumn(b.Banda, CampoUnidade(b.Banda), "Und.", 40);
     c.addColumn(b.Banda, b.Caixa, "Volumes", 72);
     c.addSummary(b.Peso, SummaryKind::Sum, FormatoPeso);

@@ -3,6 +3,10 @@
 
 #include "platform/ui/banded_view.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QTreeView>
+
 #include "platform/db/field.h"
 #include "platform/db/mem_dataset.h"
 #include "ui_test_support.h"
@@ -161,6 +165,55 @@ TEST_F(Stock, CellStylesComeFromTheDrawCallback) {
   };
   EXPECT_EQ(colourOf(negative), QColor(Qt::red));
   EXPECT_NE(colourOf(positive), QColor(Qt::red));
+}
+
+// A caption wider than its column runs on over the empty cells after it and stops at the first
+// summary, which keeps its own text.
+struct Caption : test::UiTest {};
+
+TEST_F(Caption, GroupCaptionRunsOverTheEmptyCellsUpToTheFirstSummary) {
+  db::MemDataset rows;
+  rows.addFieldDef({"DESCRICAO_FAMILIA", FieldType::Text, 40});
+  rows.addFieldDef({"CODIGO_PRODUTO", FieldType::Text, 10});
+  rows.addFieldDef({"DESCRICAO_PRODUTO", FieldType::Text, 40});
+  rows.addFieldDef({"ESTOQUE_PESO", FieldType::Float});
+  rows.open();
+  rows.append();
+  rows.fieldByName("DESCRICAO_FAMILIA").setValue("Congelados Industrializados");
+  rows.fieldByName("CODIGO_PRODUTO").setValue("1");
+  rows.fieldByName("DESCRICAO_PRODUTO").setValue("x");
+  rows.fieldByName("ESTOQUE_PESO").setValue(5.0);
+  rows.post();
+  BandedView view;
+  view.resize(600, 200);
+  const int band = view.addBand("", true);
+  view.addColumn(band, "CODIGO_PRODUTO", "Produto", 60);
+  view.addColumn(band, "DESCRICAO_PRODUTO", "Descrição", 300);
+  view.addColumn(band, "ESTOQUE_PESO", "Quantidade", 100);
+  view.setDataset(&rows);
+  view.setGroupLevels({{"DESCRICAO_FAMILIA", "Família"}});
+  view.addSummary("ESTOQUE_PESO", SummaryKind::Sum, ",0.000");
+  view.show();
+  QApplication::processEvents();
+
+  QTreeView* tree = view.tree();
+  const QModelIndex group = view.grouping()->index(0, 0);
+  ASSERT_TRUE(view.grouping()->isGroup(group));
+  const QImage image = tree->viewport()->grab().toImage();
+  // Dark pixels of text inside a cell of the group row.
+  auto inked = [&](int column) {
+    const QRect cell = tree->visualRect(group.siblingAtColumn(column)).intersected(image.rect());
+    int dark = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+    return dark;
+  };
+  const int descricao = view.model()->columnOf("DESCRICAO_PRODUTO");
+  const int peso = view.model()->columnOf("ESTOQUE_PESO");
+  EXPECT_GT(inked(0), 0);
+  EXPECT_GT(inked(descricao), 0) << "the caption goes on past its column";
+  EXPECT_GT(inked(peso), 0) << "the summary is drawn";
+  EXPECT_EQ(view.cellText(0, "ESTOQUE_PESO"), "5,000");
 }
 
 }  // namespace
