@@ -117,6 +117,9 @@ TEST(OracleConversions, ToCharFormatsNumbersWithTheModel) {
                        {"ora_to_char(1, 'FM999D999')", "'1,'"},
                        {"ora_to_char(-2.5, 'FM990')", "'-3'"},
                        {"ora_to_char(1234.5, 'FML9G990D00')", "'R$1.234,50'"},
+                       // No group separator before the first digit after the symbol.
+                       {"ora_to_char(300, 'FML999G999D00')", "'R$300,00'"},
+                       {"ora_to_char(300, 'FM$999G999D00')", "'$300,00'"},
                        {"ora_to_char(1234.5, '9,999.99')", "' 1,234.50'"},
                        {"ora_to_char(5, 'S99')", "' +5'"},
                        {"ora_to_char(-5, '99MI')", "' 5-'"},

@@ -169,12 +169,11 @@ std::string formatNumberModel(const Number& value, std::string_view modelText, c
         inFraction = started = true;
         body += e.symbol;
         break;
+      // A symbol is no digit: a group separator right after it still waits for one.
       case Kind::Currency:
-        started = true;
         body += nls.currency;
         break;
       case Kind::Dollar:
-        started = true;
         body += '$';
         break;
     }
