@@ -1,12 +1,11 @@
 #include "framework/U_Login_Confirmacao.h"
 
 #include <QValidator>
-#include <algorithm>
 #include <stdexcept>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
-#include "platform/db/error.h"
+#include "framework/U_ConexaoLogin.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/messages.h"
@@ -16,8 +15,6 @@ TF_Login_Confirmacao* F_Login_Confirmacao = nullptr;
 namespace {
 
 const char* const SQL_Probe = "SELECT /*PRG #4760*/ * FROM DUAL";
-// The invalid-login code of the credential check.
-constexpr int kLoginInvalido = 1017;
 
 // Typed text in upper case, as the user names are stored.
 class Maiusculas : public QValidator {
@@ -28,11 +25,6 @@ class Maiusculas : public QValidator {
     return Acceptable;
   }
 };
-
-void apaga(std::string& segredo) {
-  std::fill(segredo.begin(), segredo.end(), '\0');
-  segredo.clear();
-}
 
 }  // namespace
 
@@ -126,28 +118,12 @@ void TF_Login_Confirmacao::B_OKClick(QObject*) {
   std::string senha = Senha->text().toStdString();
   Senha->clear();
 
-  Database_Login.close();
-  Database_Login.params().clear();
-  Database_Login.params().setValue("SERVER NAME", Data_Base()->connection().databaseName());
-  Database_Login.params().setValue("USER NAME", usuario);
-  Database_Login.params().setValue("PASSWORD", senha);
-  apaga(senha);
-  std::string falha;
-  bool senhaErrada = false;
-  try {
-    Database_Login.open();
-  } catch (const nexor::db::Error& e) {
-    senhaErrada = e.code() == kLoginInvalido;
-    falha = e.message();
-  }
-  // The password stays nowhere once the connection has used it.
-  Database_Login.params().setValue("PASSWORD", "");
-
-  if (!Database_Login.connected()) {
-    if (senhaErrada) {
+  const TResultadoLogin login = ConectaLogin(Database_Login, usuario, senha);
+  if (!login.conectou) {
+    if (login.senhaErrada) {
       nexor::ui::messageDlg(MSG_SenhaUsuario, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
     } else {
-      nexor::ui::messageDlg(MSG_FalhaConexaoLogin + falha, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+      nexor::ui::messageDlg(MSG_FalhaConexaoLogin + login.falha, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
     }
     setActiveControl(Senha);
     return;

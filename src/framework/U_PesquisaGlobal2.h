@@ -4,45 +4,25 @@
 // starts with "Contendo", its search never closes the dialog by itself, and Enter in the grid
 // closes it with OK.
 
-#include <QLineEdit>
-#include <QMenu>
-#include <QRadioButton>
 #include <string>
 #include <vector>
 
 #include "framework/C_Global_Form5.h"
 #include "framework/U_CriterioPesquisa.h"
+#include "framework/U_PainelPesquisa.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/grid_view.h"
 
-class QComboBox;
-class QFrame;
-
-class TF_PesquisaGlobal2 : public TF_Global_Form5 {
+class TF_PesquisaGlobal2 : public TF_Global_Form5, public TPainelPesquisa {
   Q_OBJECT
  public:
   explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
 
   nexor::db::Query Query;
   nexor::ui::GridView* DBGrid1;
-  QFrame* Panel1;
-  QLineEdit* Word_Search;
-  QComboBox* ComboBox1;
-  QComboBox* ComboBox2;
-  QRadioButton* RadioMaiuscula;
-  QRadioButton* RadioMinuscula;
-  QRadioButton* RadioIdentico;
-  nexor::ui::SpeedButton* B_OK;
-  nexor::ui::SpeedButton* B_Cancela;
   nexor::ui::SpeedButton* B_Pesquisa;
-  QMenu* PopupMenu1;
-  nexor::ui::MenuItem* Pesquisar1;
-  nexor::ui::MenuItem* OK1;
-  nexor::ui::MenuItem* Cancela1;
-  QMenu* PopupMenu2;
-  nexor::ui::MenuItem* Localizar1;
 
   int ResultField = 1;
   int Tag = 0;

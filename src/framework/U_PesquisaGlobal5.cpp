@@ -31,43 +31,22 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_Global_Form5(parent
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   Query.setName("Query");
 
-  B_OK = speedButton(ToolBar1, "B_OK", "&OK");
-  B_Cancela = speedButton(ToolBar1, "B_Cancela", "&Cancela");
+  MontaBotoesConfirmacao(ToolBar1);
   B_Localiza = speedButton(ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro");
   B_Localiza->setEnabled(false);
   B_Tabela = speedButton(ToolBar1, "B_Tabela", "&Tabela");
   B_Tabela->hide();
   ToolBar1->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));
 
-  Panel1 = panel(this, "Panel1", Qt::Horizontal);
-  Word_Search = edit(Panel1, "Word_Search");
-  ComboBox1 = comboBox(Panel1, "ComboBox1");
-  ComboBox2 = comboBox(Panel1, "ComboBox2", OperadoresPesquisa());
-  RadioMaiuscula = radioButton(Panel1, "RadioMaiuscula", "&Maiúsculas");
-  RadioMinuscula = radioButton(Panel1, "RadioMinuscula", "Mi&núsculas");
-  RadioIdentico = radioButton(Panel1, "RadioIdentico", "&Idêntico");
-  RadioMaiuscula->setChecked(true);
+  MontaPainelPesquisa(this, OperadoresPesquisa());
 
   DBGrid1 = new GridView(this, "DBGrid1");
   place(DBGrid1, "DBGrid1");
   DBGrid1->setReadOnly(true);
   DBGrid1->setDataset(&Query);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
-  Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", "&Localizar", "F3");
-  OK1 = menuItem(PopupMenu1, "OK1", "OK", "Return");
-  Cancela1 = menuItem(PopupMenu1, "Cancela1", "Cancela", "Esc");
-  AssociaMenu(DBGrid1, PopupMenu1);
-  PopupMenu2 = new QMenu(this);
-  PopupMenu2->setObjectName("PopupMenu2");
-  Localizar1 = menuItem(PopupMenu2, "Localizar1", "Localizar", "Return");
-  AssociaMenu(Word_Search, PopupMenu2);
-
-  B_OK->onClick = [this](QObject* s) { B_OKClick(s); };
-  OK1->onClick = [this](QObject* s) { B_OKClick(s); };
-  B_Cancela->onClick = [this](QObject* s) { B_CancelaClick(s); };
-  Cancela1->onClick = [this](QObject* s) { B_CancelaClick(s); };
+  MontaMenusPesquisa(this, DBGrid1, "&Localizar", "Localizar");
+  LigaConfirmacao([this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
   B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Pesquisar1->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Localizar1->onClick = [this](QObject* s) { Localizar1Click(s); };

@@ -3,47 +3,27 @@
 // word search and sorts them by a column title, and the dialog returns one column of the chosen
 // row (NULL when cancelled). One instance serves every caller.
 
-#include <QLineEdit>
-#include <QMenu>
-#include <QRadioButton>
 #include <string>
 #include <vector>
 
 #include "framework/C_Global_Form5.h"
 #include "framework/U_CriterioPesquisa.h"
+#include "framework/U_PainelPesquisa.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/grid_view.h"
 
-class QComboBox;
-class QFrame;
-
 enum class pgStyle { pgSingle, pgWordSearch };
 
-class TF_PesquisaGlobal5 : public TF_Global_Form5 {
+class TF_PesquisaGlobal5 : public TF_Global_Form5, public TPainelPesquisa {
   Q_OBJECT
  public:
   explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
 
   nexor::db::Query Query;
   nexor::ui::GridView* DBGrid1;
-  QFrame* Panel1;
-  QLineEdit* Word_Search;
-  QComboBox* ComboBox1;  // the search field
-  QComboBox* ComboBox2;  // the operator
-  QRadioButton* RadioMaiuscula;
-  QRadioButton* RadioMinuscula;
-  QRadioButton* RadioIdentico;
-  nexor::ui::SpeedButton* B_OK;
-  nexor::ui::SpeedButton* B_Cancela;
   nexor::ui::SpeedButton* B_Localiza;
   nexor::ui::SpeedButton* B_Tabela;
-  QMenu* PopupMenu1;  // of the grid
-  nexor::ui::MenuItem* Pesquisar1;
-  nexor::ui::MenuItem* OK1;
-  nexor::ui::MenuItem* Cancela1;
-  QMenu* PopupMenu2;  // of the search text
-  nexor::ui::MenuItem* Localizar1;
 
   int ResultField = 1;
   bool WordSearch = false;

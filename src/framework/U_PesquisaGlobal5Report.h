@@ -4,24 +4,19 @@
 // fills parametrosPesquisa and calls Open; the parameters are reset after every use.
 
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QMenu>
-#include <QRadioButton>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/C_Global_Form5.h"
 #include "framework/U_CriterioPesquisa.h"
+#include "framework/U_PainelPesquisa.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "platform/db/query.h"
 #include "platform/db/string_list.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/grid_view.h"
-
-class QComboBox;
-class QFrame;
 
 struct TParametrosPesquisa {
   std::string Sql;
@@ -42,7 +37,7 @@ struct TParametrosPesquisa {
 inline constexpr const char* MsgInformeSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
 inline constexpr const char* MsgPesquisaSemInstrucao = "A pesquisa não recebeu a instrução SQL.";
 
-class TF_PesquisaGlobal5Report : public TF_Global_Form5 {
+class TF_PesquisaGlobal5Report : public TF_Global_Form5, public TPainelPesquisa {
   Q_OBJECT
  public:
   explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
@@ -52,13 +47,6 @@ class TF_PesquisaGlobal5Report : public TF_Global_Form5 {
   nexor::db::Query Query;
   nexor::db::UpdateSql UpdateSQL1;  // writes nothing: ticks stay in memory
   nexor::ui::GridView* cxGrid1;
-  QFrame* Panel1;
-  QLineEdit* Word_Search;
-  QComboBox* ComboBox1;
-  QComboBox* ComboBox2;
-  QRadioButton* RadioMaiuscula;
-  QRadioButton* RadioMinuscula;
-  QRadioButton* RadioIdentico;
   QFrame* pnlAtivo;
   QCheckBox* chkAtivos;
   QCheckBox* chkInativos;
@@ -66,15 +54,7 @@ class TF_PesquisaGlobal5Report : public TF_Global_Form5 {
   nexor::ui::SpeedButton* b_SelecionarTodos;
   nexor::ui::SpeedButton* b_DesmarcarTodos;
   nexor::ui::SpeedButton* b_InverterSelecao;
-  nexor::ui::SpeedButton* B_OK;
-  nexor::ui::SpeedButton* B_Cancela;
   nexor::ui::SpeedButton* B_Localiza;
-  QMenu* PopupMenu1;
-  nexor::ui::MenuItem* Pesquisar1;
-  nexor::ui::MenuItem* OK1;
-  nexor::ui::MenuItem* Cancela1;
-  QMenu* PopupMenu2;
-  nexor::ui::MenuItem* Localizar1;
 
   // The chosen values as texts (ticked rows in their order; the only row when there is one);
   // nullptr when the person cancels. An empty statement or one that fails raises; the parameters

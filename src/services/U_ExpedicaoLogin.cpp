@@ -1,12 +1,11 @@
 #include "services/U_ExpedicaoLogin.h"
 
 #include <QValidator>
-#include <algorithm>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
+#include "framework/U_ConexaoLogin.h"
 #include "framework/U_Login_Confirmacao.h"
-#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
@@ -18,8 +17,6 @@ namespace {
 
 const char* const SQL_DireitoLiberacao =
     "SELECT f.libera_pedido_sem_sintegra FROM nexor_rh.funcionario f WHERE f.username = :USUARIO";
-// The invalid-login code of the credential check.
-constexpr int kLoginInvalido = 1017;
 
 class Maiusculas : public QValidator {
  public:
@@ -29,11 +26,6 @@ class Maiusculas : public QValidator {
     return Acceptable;
   }
 };
-
-void apaga(std::string& segredo) {
-  std::fill(segredo.begin(), segredo.end(), '\0');
-  segredo.clear();
-}
 
 bool possuiDireitoLiberacao(const std::string& usuario) {
   nexor::db::Query q(Data_Base());
@@ -94,23 +86,9 @@ bool TF_ExpedicaoLogin::confirma() {
   std::string senha = Senha->text().toStdString();
   Senha->clear();
 
-  Database_Login.close();
-  Database_Login.params().clear();
-  Database_Login.params().setValue("SERVER NAME", Data_Base()->connection().databaseName());
-  Database_Login.params().setValue("USER NAME", usuario);
-  Database_Login.params().setValue("PASSWORD", senha);
-  apaga(senha);
-  std::string falha;
-  bool senhaErrada = false;
-  try {
-    Database_Login.open();
-  } catch (const nexor::db::Error& e) {
-    senhaErrada = e.code() == kLoginInvalido;
-    falha = e.message();
-  }
-  Database_Login.params().setValue("PASSWORD", "");
-  if (!Database_Login.connected()) {
-    nexor::ui::messageDlg(senhaErrada ? std::string(MSG_SenhaUsuario) : MSG_FalhaConexaoLogin + falha,
+  const TResultadoLogin login = ConectaLogin(Database_Login, usuario, senha);
+  if (!login.conectou) {
+    nexor::ui::messageDlg(login.senhaErrada ? std::string(MSG_SenhaUsuario) : MSG_FalhaConexaoLogin + login.falha,
                           nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
     return false;
   }

@@ -1,98 +1,50 @@
 #pragma once
-// A database file with the stand-in schema, a session account, the library's data module pointing
-// at it, and one order paid by card through the checkout's charging species: what every test of
-// the outside-service clients starts from.
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
+// The shared service database with the session's credentials in the data module, the checkout
+// routines, and one order paid by card through the checkout's charging species: what every test
+// of the checkout clients starts from.
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
-#include "core/U_DataModule_Library.h"
 #include "database/routines/checkout_routines.h"
-#include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
-#include "platform/db/server_clock.h"
-#include "platform/db/sqlite/credential_store.h"
-#include "platform/db/sqlite/dialect/oracle_dialect.h"
-#include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
-#include "services/U_RelogioLocal.h"
+#include "service_database_fixture.h"
 
 namespace checkout_test {
 
-using nexor::db::BindList;
-using nexor::db::DateTime;
-using nexor::db::Result;
-using nexor::db::Value;
+using namespace service_test;
 
-inline constexpr const char* kUsuario = "VENDAS";
-inline constexpr const char* kSenhaSessao = "senha-da-sessao";
 inline constexpr const char* kSenhaApi = "S3nh4-API";
 inline constexpr const char* kTokenValido = "TOKEN-VIGENTE-123";
 inline constexpr double kPedido = 500;
-// A fixed workstation and server clock: 2024-05-10 12:00.
-inline const DateTime kAgora = nexor::db::encodeDateTime({2024, 5, 10, 12, 0, 0, 0});
 
-class CheckoutDatabase : public ::testing::Test {
+class CheckoutDatabase : public ServiceDatabase {
  protected:
+  CheckoutDatabase() : ServiceDatabase("nexor-checkout") {}
+
   void SetUp() override {
-    nexor::db::dialect::installOracleDialect();
-    nexor::db::sqlite::setPasswordHashCost(nexor::db::sqlite::PasswordHashCost::Minimal);
+    // Before the connection opens: it takes the routines registered by then.
     nexor::database::registerCheckoutRoutines(nexor::db::RoutineRegistry::global());
     // Dates of the answers are converted to local time; the tests read them in UTC.
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    FixaRelogioLocal(kAgora);
-    nexor::db::ServerClock::setFixed(kAgora);
-    ::setenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS", "127.0.0.1", 1);
-    ::setenv("NEXOR_HTTP_TIMEOUT", "5", 1);
-
-    dir_ = std::filesystem::temp_directory_path() /
-           ("nexor-checkout-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
-    std::filesystem::create_directories(dir_);
-    file_ = (dir_ / "nexor.db").string();
-    std::filesystem::copy_file(templateFile(), file_);
-    admin_ = nexor::db::sqlite::SqliteConnection::open(file_);
-
-    modulo_ = std::make_unique<TDataModule_Library>();
-    DataModule_Library = modulo_.get();
-    auto& p = modulo_->Database1.params();
-    p.setValue("SERVER NAME", file_);
+    ServiceDatabase::SetUp();
+    auto& p = modulo().Database1.params();
+    p.setValue("SERVER NAME", arquivo());
     p.setValue("USER NAME", kUsuario);
     p.setValue("PASSWORD", kSenhaSessao);
     seedOrder();
   }
 
   void TearDown() override {
-    DataModule_Library = nullptr;
-    modulo_.reset();
-    admin_.reset();
-    FixaRelogioLocal(std::nullopt);
-    nexor::db::ServerClock::setFixed(std::nullopt);
+    ServiceDatabase::TearDown();
     nexor::database::registerCheckoutRoutines(nexor::db::RoutineRegistry::global());
-    ::unsetenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS");
-    ::unsetenv("NEXOR_HTTP_TIMEOUT");
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
-  // Oracle SQL on the fixture's own connection.
-  Result sql(const std::string& text, const BindList& binds = {}) { return admin_->execute(text, binds); }
-  Value scalar(const std::string& text, const BindList& binds = {}) {
-    Result r = sql(text, binds);
-    if (r.rows.empty()) return Value();
-    return r.rows[0][0];
-  }
-  long long count(const std::string& table) { return scalar("SELECT COUNT(*) FROM " + table).toInteger(); }
+  Value scalar(const std::string& text, const BindList& binds = {}) { return escalar(text, binds); }
+  long long count(const std::string& table) { return conta(table); }
   Value pedido(const std::string& column) {
     return scalar("SELECT " + column + " FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 500");
   }
@@ -133,41 +85,6 @@ class CheckoutDatabase : public ::testing::Test {
   }
 
  private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-
-  // The schema and the session's account, built once per test program and copied for each test.
-  static const std::string& templateFile() {
-    static const std::string file = [] {
-      auto path = std::filesystem::temp_directory_path() / ("nexor-checkout-" + std::to_string(::getpid()) + ".db");
-      std::filesystem::remove(path);
-      auto c = nexor::db::sqlite::SqliteConnection::open(path.string());
-      createSchema(*c);
-      nexor::db::sqlite::createUser(*c, kUsuario, kSenhaSessao, 101);
-      std::atexit([] {
-        std::filesystem::remove(std::filesystem::temp_directory_path() /
-                                ("nexor-checkout-" + std::to_string(::getpid()) + ".db"));
-      });
-      return path.string();
-    }();
-    return file;
-  }
-
-  static void createSchema(nexor::db::sqlite::SqliteConnection& c) {
-    for (const char* script : {"dictionary", "nexor", "nexor_fis", "nexor_fin", "nexor_mat", "nexor_ven", "nexor_rh",
-                               "nexor_nfe", "nexor_pcp", "nexor_pec"}) {
-      std::ifstream in(std::string(NEXOR_SOURCE_DIR) + "/database/schema/" + script + ".sql");
-      if (!in) throw std::runtime_error(std::string("schema script missing: ") + script);
-      std::stringstream text;
-      text << in.rdbuf();
-      char* error = nullptr;
-      if (sqlite3_exec(c.handle(), text.str().c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-        throw std::runtime_error(std::string(script) + ": " + (error ? error : ""));
-    }
-  }
-
   // Order 500 of company 1: two products, 12 kg at 25.00 and 3 boxes of 2 kg at 10.00 a kilo,
   // charged by card through the checkout species with a 10 % pre-authorisation surcharge.
   void seedOrder() {
@@ -187,12 +104,9 @@ class CheckoutDatabase : public ::testing::Test {
         "VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, EXPEDIDO) VALUES (2, 500, 2, 3, 10, 'U', 0)");
   }
 
-  std::filesystem::path dir_;
-  std::string file_;
-  std::unique_ptr<TDataModule_Library> modulo_;
-
  protected:
-  std::shared_ptr<nexor::db::sqlite::SqliteConnection> admin_;
+  // The checkout tests' name for the fixture's own connection.
+  std::shared_ptr<nexor::db::sqlite::SqliteConnection>& admin_ = conexao;
 };
 
 }  // namespace checkout_test

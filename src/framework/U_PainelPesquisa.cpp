@@ -1,0 +1,46 @@
+#include "framework/U_PainelPesquisa.h"
+
+#include <QComboBox>
+#include <QFrame>
+
+#include "framework/C_Global_Form5.h"
+#include "platform/ui/components.h"
+
+void TPainelPesquisa::MontaBotoesConfirmacao(QWidget* barra) {
+  B_OK = nexor::ui::speedButton(barra, "B_OK", "&OK");
+  B_Cancela = nexor::ui::speedButton(barra, "B_Cancela", "&Cancela");
+}
+
+void TPainelPesquisa::MontaPainelPesquisa(QWidget* form, const QStringList& operadores) {
+  using namespace nexor::ui;
+  Panel1 = panel(form, "Panel1", Qt::Horizontal);
+  Word_Search = edit(Panel1, "Word_Search");
+  ComboBox1 = comboBox(Panel1, "ComboBox1");
+  ComboBox2 = comboBox(Panel1, "ComboBox2", operadores);
+  RadioMaiuscula = radioButton(Panel1, "RadioMaiuscula", "&Maiúsculas");
+  RadioMinuscula = radioButton(Panel1, "RadioMinuscula", "Mi&núsculas");
+  RadioIdentico = radioButton(Panel1, "RadioIdentico", "&Idêntico");
+  RadioMaiuscula->setChecked(true);
+}
+
+void TPainelPesquisa::MontaMenusPesquisa(QWidget* form, QWidget* grade, const QString& pesquisar,
+                                         const QString& localizar) {
+  using namespace nexor::ui;
+  PopupMenu1 = new QMenu(form);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Pesquisar1 = menuItem(PopupMenu1, "Pesquisar1", pesquisar, "F3");
+  OK1 = menuItem(PopupMenu1, "OK1", "OK", "Return");
+  Cancela1 = menuItem(PopupMenu1, "Cancela1", "Cancela", "Esc");
+  AssociaMenu(grade, PopupMenu1);
+  PopupMenu2 = new QMenu(form);
+  PopupMenu2->setObjectName("PopupMenu2");
+  Localizar1 = menuItem(PopupMenu2, "Localizar1", localizar, "Return");
+  AssociaMenu(Word_Search, PopupMenu2);
+}
+
+void TPainelPesquisa::LigaConfirmacao(const nexor::ui::NotifyHandler& ok, const nexor::ui::NotifyHandler& cancela) {
+  B_OK->onClick = ok;
+  OK1->onClick = ok;
+  B_Cancela->onClick = cancela;
+  Cancela1->onClick = cancela;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the word-search lookups share: the OK and Cancela buttons, the search strip (the text, the
+// field, the operator and the case choice) and the two context menus, of the grid and of the
+// search text. The lookups inherit the components by their names; each keeps its own handlers.
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStringList>
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/control_events.h"
+
+class QComboBox;
+class QFrame;
+
+class TPainelPesquisa {
+ public:
+  nexor::ui::SpeedButton* B_OK = nullptr;
+  nexor::ui::SpeedButton* B_Cancela = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLineEdit* Word_Search = nullptr;
+  QComboBox* ComboBox1 = nullptr;  // the search field
+  QComboBox* ComboBox2 = nullptr;  // the operator
+  QRadioButton* RadioMaiuscula = nullptr;
+  QRadioButton* RadioMinuscula = nullptr;
+  QRadioButton* RadioIdentico = nullptr;
+  QMenu* PopupMenu1 = nullptr;  // of the grid
+  nexor::ui::MenuItem* Pesquisar1 = nullptr;
+  nexor::ui::MenuItem* OK1 = nullptr;
+  nexor::ui::MenuItem* Cancela1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;  // of the search text
+  nexor::ui::MenuItem* Localizar1 = nullptr;
+
+ protected:
+  // B_OK and B_Cancela, first on `barra`.
+  void MontaBotoesConfirmacao(QWidget* barra);
+  // Panel1 and its controls, next in `form`; upper case is the case chosen.
+  void MontaPainelPesquisa(QWidget* form, const QStringList& operadores);
+  // PopupMenu1 on `grade`, its search item captioned `pesquisar`; PopupMenu2 on Word_Search, its
+  // item captioned `localizar`.
+  void MontaMenusPesquisa(QWidget* form, QWidget* grade, const QString& pesquisar, const QString& localizar);
+  // OK and Cancela by button and by the grid's menu.
+  void LigaConfirmacao(const nexor::ui::NotifyHandler& ok, const nexor::ui::NotifyHandler& cancela);
+};
