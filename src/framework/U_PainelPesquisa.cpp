@@ -4,7 +4,9 @@
 #include <QFrame>
 
 #include "framework/C_Global_Form5.h"
+#include "platform/db/error.h"
 #include "platform/ui/components.h"
+#include "platform/ui/messages.h"
 
 void TPainelPesquisa::MontaBotoesConfirmacao(QWidget* barra) {
   B_OK = nexor::ui::speedButton(barra, "B_OK", "&OK");
@@ -43,4 +45,19 @@ void TPainelPesquisa::LigaConfirmacao(const nexor::ui::NotifyHandler& ok, const 
   OK1->onClick = ok;
   B_Cancela->onClick = cancela;
   Cancela1->onClick = cancela;
+}
+
+TModoCaixa TPainelPesquisa::ModoCaixa() const {
+  if (RadioIdentico->isChecked()) return TModoCaixa::Identico;
+  if (RadioMinuscula->isChecked()) return TModoCaixa::Minusculas;
+  return TModoCaixa::Maiusculas;
+}
+
+TOperadorPesquisa TPainelPesquisa::OperadorEscolhido() const {
+  TOperadorPesquisa operador;
+  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
+    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
+    throw nexor::db::Abort();
+  }
+  return operador;
 }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStringList>
 
+#include "framework/U_CriterioPesquisa.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/control_events.h"
 
@@ -32,6 +33,8 @@ class TPainelPesquisa {
   QMenu* PopupMenu2 = nullptr;  // of the search text
   nexor::ui::MenuItem* Localizar1 = nullptr;
 
+  TModoCaixa ModoCaixa() const;
+
  protected:
   // B_OK and B_Cancela, first on `barra`.
   void MontaBotoesConfirmacao(QWidget* barra);
@@ -42,4 +45,7 @@ class TPainelPesquisa {
   void MontaMenusPesquisa(QWidget* form, QWidget* grade, const QString& pesquisar, const QString& localizar);
   // OK and Cancela by button and by the grid's menu.
   void LigaConfirmacao(const nexor::ui::NotifyHandler& ok, const nexor::ui::NotifyHandler& cancela);
+  // The operator of the search; without a field or an operator chosen, a warning and the search
+  // stops (raises Abort).
+  TOperadorPesquisa OperadorEscolhido() const;
 };

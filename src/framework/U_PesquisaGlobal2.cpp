@@ -7,10 +7,8 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "framework/C_OrdenaTitulo.h"
-#include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/ui/components.h"
-#include "platform/ui/messages.h"
 #include "platform/ui/wait_cursor.h"
 
 const QStringList& TF_PesquisaGlobal2::Operadores() {
@@ -80,20 +78,13 @@ nexor::db::Value TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultFiel
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick(QObject*) {
-  TOperadorPesquisa operador;
-  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
-    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-    throw nexor::db::Abort();
-  }
+  const TOperadorPesquisa operador = OperadorEscolhido();
   const std::string campo = ComboBox1->currentText().toStdString();
   nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
   for (const nexor::db::ColumnInfo& c : campos_)
     if (nexor::ui::sameField(c.name, campo)) tipo = c.type;
-  TModoCaixa modo = TModoCaixa::Maiusculas;
-  if (RadioMinuscula->isChecked()) modo = TModoCaixa::Minusculas;
-  if (RadioIdentico->isChecked()) modo = TModoCaixa::Identico;
   nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
-  AplicaCriterio(Query, MontaCriterio(campo, tipo, operador, modo, Word_Search->text()));
+  AplicaCriterio(Query, MontaCriterio(campo, tipo, operador, ModoCaixa(), Word_Search->text()));
   Query.open();
 }
 

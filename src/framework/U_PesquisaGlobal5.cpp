@@ -7,10 +7,8 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "framework/C_OrdenaTitulo.h"
-#include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/ui/components.h"
-#include "platform/ui/messages.h"
 #include "platform/ui/wait_cursor.h"
 
 namespace {
@@ -113,18 +111,8 @@ nexor::db::FieldType TF_PesquisaGlobal5::TipoDoCampo(const std::string& Nome) co
   return nexor::db::FieldType::Unknown;
 }
 
-TModoCaixa TF_PesquisaGlobal5::ModoCaixa() const {
-  if (RadioIdentico->isChecked()) return TModoCaixa::Identico;
-  if (RadioMinuscula->isChecked()) return TModoCaixa::Minusculas;
-  return TModoCaixa::Maiusculas;
-}
-
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject*) {
-  TOperadorPesquisa operador;
-  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
-    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-    throw nexor::db::Abort();
-  }
+  const TOperadorPesquisa operador = OperadorEscolhido();
   const std::string campo = ComboBox1->currentText().toStdString();
   {
     nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);

@@ -47,8 +47,6 @@ class TF_PesquisaGlobal5 : public TF_Global_Form5, public TPainelPesquisa {
   void DBGrid1TitleClick(const std::string& Campo);
   void FormShow(QObject* Sender);
 
-  TModoCaixa ModoCaixa() const;
-
  private:
   // The columns of the opened statement, kept for the search while the query is closed.
   void LeCampos();

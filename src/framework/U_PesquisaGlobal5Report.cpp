@@ -166,22 +166,12 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Resultado() {
   return lista;
 }
 
-TModoCaixa TF_PesquisaGlobal5Report::ModoCaixa() const {
-  if (RadioIdentico->isChecked()) return TModoCaixa::Identico;
-  if (RadioMinuscula->isChecked()) return TModoCaixa::Minusculas;
-  return TModoCaixa::Maiusculas;
-}
-
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
   if (usaAtivo_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
     nexor::ui::messageDlg(MsgInformeSituacao, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
     return;
   }
-  TOperadorPesquisa operador;
-  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
-    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-    throw nexor::db::Abort();
-  }
+  const TOperadorPesquisa operador = OperadorEscolhido();
   const std::string campo = ComboBox1->currentText().toStdString();
   nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
   for (const nexor::db::ColumnInfo& c : campos_)

@@ -80,7 +80,6 @@ class TF_PesquisaGlobal5Report : public TF_Global_Form5, public TPainelPesquisa 
   // Sets SEL on every row from the first: `regra` gets the current tick and gives the new one.
   void MarcaTodos(int (*regra)(int));
   std::unique_ptr<nexor::db::StringList> Resultado();
-  TModoCaixa ModoCaixa() const;
 
   std::vector<nexor::db::ColumnInfo> campos_;
   std::string campoAtivo_;  // of this opening; the parameters are reset when it ends
