@@ -102,8 +102,14 @@ const std::vector<Case>& cases() {
        ",:ORDER_NUMBER_LINK) WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
        {numberBind("ORDER_NUMBER_LINK"), numberBind("SEQUENCIAL_PEDIDO")},
        {"CASE WHEN ifnull(?1, NULL) IS NULL THEN \"PEDIDO\".\"ORDER_NUMBER_LINK\" ELSE ?1 END"}},
-      // NVL keeps both arguments evaluated unless the default is a literal, column or bind, which
-      // cannot fail; a default that needs converting stays evaluated too.
+      // NVL keeps both arguments evaluated unless the default is a literal, column, bind, SYSDATE
+      // or TRUNC(SYSDATE), which cannot fail; a default that needs converting stays evaluated too.
+      {"SELECT NVL(DATA_DESCARTE, SYSDATE) A, NVL(DATA_DESCARTE, TRUNC(SYSDATE)) B, "
+       "NVL(DATA_DESCARTE, TRUNC(SYSDATE, 'MM')) C FROM NEXOR_VEN.ITEM_PEDIDO",
+       {},
+       {"ifnull(\"ITEM_PEDIDO\".\"DATA_DESCARTE\", ora_sysdate())",
+        "ifnull(\"ITEM_PEDIDO\".\"DATA_DESCARTE\", ora_trunc_date(ora_sysdate()))",
+        "ora_nvl(\"ITEM_PEDIDO\".\"DATA_DESCARTE\", ora_trunc_date(ora_sysdate(), 'MM'))"}},
       {"SELECT NVL(QUANTIDADE, 1 / 0) A, NVL(QUANTIDADE, TO_NUMBER('x')) B, NVL(:Q, 0) C, NVL(QUANTIDADE, 2.5) D, "
        "NVL(QUANTIDADE, SEQUENCIAL_PEDIDO) E, NVL(QUANTIDADE, :Q) F, NVL(QUANTIDADE, TIPO_UNIDADE_MEDIDA) G "
        "FROM NEXOR_VEN.ITEM_PEDIDO",

@@ -179,9 +179,9 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
       args.push_back(convertedTo(std::move(next), args[0].type));
       t.size = std::max(t.size, args.back().size);
     }
-    // A column or bind with a literal, column or bind default is SQLite's own IFNULL: none of
-    // them can fail, so evaluating the default or not is the same, and stored values and binds are
-    // never ''. Nothing printed around the default: it needed no conversion.
+    // A column or bind with a default that cannot fail (a literal, column or bind, SYSDATE or
+    // TRUNC(SYSDATE)) is SQLite's own IFNULL: evaluating the default or not is the same, and stored
+    // values and binds are never ''. Nothing printed around the default: it needed no conversion.
     auto printedLiteral = [](const std::string& sql) {
       const char c = sql.front();
       return sql == "NULL" || c == '\'' || (c >= '0' && c <= '9');
@@ -192,7 +192,8 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
         fn == "NVL" && plainReference(args[0].sql) &&
         (((defaultKind == ExprKind::Number || defaultKind == ExprKind::String || defaultKind == ExprKind::Null) &&
           printedLiteral(args[1].sql)) ||
-         ((defaultKind == ExprKind::Name || defaultKind == ExprKind::Bind) && plainReference(args[1].sql)));
+         ((defaultKind == ExprKind::Name || defaultKind == ExprKind::Bind) && plainReference(args[1].sql)) ||
+         args[1].sql == "ora_sysdate()" || args[1].sql == "ora_trunc_date(ora_sysdate())");
     const char* name = plainDefault       ? "ifnull"
                        : fn == "NVL"      ? "ora_nvl"
                        : fn == "COALESCE" ? "coalesce"
