@@ -242,16 +242,16 @@ SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime 
   std::int64_t produto = 0;
   Acumulado* doProduto = nullptr;  // of the material of `produto`; null when it has none
   bool primeira = true;
-  for (const auto& r : runSql(connection, kTodasReservas).rows) {
+  forEachRow(connection, kTodasReservas, {}, [&](const Row& r) {
     if (primeira || r[0].toInteger() != produto) {
       primeira = false;
       produto = r[0].toInteger();
       auto material = materialDoProduto.find(produto);
       doProduto = material ? &porMaterial[*material] : nullptr;
     }
-    if (!doProduto) continue;
+    if (!doProduto) return;
     if (auto empresa = empresaDoPedido.find(r[1].toInteger())) doProduto->addReservation(*empresa, produto, r[2], r[3]);
-  }
+  });
 
   SaldosPorMaterial out;
   out.reserve(porMaterial.size());

@@ -14,6 +14,15 @@ db::Result runSql(db::Connection& connection, std::string_view sql, const db::Bi
   return connection.execute(sql, binds);
 }
 
+void forEachRow(db::Connection& connection, std::string_view sql, const db::BindList& binds,
+                const std::function<void(const std::vector<db::Value>& row)>& onRow) {
+  if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&connection)) {
+    sqlite->executeNative(sql, binds, onRow);
+    return;
+  }
+  for (const auto& row : connection.execute(sql, binds).rows) onRow(row);
+}
+
 std::optional<double> numberArg(const db::Value& value) {
   if (value.isNull()) return std::nullopt;
   return value.toFloat();

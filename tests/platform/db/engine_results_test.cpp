@@ -48,3 +48,24 @@ TEST_F(EngineResults, DmlReportsRowsMatchedAndScriptsRunEveryStatement) {
   EXPECT_EQ(c->execute("INSERT INTO NEXOR__T SELECT A + 10, B FROM NEXOR__T").rowsAffected, 3);
   EXPECT_EQ(c->execute("CREATE INDEX IX_T ON NEXOR__T (A)").rowsAffected, 0);
 }
+
+// Rows handed over one by one come in order, typed as the kept ones; nothing is kept, and a
+// failure while stepping raises as it would otherwise.
+TEST_F(EngineResults, RowsHandedOverAsReadMatchTheKeptOnesAndFailuresStillRaise) {
+  auto c = std::dynamic_pointer_cast<sqlite::SqliteConnection>(sqlite::openTrusted(":memory:", "tester"));
+  ASSERT_TRUE(c);
+  c->executeNative("CREATE TABLE T (A NUMBER(10), B VARCHAR2(5), D DATE)");
+  c->executeNative("INSERT INTO T VALUES (1, 'x', 45000), (2, NULL, 45001.5), (3, 'z', NULL)");
+  const char* select = "SELECT A, B, D FROM T WHERE A >= :MIN ORDER BY A";
+  const Result kept = c->executeNative(select, {{"MIN", 2}});
+  std::vector<std::vector<Value>> handed;
+  const Result streamed =
+      c->executeNative(select, {{"MIN", 2}}, [&](const std::vector<Value>& row) { handed.push_back(row); });
+  EXPECT_EQ(handed, kept.rows);
+  EXPECT_EQ(handed.size(), 2u);
+  EXPECT_TRUE(streamed.rows.empty());
+  EXPECT_EQ(streamed.columns, kept.columns);
+  // abs() of the lowest integer overflows while the row is read.
+  EXPECT_THROW(c->executeNative("SELECT abs(-9223372036854775807 - 1) FROM T", {}, [](const std::vector<Value>&) {}),
+               Error);
+}

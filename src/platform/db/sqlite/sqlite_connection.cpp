@@ -375,6 +375,11 @@ Result SqliteConnection::executeNative(std::string_view sql, const BindList& bin
   return run(substituteParams(sql, scanned), scanned.names, binds, std::nullopt);
 }
 
+Result SqliteConnection::executeNative(std::string_view sql, const BindList& binds, const RowSink& onRow) {
+  ScannedSql scanned = scanParams(sql);
+  return run(substituteParams(sql, scanned), scanned.names, binds, std::nullopt, &onRow);
+}
+
 sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
   for (int attempt = 0;; ++attempt) {
     sqlite3_stmt* stmt = nullptr;
@@ -398,7 +403,8 @@ sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
 }
 
 Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std::string>& bindNames,
-                             const BindList& binds, const std::optional<std::vector<ColumnInfo>>& columns) {
+                             const BindList& binds, const std::optional<std::vector<ColumnInfo>>& columns,
+                             const RowSink* onRow) {
   std::vector<const Value*> values;
   values.reserve(bindNames.size());
   for (const std::string& name : bindNames) {
@@ -464,12 +470,16 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
     int rc;
     {
       DepthScope stepping(stepDepth_);
+      std::vector<Value> row;
       while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        std::vector<Value> row;
+        row.clear();
         row.reserve(static_cast<std::size_t>(columnCount));
         for (int c = 0; c < columnCount; ++c)
           row.push_back(columnValueAs(raw, c, current.columns[static_cast<std::size_t>(c)].type));
-        current.rows.push_back(std::move(row));
+        if (onRow)
+          (*onRow)(row);
+        else
+          current.rows.push_back(std::move(row));
       }
     }
     if (rc != SQLITE_DONE) raiseStepError(raw, rc);

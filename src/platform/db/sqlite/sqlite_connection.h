@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -37,6 +38,10 @@ class SqliteConnection : public Connection {
   // Runs SQLite text as written (markers `:NAME` still bound), past the translator: for the
   // engine's own tables, schema scripts and tools.
   Result executeNative(std::string_view sql, const BindList& binds = {});
+  // The same, handing each row to `onRow` as it is read instead of keeping them all; columns of
+  // no declared type come as stored. The rows of the returned result are empty.
+  using RowSink = std::function<void(const std::vector<Value>& row)>;
+  Result executeNative(std::string_view sql, const BindList& binds, const RowSink& onRow);
 
   // BEGIN DEFERRED: a write that meets another connection's write transaction fails at once with
   // ORA-00054. While the transaction has only read, a write after another connection's commit
@@ -107,7 +112,7 @@ class SqliteConnection : public Connection {
   // Applies a connection setup installed since the last one, and tells the translator of schema changes.
   void prepareForStatement();
   Result run(std::string_view sqliteText, const std::vector<std::string>& bindNames, const BindList& binds,
-             const std::optional<std::vector<ColumnInfo>>& columns);
+             const std::optional<std::vector<ColumnInfo>>& columns, const RowSink* onRow = nullptr);
   // Prepares the next statement of `tail`; null when only blanks or comments remain.
   sqlite3_stmt* prepareNext(std::string_view& tail);
   Result runAutocommitDml(const TranslatedStatement& statement, const BindList& binds);
