@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,7 @@ WHERE S.CODIGO_MATERIAL = :MATERIAL AND S.DATA < :DATA_FIM
   AND (:EMPRESA IS NULL OR S.CODIGO_EMPRESA = :EMPRESA)
   AND (:ALMOXARIFADO = 0 OR S.CODIGO_ALMOXARIFADO = :ALMOXARIFADO))";
 
+// The reservations of a material's products by open orders delivering before the limit.
 constexpr std::string_view kReservaLinhas = R"(
 SELECT P.CODIGO_EMPRESA, E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
 FROM NEXOR_VEN__PRODUTO PR
@@ -37,21 +39,18 @@ WHERE PR.CODIGO_MATERIAL = :MATERIAL AND P.SITUACAO IN ('E', 'A')
   AND (:EMPRESA IS NULL OR P.CODIGO_EMPRESA = :EMPRESA))";
 
 // The same reservations of one warehouse: the one each order ships from.
-constexpr std::string_view kReservaLinhasAlmoxarifado = R"(
-SELECT P.CODIGO_EMPRESA, E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
-FROM NEXOR_VEN__PRODUTO PR
-JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
-JOIN NEXOR_VEN__ESTOQUE_RESERVADO E ON E.SEQUENCIAL_PRODUTO_PRINCIPAL = PR.SEQUENCIAL_PRODUTO
-JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO
-LEFT JOIN NEXOR_MAT__ALMOXARIFADO MA ON MA.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO
-LEFT JOIN NEXOR_VEN__PARAMETROS PA ON PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
-WHERE PR.CODIGO_MATERIAL = :MATERIAL AND P.SITUACAO IN ('E', 'A')
-  AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
-  AND (:EMPRESA IS NULL OR P.CODIGO_EMPRESA = :EMPRESA)
-  AND :ALMOXARIFADO = CASE WHEN MA.CODIGO_EMPRESA = P.CODIGO_EMPRESA
+const std::string& reservaLinhasAlmoxarifado() {
+  static const std::string sql = std::string(kReservaLinhas) + R"(
+  AND :ALMOXARIFADO = CASE
+        WHEN (SELECT MA.CODIGO_EMPRESA FROM NEXOR_MAT__ALMOXARIFADO MA
+               WHERE MA.CODIGO_ALMOXARIFADO = M.CODIGO_ALMOXARIFADO) = P.CODIGO_EMPRESA
         THEN M.CODIGO_ALMOXARIFADO
-        ELSE COALESCE(PA.ALMOXARIFADO_PADRAO, (SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM NEXOR_MAT__ALMOXARIFADO A
-                                               WHERE A.CODIGO_EMPRESA = P.CODIGO_EMPRESA)) END)";
+        ELSE COALESCE((SELECT PA.ALMOXARIFADO_PADRAO FROM NEXOR_VEN__PARAMETROS PA
+                        WHERE PA.CODIGO_EMPRESA = P.CODIGO_EMPRESA),
+                      (SELECT MIN(A.CODIGO_ALMOXARIFADO) FROM NEXOR_MAT__ALMOXARIFADO A
+                        WHERE A.CODIGO_EMPRESA = P.CODIGO_EMPRESA)) END)";
+  return sql;
+}
 
 // Every material at once: the balance rows as above with the material first, then the orders that
 // reserve, the material of each product and the reservations, joined here by their keys.
@@ -162,9 +161,9 @@ class Acumulado {
     out.reserve(saldos_.size());
     for (const auto& [key, total] : saldos_) {
       SaldoProduto s = total;
-      for (double* figura : {&s.quantidadeEstoque, &s.pesoEstoque, &s.quantidadeReservada, &s.pesoReservado,
-                             &s.quantidadeDia, &s.pesoDia, &s.quantidadeBloqueada, &s.pesoBloqueado,
-                             &s.quantidadeProducao, &s.pesoProducao})
+      for (double* figura :
+           {&s.quantidadeEstoque, &s.pesoEstoque, &s.quantidadeReservada, &s.pesoReservado, &s.quantidadeDia,
+            &s.pesoDia, &s.quantidadeBloqueada, &s.pesoBloqueado, &s.quantidadeProducao, &s.pesoProducao})
         *figura = quantity(*figura);
       out.push_back(s);
     }
@@ -191,7 +190,8 @@ class SortedKeys {
     for (const auto& r : result.rows) pairs_.emplace_back(r[0].toInteger(), r[1].toInteger());
   }
   std::optional<std::int64_t> find(std::int64_t key) const {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const auto& p, std::int64_t k) { return p.first < k; });
+    auto it =
+        std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const auto& p, std::int64_t k) { return p.first < k; });
     if (it == pairs_.end() || it->first != key) return std::nullopt;
     return it->second;
   }
@@ -216,16 +216,16 @@ double SaldoProduto::pesoDisponivelProducao() const {
 std::vector<SaldoProduto> saldosProduto(db::Connection& connection, const SaldoFiltro& filtro) {
   const std::int64_t almoxarifado = filtro.codigoAlmoxarifado.value_or(0);
   db::BindList binds = {
-      {"MATERIAL", static_cast<long long>(filtro.codigoMaterial)},
-      {"EMPRESA", optionalKey(filtro.codigoEmpresa)},
-      {"ALMOXARIFADO", static_cast<long long>(almoxarifado)},
-      {"DATA_FIM", db::DateTime{filtro.data.days + 1}},
+      {"MATERIAL", static_cast<long long>(filtro.codigoMaterial)},     {"EMPRESA", optionalKey(filtro.codigoEmpresa)},
+      {"ALMOXARIFADO", static_cast<long long>(almoxarifado)},          {"DATA_FIM", db::DateTime{filtro.data.days + 1}},
       {"LIMITE_FIM", db::DateTime{filtro.dataLimiteReserva.days + 1}},
   };
   Acumulado acumulado;
   const db::Result balances = runSql(connection, kSaldoLinhas, binds);
   for (const Row* row : latestRows<BalanceKey>(balances, 3, balanceKey(0))) acumulado.addBalance(*row, 0);
-  for (const auto& r : runSql(connection, almoxarifado == 0 ? kReservaLinhas : kReservaLinhasAlmoxarifado, binds).rows)
+  for (const auto& r :
+       runSql(connection, almoxarifado == 0 ? kReservaLinhas : std::string_view(reservaLinhasAlmoxarifado()), binds)
+           .rows)
     acumulado.addReservation(r[0].toInteger(), r[1].toInteger(), r[2], r[3]);
   return acumulado.rows();
 }

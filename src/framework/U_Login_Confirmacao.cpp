@@ -1,6 +1,5 @@
 #include "framework/U_Login_Confirmacao.h"
 
-#include <QValidator>
 #include <stdexcept>
 
 #include "core/U_DataModule_Library.h"
@@ -16,16 +15,6 @@ namespace {
 
 const char* const SQL_Probe = "SELECT /*PRG #4760*/ * FROM DUAL";
 
-// Typed text in upper case, as the user names are stored.
-class Maiusculas : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& texto, int&) const override {
-    texto = texto.toUpper();
-    return Acceptable;
-  }
-};
-
 }  // namespace
 
 TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent, const std::string& Direito)
@@ -40,14 +29,12 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent, const std::string& D
 
   QWidget* corpo = nexor::ui::panel(this, "Panel1");
   Image1 = nexor::ui::label(corpo, "Image1", {});
-  Label3 = nexor::ui::label(corpo, "Label3", "Digite o nome do usuário e a senha");
-  Label1 = nexor::ui::label(corpo, "Label1", "Usuário");
-  Usuario = nexor::ui::edit(corpo, "Usuario", 30);
-  Usuario->setValidator(new Maiusculas(Usuario));
-  Label2 = nexor::ui::label(corpo, "Label2", "Senha");
-  Senha = nexor::ui::edit(corpo, "Senha");
-  Senha->setEchoMode(QLineEdit::Password);
-  Senha->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  const TCamposLogin campos = MontaCamposLogin(corpo, "Usuário", "Senha");
+  Label3 = campos.Label3;
+  Label1 = campos.Label1;
+  Usuario = campos.Usuario;
+  Label2 = campos.Label2;
+  Senha = campos.Senha;
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");

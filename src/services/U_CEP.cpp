@@ -1,6 +1,5 @@
 #include "services/U_CEP.h"
 
-#include <QValidator>
 #include <charconv>
 #include <climits>
 #include <exception>
@@ -8,6 +7,7 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "framework/C_Global_Form5.h"
+#include "framework/U_Maiusculas.h"
 #include "platform/db/error.h"
 #include "platform/ui/components.h"
 #include "services/U_SEFAZCadastro.h"
@@ -27,18 +27,9 @@ const char* const SQL_InsereCEP =
 // The unique-key violation of an insert.
 constexpr int kChaveDuplicada = 1;
 
-class Maiusculas : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& texto, int&) const override {
-    texto = texto.toUpper();
-    return Acceptable;
-  }
-};
-
 QLineEdit* editMaiusculo(QWidget* pai, const QString& nome) {
   QLineEdit* e = nexor::ui::edit(pai, nome);
-  e->setValidator(new Maiusculas(e));
+  e->setValidator(new TMaiusculas(e));
   return e;
 }
 

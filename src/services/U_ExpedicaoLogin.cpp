@@ -1,7 +1,5 @@
 #include "services/U_ExpedicaoLogin.h"
 
-#include <QValidator>
-
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_ConexaoLogin.h"
@@ -18,15 +16,6 @@ namespace {
 const char* const SQL_DireitoLiberacao =
     "SELECT f.libera_pedido_sem_sintegra FROM nexor_rh.funcionario f WHERE f.username = :USUARIO";
 
-class Maiusculas : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& texto, int&) const override {
-    texto = texto.toUpper();
-    return Acceptable;
-  }
-};
-
 bool possuiDireitoLiberacao(const std::string& usuario) {
   nexor::db::Query q(Data_Base());
   q.sql().add(SQL_DireitoLiberacao);
@@ -42,14 +31,12 @@ TF_ExpedicaoLogin::TF_ExpedicaoLogin(QWidget* parent)
   setWindowTitle("Login");
   Database_Login.setSessionName("Default");
   QWidget* corpo = nexor::ui::panel(this, "Panel1");
-  Label3 = nexor::ui::label(corpo, "Label3", "Digite o nome do usuário e a senha");
-  Label1 = nexor::ui::label(corpo, "Label1", "&Usuário");
-  Usuario = nexor::ui::edit(corpo, "Usuario", 30);
-  Usuario->setValidator(new Maiusculas(Usuario));
-  Label2 = nexor::ui::label(corpo, "Label2", "&Senha");
-  Senha = nexor::ui::edit(corpo, "Senha");
-  Senha->setEchoMode(QLineEdit::Password);
-  Senha->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+  const TCamposLogin campos = MontaCamposLogin(corpo, "&Usuário", "&Senha");
+  Label3 = campos.Label3;
+  Label1 = campos.Label1;
+  Usuario = campos.Usuario;
+  Label2 = campos.Label2;
+  Senha = campos.Senha;
   Label1->setBuddy(Usuario);
   Label2->setBuddy(Senha);
 
