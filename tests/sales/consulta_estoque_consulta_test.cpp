@@ -35,14 +35,6 @@ class ConsultaEstoqueConsulta : public EstoqueTest {
     saldo(2, 20, 100, 1, 30, 300, 0, 0, 0, 0, 0, 0);
   }
 
-  // Opens the screen as the host does: the show sets the defaults and runs the first search.
-  std::unique_ptr<TF_ConsultaEstoqueVendas> abre() {
-    auto tela = std::make_unique<TF_ConsultaEstoqueVendas>();
-    tela->show();
-    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
-    return tela;
-  }
-
   // The figures of the product row of `codigo` in `empresa`, by column name.
   std::map<std::string, double> linha(TF_ConsultaEstoqueVendas& tela, const std::string& codigo, int empresa) {
     std::map<std::string, double> figuras;

@@ -26,6 +26,7 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
 
 namespace estoque_testing {
 
@@ -90,6 +91,14 @@ class EstoqueTest : public ::testing::Test {
     return conexao->execute(texto, binds);
   }
   void nativo(const std::string& texto) { conexao->executeNative(texto); }
+
+  // Opens the screen as the host does: the show sets the defaults and runs the first search.
+  std::unique_ptr<TF_ConsultaEstoqueVendas> abre() {
+    auto tela = std::make_unique<TF_ConsultaEstoqueVendas>();
+    tela->show();
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+    return tela;
+  }
 
   // Day numbers relative to the fixed today.
   nexor::db::DateTime dia(int deslocamento) const { return nexor::db::DateTime{std::floor(agora.days) + deslocamento}; }

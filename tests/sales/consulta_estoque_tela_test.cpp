@@ -24,13 +24,6 @@ class ConsultaEstoqueTela : public EstoqueTest {
     pedido(2, 1, "E", -2, 3, 1, "P", 30, 3, 30, 15);
   }
 
-  std::unique_ptr<TF_ConsultaEstoqueVendas> abre() {
-    auto tela = std::make_unique<TF_ConsultaEstoqueVendas>();
-    tela->show();
-    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
-    return tela;
-  }
-
   std::string baseGravada() {
     return sql("SELECT BASE_ESTOQUE_COMERCIAL FROM NEXOR_RH.FUNCIONARIO WHERE USERNAME = 'VENDAS'").rows[0][0].toText();
   }

@@ -2,16 +2,8 @@
 
 #include "sqlite_probe.h"
 
-using nexor::db::dialect::testing::ProbeCase;
+using nexor::db::dialect::testing::expectAll;
 using nexor::db::dialect::testing::SqliteProbe;
-
-namespace {
-
-void expectAll(SqliteProbe& probe, std::initializer_list<ProbeCase> cases) {
-  for (const auto& c : cases) EXPECT_EQ(probe.eval(c.expression), c.expected) << c.expression;
-}
-
-}  // namespace
 
 // Day numbers used below: 45366 = 15/03/2024 (a Friday), 45352 = 01/03/2024, 45292 = 01/01/2024.
 TEST(OracleDateFunctions, TruncCutsToTheUnitOfTheFormat) {

@@ -2,6 +2,7 @@
 // Runs "SELECT <expression>" on an in-memory SQLite database carrying the Oracle functions and
 // describes the single result as text: NULL, 12, r2.5 (a REAL), 'abc' (TEXT) or the error text.
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <charconv>
@@ -79,5 +80,9 @@ struct ProbeCase {
   const char* expression;
   const char* expected;
 };
+
+inline void expectAll(SqliteProbe& probe, std::initializer_list<ProbeCase> cases) {
+  for (const auto& c : cases) EXPECT_EQ(probe.eval(c.expression), c.expected) << c.expression;
+}
 
 }  // namespace nexor::db::dialect::testing
