@@ -5,7 +5,6 @@
 
 #include "platform/ui/components.h"
 #include "services/U_CEP.h"
-#include "services/U_SEFAZ.h"
 #include "services/registry_fixture.h"
 
 namespace registry_test {
@@ -26,19 +25,7 @@ const char* const kCepEncontrado =
     "<cep>13015904</cep><endereco>RUA NOVA</endereco><uf>SP</uf><nome_munic>CAMPINAS</nome_munic>"
     "<bairro>CENTRO</bairro></item></return></NS1:ConsultaCepResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 
-class SefazDialogTest : public RegistryDatabase {
- protected:
-  void SetUp() override {
-    RegistryDatabase::SetUp();
-    parametrosEdoc();
-    sefaz = std::make_unique<TF_SEFAZ>();
-  }
-  void TearDown() override {
-    sefaz.reset();
-    RegistryDatabase::TearDown();
-  }
-  std::unique_ptr<TF_SEFAZ> sefaz;
-};
+using SefazDialogTest = SefazDatabase;
 
 TEST_F(SefazDialogTest, NotEnabledRegistrationStaysNotEnabledWhenThePostalCodeIsFound) {
   manager.responde(200, reply("0"));

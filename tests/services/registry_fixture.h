@@ -8,12 +8,14 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/net/mock_http_server.h"
 #include "platform/ui/scripted.h"
 #include "service_database_fixture.h"
+#include "services/U_SEFAZ.h"
 
 namespace registry_test {
 
@@ -118,6 +120,21 @@ class RegistryDatabase : public ServiceDatabase {
   MockServico manager;
   MockServico cep;
   nexor::ui::ScriptedAnswerer respostas{[](const std::string& falha) { ADD_FAILURE() << falha; }};
+};
+
+// The registry dialog over the manager's settings for company 1.
+class SefazDatabase : public RegistryDatabase {
+ protected:
+  void SetUp() override {
+    RegistryDatabase::SetUp();
+    parametrosEdoc();
+    sefaz = std::make_unique<TF_SEFAZ>();
+  }
+  void TearDown() override {
+    sefaz.reset();
+    RegistryDatabase::TearDown();
+  }
+  std::unique_ptr<TF_SEFAZ> sefaz;
 };
 
 }  // namespace registry_test

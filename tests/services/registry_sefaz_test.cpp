@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 
-#include "services/U_SEFAZ.h"
 #include "services/registry_fixture.h"
 
 namespace registry_test {
@@ -27,21 +26,10 @@ std::string retorno(const std::string& cStat, const std::string& blocos) {
          "</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo>" + blocos + "</infCons></retConsCad>";
 }
 
-class SefazTest : public RegistryDatabase {
+class SefazTest : public SefazDatabase {
  protected:
-  void SetUp() override {
-    RegistryDatabase::SetUp();
-    parametrosEdoc();
-    sefaz = std::make_unique<TF_SEFAZ>();
-  }
-  void TearDown() override {
-    sefaz.reset();
-    RegistryDatabase::TearDown();
-  }
   int consulta(const std::string& uf = "SP") { return sefaz->ConsultaCNPJ(1, kCnpj, uf); }
   long long cacheRows() { return conta("NEXOR.CACHE_CADASTRO"); }
-
-  std::unique_ptr<TF_SEFAZ> sefaz;
 };
 
 struct CasoResultado {
