@@ -93,6 +93,14 @@ WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL = :PRODUTO AND P.SITUACAO IN ('E', 'A') AND
 
 using Row = std::vector<db::Value>;
 
+// The figures of a product's balance, in the order of the balance rows' columns.
+constexpr double SaldoProduto::*kFiguras[] = {
+    &SaldoProduto::quantidadeEstoque,   &SaldoProduto::pesoEstoque,   &SaldoProduto::quantidadeReservada,
+    &SaldoProduto::pesoReservado,       &SaldoProduto::quantidadeDia, &SaldoProduto::pesoDia,
+    &SaldoProduto::quantidadeBloqueada, &SaldoProduto::pesoBloqueado, &SaldoProduto::quantidadeProducao,
+    &SaldoProduto::pesoProducao,
+};
+
 double figure(const db::Value& value) { return value.isNull() ? 0.0 : value.toFloat(); }
 
 db::Value optionalKey(const std::optional<std::int64_t>& key) {
@@ -138,17 +146,8 @@ class Acumulado {
   // A balance row laid out as kSaldoLinhas from column `first` on.
   void addBalance(const Row& r, std::size_t first) {
     SaldoProduto& s = of(r[first].toInteger(), r[first + 2].toInteger());
-    const std::size_t f = first + 4;
-    s.quantidadeEstoque += figure(r[f]);
-    s.pesoEstoque += figure(r[f + 1]);
-    s.quantidadeReservada += figure(r[f + 2]);
-    s.pesoReservado += figure(r[f + 3]);
-    s.quantidadeDia += figure(r[f + 4]);
-    s.pesoDia += figure(r[f + 5]);
-    s.quantidadeBloqueada += figure(r[f + 6]);
-    s.pesoBloqueado += figure(r[f + 7]);
-    s.quantidadeProducao += figure(r[f + 8]);
-    s.pesoProducao += figure(r[f + 9]);
+    std::size_t c = first + 4;
+    for (double SaldoProduto::*figura : kFiguras) s.*figura += figure(r[c++]);
   }
   void addReservation(std::int64_t empresa, std::int64_t produto, const db::Value& quantidade, const db::Value& peso) {
     SaldoProduto& s = of(empresa, produto);
@@ -161,10 +160,7 @@ class Acumulado {
     out.reserve(saldos_.size());
     for (const auto& [key, total] : saldos_) {
       SaldoProduto s = total;
-      for (double* figura :
-           {&s.quantidadeEstoque, &s.pesoEstoque, &s.quantidadeReservada, &s.pesoReservado, &s.quantidadeDia,
-            &s.pesoDia, &s.quantidadeBloqueada, &s.pesoBloqueado, &s.quantidadeProducao, &s.pesoProducao})
-        *figura = quantity(*figura);
+      for (double SaldoProduto::*figura : kFiguras) s.*figura = quantity(s.*figura);
       out.push_back(s);
     }
     return out;
@@ -265,16 +261,7 @@ std::vector<SaldoProduto> somaPorProduto(const std::vector<SaldoProduto>& saldos
     auto [it, fresh] = byProduct.try_emplace(s.sequencialProduto, s);
     if (fresh) continue;
     SaldoProduto& t = it->second;
-    t.quantidadeEstoque = quantity(t.quantidadeEstoque + s.quantidadeEstoque);
-    t.pesoEstoque = quantity(t.pesoEstoque + s.pesoEstoque);
-    t.quantidadeReservada = quantity(t.quantidadeReservada + s.quantidadeReservada);
-    t.pesoReservado = quantity(t.pesoReservado + s.pesoReservado);
-    t.quantidadeDia = quantity(t.quantidadeDia + s.quantidadeDia);
-    t.pesoDia = quantity(t.pesoDia + s.pesoDia);
-    t.quantidadeBloqueada = quantity(t.quantidadeBloqueada + s.quantidadeBloqueada);
-    t.pesoBloqueado = quantity(t.pesoBloqueado + s.pesoBloqueado);
-    t.quantidadeProducao = quantity(t.quantidadeProducao + s.quantidadeProducao);
-    t.pesoProducao = quantity(t.pesoProducao + s.pesoProducao);
+    for (double SaldoProduto::*figura : kFiguras) t.*figura = quantity(t.*figura + s.*figura);
   }
   std::vector<SaldoProduto> out;
   for (auto& [produto, s] : byProduct) out.push_back(s);
