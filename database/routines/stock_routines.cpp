@@ -85,8 +85,8 @@ Rows saldoDisponivelVendas(db::CallContext& context, const std::vector<Value>& a
   if (!f) return {};
   std::shared_ptr<const stock::SaldosPorMaterial> todos;
   if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&context.connection)) {
-    const std::string key = "PPL_SALDO_DISPONIVEL_VENDAS " + std::to_string(f->data.days) + " " +
-                            std::to_string(f->dataLimiteReserva.days);
+    const std::string key =
+        "PPL_SALDO_DISPONIVEL_VENDAS " + std::to_string(f->data.days) + " " + std::to_string(f->dataLimiteReserva.days);
     todos = sqlite->memoWhileUnchanged<stock::SaldosPorMaterial>(
         key, [&] { return stock::saldosTodosMateriais(*sqlite, f->data, f->dataLimiteReserva); });
   }

@@ -2,12 +2,11 @@
 // screen on screen (the UI layer's screenshot mode ends the program).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/db/sqlite/sqlite_connection.h"
 
@@ -35,15 +34,15 @@ class HostTest : public ::testing::Test {
     return "cd " + fs::temp_directory_path().string() + " && " + ambiente +
            " QT_QPA_PLATFORM=offscreen NEXOR_DEMO_PASSWORD=teste-host NEXOR_SCREENSHOT=" +
            (pasta / "tela.png").string() + " NEXOR_SCREENSHOT_DELAY=300 timeout 120 " + host + " --data " +
-           pasta.string() + " " + opcoes + " > " + (pasta.string() + ".log") +
-           " 2>&1";
+           pasta.string() + " " + opcoes + " > " + (pasta.string() + ".log") + " 2>&1";
   }
 
   const std::string host = NEXOR_BINARY_DIR "/host/nexor-host";
   // One folder per test and process: ctest runs the cases of this suite side by side.
-  const fs::path pasta = fs::temp_directory_path() /
-                         ("nexor-host-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                          "-" + std::to_string(::getpid()));
+  const fs::path pasta =
+      fs::temp_directory_path() /
+      ("nexor-host-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+       std::to_string(::getpid()));
 };
 
 TEST_F(HostTest, FirstRunCreatesTheDatabaseAndHandsTheSessionOver) {

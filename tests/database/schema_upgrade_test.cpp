@@ -66,9 +66,9 @@ TEST(SchemaVersion, AVersionOneDatabaseUpgradesToTheStockIndexesKeepingItsRows) 
   EXPECT_EQ(database::upgradeSchema(*connection), database::latestSchemaVersion());
   auto columns = [&](const std::string& index) {
     std::string names;
-    for (const auto& row : connection->executeNative("SELECT name FROM pragma_index_info(:I) ORDER BY seqno",
-                                                     {{"I", db::Value(index)}})
-                               .rows)
+    for (const auto& row :
+         connection->executeNative("SELECT name FROM pragma_index_info(:I) ORDER BY seqno", {{"I", db::Value(index)}})
+             .rows)
       names += row[0].toText() + " ";
     return names;
   };

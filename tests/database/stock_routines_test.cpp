@@ -230,12 +230,13 @@ TEST_F(StockRoutinesTest, SalesBalanceOfEveryMaterialAtOnceMatchesEachMaterialAl
       ASSERT_EQ(juntos.size(), sozinho.size()) << material;
       for (std::size_t i = 0; i < juntos.size(); ++i) {
         const auto &a = juntos[i], &b = sozinho[i];
-        EXPECT_EQ((std::vector<double>{double(a.sequencialProduto), double(a.codigoEmpresa), a.quantidadeEstoque,
-                                       a.pesoEstoque, a.quantidadeReservada, a.pesoReservado, a.quantidadeDia, a.pesoDia,
-                                       a.quantidadeBloqueada, a.pesoBloqueado, a.quantidadeProducao, a.pesoProducao}),
-                  (std::vector<double>{double(b.sequencialProduto), double(b.codigoEmpresa), b.quantidadeEstoque,
-                                       b.pesoEstoque, b.quantidadeReservada, b.pesoReservado, b.quantidadeDia, b.pesoDia,
-                                       b.quantidadeBloqueada, b.pesoBloqueado, b.quantidadeProducao, b.pesoProducao}))
+        EXPECT_EQ(
+            (std::vector<double>{double(a.sequencialProduto), double(a.codigoEmpresa), a.quantidadeEstoque,
+                                 a.pesoEstoque, a.quantidadeReservada, a.pesoReservado, a.quantidadeDia, a.pesoDia,
+                                 a.quantidadeBloqueada, a.pesoBloqueado, a.quantidadeProducao, a.pesoProducao}),
+            (std::vector<double>{double(b.sequencialProduto), double(b.codigoEmpresa), b.quantidadeEstoque,
+                                 b.pesoEstoque, b.quantidadeReservada, b.pesoReservado, b.quantidadeDia, b.pesoDia,
+                                 b.quantidadeBloqueada, b.pesoBloqueado, b.quantidadeProducao, b.pesoProducao}))
             << "material " << material << ", row " << i;
       }
     }

@@ -45,8 +45,7 @@ std::string cellText(const Value& value, FieldType type) {
 
 void printResult(const nexor::db::Result& result) {
   if (result.columns.empty()) return;
-  for (std::size_t i = 0; i < result.columns.size(); ++i)
-    std::cout << (i ? "\t" : "") << result.columns[i].name;
+  for (std::size_t i = 0; i < result.columns.size(); ++i) std::cout << (i ? "\t" : "") << result.columns[i].name;
   std::cout << '\n';
   for (const auto& row : result.rows) {
     for (std::size_t i = 0; i < row.size(); ++i)
@@ -62,11 +61,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> statements;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if ((arg == "--database" || arg == "-d") && i + 1 < argc) database = argv[++i];
-    else if (arg == "--user" && i + 1 < argc) user = argv[++i];
-    else if (arg == "-c" && i + 1 < argc) statements.emplace_back(argv[++i]);
-    else if (!arg.empty() && arg[0] != '-' && file.empty()) file = arg;
-    else return usage();
+    if ((arg == "--database" || arg == "-d") && i + 1 < argc)
+      database = argv[++i];
+    else if (arg == "--user" && i + 1 < argc)
+      user = argv[++i];
+    else if (arg == "-c" && i + 1 < argc)
+      statements.emplace_back(argv[++i]);
+    else if (!arg.empty() && arg[0] != '-' && file.empty())
+      file = arg;
+    else
+      return usage();
   }
   if (database.empty() || (statements.empty() == file.empty())) return usage();
 

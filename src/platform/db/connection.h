@@ -48,13 +48,11 @@ struct Result {
 struct SessionState {
   std::string user;  // the login, upper case
   std::int64_t uid = 0;
-  Value company;     // the current company, NULL until set
+  Value company;  // the current company, NULL until set
   bool replicationMode = false;
   std::map<std::string, std::string> nls = {
-      {"NLS_NUMERIC_CHARACTERS", ",."},
-      {"NLS_DATE_FORMAT", "DD/MM/YYYY HH24:MI:SS"},
-      {"NLS_CURRENCY", "R$"},
-      {"NLS_SORT", "BINARY"},
+      {"NLS_NUMERIC_CHARACTERS", ",."}, {"NLS_DATE_FORMAT", "DD/MM/YYYY HH24:MI:SS"},
+      {"NLS_CURRENCY", "R$"},           {"NLS_SORT", "BINARY"},
       {"NLS_COMP", "BINARY"},
   };
   std::map<std::string, Value> packageVariables;  // other package globals, by full name

@@ -38,18 +38,26 @@ double roundDecimal(double value, int decimals, Mode mode) {
   bool restNonZero = fracPart.find_first_not_of('0', keep + 1) != std::string::npos;
   bool up = false;
   switch (mode) {
-    case Mode::Truncate: up = false; break;
-    case Mode::HalfAway: up = next >= '5'; break;
+    case Mode::Truncate:
+      up = false;
+      break;
+    case Mode::HalfAway:
+      up = next >= '5';
+      break;
     case Mode::HalfEven:
-      if (next > '5' || (next == '5' && restNonZero)) up = true;
-      else if (next == '5') up = (digits.back() - '0') % 2 == 1;
+      if (next > '5' || (next == '5' && restNonZero))
+        up = true;
+      else if (next == '5')
+        up = (digits.back() - '0') % 2 == 1;
       break;
   }
   if (up) {
     int i = static_cast<int>(digits.size()) - 1;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-    if (i < 0) digits.insert(0, "1");
-    else ++digits[i];
+    if (i < 0)
+      digits.insert(0, "1");
+    else
+      ++digits[i];
   }
   std::string out = digits.substr(0, digits.size() - keep);
   if (out.empty()) out = "0";

@@ -32,7 +32,8 @@ void walk(std::string_view sql, Marker onMarker, Escape onEscape) {
     } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
       onEscape(i);
       i += 2;
-    } else if (c == ':' && i + 1 < n && (isNameStart(sql[i + 1]) || std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+    } else if (c == ':' && i + 1 < n &&
+               (isNameStart(sql[i + 1]) || std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
       std::size_t j = i + 1;
       if (std::isdigit(static_cast<unsigned char>(sql[j]))) {
         while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;

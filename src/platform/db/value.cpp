@@ -28,8 +28,7 @@ double parseNumber(const std::string& text) {
   if (*first == '+') ++first;
   double v = 0;
   auto res = std::from_chars(first, last, v);
-  if (res.ec != std::errc() || res.ptr != last)
-    throw Error::oracle(1722, "invalid number");
+  if (res.ec != std::errc() || res.ptr != last) throw Error::oracle(1722, "invalid number");
   return v;
 }
 
@@ -37,47 +36,70 @@ double parseNumber(const std::string& text) {
 
 const char* valueTypeName(ValueType type) {
   switch (type) {
-    case ValueType::Null: return "NULL";
-    case ValueType::Integer: return "INTEGER";
-    case ValueType::Float: return "FLOAT";
-    case ValueType::Text: return "TEXT";
-    case ValueType::DateTime: return "DATETIME";
-    case ValueType::Blob: return "BLOB";
+    case ValueType::Null:
+      return "NULL";
+    case ValueType::Integer:
+      return "INTEGER";
+    case ValueType::Float:
+      return "FLOAT";
+    case ValueType::Text:
+      return "TEXT";
+    case ValueType::DateTime:
+      return "DATETIME";
+    case ValueType::Blob:
+      return "BLOB";
   }
   return "?";
 }
 
 std::int64_t Value::toInteger() const {
   switch (type()) {
-    case ValueType::Null: return 0;
-    case ValueType::Integer: return std::get<std::int64_t>(data_);
-    case ValueType::Float: return static_cast<std::int64_t>(std::llround(std::get<double>(data_)));
-    case ValueType::Text: return static_cast<std::int64_t>(std::llround(parseNumber(std::get<std::string>(data_))));
-    case ValueType::DateTime: return static_cast<std::int64_t>(std::floor(std::get<DateTime>(data_).days));
-    case ValueType::Blob: break;
+    case ValueType::Null:
+      return 0;
+    case ValueType::Integer:
+      return std::get<std::int64_t>(data_);
+    case ValueType::Float:
+      return static_cast<std::int64_t>(std::llround(std::get<double>(data_)));
+    case ValueType::Text:
+      return static_cast<std::int64_t>(std::llround(parseNumber(std::get<std::string>(data_))));
+    case ValueType::DateTime:
+      return static_cast<std::int64_t>(std::floor(std::get<DateTime>(data_).days));
+    case ValueType::Blob:
+      break;
   }
   throw Error::oracle(932, "inconsistent datatypes: expected NUMBER got BLOB");
 }
 
 double Value::toFloat() const {
   switch (type()) {
-    case ValueType::Null: return 0;
-    case ValueType::Integer: return static_cast<double>(std::get<std::int64_t>(data_));
-    case ValueType::Float: return std::get<double>(data_);
-    case ValueType::Text: return parseNumber(std::get<std::string>(data_));
-    case ValueType::DateTime: return std::get<DateTime>(data_).days;
-    case ValueType::Blob: break;
+    case ValueType::Null:
+      return 0;
+    case ValueType::Integer:
+      return static_cast<double>(std::get<std::int64_t>(data_));
+    case ValueType::Float:
+      return std::get<double>(data_);
+    case ValueType::Text:
+      return parseNumber(std::get<std::string>(data_));
+    case ValueType::DateTime:
+      return std::get<DateTime>(data_).days;
+    case ValueType::Blob:
+      break;
   }
   throw Error::oracle(932, "inconsistent datatypes: expected NUMBER got BLOB");
 }
 
 std::string Value::toText() const {
   switch (type()) {
-    case ValueType::Null: return {};
-    case ValueType::Integer: return std::to_string(std::get<std::int64_t>(data_));
-    case ValueType::Float: return shortestNumber(std::get<double>(data_));
-    case ValueType::Text: return std::get<std::string>(data_);
-    case ValueType::DateTime: return formatDateTimeShort(std::get<DateTime>(data_));
+    case ValueType::Null:
+      return {};
+    case ValueType::Integer:
+      return std::to_string(std::get<std::int64_t>(data_));
+    case ValueType::Float:
+      return shortestNumber(std::get<double>(data_));
+    case ValueType::Text:
+      return std::get<std::string>(data_);
+    case ValueType::DateTime:
+      return formatDateTimeShort(std::get<DateTime>(data_));
     case ValueType::Blob: {
       const Blob& b = std::get<Blob>(data_);
       return std::string(b.begin(), b.end());
@@ -88,15 +110,20 @@ std::string Value::toText() const {
 
 DateTime Value::toDateTime() const {
   switch (type()) {
-    case ValueType::Null: return DateTime{};
-    case ValueType::Integer: return DateTime{static_cast<double>(std::get<std::int64_t>(data_))};
-    case ValueType::Float: return DateTime{std::get<double>(data_)};
-    case ValueType::DateTime: return std::get<DateTime>(data_);
+    case ValueType::Null:
+      return DateTime{};
+    case ValueType::Integer:
+      return DateTime{static_cast<double>(std::get<std::int64_t>(data_))};
+    case ValueType::Float:
+      return DateTime{std::get<double>(data_)};
+    case ValueType::DateTime:
+      return std::get<DateTime>(data_);
     case ValueType::Text: {
       if (auto d = parseDateTime(std::get<std::string>(data_))) return *d;
       throw Error::oracle(1858, "a non-numeric character was found where a numeric was expected");
     }
-    case ValueType::Blob: break;
+    case ValueType::Blob:
+      break;
   }
   throw Error::oracle(932, "inconsistent datatypes: expected DATE got BLOB");
 }

@@ -75,7 +75,8 @@ class BandedDelegate : public GridDelegate {
     painter->save();
     painter->setClipRect(option.rect);
     painter->setFont(caption.font);
-    painter->setPen(cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(caption.font).elidedText(caption.text, Qt::ElideRight, text.width()));
     painter->restore();

@@ -1,10 +1,11 @@
 // The engine with the Oracle dialect installed: the system's SQL and blocks run as written.
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/routines.h"
-#include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sequences.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"

@@ -152,8 +152,7 @@ TEST(MockHttpServer, AThrowingHandlerOrAMalformedRequestAnswers500AndKeepsServin
   ASSERT_TRUE(broken.replied()) << broken.errorText;
   EXPECT_EQ(broken.status, 500);
   EXPECT_EQ(broken.body, "handler broke");
-  HttpResponse badLength =
-      send({"GET", server.origin() + "/x", {{"Content-Length", "many"}}, std::nullopt});
+  HttpResponse badLength = send({"GET", server.origin() + "/x", {{"Content-Length", "many"}}, std::nullopt});
   EXPECT_EQ(badLength.status, 500);
   EXPECT_EQ(send({"GET", server.origin() + "/x", {}, std::nullopt}).body, "fine");
 }

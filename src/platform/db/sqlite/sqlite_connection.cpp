@@ -58,9 +58,7 @@ class FlagScope {
   bool& flag_;
 };
 
-FieldType bindTypeOf(const Bind& bind) {
-  return bind.type != FieldType::Unknown ? bind.type : fieldTypeOf(bind.value);
-}
+FieldType bindTypeOf(const Bind& bind) { return bind.type != FieldType::Unknown ? bind.type : fieldTypeOf(bind.value); }
 
 // The type of an expression column: the storage class of its first non-NULL value.
 FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t column) {
@@ -103,8 +101,8 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& data
   sqlite3* db = nullptr;
   const std::string path = isMemory(database) ? ":memory:" : database;
   // Connections live on the UI thread only, so SQLite's own locking is pure cost.
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);

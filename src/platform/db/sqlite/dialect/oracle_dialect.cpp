@@ -83,11 +83,16 @@ class EngineCatalog : public Catalog {
 
 sqlite::StatementKind engineKind(StatementKind kind) {
   switch (kind) {
-    case StatementKind::Query: return sqlite::StatementKind::Query;
-    case StatementKind::Dml: return sqlite::StatementKind::Dml;
-    case StatementKind::Block: return sqlite::StatementKind::Block;
-    case StatementKind::NoOp: return sqlite::StatementKind::NoOp;
-    case StatementKind::Passthrough: return sqlite::StatementKind::Other;
+    case StatementKind::Query:
+      return sqlite::StatementKind::Query;
+    case StatementKind::Dml:
+      return sqlite::StatementKind::Dml;
+    case StatementKind::Block:
+      return sqlite::StatementKind::Block;
+    case StatementKind::NoOp:
+      return sqlite::StatementKind::NoOp;
+    case StatementKind::Passthrough:
+      return sqlite::StatementKind::Other;
   }
   return sqlite::StatementKind::Other;
 }
