@@ -1,15 +1,13 @@
-// Oracle's rules probed through the whole stack (rewriter, function library, block runner and
-// engine on the real schema): each probe is a small statement and the answer Oracle gives.
+// Oracle's rules probed through the whole stack: NULLs, ordering, arithmetic, conversions, dates
+// and the errors of each.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "corpus_database.h"
-#include "corpus_file.h"
-#include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/sqlite/sqlite_engine.h"
+#include "probes_fixture.h"
 
 namespace corpus {
 namespace {
@@ -19,31 +17,6 @@ using nexor::db::BindList;
 using nexor::db::Error;
 using nexor::db::FieldType;
 using nexor::db::Value;
-
-struct Probe {
-  const char* sql;
-  // The rows joined with "; " (cells with " | "), or the first line of the Oracle error.
-  const char* expected;
-};
-
-class OracleProbes : public ::testing::Test {
- protected:
-  std::string answer(const std::string& sql, const BindList& binds = {}) {
-    try {
-      nexor::db::Result r = db.connection().execute(sql, binds);
-      std::string out;
-      for (std::size_t i = 0; i < r.rows.size(); ++i) out += (i ? "; " : "") + renderRow(r.rows[i]);
-      return out;
-    } catch (const Error& e) {
-      return e.message().substr(0, e.message().find('\n'));
-    }
-  }
-  void expectAll(const std::vector<Probe>& probes) {
-    for (const Probe& p : probes) EXPECT_EQ(answer(p.sql), p.expected) << p.sql;
-  }
-
-  CorpusDatabase db;
-};
 
 TEST_F(OracleProbes, NullRules) {
   expectAll({
@@ -68,10 +41,9 @@ TEST_F(OracleProbes, NullRules) {
 TEST_F(OracleProbes, OrderingPutsNullsLastAscendingAndComparesCodePoints) {
   const std::string three = "(SELECT 2 N FROM DUAL UNION ALL SELECT NULL FROM DUAL UNION ALL SELECT 1 FROM DUAL)";
   expectAll({
-      {("SELECT N FROM " + three + " ORDER BY N").c_str(), "1; 2; <null>"},
-      {("SELECT N FROM " + three + " ORDER BY N DESC").c_str(), "<null>; 2; 1"},
-      {("SELECT N, ROW_NUMBER() OVER (ORDER BY N) R FROM " + three + " ORDER BY 2").c_str(),
-       "1 | 1; 2 | 2; <null> | 3"},
+      {"SELECT N FROM " + three + " ORDER BY N", "1; 2; <null>"},
+      {"SELECT N FROM " + three + " ORDER BY N DESC", "<null>; 2; 1"},
+      {"SELECT N, ROW_NUMBER() OVER (ORDER BY N) R FROM " + three + " ORDER BY 2", "1 | 1; 2 | 2; <null> | 3"},
       {"SELECT 1 X FROM DUAL WHERE 'Z' < 'a' AND 'z' < 'É' AND 'abc' LIKE 'a%' AND NOT 'abc' LIKE 'A%'", "1"},
       {"SELECT UPPER('ação é') X, LOWER('ÇÃO') Y FROM DUAL", "AÇÃO É | ção"},
   });
@@ -121,8 +93,7 @@ TEST_F(OracleProbes, DatesAreDayNumbersReadWithTheNlsFormat) {
       {"SELECT ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1) A, LAST_DAY(SYSDATE) B FROM DUAL",
        "29/02/2024 00:00:00 | 31/03/2024 10:30:00"},
       {"SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:mi:ss') X FROM DUAL", "15/03/2024 10:30:00"},
-      {"SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') X FROM DUAL",
-       "ORA-01847: day of month must be between 1 and last day of month"},
+      {"SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') X FROM DUAL", "ORA-01839: date not valid for month specified"},
       {"SELECT TO_DATE('15/13/2024', 'DD/MM/YYYY') X FROM DUAL", "ORA-01843: not a valid month"},
   });
 }
@@ -208,7 +179,7 @@ TEST_F(OracleProbes, ErrorsArriveInOracleFormWithTheirExactTexts) {
       {"SELECT 1 FROM DUAL;", "ORA-00911: invalid character"},
       {"SELECT 1 FROM NEXOR.NAO_EXISTE", "ORA-00942: table or view does not exist"},
       {"SELECT :A X FROM DUAL", "ORA-01008: not all variables bound"},
-      {longList.c_str(), "ORA-01795: maximum number of expressions in a list is 1000"},
+      {longList, "ORA-01795: maximum number of expressions in a list is 1000"},
       {"SELECT NEXOR_VEN.SQ_NAO_EXISTE.NEXTVAL X FROM DUAL", "ORA-02289: sequence does not exist"},
       {"SELECT CORPUS_PROBE.GRAVA_LOG X FROM DUAL", "ORA-14551: cannot perform a DML operation inside a query"},
       {"BEGIN NAO_EXISTE_PROC; END;",

@@ -78,7 +78,7 @@ TEST(OracleConversions, TextBecomesADateThroughNlsDateFormat) {
                 {"ora_date(45366)", "r45366"},
                 {"ora_date('')", "NULL"},
                 {"ora_date(NULL)", "NULL"},
-                {"ora_date('31/02/2024')", "ORA-01847: day of month must be between 1 and last day of month"},
+                {"ora_date('31/02/2024')", "ORA-01839: date not valid for month specified"},
                 {"ora_date('00/03/2024')", "ORA-01847: day of month must be between 1 and last day of month"},
                 {"ora_date('15/13/2024')", "ORA-01843: not a valid month"},
                 {"ora_date('ab/03/2024')", "ORA-01858: a non-numeric character was found where a numeric was expected"},

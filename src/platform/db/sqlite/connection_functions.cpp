@@ -73,10 +73,18 @@ void sysContext(sqlite3_context* context, int, sqlite3_value** argv) {
   });
 }
 
-void nextval(sqlite3_context* context, int, sqlite3_value** argv) {
+// ora_nextval(name) draws a number; ora_nextval(name, reference, statement) draws one per row of
+// a statement that names the sequence several times.
+void nextval(sqlite3_context* context, int argc, sqlite3_value** argv) {
   guarded(context, [&] {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) throw Error::oracle(2289, "sequence does not exist");
-    sqlite3_result_int64(context, nextValue(connectionOf(context), textArg(argv[0])));
+    SqliteConnection& connection = connectionOf(context);
+    const std::string name = textArg(argv[0]);
+    if (argc == 3)
+      sqlite3_result_int64(context,
+                           connection.nextValueOfRow(name, sqlite3_value_int(argv[1]), sqlite3_value_int64(argv[2])));
+    else
+      sqlite3_result_int64(context, nextValue(connection, name));
   });
 }
 
@@ -198,6 +206,7 @@ void registerConnectionFunctions(SqliteConnection& connection) {
       {"ora_uid", 0, session, uid},
       {"ora_sys_context", 2, session, sysContext},
       {"ora_nextval", 1, SQLITE_UTF8, nextval},
+      {"ora_nextval", 3, SQLITE_UTF8, nextval},
       {"ora_call", -1, SQLITE_UTF8, call},
       {"like", 2, pure, like},
       {"like", 3, pure, like},

@@ -232,6 +232,20 @@ SqliteConnection::DataStamp SqliteConnection::dataStamp() const {
 
 DateTime SqliteConnection::statementTime() { return statementTime_ ? *statementTime_ : ServerClock::now(); }
 
+std::int64_t SqliteConnection::nextValueOfRow(const std::string& sequence, int reference, std::int64_t statement) {
+  if (rowSequences_.size() > 64)
+    std::erase_if(rowSequences_, [&](const auto& entry) { return entry.second.run != statementRuns_; });
+  RowSequence& row = rowSequences_[{statement, upperAscii(sequence)}];
+  const std::uint64_t bit = std::uint64_t{1} << std::clamp(reference - 1, 0, 63);
+  if (row.run != statementRuns_ || (row.references & bit)) {
+    row.value = nextValue(*this, sequence);
+    row.run = statementRuns_;
+    row.references = 0;
+  }
+  row.references |= bit;
+  return row.value;
+}
+
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 void SqliteConnection::refuseInsideQuery() const {
@@ -416,7 +430,10 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
     values.push_back(found);
   }
   const bool outermost = stepDepth_ == 0;
-  if (outermost) statementTime_ = ServerClock::now();
+  if (outermost) {
+    statementTime_ = ServerClock::now();
+    ++statementRuns_;
+  }
   struct TimeReset {
     SqliteConnection& c;
     bool active;

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,6 +73,10 @@ class SqliteConnection : public Connection {
   // --- for the SQL functions and virtual tables of this connection ---
   // SYSDATE of the statement running now: constant within a statement.
   DateTime statementTime();
+  // NEXTVAL of a sequence that one statement names several times, one number per row: `reference`
+  // is the name's position in the statement and `statement` the token of its rewrite. A reference
+  // that comes again in the same run starts the next row.
+  std::int64_t nextValueOfRow(const std::string& sequence, int reference, std::int64_t statement);
   // Keeps the exception a callback caught, so the failing statement raises it unchanged.
   void setPendingError(std::exception_ptr error) { pendingError_ = std::move(error); }
   // Sequence numbers drawn since the last write reach SYS__SEQUENCES when no transaction could
@@ -147,6 +152,13 @@ class SqliteConnection : public Connection {
   std::set<std::string> tableFunctions_;  // mapped names registered on this handle
   std::exception_ptr pendingError_;
   std::optional<DateTime> statementTime_;
+  std::uint64_t statementRuns_ = 0;  // outermost statements run so far
+  struct RowSequence {
+    std::uint64_t run = 0;
+    std::int64_t value = 0;
+    std::uint64_t references = 0;  // bit per reference already given `value`
+  };
+  std::map<std::pair<std::int64_t, std::string>, RowSequence> rowSequences_;
   // Rows written through this connection and the data version of the file.
   using DataStamp = std::pair<std::int64_t, unsigned>;
   DataStamp dataStamp() const;

@@ -138,7 +138,8 @@ Source Printer::source(const CatalogObject& obj, const std::string& alias) const
   s.alias = alias.empty() ? obj.name.substr(dot == std::string::npos ? 0 : dot + 1) : alias;
   s.fullName = obj.name;
   s.hasRowid = obj.kind == ObjectKind::Table;
-  for (const auto& c : obj.columns) s.columns.push_back(Column{c.name, sqlType(c.type), c.type.size});
+  for (const auto& c : obj.columns)
+    s.columns.push_back(Column{c.name, sqlType(c.type), c.type.size, c.type.kind == OracleType::Kind::Char});
   return s;
 }
 

@@ -2,7 +2,10 @@
 // The printer behind the rewriter: resolves names against the catalog, infers static types,
 // makes Oracle's implicit conversions explicit and prints SQLite SQL. Internal to the dialect.
 
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,7 +32,8 @@ struct Typed {
   bool stringLiteral = false;   // a non-empty '...' literal; `literal` holds its value
   bool integerLiteral = false;  // digits only, as written
   std::string literal;
-  bool aggregate = false;  // holds an aggregate call outside any subquery
+  bool blankPadded = false;  // CHAR: a CHAR column or a text literal
+  bool aggregate = false;    // holds an aggregate call outside any subquery
   // The same value without the decimal rounding of its sums, differences and products, for SUM
   // and AVG to round once in total; valid while `sql` is still `roundedSql`.
   std::string unrounded;
@@ -45,6 +49,7 @@ struct Column {
   std::string name;
   SqlType type = SqlType::Unknown;
   int size = 0;
+  bool blankPadded = false;  // CHAR(size): values hold their blanks up to the size
 };
 
 // One FROM item as names see it.
@@ -150,7 +155,16 @@ struct Printer {
   std::vector<bool> emitted;
   std::vector<std::pair<std::size_t, std::size_t>> commentRanges;
   std::vector<CommonTableDef> commonTables;
+  // NEXTVAL references by sequence, as printed so far. A sequence named more than once gives one
+  // number per row: its references print with their position and the statement's token.
+  std::map<std::string, int> nextvalReferences;
+  std::set<std::string> repeatedSequences;
+  std::int64_t statementToken = 0;
 };
+
+// Refuses a grouped block's select item, HAVING or ORDER BY term that is neither grouped nor
+// aggregated: ORA-00979, or ORA-00937 without GROUP BY (grouping_check.cpp).
+void checkGrouping(const Printer& p, const Select& s, const Scope& scope, const std::vector<OrderItem>* orderBy);
 
 // Oracle's implicit conversions. Text literals convert at rewrite time where they can.
 Typed asNumber(Typed t);
@@ -158,6 +172,8 @@ Typed asText(Typed t);
 Typed asDate(Typed t);
 // Converts text operands to the date or number type of the others, as a comparison does.
 void unify(const std::vector<Typed*>& operands);
+// Two CHAR operands compare as if the shorter had blanks up to the other's length.
+void padForComparison(Typed& a, Typed& b);
 // Converts a value to the type of another, as NVL and DECODE do with their later arguments.
 Typed convertedTo(Typed t, SqlType target);
 

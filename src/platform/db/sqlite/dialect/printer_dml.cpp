@@ -34,6 +34,19 @@ void checkCount(std::size_t values, std::size_t columns) {
 
 std::string optional(const std::optional<int>& n) { return n ? std::to_string(*n) : "NULL"; }
 
+bool readsQuery(const Expr& e) {
+  if (e.query) return true;
+  for (const auto& a : e.args)
+    if (readsQuery(*a)) return true;
+  if (e.over) {
+    for (const auto& a : e.over->partitionBy)
+      if (readsQuery(*a)) return true;
+    for (const auto& o : e.over->orderBy)
+      if (readsQuery(*o.expr)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string Printer::store(Typed value, const CatalogObject& obj, const CatalogColumn& column) {
@@ -46,8 +59,9 @@ std::string Printer::store(Typed value, const CatalogObject& obj, const CatalogC
       return "ora_store_number(" + asNumber(std::move(value)).sql + ", " + optional(type.precision) + ", " +
              optional(type.scale) + ", " + target + ")";
     case OracleType::Kind::Varchar2:
-    case OracleType::Kind::Char:
       return "ora_store_text(" + asText(std::move(value)).sql + ", " + std::to_string(type.size) + ", " + target + ")";
+    case OracleType::Kind::Char:
+      return "ora_store_char(" + asText(std::move(value)).sql + ", " + std::to_string(type.size) + ", " + target + ")";
     case OracleType::Kind::Clob:
       return asText(std::move(value)).sql;
     case OracleType::Kind::Date:
@@ -105,6 +119,11 @@ std::string Printer::update(const UpdateStmt& st) {
     std::string target = quote(column->name);
     out += (i ? ", " : "") + target + " = " + store(expr(*a.value, scope), obj, *column);
   }
+  // SQLite works out a SET subquery row by row, after the rows before it changed; Oracle reads the
+  // table as the statement found it. With a FROM clause SQLite computes every new value first.
+  bool subqueries = false;
+  for (const auto& a : st.assignments) subqueries = subqueries || readsQuery(*a.value);
+  if (subqueries) out += " FROM (SELECT NULL) AS \"STATEMENT$START\"";
   if (st.where) out += " WHERE " + expr(*st.where, scope).sql;
   return out;
 }

@@ -42,7 +42,26 @@ Typed wrap(const char* function, Typed t, SqlType type, int size = 0) {
   t.size = size;
   t.stringLiteral = false;
   t.integerLiteral = false;
+  t.blankPadded = false;
   return t;
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+void makeLiteral(Typed& t, std::string value) {
+  t.sql = textLiteral(value);
+  t.size = static_cast<int>(utf8Length(value));
+  t.literal = std::move(value);
+}
+
+void padLiteral(Typed& t, std::size_t length) {
+  std::string value = withoutTrailingBlanks(t.literal);
+  const std::size_t have = utf8Length(value);
+  if (have < length) value.append(length - have, ' ');
+  makeLiteral(t, std::move(value));
 }
 
 }  // namespace
@@ -94,6 +113,28 @@ Typed convertedTo(Typed t, SqlType target) {
   }
 }
 
+void padForComparison(Typed& a, Typed& b) {
+  if (!a.blankPadded || !b.blankPadded || a.type != SqlType::Text || b.type != SqlType::Text) return;
+  if (a.stringLiteral && b.stringLiteral) {
+    const std::size_t length = std::max(utf8Length(a.literal), utf8Length(b.literal));
+    padLiteral(a, length);
+    padLiteral(b, length);
+    return;
+  }
+  if (a.stringLiteral != b.stringLiteral) {
+    // A CHAR column holds its declared length, blanks included: the literal gets the same length,
+    // and the column's index still serves.
+    Typed& literal = a.stringLiteral ? a : b;
+    const Typed& column = a.stringLiteral ? b : a;
+    if (column.size > 0 && utf8Length(withoutTrailingBlanks(literal.literal)) <= static_cast<std::size_t>(column.size))
+      padLiteral(literal, static_cast<std::size_t>(column.size));
+    return;
+  }
+  if (a.size == b.size && a.size > 0) return;
+  a.sql = "rtrim(" + a.sql + ", ' ')";
+  b.sql = "rtrim(" + b.sql + ", ' ')";
+}
+
 void unify(const std::vector<Typed*>& operands) {
   bool date = false, number = false;
   for (const Typed* t : operands) {
@@ -127,6 +168,7 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
         t.size = static_cast<int>(utf8Length(e.text));
         t.stringLiteral = true;
         t.literal = e.text;
+        t.blankPadded = true;
       }
       break;
     case ExprKind::Null:
@@ -160,6 +202,7 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       Typed a = expr(*e.args[0], scope);
       Typed b = expr(*e.args[1], scope);
       unify({&a, &b});
+      padForComparison(a, b);
       t.sql = "(" + a.sql + " " + e.text + " " + b.sql + ")";
       t.type = SqlType::Number;
       t.aggregate = a.aggregate || b.aggregate;
@@ -208,6 +251,10 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       Typed low = expr(*e.args[1], scope);
       Typed high = expr(*e.args[2], scope);
       unify({&value, &low, &high});
+      if (!value.stringLiteral) {
+        padForComparison(value, low);
+        padForComparison(value, high);
+      }
       t.sql = "(" + value.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + low.sql + " AND " + high.sql + ")";
       t.type = SqlType::Number;
       t.aggregate = value.aggregate || low.aggregate || high.aggregate;
@@ -219,6 +266,8 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       std::vector<Typed*> all;
       for (auto& i : items) all.push_back(&i);
       unify(all);
+      if (!items[0].stringLiteral)
+        for (std::size_t i = 1; i < items.size(); ++i) padForComparison(items[0], items[i]);
       t.sql = "(" + items[0].sql + (e.negated ? " NOT IN (" : " IN (");
       for (std::size_t i = 1; i < items.size(); ++i) t.sql += (i > 1 ? ", " : "") + items[i].sql;
       t.sql += "))";
@@ -267,6 +316,7 @@ Typed Printer::name(const Expr& e, Scope& scope) {
     if (ref->column) {
       t.type = ref->column->type;
       t.size = ref->column->size;
+      t.blankPadded = ref->column->blankPadded;
     } else {
       t.type = SqlType::Number;
     }
@@ -290,7 +340,12 @@ Typed Printer::name(const Expr& e, Scope& scope) {
     if (path.back() == "CURRVAL") unimplementedConstruct("CURRVAL");
     if (!catalog.hasSequence(joined(sequence))) refuse(2289, "sequence does not exist");
     Typed t;
-    t.sql = "ora_nextval(" + textLiteral(joined(sequence)) + ")";
+    const std::string name = joined(sequence);
+    const int reference = ++nextvalReferences[name];
+    t.sql = "ora_nextval(" + textLiteral(name);
+    if (repeatedSequences.count(name))
+      t.sql += ", " + std::to_string(reference) + ", " + std::to_string(statementToken);
+    t.sql += ")";
     t.type = SqlType::Number;
     return t;
   }

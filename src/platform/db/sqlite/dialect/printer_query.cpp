@@ -66,6 +66,12 @@ const char* setOpText(SetOp op) {
   return " ";
 }
 
+// NULL and untyped values join any branch; otherwise numbers, texts, dates and BLOBs stay apart.
+bool sameTypeFamily(SqlType a, SqlType b) {
+  auto known = [](SqlType t) { return t != SqlType::Null && t != SqlType::Unknown; };
+  return !known(a) || !known(b) || a == b;
+}
+
 std::string nullsText(const OrderItem& item) {
   bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.descending : item.nulls == OrderItem::Nulls::First;
   return std::string(item.descending ? " DESC" : "") + (nullsFirst ? " NULLS FIRST" : " NULLS LAST");
@@ -168,7 +174,12 @@ struct BlockPrinter {
       tail += " GROUP BY ";
       for (std::size_t i = 0; i < s.groupBy.size(); ++i) tail += (i ? ", " : "") + p.expr(*s.groupBy[i], scope).sql;
     }
-    if (s.having) tail += " HAVING " + p.expr(*s.having, scope).sql;
+    if (s.having) {
+      Typed having = p.expr(*s.having, scope);
+      tail += " HAVING " + having.sql;
+      aggregate = aggregate || having.aggregate;
+    }
+    if (aggregate || !s.groupBy.empty()) checkGrouping(p, s, scope, orderBy);
 
     QueryOut out;
     out.columns = columns;
@@ -368,7 +379,7 @@ struct BlockPrinter {
       if (n.empty()) n = item.expr->kind == ExprKind::Name ? item.expr->path.back() : p.resultName(*item.expr);
       n = outName(n);
       items.push_back(t.sql + " AS " + quote(n));
-      columns.push_back(Column{n, t.type, t.size});
+      columns.push_back(Column{n, t.type, t.size, t.blankPadded});
       itemAggregates.push_back(t.aggregate);
     }
     scope.inSelectList = false;
@@ -446,8 +457,11 @@ QueryOut Printer::query(const Query& q, const Scope* parent, const std::vector<s
           refuse(1789, "query block has incorrect number of result columns");
         for (std::size_t k = 0; k < out.columns.size(); ++k) {
           Column& c = out.columns[k];
+          if (!sameTypeFamily(c.type, part.columns[k].type))
+            refuse(1790, "expression must have same datatype as corresponding expression");
           if (c.type == SqlType::Null || c.type == SqlType::Unknown) c.type = part.columns[k].type;
           c.size = std::max(c.size, part.columns[k].size);
+          c.blankPadded = c.blankPadded && part.columns[k].blankPadded && c.size == part.columns[k].size;
         }
         out.sql += setOpText(q.ops[i - 1]);
       }

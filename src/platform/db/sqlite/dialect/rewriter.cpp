@@ -1,7 +1,9 @@
 #include "platform/db/sqlite/dialect/rewriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <set>
 
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
@@ -88,7 +90,18 @@ Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>
   std::vector<Token> tokens = tokenize(oracleSql);
   Statement statement = parseStatement(oracleSql, tokens);
   Printer printer(oracleSql, tokens, catalog, binds);
-  return printer.statement(statement);
+  Rewrite printed = printer.statement(statement);
+  std::set<std::string> repeated;
+  for (const auto& [sequence, references] : printer.nextvalReferences)
+    if (references > 1) repeated.insert(sequence);
+  if (repeated.empty()) return printed;
+  // Oracle draws one number per row however often the row names the sequence: printed again with
+  // the references told apart.
+  static std::atomic<std::int64_t> lastToken{0};
+  Printer again(oracleSql, tokens, catalog, binds);
+  again.repeatedSequences = std::move(repeated);
+  again.statementToken = ++lastToken;
+  return again.statement(statement);
 }
 
 Rewrite Rewriter::rewrite(std::string_view oracleSql, const std::vector<BindSpec>& binds) {

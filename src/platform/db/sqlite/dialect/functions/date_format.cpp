@@ -343,7 +343,7 @@ DateTime parseDateModel(std::string_view text, std::string_view model, DateTime 
       if (*yearDay > length) throw Error::oracle(1848, "day of year must be between 1 and 365 (366 for leap year)");
       c = decodeDateTime(DateTime{encodeDate(c.year, 1, 1).days + *yearDay - 1});
     } else if (c.day > daysInMonth(c.year, c.month)) {
-      throw Error::oracle(1847, "day of month must be between 1 and last day of month");
+      throw Error::oracle(1839, "date not valid for month specified");
     }
   }
   c.hour = hour24 ? *hour24 : hour12 ? *hour12 % 12 + (pm ? 12 : 0) : 0;

@@ -14,7 +14,7 @@ std::string formatDateModel(DateTime value, std::string_view model);
 
 // Oracle's lenient reading: any run of punctuation or blanks stands for a separator, fields may
 // be shorter than their element, and input that ends early leaves the rest at its default (the
-// current year and month, day 1, midnight). Errors raise ORA-01830, 01843, 01847, 01858 and kin.
+// current year and month, day 1, midnight). Errors raise ORA-01830, 01839, 01843, 01847, 01858 and kin.
 DateTime parseDateModel(std::string_view text, std::string_view model, DateTime now);
 
 }  // namespace nexor::db::dialect

@@ -1,4 +1,4 @@
-// Conversions of values written to NUMBER(p,s), VARCHAR2(n) and DATE columns, with Oracle's
+// Conversions of values written to NUMBER(p,s), VARCHAR2(n), CHAR(n) and DATE columns, with Oracle's
 // errors where the value does not fit.
 
 #include <cmath>
@@ -37,19 +37,33 @@ void storeNumber(FunctionCall& call) {
   call.resultDouble(rounded);
 }
 
+// The characters of a text bound for a column of `size` characters (no limit when 0); ORA-12899
+// when they do not fit.
+std::size_t checkedLength(FunctionCall& call, const std::string& text, std::int64_t size) {
+  std::size_t actual = characterCount(text);
+  if (size > 0 && actual > static_cast<std::size_t>(size)) {
+    std::string name = call.text(2).value_or("");
+    throw Error::oracle(12899, "value too large for column " + quotedColumnName(name) +
+                                   " (actual: " + std::to_string(actual) + ", maximum: " + std::to_string(size) + ")");
+  }
+  return actual;
+}
+
 void storeText(FunctionCall& call) {
   if (sqlite3_value_type(call.raw(0)) == SQLITE_BLOB) return call.resultValue(call.raw(0));
   auto text = call.text(0);
   if (!text) return call.resultNull();
-  std::int64_t size = call.integer(1).value_or(0);
-  if (size > 0) {
-    std::size_t actual = characterCount(*text);
-    if (actual > static_cast<std::size_t>(size)) {
-      std::string name = call.text(2).value_or("");
-      throw Error::oracle(12899, "value too large for column " + quotedColumnName(name) + " (actual: " +
-                                     std::to_string(actual) + ", maximum: " + std::to_string(size) + ")");
-    }
-  }
+  checkedLength(call, *text, call.integer(1).value_or(0));
+  call.resultText(*text);
+}
+
+// CHAR(n) holds n characters: shorter values get blanks up to n.
+void storeChar(FunctionCall& call) {
+  auto text = call.text(0);
+  if (!text) return call.resultNull();
+  const std::int64_t size = call.integer(1).value_or(0);
+  const std::size_t length = checkedLength(call, *text, size);
+  if (static_cast<std::int64_t>(length) < size) text->append(static_cast<std::size_t>(size) - length, ' ');
   call.resultText(*text);
 }
 
@@ -65,6 +79,7 @@ void storeDate(FunctionCall& call) {
 void registerStoreFunctions(sqlite3* db, const SessionState* session) {
   defineFunction(db, "ora_store_number", 4, Purity::Raising, sqliteEntry<storeNumber>, session);
   defineFunction(db, "ora_store_text", 3, Purity::Raising, sqliteEntry<storeText>, session);
+  defineFunction(db, "ora_store_char", 3, Purity::Raising, sqliteEntry<storeChar>, session);
   defineFunction(db, "ora_store_date", 1, Purity::Raising, sqliteEntry<storeDate>, session);
 }
 

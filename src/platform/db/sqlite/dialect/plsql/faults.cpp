@@ -56,8 +56,6 @@ std::optional<int> predefinedExceptionCode(std::string_view name) {
 }
 
 bool predefinedExceptionMatches(std::string_view name, int code) {
-  // Conversion failures in SQL surface as ORA-01722; PL/SQL code expects them as VALUE_ERROR too.
-  if (name == "VALUE_ERROR" && code == 1722) return true;
   const Predefined* p = findPredefined(name);
   return p && p->code == code;
 }

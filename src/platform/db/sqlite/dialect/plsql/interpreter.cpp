@@ -798,7 +798,13 @@ Value Interpreter::evalCall(const Expr& e) {
     binds.push_back(Bind{bindName, args[i], fieldTypeOf(VarType{}, args[i])});
   }
   call += ")";
-  return evalSqlFunction(call, std::move(binds));
+  try {
+    return evalSqlFunction(call, std::move(binds));
+  } catch (const Error& error) {
+    // A conversion in a PL/SQL expression is PL/SQL's own: ORA-06502, not SQL's ORA-01722.
+    if (error.code() == 1722) throw valueError("character to number conversion error");
+    throw;
+  }
 }
 
 Value Interpreter::evalSqlFunction(const std::string& text, BindList binds) {
