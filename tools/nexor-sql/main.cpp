@@ -2,7 +2,8 @@
 // nexor-sql --database PATH [--user NAME] FILE
 //
 // Runs the statements in order on one connection, with auto-commit, through the same engine and
-// Oracle dialect as the system. A database file that does not exist is created with the schema.
+// Oracle dialect as the system. A database file that does not exist is created with the schema,
+// and standard error says so (a mistyped name would otherwise go unnoticed).
 // Query rows are printed tab-separated under a header of column names. The text goes to the
 // engine as it stands: no parameters are bound.
 #include <cstdio>
@@ -25,6 +26,11 @@ namespace {
 using nexor::db::FieldType;
 using nexor::db::Value;
 using nexor::db::ValueType;
+
+int fail(const std::string& message) {
+  std::cerr << "nexor-sql: " << message << '\n';
+  return 1;
+}
 
 int usage() {
   std::cerr << "usage: nexor-sql --database PATH [--user NAME] -c \"STATEMENT\" [-c \"STATEMENT\" ...]\n"
@@ -74,20 +80,29 @@ int main(int argc, char** argv) {
   }
   if (database.empty() || (statements.empty() == file.empty())) return usage();
 
+  namespace fs = std::filesystem;
   try {
+    std::error_code ec;
     if (!file.empty()) {
+      if (fs::is_directory(file, ec)) return fail(file + " is a folder, not a file of statements");
       std::ifstream in(file);
-      if (!in) {
-        std::cerr << "nexor-sql: cannot read " << file << '\n';
-        return 1;
-      }
+      if (!in) return fail("cannot read " + file);
       std::stringstream text;
       text << in.rdbuf();
+      if (in.bad()) return fail("cannot read " + file);
       statements = splitScript(text.str());
     }
-    bool fresh = database != ":memory:" && !std::filesystem::exists(database);
+    const bool memory = database == ":memory:";
+    const bool fresh = !memory && !fs::exists(database, ec);
+    if (!memory && fs::is_directory(database, ec)) return fail(database + " is a folder, not a database file");
+    if (fresh) {
+      const fs::path folder = fs::absolute(database, ec).parent_path();
+      if (!fs::is_directory(folder, ec))
+        return fail("cannot create the database " + database + ": the folder " + folder.string() + " does not exist");
+    }
     auto connection = nexor::db::sqlite::openTrusted(database, user);
-    if (fresh || database == ":memory:") nexor::database::createSchema(*connection);
+    if (fresh || memory) nexor::database::createSchema(*connection);
+    if (fresh) std::cerr << "nexor-sql: " << database << " did not exist: created a new database with the schema\n";
     nexor::db::dialect::installOracleDialect();
     for (const auto& statement : statements) printResult(connection->execute(statement));
     std::cout.flush();

@@ -1,5 +1,6 @@
 #include "platform/db/datetime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,6 +54,12 @@ bool isValidDate(int year, int month, int day) {
   return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
+bool isWithinDateRange(DateTime value) {
+  static const double first = encodeDate(1, 1, 1).days;
+  static const double afterLast = encodeDate(10000, 1, 1).days;
+  return value.days >= first && value.days < afterLast;
+}
+
 int daysInMonth(int year, int month) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -70,7 +77,10 @@ DateTime encodeDateTime(const CivilDateTime& c) {
 }
 
 CivilDateTime decodeDateTime(DateTime value) {
-  std::int64_t total = std::llround(value.days * kMsPerDay);
+  // About a million years either way: the milliseconds stay well within 64 bits.
+  constexpr double kFarthest = 4e8;
+  double days = std::isnan(value.days) ? 0 : std::clamp(value.days, -kFarthest, kFarthest);
+  std::int64_t total = std::llround(days * kMsPerDay);
   std::int64_t day = total >= 0 ? total / kMsPerDay : -((-total + kMsPerDay - 1) / kMsPerDay);
   std::int64_t ms = total - day * kMsPerDay;
   CivilDateTime c;

@@ -16,9 +16,12 @@ struct CivilDateTime {
 
 DateTime encodeDate(int year, int month, int day);
 DateTime encodeDateTime(const CivilDateTime& civil);
-// Splits a day number into calendar fields, rounding to the millisecond.
+// Splits a day number into calendar fields, rounding to the millisecond. Day numbers far outside
+// the date range are taken at the nearest end of what the fields can hold.
 CivilDateTime decodeDateTime(DateTime value);
 bool isValidDate(int year, int month, int day);
+// Whether a day number falls within the years 1 to 9999, the dates the calendar functions hold.
+bool isWithinDateRange(DateTime value);
 int daysInMonth(int year, int month);
 
 // "dd/mm/yyyy"

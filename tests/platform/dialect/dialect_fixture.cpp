@@ -106,6 +106,19 @@ void oraStoreNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_double(ctx, d);
 }
 
+template <bool Multiply>
+void chain(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  double total = Multiply ? 1 : 0;
+  bool whole = true;
+  for (int i = 0; i < argc; ++i) {
+    if (isNull(argv[i])) return sqlite3_result_null(ctx);
+    whole = whole && sqlite3_value_type(argv[i]) == SQLITE_INTEGER;
+    total = Multiply ? total * sqlite3_value_double(argv[i]) : total + sqlite3_value_double(argv[i]);
+  }
+  if (whole) return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(total));
+  sqlite3_result_double(ctx, total);
+}
+
 void firstArgument(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (argc == 0) return sqlite3_result_null(ctx);
   sqlite3_result_value(ctx, argv[0]);
@@ -153,12 +166,14 @@ void registerStandIns(sqlite3* db) {
                            "ora_last_day",   "ora_months_between", "ora_mod",          "ora_power",
                            "ora_floor",      "ora_ceil",           "ora_sign",         "ora_abs",
                            "ora_store_date", "ora_call",           "ora_sys_context",  "ora_dec",
-                           "ora_seconds"})
+                           "ora_seconds",    "ora_date_seconds",   "ora_store_char"})
     fn(name, firstArgument);
   fn("ora_num", oraNum);
   fn("ora_text", oraText);
   fn("ora_concat", oraConcat);
   fn("ora_div", oraDiv);
+  fn("ora_add", chain<false>);
+  fn("ora_mul", chain<true>);
   fn("ora_like", oraLike);
   fn("ora_nvl", oraNvl);
   fn("ora_store_text", oraStoreText);

@@ -66,15 +66,15 @@ const std::vector<Case>& cases() {
        {"IN (1501, 2501, 1.5)"}},
       {"SELECT 1 FROM NEXOR_VEN.PEDIDO P WHERE P.DATA_EMISSAO BETWEEN :D1 AND :D2 + 1",
        {textBind("D1"), dateBind("D2")},
-       {"(\"P\".\"DATA_EMISSAO\" BETWEEN ora_date(?1) AND ora_seconds(?2 + 1))"}},
+       {"(\"P\".\"DATA_EMISSAO\" BETWEEN ora_date(?1) AND ora_date_seconds((?2 + 1)))"}},
       {"SELECT 1 FROM NEXOR_VEN.PEDIDO WHERE DATA_EMISSAO >= (sysdate - 1) AND trunc(DATA_EMISSAO) >= "
        "trunc(sysdate)-90",
        {},
-       {"ora_seconds(ora_sysdate() - 1)",
-        "(ora_trunc_date(\"PEDIDO\".\"DATA_EMISSAO\") >= ora_seconds(ora_trunc_date(ora_sysdate()) - 90))"}},
+       {"ora_date_seconds((ora_sysdate() - 1))",
+        "(ora_trunc_date(\"PEDIDO\".\"DATA_EMISSAO\") >= ora_date_seconds((ora_trunc_date(ora_sysdate()) - 90)))"}},
       {"SELECT NVL(SUM(QUANTIDADE),0) - :QTDE totalExportado FROM NEXOR_VEN.ITEM_PEDIDO",
        {textBind("QTDE")},
-       {"ora_dec(ora_nvl(ora_dec(sum(\"ITEM_PEDIDO\".\"QUANTIDADE\")), 0) - ora_num(?1)) AS \"TOTALEXPORTADO\""}},
+       {"ora_add(ora_nvl(ora_dec(sum(\"ITEM_PEDIDO\".\"QUANTIDADE\")), 0), (- ora_num(?1))) AS \"TOTALEXPORTADO\""}},
       {"SELECT NVL(CODIGO_OBJETO_CUSTO,0) C FROM NEXOR_VEN.ROMANEIO",
        {},
        {"ifnull(\"ROMANEIO\".\"CODIGO_OBJETO_CUSTO\", '0')"}},
@@ -127,10 +127,10 @@ const std::vector<Case>& cases() {
        "QUANTIDADE",
        {},
        {"ora_dec(sum((\"ITEM_PEDIDO\".\"QUANTIDADE\" * 1.1))) AS \"A\"",
-        "ora_dec(sum(DISTINCT ora_dec(\"ITEM_PEDIDO\".\"QUANTIDADE\" - 1))) AS \"B\"",
-        "ora_dec(ora_dec(\"ITEM_PEDIDO\".\"QUANTIDADE\" + 0.1) - 0.2) AS \"C\"",
+        "ora_dec(sum(DISTINCT ora_add(\"ITEM_PEDIDO\".\"QUANTIDADE\", (- 1)))) AS \"B\"",
+        "ora_add(\"ITEM_PEDIDO\".\"QUANTIDADE\", 0.1, (- 0.2)) AS \"C\"",
         "ora_dec(sum(CASE \"ITEM_PEDIDO\".\"SEQUENCIAL_PEDIDO\" WHEN 1 THEN (\"ITEM_PEDIDO\".\"QUANTIDADE\" * 2) END))",
-        "ora_dec(sum(CASE WHEN (ora_dec(\"ITEM_PEDIDO\".\"QUANTIDADE\" * 3) = 0.9) THEN "
+        "ora_dec(sum(CASE WHEN (ora_mul(\"ITEM_PEDIDO\".\"QUANTIDADE\", 3) = 0.9) THEN "
         "(\"ITEM_PEDIDO\".\"QUANTIDADE\" + 1) ELSE 0 END))"}},
       // Operators: real division, fully parenthesised comparisons, LIKE with typed operands.
       {"SELECT QUANTIDADE / NVL(QUANTIDADE, 0) Q FROM NEXOR_VEN.ITEM_PEDIDO WHERE NOT QUANTIDADE != 1 OR "
@@ -182,7 +182,7 @@ const std::vector<Case>& cases() {
       {"SELECT (rownum-1) num_linha, X.SEQUENCIAL_ITEM_PEDIDO FROM (SELECT SEQUENCIAL_ITEM_PEDIDO FROM "
        "NEXOR_VEN.ITEM_PEDIDO ORDER BY SEQUENCIAL_ITEM_PEDIDO) X",
        {},
-       {"(ROW_NUMBER() OVER () - 1) AS \"NUM_LINHA\""}},
+       {"ora_add(ROW_NUMBER() OVER (), (- 1)) AS \"NUM_LINHA\""}},
       {"SELECT NAME FROM NEXOR.NEXOR_SESSION WHERE ROWNUM < :N",
        {numberBind("N")},
        {"LIMIT (CAST(?1 AS INTEGER) - 1)"}},

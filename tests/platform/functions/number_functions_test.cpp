@@ -24,33 +24,53 @@ TEST(OracleNumberFunctions, DivisionIsRealAndRefusesAZeroDivisor) {
                    });
 }
 
-// The rewriter wraps every sum, difference, product and SUM/AVG in ora_dec, one operation at a time.
-TEST(OracleNumberFunctions, DecimalValueDropsBinaryNoiseAndKeepsWholeNumbers) {
+// The rewriter prints a chain of sums and differences as one ora_add, of products as one ora_mul,
+// and wraps SUM/AVG in ora_dec: decimal after each step, whole numbers exact in 64 bits.
+TEST(OracleNumberFunctions, SumsAndProductsAreDecimalAndWholeNumbersExactOrRefused) {
   SqliteProbe probe;
   expectAll(probe, {
+                       {"ora_add(0.1, 0.2)", "r0.3"},
+                       {"ora_add(0.1, 0.2) = 0.3", "1"},
+                       {"ora_mul(1.1, 3)", "r3.3"},
+                       {"ora_add(0.3, -0.1, -0.2)", "0"},
+                       {"ora_mul(100, 1.1)", "110"},
+                       {"ora_add('2,5', 1)", "r3.5"},
+                       {"ora_add(1, NULL, 2)", "NULL"},
+                       {"ora_add(9007199254740993, 0)", "9007199254740993"},
+                       {"ora_add(9223372036854775806, 1)", "9223372036854775807"},
+                       {"ora_add(9223372036854775807, 1)", "ORA-01426: numeric overflow"},
+                       {"ora_mul(4294967296, 4294967296)", "ORA-01426: numeric overflow"},
+                       {"ora_mul(1e100, 1e100)", "ORA-01426: numeric overflow"},
                        {"ora_dec(0.1 + 0.2)", "r0.3"},
-                       {"ora_dec(0.1 + 0.2) = 0.3", "1"},
-                       {"ora_dec(1.1 * 3)", "r3.3"},
-                       {"ora_dec(ora_dec(0.3 - 0.1) - 0.2)", "0"},
-                       {"ora_dec(100 * 1.1)", "110"},
                        {"ora_dec(9007199254740993)", "9007199254740993"},
                        {"ora_dec(-12.345678901234567)", "r-12.3456789012346"},
+                       {"ora_dec(1e130)", "ORA-01426: numeric overflow"},
+                       {"ora_div(1e100, 1e-100)", "ORA-01426: numeric overflow"},
                        {"ora_dec(NULL)", "NULL"},
                    });
 }
 
-// The rewriter wraps date arithmetic in ora_seconds: dates and day counts of whole seconds.
+// The rewriter wraps date arithmetic in ora_seconds (day counts) or ora_date_seconds (dates, which
+// stay within the years 1 to 9999): whole seconds.
 TEST(OracleNumberFunctions, DateArithmeticKeepsWholeSeconds) {
   SqliteProbe probe;
-  expectAll(probe, {
-                       // One hour after midnight is one hour: the plain difference is 0.04166666666424135.
-                       {"ora_seconds((45365 + 3600.0 / 86400) - 45365) >= 1.0 / 24", "1"},
-                       {"ora_seconds((45367 + 45000.0 / 86400) - (45365 + 30000.0 / 86400))", "r2.173611111111111"},
-                       {"ora_seconds(45366.4375 - 45365.1)", "r1.3375"},
-                       {"ora_seconds(45366 + 0.4 / 86400)", "45366"},
-                       {"ora_seconds(45366 + 1.6 / 86400) = 45366 + 2.0 / 86400", "1"},
-                       {"ora_seconds(NULL)", "NULL"},
-                   });
+  expectAll(
+      probe,
+      {
+          // One hour after midnight is one hour: the plain difference is 0.04166666666424135.
+          {"ora_seconds((45365 + 3600.0 / 86400) - 45365) >= 1.0 / 24", "1"},
+          {"ora_seconds((45367 + 45000.0 / 86400) - (45365 + 30000.0 / 86400))", "r2.173611111111111"},
+          {"ora_seconds(45366.4375 - 45365.1)", "r1.3375"},
+          {"ora_seconds(45366 + 0.4 / 86400)", "45366"},
+          {"ora_seconds(45366 + 1.6 / 86400) = 45366 + 2.0 / 86400", "1"},
+          {"ora_seconds(NULL)", "NULL"},
+          {"ora_date_seconds(45366 + 1.6 / 86400) = 45366 + 2.0 / 86400", "1"},
+          {"ora_date_seconds(2958465.5)", "r2958465.5"},  // 31/12/9999 12:00
+          {"ora_date_seconds(2958466)", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+          {"ora_date_seconds(45366 + 1e15)", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+          {"ora_date_seconds(-693594)", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+          {"ora_date_seconds(NULL)", "NULL"},
+      });
 }
 
 TEST(OracleNumberFunctions, RaisingFunctionsRunOnlyInTheBranchTaken) {

@@ -123,6 +123,10 @@ Error mapSqliteError(int extendedCode, const std::string& message, const FailedS
       return Error::oracle(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     case SQLITE_ERROR:
       if (message.rfind("no such table: ", 0) == 0) return Error::oracle(942, "table or view does not exist");
+      // What SQLite cannot nest: calls within calls, CASE within CASE, a few dozen levels deep.
+      if (message == "parser stack overflow" || message.rfind("Expression tree is too large", 0) == 0)
+        return Error::oracle(3095, "expression level is too deep");
+      if (message == "integer overflow") return Error::oracle(1426, "numeric overflow");
       if (message.rfind("no such column: ", 0) == 0) {
         // Appended rather than "\"" + temporary: GCC 12 at -O2 warns falsely (-Wrestrict) on that form.
         std::string text(1, '"');

@@ -176,12 +176,22 @@ DeclaredType parseDeclaredType(std::string_view declared) {
   return out;
 }
 
+namespace {
+
+// Whole numbers a double holds exactly; larger ones stay 64-bit integers rather than round.
+constexpr std::int64_t kExactInDouble = 9007199254740992;  // 2^53
+
+bool exactInDouble(std::int64_t v) { return v >= -kExactInDouble && v <= kExactInDouble; }
+
+}  // namespace
+
 Value columnValueAs(sqlite3_stmt* stmt, int column, FieldType type) {
   switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_NULL:
       return Value();
     case SQLITE_INTEGER:
-      if (type == FieldType::Float) return Value(static_cast<double>(sqlite3_column_int64(stmt, column)));
+      if (type == FieldType::Float && exactInDouble(sqlite3_column_int64(stmt, column)))
+        return Value(static_cast<double>(sqlite3_column_int64(stmt, column)));
       if (type == FieldType::DateTime) return Value(DateTime{static_cast<double>(sqlite3_column_int64(stmt, column))});
       break;
     case SQLITE_FLOAT:
@@ -197,7 +207,7 @@ Value columnValueAs(sqlite3_stmt* stmt, int column, FieldType type) {
 Value conformValue(Value value, FieldType type) {
   switch (type) {
     case FieldType::Float:
-      if (value.type() == ValueType::Integer) return Value(value.toFloat());
+      if (value.type() == ValueType::Integer && exactInDouble(value.toInteger())) return Value(value.toFloat());
       return value;
     case FieldType::DateTime:
       if (value.isNumber()) return Value(DateTime{value.toFloat()});

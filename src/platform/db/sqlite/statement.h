@@ -56,8 +56,9 @@ struct DeclaredType {
 };
 DeclaredType parseDeclaredType(std::string_view declared);
 
-// Converts a fetched value to the column's type: numbers of Float columns as double, day numbers
-// of DateTime columns as DateTime, numbers of Text columns as their text.
+// Converts a fetched value to the column's type: numbers of Float columns as double (whole numbers
+// beyond a double's exact range stay integers), day numbers of DateTime columns as DateTime,
+// numbers of Text columns as their text.
 Value conformValue(Value value, FieldType type);
 // A column's value already in the shape `type` asks for (conformValue without the detour).
 Value columnValueAs(sqlite3_stmt* stmt, int column, FieldType type);

@@ -1,7 +1,8 @@
 #pragma once
 // The parsed form of the Oracle statements the rewriter handles. Names are folded: unquoted ones
 // upper case, quoted ones as written. Offsets point into the statement text, for comments and for
-// naming unaliased select items.
+// naming unaliased select items. Operator chains are flat (a + b - c is one node), so a long sum
+// is no deep tree.
 
 #include <cstddef>
 #include <memory>
@@ -24,7 +25,7 @@ enum class ExprKind {
   Name,      // path; `outer` for a (+) marker
   Call,      // path(args), `star` for COUNT(*), `distinct`, optional window
   Unary,     // text "-" or "+", args[0]
-  Binary,    // text "+", "-", "*", "/", "||"
+  Binary,    // a chain of one precedence: args[0] ops[0] args[1] ops[1] ... ("+", "-", "||" or "*", "/")
   Compare,   // text "=", "<>", "<", ">", "<=", ">="
   And,       // args
   Or,        // args
@@ -56,6 +57,7 @@ struct Expr {
   std::string text;
   NamePath path;
   std::vector<ExprPtr> args;
+  std::vector<std::string> ops;  // Binary: ops[i] joins args[i] and args[i + 1]
   QueryPtr query;
   std::unique_ptr<Window> over;
   bool outer = false;

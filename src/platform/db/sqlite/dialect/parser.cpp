@@ -5,6 +5,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
+#include "platform/db/sqlite/dialect/nesting.h"
 
 namespace nexor::db::dialect {
 
@@ -131,6 +132,7 @@ class Parser {
 
   // ---- queries
   QueryPtr query() {
+    NestingLevel nesting(depth_);
     auto q = std::make_unique<Query>();
     q->begin = peek().begin;
     if (acceptWord("WITH")) {
@@ -405,7 +407,10 @@ class Parser {
   }
 
   // ---- expressions, by Oracle precedence: OR, AND, NOT, comparison, + - ||, * /, unary.
-  ExprPtr expr() { return orExpr(); }
+  ExprPtr expr() {
+    NestingLevel nesting(depth_);
+    return orExpr();
+  }
 
   ExprPtr orExpr() {
     std::size_t begin = peek().begin;
@@ -430,6 +435,7 @@ class Parser {
   ExprPtr notExpr() {
     std::size_t begin = peek().begin;
     if (acceptWord("NOT")) {
+      NestingLevel nesting(depth_);
       auto e = make(ExprKind::Not, begin);
       e->args.push_back(notExpr());
       return finish(std::move(e));
@@ -511,35 +517,33 @@ class Parser {
     return left;
   }
 
-  ExprPtr additive() {
+  // One chain node for operands joined by the operators of one precedence.
+  template <typename Operand>
+  ExprPtr chain(std::initializer_list<std::string_view> operators, Operand operand) {
     std::size_t begin = peek().begin;
-    ExprPtr left = multiplicative();
-    while (isSymbol("+") || isSymbol("-") || isSymbol("||")) {
-      auto e = make(ExprKind::Binary, begin);
-      e->text = next().text;
-      e->args.push_back(std::move(left));
-      e->args.push_back(multiplicative());
-      left = finish(std::move(e));
+    ExprPtr first = (this->*operand)();
+    auto isOperator = [&] {
+      for (std::string_view op : operators)
+        if (isSymbol(op)) return true;
+      return false;
+    };
+    if (!isOperator()) return first;
+    auto e = make(ExprKind::Binary, begin);
+    e->args.push_back(std::move(first));
+    while (isOperator()) {
+      e->ops.push_back(next().text);
+      e->args.push_back((this->*operand)());
     }
-    return left;
+    return finish(std::move(e));
   }
 
-  ExprPtr multiplicative() {
-    std::size_t begin = peek().begin;
-    ExprPtr left = unary();
-    while (isSymbol("*") || isSymbol("/")) {
-      auto e = make(ExprKind::Binary, begin);
-      e->text = next().text;
-      e->args.push_back(std::move(left));
-      e->args.push_back(unary());
-      left = finish(std::move(e));
-    }
-    return left;
-  }
+  ExprPtr additive() { return chain({"+", "-", "||"}, &Parser::multiplicative); }
+  ExprPtr multiplicative() { return chain({"*", "/"}, &Parser::unary); }
 
   ExprPtr unary() {
     std::size_t begin = peek().begin;
     if (isSymbol("-") || isSymbol("+")) {
+      NestingLevel nesting(depth_);
       auto e = make(ExprKind::Unary, begin);
       e->text = next().text;
       e->args.push_back(unary());
@@ -679,6 +683,7 @@ class Parser {
   std::vector<const Token*> tokens_;
   std::size_t pos_ = 0;
   std::size_t lastEnd_ = 0;
+  int depth_ = 0;  // levels of expressions, queries and statement lists being read
 };
 
 }  // namespace

@@ -91,14 +91,15 @@ struct Printer {
   // printer_expr.cpp
   Typed expr(const Expr& e, Scope& scope);
   Typed name(const Expr& e, Scope& scope);
-  Typed concat(const Expr& e, Scope& scope);
-  Typed arithmetic(const Expr& e, Scope& scope);
   Typed caseExpr(const Expr& e, Scope& scope);
   Typed scalarSubquery(const Expr& e, Scope& scope);
   Typed routineCall(const Expr& e, const Routine& routine, Scope& scope);
   std::string window(const Window& w, Scope& scope);
   // ORDER BY terms with Oracle's NULL placement made explicit.
   std::string orderList(const std::vector<OrderItem>& items, Scope& scope);
+
+  // printer_chains.cpp
+  Typed operatorChain(const Expr& e, Scope& scope);
 
   // printer_functions.cpp
   Typed call(const Expr& e, Scope& scope);

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "platform/db/sql_params.h"
+#include "platform/db/sqlite/dialect/number_literal.h"
 #include "platform/db/sqlite/dialect/printer.h"
 
 namespace nexor::db::dialect {
@@ -153,6 +154,7 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
   Typed t;
   switch (e.kind) {
     case ExprKind::Number:
+      readNumberLiteral(e.text);  // SQLite would round or overflow what NUMBER cannot hold
       t.sql = e.text;
       t.type = SqlType::Number;
       t.integerLiteral = e.text.find_first_not_of("0123456789") == std::string::npos;
@@ -196,7 +198,7 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       break;
     }
     case ExprKind::Binary:
-      t = e.text == "||" ? concat(e, scope) : arithmetic(e, scope);
+      t = operatorChain(e, scope);
       break;
     case ExprKind::Compare: {
       Typed a = expr(*e.args[0], scope);
@@ -392,72 +394,6 @@ Typed Printer::name(const Expr& e, Scope& scope) {
     }
   }
   invalidIdentifier(path);
-}
-
-Typed Printer::concat(const Expr& e, Scope& scope) {
-  // a || b || c is one ora_concat call: NULL counts as '', an empty result is NULL.
-  std::vector<const Expr*> operands;
-  std::vector<const Expr*> pending{&e};
-  while (!pending.empty()) {
-    const Expr* x = pending.back();
-    pending.pop_back();
-    if (x->kind == ExprKind::Binary && x->text == "||") {
-      pending.push_back(x->args[1].get());
-      pending.push_back(x->args[0].get());
-    } else {
-      operands.push_back(x);
-    }
-  }
-  Typed t;
-  t.type = SqlType::Text;
-  t.sql = "ora_concat(";
-  int size = 0;
-  for (std::size_t i = 0; i < operands.size(); ++i) {
-    Typed part = asText(expr(*operands[i], scope));
-    t.sql += (i ? ", " : "") + part.sql;
-    size += part.size;
-    t.aggregate = t.aggregate || part.aggregate;
-  }
-  t.sql += ")";
-  t.size = std::min(size, 4000);
-  return t;
-}
-
-Typed Printer::arithmetic(const Expr& e, Scope& scope) {
-  Typed a = expr(*e.args[0], scope);
-  Typed b = expr(*e.args[1], scope);
-  const std::string& op = e.text;
-  const bool dates = (op == "+" || op == "-") && (a.type == SqlType::Date || b.type == SqlType::Date);
-  SqlType result = SqlType::Number;
-  if (dates) {
-    // Day numbers make date arithmetic plain arithmetic; only text operands convert.
-    if (a.type == SqlType::Text) a = asNumber(std::move(a));
-    if (b.type == SqlType::Text) b = asNumber(std::move(b));
-    if (op == "+" || a.type != SqlType::Date)
-      result = SqlType::Date;
-    else if (b.type == SqlType::Date)
-      result = SqlType::Number;
-    else
-      result = SqlType::Date;
-  } else {
-    a = asNumber(std::move(a));
-    b = asNumber(std::move(b));
-  }
-  Typed t;
-  t.type = result;
-  t.aggregate = a.aggregate || b.aggregate;
-  // Oracle divides exactly; SQLite would divide integers as integers and give NULL for zero.
-  if (op == "/")
-    t.sql = "ora_div(" + a.sql + ", " + b.sql + ")";
-  else if (dates)
-    t.sql = "ora_seconds(" + a.sql + " " + op + " " + b.sql + ")";
-  else {
-    // Oracle adds decimals: 0.1 + 0.2 is 0.3, never the double 0.30000000000000004.
-    t.unrounded = "(" + forTotal(a) + " " + op + " " + forTotal(b) + ")";
-    t.sql = "ora_dec(" + a.sql + " " + op + " " + b.sql + ")";
-    t.roundedSql = t.sql;
-  }
-  return t;
 }
 
 Typed Printer::caseExpr(const Expr& e, Scope& scope) {

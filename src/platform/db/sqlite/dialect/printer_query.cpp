@@ -1,6 +1,7 @@
 #include <set>
 
 #include "platform/db/sql_params.h"
+#include "platform/db/sqlite/dialect/number_literal.h"
 #include "platform/db/sqlite/dialect/printer.h"
 #include "platform/db/sqlite/object_names.h"
 
@@ -339,7 +340,7 @@ struct BlockPrinter {
     }
     if (op != "<=" && op != "<") return std::nullopt;
     if (literal) {
-      long long n = std::stoll(bound->text);
+      long long n = readNumberLiteral(bound->text).integer;
       return std::to_string(op == "<" ? std::max(0LL, n - 1) : n);
     }
     std::string value = "CAST(" + asNumber(p.expr(*bound, scope)).sql + " AS INTEGER)";

@@ -1,5 +1,9 @@
-// ROUND/TRUNC of dates, ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN on day numbers.
+// Date arithmetic results, ROUND/TRUNC of dates, ADD_MONTHS, LAST_DAY, MONTHS_BETWEEN on day numbers.
 
+#include <cmath>
+
+#include "platform/db/datetime.h"
+#include "platform/db/error.h"
 #include "platform/db/sqlite/dialect/functions/date_arithmetic.h"
 #include "platform/db/sqlite/dialect/functions/function_call.h"
 #include "platform/db/sqlite/dialect/functions/registration.h"
@@ -15,6 +19,15 @@ void roundOrTruncateDate(FunctionCall& call) {
   if (!d || !format) return call.resultNull();
   DateUnit unit = dateUnitOf(*format);
   call.resultDate(Round ? roundDate(*d, unit) : truncateDate(*d, unit));
+}
+
+// A date reached by arithmetic: whole seconds, as Oracle's DATE holds them, within its years.
+void dateSeconds(FunctionCall& call) {
+  auto n = call.number(0);
+  if (!n) return call.resultNull();
+  DateTime d{std::nearbyint(n->toDouble() * 86400.0) / 86400.0};
+  if (!isWithinDateRange(d)) throw Error::oracle(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  call.resultDate(d);
 }
 
 void oraAddMonths(FunctionCall& call) {
@@ -44,6 +57,7 @@ void registerDateFunctions(sqlite3* db, const SessionState* session) {
     defineFunction(db, "ora_round_date", argc, Purity::Raising, sqliteEntry<roundOrTruncateDate<true>>, session);
     defineFunction(db, "ora_trunc_date", argc, Purity::Raising, sqliteEntry<roundOrTruncateDate<false>>, session);
   }
+  defineFunction(db, "ora_date_seconds", 1, Purity::Raising, sqliteEntry<dateSeconds>, session);
   defineFunction(db, "ora_add_months", 2, Purity::Raising, sqliteEntry<oraAddMonths>, session);
   defineFunction(db, "ora_last_day", 1, Purity::Raising, sqliteEntry<oraLastDay>, session);
   defineFunction(db, "ora_months_between", 2, Purity::Raising, sqliteEntry<oraMonthsBetween>, session);

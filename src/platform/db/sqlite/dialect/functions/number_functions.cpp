@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/db/error.h"
 #include "platform/db/rounding.h"
@@ -31,7 +32,7 @@ void divide(FunctionCall& call) {
       a->integer % b->integer == 0)
     return call.resultNumber(Number::ofInteger(a->integer / b->integer));
   // A quotient with a fraction drops the binary noise beyond 15 digits (0.3 / 0.1 is 3).
-  const double q = a->toDouble() / b->toDouble();
+  const double q = withinRange(a->toDouble() / b->toDouble());
   call.resultDouble(q == std::trunc(q) ? q : significant15(q));
 }
 
@@ -45,13 +46,53 @@ void wholeSeconds(FunctionCall& call) {
   call.resultDouble(std::nearbyint(n->real * 86400.0) / 86400.0);
 }
 
-// The decimal value of a sum, difference or product: the double at 15 significant digits, so
-// binary noise never reaches a result or a comparison. Whole numbers pass as they are.
+// The decimal value of a total: the double at 15 significant digits, so binary noise never
+// reaches a result or a comparison. Whole numbers pass as they are.
+Number decimalOf(const Number& n) {
+  if (n.isInteger) return n;
+  return Number::of(significant15(withinRange(n.real)));
+}
+
 void decimal(FunctionCall& call) {
   auto n = call.number(0);
   if (!n) return call.resultNull();
-  if (n->isInteger) return call.resultNumber(*n);
-  call.resultDouble(significant15(n->real));
+  call.resultNumber(decimalOf(*n));
+}
+
+[[noreturn]] void overflow() { throw Error::oracle(1426, "numeric overflow"); }
+
+// Whole numbers stay exact in 64 bits and beyond them are refused; others are decimal after
+// each step, as Oracle's NUMBER is.
+Number sumOf(const Number& a, const Number& b) {
+  if (a.isInteger && b.isInteger) {
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a.integer, b.integer, &r)) overflow();
+    return Number::ofInteger(r);
+  }
+  return decimalOf(Number{false, 0, a.toDouble() + b.toDouble()});
+}
+
+Number productOf(const Number& a, const Number& b) {
+  if (a.isInteger && b.isInteger) {
+    std::int64_t r = 0;
+    if (__builtin_mul_overflow(a.integer, b.integer, &r)) overflow();
+    return Number::ofInteger(r);
+  }
+  return decimalOf(Number{false, 0, a.toDouble() * b.toDouble()});
+}
+
+// ora_add(a, b, ...) and ora_mul(a, b, ...): a chain of sums or products, from the left. NULL
+// when any operand is.
+template <Number (*Step)(const Number&, const Number&)>
+void chain(FunctionCall& call) {
+  std::optional<Number> total;
+  for (int i = 0; i < call.argumentCount(); ++i) {
+    auto n = call.number(i);
+    if (!n) return call.resultNull();
+    total = total ? Step(*total, *n) : decimalOf(*n);
+  }
+  if (!total) throw Error::oracle(938, "not enough arguments for function");
+  call.resultNumber(*total);
 }
 
 // ROUND and TRUNC share the shape: whole numbers at d >= 0 are already there.
@@ -95,9 +136,7 @@ void power(FunctionCall& call) {
   double x = a->toDouble(), y = b->toDouble();
   if (x < 0 && y != std::trunc(y))
     throw Error::oracle(1428, "argument '" + numberText(*a, call.nls()) + "' is out of range");
-  double r = std::pow(x, y);
-  if (!std::isfinite(r)) throw Error::oracle(1426, "numeric overflow");
-  call.resultDouble(r);
+  call.resultDouble(withinRange(std::pow(x, y)));
 }
 
 double floorOf(double v) { return std::floor(v); }
@@ -159,6 +198,8 @@ void extreme(FunctionCall& call) {
 void registerNumberFunctions(sqlite3* db, const SessionState* session) {
   defineFunction(db, "ora_div", 2, Purity::Raising, sqliteEntry<divide>, session);
   defineFunction(db, "ora_dec", 1, Purity::Deterministic, sqliteEntry<decimal>, session);
+  defineFunction(db, "ora_add", -1, Purity::Deterministic, sqliteEntry<chain<sumOf>>, session);
+  defineFunction(db, "ora_mul", -1, Purity::Deterministic, sqliteEntry<chain<productOf>>, session);
   defineFunction(db, "ora_seconds", 1, Purity::Deterministic, sqliteEntry<wholeSeconds>, session);
   for (int argc : {1, 2}) {
     defineFunction(db, "ora_round", argc, Purity::Raising, sqliteEntry<roundOrTruncate<true>>, session);

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/dialect/functions/oracle_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -12,10 +13,35 @@ namespace nexor::db::dialect {
 namespace {
 
 constexpr double kExactIntegerLimit = 9007199254740992.0;  // 2^53
+constexpr double kNumberLimit = 1e126;                     // NUMBER holds less than this in magnitude
 
 [[noreturn]] void invalidNumber() { throw Error::oracle(1722, "invalid number"); }
+[[noreturn]] void numericOverflow() { throw Error::oracle(1426, "numeric overflow"); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal exponent of a number written as [-]digits[.digits][e[+-]digits]: 0.D x 10^result,
+// D starting with its first significant digit. Positive for magnitudes of 1 and more.
+long long magnitudeExponent(std::string_view c) {
+  const std::size_t e = c.find('e');
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = c.substr(e + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    for (char d : digits) exponent = std::min<long long>(exponent * 10 + (d - '0'), 1'000'000'000);
+    if (negative) exponent = -exponent;
+  }
+  std::string_view mantissa = c.substr(0, e);
+  if (!mantissa.empty() && mantissa.front() == '-') mantissa.remove_prefix(1);
+  const std::size_t point = mantissa.find('.');
+  std::string_view integer = mantissa.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+  const std::size_t significant = integer.find_first_not_of('0');
+  if (significant != std::string_view::npos) return static_cast<long long>(integer.size() - significant) + exponent;
+  const std::size_t zeros = fraction.find_first_not_of('0');
+  return -static_cast<long long>(zeros == std::string_view::npos ? fraction.size() : zeros) + exponent;
+}
 
 }  // namespace
 
@@ -23,6 +49,11 @@ Number Number::of(double v) {
   if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= kExactIntegerLimit)
     return ofInteger(static_cast<std::int64_t>(v));
   return Number{false, 0, v};
+}
+
+double withinRange(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= kNumberLimit) numericOverflow();
+  return v;
 }
 
 double significant15(double v) {
@@ -78,18 +109,19 @@ std::optional<Number> parseNumberText(std::string_view text, const Nls& nls) {
   }
   if (i != body.size()) invalidNumber();
 
-  if (whole && digits <= 18) {
+  if (whole) {
+    // Whole numbers are exact in 64 bits; a double would round longer ones silently.
     std::int64_t v = 0;
-    std::from_chars(c.data(), c.data() + c.size(), v);
+    if (std::from_chars(c.data(), c.data() + c.size(), v).ec != std::errc()) numericOverflow();
     return Number::ofInteger(v);
   }
   double v = 0;
-  auto res = std::from_chars(c.data(), c.data() + c.size(), v);
-  if (res.ec == std::errc::result_out_of_range) {
-    if (std::fabs(v) > 1) throw Error::oracle(1426, "numeric overflow");
+  if (std::from_chars(c.data(), c.data() + c.size(), v).ec == std::errc::result_out_of_range) {
+    // Too small is zero in Oracle too; too large cannot be held.
+    if (magnitudeExponent(c) > 0) numericOverflow();
     return Number::ofInteger(0);
   }
-  return Number::of(v);
+  return Number::of(withinRange(v));
 }
 
 std::string numberText(const Number& n, const Nls& nls) {

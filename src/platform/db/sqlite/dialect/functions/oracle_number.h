@@ -36,4 +36,7 @@ std::string numberText(const Number& n, const Nls& nls);
 // (0.1 + 0.2 = 0.30000000000000004) never reaches a result.
 double significant15(double v);
 
+// The value when Oracle's NUMBER can hold it (below 1E126 in magnitude); ORA-01426 otherwise.
+double withinRange(double v);
+
 }  // namespace nexor::db::dialect

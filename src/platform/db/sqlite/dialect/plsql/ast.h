@@ -36,7 +36,8 @@ enum class ExprKind {
   Bind,          // a host parameter
   Call,          // name(args)
   Unary,         // -, +, NOT
-  Binary,        // + - * / || = <> < > <= >= AND OR
+  Binary,        // a chain of one precedence, `ops[i]` joining operands i and i + 1: + - ||, * /, AND, OR; or
+                 // one comparison (= <> < > <= >=) or **
   IsNull,        // x IS [NOT] NULL
   Like,          // x [NOT] LIKE p [ESCAPE e]
   Between,       // x [NOT] BETWEEN a AND b
@@ -51,7 +52,8 @@ struct Expr {
   Value literal;
   bool boolean = false;
   std::vector<std::string> path;  // Name and Call; Bind: the name; SqlAttribute: the attribute
-  std::string op;
+  std::string op;                 // Unary
+  std::vector<std::string> ops;   // Binary
   bool negated = false;
   std::vector<ExprPtr> operands;  // Case: selector (or null), then WHEN/THEN pairs, then ELSE (or null)
   std::vector<Argument> args;

@@ -625,14 +625,31 @@ std::string Interpreter::buildSql(const SqlText& sql, BindList& binds) {
 bool Interpreter::isTrue(const Expr& e) { return truthy(eval(e)); }
 
 Value Interpreter::logical(const Expr& e) {
-  Value left = eval(*e.operands[0]);
-  bool isAnd = e.op == "AND";
-  // Both sides are three-valued; the right one is skipped once the left decides.
-  if (!left.isNull() && truthy(left) != isAnd) return boolValue(!isAnd);
-  Value right = eval(*e.operands[1]);
-  if (!right.isNull() && truthy(right) != isAnd) return boolValue(!isAnd);
-  if (left.isNull() || right.isNull()) return Value();
-  return boolValue(isAnd);
+  const bool isAnd = e.ops[0] == "AND";
+  // Three-valued; the operands after the one that decides are skipped.
+  bool unknown = false;
+  for (const auto& operand : e.operands) {
+    Value v = eval(*operand);
+    if (v.isNull())
+      unknown = true;
+    else if (truthy(v) != isAnd)
+      return boolValue(!isAnd);
+  }
+  return unknown ? Value() : boolValue(isAnd);
+}
+
+Value Interpreter::binary(const std::string& op, const Value& a, const Value& b) {
+  if (op == "||") return concatenate(a, b, nls());
+  if (op == "+" || op == "-" || op == "*" || op == "/" || op == "**") return arithmetic(op, a, b, nls());
+  auto order = compare(a, b, nls());
+  if (!order) return Value();
+  int c = *order;
+  if (op == "=") return boolValue(c == 0);
+  if (op == "<>") return boolValue(c != 0);
+  if (op == "<") return boolValue(c < 0);
+  if (op == ">") return boolValue(c > 0);
+  if (op == "<=") return boolValue(c <= 0);
+  return boolValue(c >= 0);
 }
 
 Value Interpreter::eval(const Expr& e) {
@@ -655,20 +672,11 @@ Value Interpreter::eval(const Expr& e) {
       return normalize(operand).isNull() ? Value() : Value(toNumber(operand, nls()));
     }
     case ExprKind::Binary: {
-      if (e.op == "AND" || e.op == "OR") return logical(e);
-      Value a = eval(*e.operands[0]), b = eval(*e.operands[1]);
-      if (e.op == "||") return concatenate(a, b, nls());
-      if (e.op == "+" || e.op == "-" || e.op == "*" || e.op == "/" || e.op == "**")
-        return arithmetic(e.op, a, b, nls());
-      auto order = compare(a, b, nls());
-      if (!order) return Value();
-      int c = *order;
-      if (e.op == "=") return boolValue(c == 0);
-      if (e.op == "<>") return boolValue(c != 0);
-      if (e.op == "<") return boolValue(c < 0);
-      if (e.op == ">") return boolValue(c > 0);
-      if (e.op == "<=") return boolValue(c <= 0);
-      return boolValue(c >= 0);
+      if (e.ops[0] == "AND" || e.ops[0] == "OR") return logical(e);
+      // Chains fold from the left: a - b + c is (a - b) + c.
+      Value result = eval(*e.operands[0]);
+      for (std::size_t i = 0; i < e.ops.size(); ++i) result = binary(e.ops[i], result, eval(*e.operands[i + 1]));
+      return result;
     }
     case ExprKind::IsNull:
       return boolValue(normalize(eval(*e.operands[0])).isNull() != e.negated);

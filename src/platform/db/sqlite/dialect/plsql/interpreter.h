@@ -76,6 +76,7 @@ class Interpreter {
   Value evalCall(const Expr& e);
   Value evalSqlFunction(const std::string& text, BindList binds);
   Value logical(const Expr& e);
+  Value binary(const std::string& op, const Value& a, const Value& b);
 
   Variable* findVariable(const std::string& name);
   Record* findRecord(const std::string& name);

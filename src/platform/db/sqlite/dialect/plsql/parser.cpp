@@ -1,8 +1,10 @@
 #include "platform/db/sqlite/dialect/plsql/parser.h"
 
-#include <charconv>
 #include <set>
 
+#include "platform/db/error.h"
+#include "platform/db/sqlite/dialect/nesting.h"
+#include "platform/db/sqlite/dialect/number_literal.h"
 #include "platform/db/sqlite/dialect/plsql/faults.h"
 
 namespace nexor::db::dialect::plsql {
@@ -17,6 +19,15 @@ std::string Expr::pathText() const {
 }
 
 namespace {
+
+// A numeric literal as the runner holds numbers, a double: whole numbers beyond a double's exact
+// integers are refused, never rounded.
+double literalNumber(const std::string& text) {
+  NumberLiteral n = readNumberLiteral(text);
+  if (!n.whole) return n.real;
+  if (n.integer > 9007199254740992LL) throw Error::oracle(1426, "numeric overflow");
+  return static_cast<double>(n.integer);
+}
 
 bool isStatementEnd(const Token& t) {
   return t.isWord("END") || t.isWord("EXCEPTION") || t.isWord("ELSIF") || t.isWord("ELSE") || t.isWord("WHEN") ||
@@ -265,6 +276,7 @@ class Parser {
   // --- statements -------------------------------------------------------------------------------
 
   StmtList parseStatements() {
+    NestingLevel nesting(depth_);
     StmtList list;
     while (!isStatementEnd(peek())) {
       if (acceptSymbol("<<")) {
@@ -478,28 +490,48 @@ class Parser {
 
   ExprPtr binary(std::string op, ExprPtr left, ExprPtr right) {
     auto e = node(ExprKind::Binary, left->at);
-    e->op = std::move(op);
+    e->ops.push_back(std::move(op));
     e->operands.push_back(std::move(left));
     e->operands.push_back(std::move(right));
     return e;
   }
 
-  ExprPtr parseExpr() { return parseOr(); }
-
-  ExprPtr parseOr() {
-    ExprPtr left = parseAnd();
-    while (acceptWord("OR")) left = binary("OR", std::move(left), parseAnd());
-    return left;
+  // Operands joined by the operators of one precedence, as one node: a long sum is no deep tree.
+  template <typename Accept>
+  ExprPtr chain(ExprPtr (Parser::*operand)(), Accept accept) {
+    ExprPtr first = (this->*operand)();
+    std::string op = accept();
+    if (op.empty()) return first;
+    auto e = node(ExprKind::Binary, first->at);
+    e->operands.push_back(std::move(first));
+    for (; !op.empty(); op = accept()) {
+      e->ops.push_back(op);
+      e->operands.push_back((this->*operand)());
+    }
+    return e;
+  }
+  auto word(std::string_view w) {
+    return [this, w]() { return acceptWord(w) ? std::string(w) : std::string(); };
+  }
+  auto symbols(std::initializer_list<std::string_view> list) {
+    return [this, list]() {
+      for (std::string_view s : list)
+        if (peek().isSymbol(s)) return take().text;
+      return std::string();
+    };
   }
 
-  ExprPtr parseAnd() {
-    ExprPtr left = parseNot();
-    while (acceptWord("AND")) left = binary("AND", std::move(left), parseNot());
-    return left;
+  ExprPtr parseExpr() {
+    NestingLevel nesting(depth_);
+    return parseOr();
   }
+
+  ExprPtr parseOr() { return chain(&Parser::parseAnd, word("OR")); }
+  ExprPtr parseAnd() { return chain(&Parser::parseNot, word("AND")); }
 
   ExprPtr parseNot() {
     if (peek().isWord("NOT")) {
+      NestingLevel nesting(depth_);
       auto e = node(ExprKind::Unary, at(take()));
       e->op = "NOT";
       e->operands.push_back(parseNot());
@@ -562,33 +594,22 @@ class Parser {
     return left;
   }
 
-  ExprPtr parseAdditive() {
-    ExprPtr left = parseMultiplicative();
-    while (peek().isSymbol("+") || peek().isSymbol("-") || peek().isSymbol("||")) {
-      std::string op = take().text;
-      left = binary(op, std::move(left), parseMultiplicative());
-    }
-    return left;
-  }
-
-  ExprPtr parseMultiplicative() {
-    ExprPtr left = parseUnary();
-    while (peek().isSymbol("*") || peek().isSymbol("/")) {
-      std::string op = take().text;
-      left = binary(op, std::move(left), parseUnary());
-    }
-    return left;
-  }
+  ExprPtr parseAdditive() { return chain(&Parser::parseMultiplicative, symbols({"+", "-", "||"})); }
+  ExprPtr parseMultiplicative() { return chain(&Parser::parseUnary, symbols({"*", "/"})); }
 
   ExprPtr parseUnary() {
     if (peek().isSymbol("-") || peek().isSymbol("+")) {
+      NestingLevel nesting(depth_);
       auto e = node(ExprKind::Unary, at(peek()));
       e->op = take().text;
       e->operands.push_back(parseUnary());
       return e;
     }
     ExprPtr base = parsePrimary();
-    if (acceptSymbol("**")) return binary("**", std::move(base), parseUnary());
+    if (acceptSymbol("**")) {
+      NestingLevel nesting(depth_);
+      return binary("**", std::move(base), parseUnary());
+    }
     return base;
   }
 
@@ -598,10 +619,7 @@ class Parser {
     switch (t.kind) {
       case Token::Kind::Number: {
         auto e = node(ExprKind::Literal, position);
-        std::string text = take().text;
-        double value = 0;
-        std::from_chars(text.data(), text.data() + text.size(), value);
-        e->literal = Value(value);
+        e->literal = Value(literalNumber(take().text));
         return e;
       }
       case Token::Kind::String: {
@@ -674,6 +692,7 @@ class Parser {
   }
 
   Program& p_;
+  int depth_ = 0;  // levels of expressions and statement lists being read
   std::size_t i_ = 0;
   int loopDepth_ = 0;
   int handlerDepth_ = 0;

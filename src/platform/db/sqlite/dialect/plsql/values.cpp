@@ -250,6 +250,22 @@ std::optional<int> compare(const Value& rawA, const Value& rawB, const Nls& nls)
   return order(a.toText(), b.toText());
 }
 
+namespace {
+
+// Results Oracle's NUMBER and DATE can hold, or their errors.
+Value number(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 1e126) throw Error::oracle(1426, "numeric overflow");
+  return Value(v);
+}
+
+Value date(double days) {
+  DateTime d{days};
+  if (!isWithinDateRange(d)) throw Error::oracle(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  return Value(d);
+}
+
+}  // namespace
+
 Value arithmetic(std::string_view op, const Value& rawA, const Value& rawB, const Nls& nls) {
   Value a = normalize(rawA), b = normalize(rawB);
   if (a.isNull() || b.isNull()) return Value();
@@ -258,19 +274,19 @@ Value arithmetic(std::string_view op, const Value& rawA, const Value& rawB, cons
   double y = bDate ? b.toDateTime().days : toNumber(b, nls);
   if (op == "+") {
     if (aDate && bDate) throw Error::oracle(975, "date + date not allowed");
-    return aDate || bDate ? Value(DateTime{x + y}) : Value(x + y);
+    return aDate || bDate ? date(x + y) : number(x + y);
   }
   if (op == "-") {
     if (bDate && !aDate) throw Error::oracle(932, "inconsistent datatypes: expected DATE got NUMBER");
-    return aDate && !bDate ? Value(DateTime{x - y}) : Value(x - y);
+    return aDate && !bDate ? date(x - y) : number(x - y);
   }
   if (aDate || bDate) throw Error::oracle(932, "inconsistent datatypes: expected NUMBER got DATE");
-  if (op == "*") return Value(x * y);
+  if (op == "*") return number(x * y);
   if (op == "/") {
     if (y == 0) throw Error::oracle(1476, "divisor is equal to zero");
-    return Value(x / y);
+    return number(x / y);
   }
-  return Value(std::pow(x, y));
+  return number(std::pow(x, y));
 }
 
 Value concatenate(const Value& a, const Value& b, const Nls& nls) {
