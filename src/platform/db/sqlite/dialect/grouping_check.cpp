@@ -59,9 +59,9 @@ class GroupingCheck {
 
   // The same expression as written in GROUP BY: names compared by the column they reach.
   bool same(const Expr& a, const Expr& b) const {
-    if (a.kind != b.kind || a.text != b.text || a.args.size() != b.args.size() || a.negated != b.negated ||
-        a.distinct != b.distinct || a.star != b.star || a.hasOperand != b.hasOperand || a.hasElse != b.hasElse ||
-        a.query || b.query || a.over || b.over)
+    if (a.kind != b.kind || a.text != b.text || a.ops != b.ops || a.args.size() != b.args.size() ||
+        a.negated != b.negated || a.distinct != b.distinct || a.star != b.star || a.hasOperand != b.hasOperand ||
+        a.hasElse != b.hasElse || a.query || b.query || a.over || b.over)
       return false;
     if (a.kind == ExprKind::Name) {
       std::optional<ColumnRef> x = p_.locate(a.path, scope_), y = p_.locate(b.path, scope_);

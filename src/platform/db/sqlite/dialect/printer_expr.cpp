@@ -52,17 +52,14 @@ std::string withoutTrailingBlanks(std::string text) {
   return text;
 }
 
-void makeLiteral(Typed& t, std::string value) {
-  t.sql = textLiteral(value);
-  t.size = static_cast<int>(utf8Length(value));
-  t.literal = std::move(value);
-}
-
+// The text literal with blanks up to `length` characters, in place of the trailing ones it had.
 void padLiteral(Typed& t, std::size_t length) {
   std::string value = withoutTrailingBlanks(t.literal);
   const std::size_t have = utf8Length(value);
   if (have < length) value.append(length - have, ' ');
-  makeLiteral(t, std::move(value));
+  t.sql = textLiteral(value);
+  t.size = static_cast<int>(utf8Length(value));
+  t.literal = std::move(value);
 }
 
 }  // namespace

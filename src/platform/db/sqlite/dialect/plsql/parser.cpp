@@ -497,8 +497,15 @@ class Parser {
   }
 
   // Operands joined by the operators of one precedence, as one node: a long sum is no deep tree.
-  template <typename Accept>
-  ExprPtr chain(ExprPtr (Parser::*operand)(), Accept accept) {
+  ExprPtr chain(ExprPtr (Parser::*operand)(), std::initializer_list<std::string_view> operators) {
+    auto accept = [&]() -> std::string {
+      for (std::string_view op : operators)
+        if (peek().isSymbol(op) || peek().isWord(op)) {
+          take();
+          return std::string(op);
+        }
+      return {};
+    };
     ExprPtr first = (this->*operand)();
     std::string op = accept();
     if (op.empty()) return first;
@@ -510,24 +517,14 @@ class Parser {
     }
     return e;
   }
-  auto word(std::string_view w) {
-    return [this, w]() { return acceptWord(w) ? std::string(w) : std::string(); };
-  }
-  auto symbols(std::initializer_list<std::string_view> list) {
-    return [this, list]() {
-      for (std::string_view s : list)
-        if (peek().isSymbol(s)) return take().text;
-      return std::string();
-    };
-  }
 
   ExprPtr parseExpr() {
     NestingLevel nesting(depth_);
     return parseOr();
   }
 
-  ExprPtr parseOr() { return chain(&Parser::parseAnd, word("OR")); }
-  ExprPtr parseAnd() { return chain(&Parser::parseNot, word("AND")); }
+  ExprPtr parseOr() { return chain(&Parser::parseAnd, {"OR"}); }
+  ExprPtr parseAnd() { return chain(&Parser::parseNot, {"AND"}); }
 
   ExprPtr parseNot() {
     if (peek().isWord("NOT")) {
@@ -594,8 +591,8 @@ class Parser {
     return left;
   }
 
-  ExprPtr parseAdditive() { return chain(&Parser::parseMultiplicative, symbols({"+", "-", "||"})); }
-  ExprPtr parseMultiplicative() { return chain(&Parser::parseUnary, symbols({"*", "/"})); }
+  ExprPtr parseAdditive() { return chain(&Parser::parseMultiplicative, {"+", "-", "||"}); }
+  ExprPtr parseMultiplicative() { return chain(&Parser::parseUnary, {"*", "/"}); }
 
   ExprPtr parseUnary() {
     if (peek().isSymbol("-") || peek().isSymbol("+")) {
