@@ -68,6 +68,14 @@ TEST_F(StatementRules, NextvalGivesOneNumberPerRowWhereverTheRowNamesIt) {
                    ", MAX(NUMERO) - MIN(NUMERO) FROM NEXOR.CLAUSULA_IN WHERE CHAVE IN (64, 66) AND "
                    "TO_CHAR(NUMERO) = CARACTER"),
             "4 | 4 | 2 | 3");
+
+  // A reference some rows skip draws for itself: no number ever reaches two rows.
+  db.connection().execute(
+      "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) SELECT 67, CASE WHEN NUMERO >= 2 THEN "
+      "NEXOR_VEN.SQ_ROMANEIO.NEXTVAL END, NEXOR_VEN.SQ_ROMANEIO.NEXTVAL FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 65");
+  EXPECT_EQ(answer("SELECT COUNT(*), COUNT(DISTINCT N) FROM (SELECT NUMERO N FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 67 "
+                   "UNION ALL SELECT TO_NUMBER(CARACTER) FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 67) WHERE N IS NOT NULL"),
+            "5 | 5");
 }
 
 TEST_F(StatementRules, CharColumnsAndLiteralsCompareBlankPadded) {

@@ -156,11 +156,13 @@ struct Printer {
   std::vector<bool> emitted;
   std::vector<std::pair<std::size_t, std::size_t>> commentRanges;
   std::vector<CommonTableDef> commonTables;
-  // NEXTVAL references by sequence, as printed so far. A sequence named more than once gives one
-  // number per row: its references print with their position and the statement's token.
-  std::map<std::string, int> nextvalReferences;
+  // NEXTVAL references by sequence, as printed so far, outside CASE, DECODE and COALESCE: those
+  // every row evaluates. A sequence named so more than once gives one number per row: these
+  // references print with their position and the statement's token.
+  std::map<std::string, int> everyRowReferences;
   std::set<std::string> repeatedSequences;
   std::int64_t statementToken = 0;
+  int conditionalDepth = 0;  // inside a CASE, DECODE or COALESCE being printed
 };
 
 // Refuses a grouped block's select item, HAVING or ORDER BY term that is neither grouped nor

@@ -184,9 +184,13 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
     case ExprKind::Name:
       t = name(e, scope);
       break;
-    case ExprKind::Call:
+    case ExprKind::Call: {
+      const bool lazy = e.path.size() == 1 && (e.path[0] == "DECODE" || e.path[0] == "COALESCE");
+      conditionalDepth += lazy;
       t = call(e, scope);
+      conditionalDepth -= lazy;
       break;
+    }
     case ExprKind::Unary: {
       Typed operand = asNumber(expr(*e.args[0], scope));
       t.sql = "(" + e.text + " " + operand.sql + ")";
@@ -295,9 +299,12 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
     case ExprKind::Subquery:
       t = scalarSubquery(e, scope);
       break;
-    case ExprKind::Case:
+    case ExprKind::Case: {
+      ++conditionalDepth;
       t = caseExpr(e, scope);
+      --conditionalDepth;
       break;
+    }
   }
   if (!lead.empty()) {
     t.sql = lead + t.sql;
@@ -340,10 +347,13 @@ Typed Printer::name(const Expr& e, Scope& scope) {
     if (!catalog.hasSequence(joined(sequence))) refuse(2289, "sequence does not exist");
     Typed t;
     const std::string name = joined(sequence);
-    const int reference = ++nextvalReferences[name];
     t.sql = "ora_nextval(" + textLiteral(name);
-    if (repeatedSequences.count(name))
-      t.sql += ", " + std::to_string(reference) + ", " + std::to_string(statementToken);
+    // A reference only some rows evaluate draws for itself: shared, it could hand one number to two rows.
+    if (conditionalDepth == 0) {
+      const int reference = ++everyRowReferences[name];
+      if (repeatedSequences.count(name))
+        t.sql += ", " + std::to_string(reference) + ", " + std::to_string(statementToken);
+    }
     t.sql += ")";
     t.type = SqlType::Number;
     return t;

@@ -92,7 +92,7 @@ Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>
   Printer printer(oracleSql, tokens, catalog, binds);
   Rewrite printed = printer.statement(statement);
   std::set<std::string> repeated;
-  for (const auto& [sequence, references] : printer.nextvalReferences)
+  for (const auto& [sequence, references] : printer.everyRowReferences)
     if (references > 1) repeated.insert(sequence);
   if (repeated.empty()) return printed;
   // Oracle draws one number per row however often the row names the sequence: printed again with
