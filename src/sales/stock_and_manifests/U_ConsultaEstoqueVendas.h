@@ -27,7 +27,7 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/timer.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasRegras.h"
-#include "sales/stock_and_manifests/U_cxGridStatus.h"
+#include "framework/U_cxGridStatus.h"
 
 class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   Q_OBJECT

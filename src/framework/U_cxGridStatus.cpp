@@ -1,4 +1,4 @@
-#include "sales/stock_and_manifests/U_cxGridStatus.h"
+#include "framework/U_cxGridStatus.h"
 
 #include <QStringList>
 #include <algorithm>

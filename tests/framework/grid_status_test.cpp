@@ -5,19 +5,12 @@
 #include <tuple>
 #include <vector>
 
+#include "base_forms_fixture.h"
+#include "framework/U_cxGridStatus.h"
 #include "platform/db/mem_dataset.h"
 #include "platform/ui/banded_view.h"
-#include "sales/stock_and_manifests/U_cxGridStatus.h"
 
 namespace {
-
-QApplication& aplicacao() {
-  static int argc = 1;
-  static char nome[] = "test_sales";
-  static char* argv[] = {nome, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 using Linha = std::tuple<int, const char*, const char*>;  // SEQUENCIAL_PRODUTO, GRUPO, SUBGRUPO
 
@@ -78,7 +71,7 @@ class GridStatusTest : public ::testing::Test {
     return r;
   }
 
-  QApplication& app = aplicacao();
+  QApplication& app = framework_testing::aplicacao();
   nexor::db::MemDataset dados;
   nexor::ui::BandedView view;
 };
