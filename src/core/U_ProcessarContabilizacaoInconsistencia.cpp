@@ -100,5 +100,6 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(nexor::repor
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
-  nexor::report::printWithDialog(Relatorio.layout());
+  // Straight to the printer, as the list always printed: the person chooses nothing.
+  nexor::report::printStraight(Relatorio.layout());
 }

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <utility>
 
 #include "platform/ui/form.h"
@@ -56,6 +57,13 @@ class QtModalRunner final : public ModalRunner {
     QPrintDialog dialog(&printer);
     return dialog.exec() == QDialog::Accepted;
   }
+
+  bool defaultPrinter(QPrinter& printer) override {
+    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+    if (padrao.isNull()) return false;
+    printer.setPrinterName(padrao.printerName());
+    return true;
+  }
 };
 
 QtModalRunner& qtRunner() {
@@ -81,6 +89,7 @@ ModalResult showModal(QWidget& window) {
 std::optional<std::string> saveFileName(const FileQuestion& question) { return modalRunner().saveFileName(question); }
 std::optional<std::string> openFileName(const FileQuestion& question) { return modalRunner().openFileName(question); }
 bool printDialog(QPrinter& printer) { return modalRunner().printDialog(printer); }
+bool defaultPrinter(QPrinter& printer) { return modalRunner().defaultPrinter(printer); }
 
 ModalResult windowResult(const QWidget& window) {
   if (auto* form = qobject_cast<const Form*>(&window)) return form->modalResult();

@@ -29,6 +29,12 @@ class ModalRunner {
   virtual std::optional<std::string> openFileName(const FileQuestion& question) = 0;
   // True when the person confirmed; the printer then holds the chosen settings.
   virtual bool printDialog(QPrinter& printer) = 0;
+  // Points `printer` at the printer that prints without asking, the system's default one; false
+  // when there is none.
+  virtual bool defaultPrinter(QPrinter& printer) {
+    (void)printer;
+    return false;
+  }
 };
 
 // Installs the runner (nullptr restores the Qt one); returns the previous one.
@@ -40,6 +46,7 @@ ModalResult showModal(QWidget& window);
 std::optional<std::string> saveFileName(const FileQuestion& question);
 std::optional<std::string> openFileName(const FileQuestion& question);
 bool printDialog(QPrinter& printer);
+bool defaultPrinter(QPrinter& printer);
 
 // The result a window closed with: a Form's ModalResult, a dialog's Accepted/Rejected as Ok/Cancel.
 ModalResult windowResult(const QWidget& window);

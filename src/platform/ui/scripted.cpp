@@ -1,5 +1,6 @@
 #include "platform/ui/scripted.h"
 
+#include <QPrinter>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@ const char* stepName(Asked::Kind kind) {
       return "open dialog";
     case Asked::Kind::Print:
       return "print dialog";
+    case Asked::Kind::DefaultPrinter:
+      return "print without a dialog";
   }
   return "";
 }
@@ -109,6 +112,13 @@ ScriptedAnswerer& ScriptedAnswerer::print(bool confirm) {
   return *this;
 }
 
+ScriptedAnswerer& ScriptedAnswerer::defaultPrinter(std::optional<std::string> pdfFile) {
+  Step step = stepOf(Asked::Kind::DefaultPrinter);
+  step.path = std::move(pdfFile);
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
 std::vector<Question> ScriptedAnswerer::messages() const {
   std::vector<Question> out;
   for (const Asked& a : asked_) {
@@ -188,6 +198,15 @@ bool ScriptedAnswerer::printDialog(QPrinter&) {
   asked_.push_back(askedOf(Asked::Kind::Print));
   auto step = take(Asked::Kind::Print, "print");
   return step && step->confirm;
+}
+
+bool ScriptedAnswerer::defaultPrinter(QPrinter& printer) {
+  asked_.push_back(askedOf(Asked::Kind::DefaultPrinter));
+  auto step = take(Asked::Kind::DefaultPrinter, "print");
+  if (!step || !step->path) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(*step->path));
+  return true;
 }
 
 }  // namespace nexor::ui

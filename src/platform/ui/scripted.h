@@ -16,7 +16,7 @@ namespace nexor::ui {
 
 // What was shown, in order.
 struct Asked {
-  enum class Kind { Message, Modal, SaveFile, OpenFile, Print };
+  enum class Kind { Message, Modal, SaveFile, OpenFile, Print, DefaultPrinter };
   Kind kind = Kind::Message;
   Question question;       // for messages
   std::string windowName;  // objectName of a modal window
@@ -45,6 +45,8 @@ class ScriptedAnswerer final : public MessageAnswerer, public ModalRunner {
   ScriptedAnswerer& saveFile(std::optional<std::string> path);
   ScriptedAnswerer& openFile(std::optional<std::string> path);
   ScriptedAnswerer& print(bool confirm);
+  // The next print without a dialog goes to a PDF file at `pdfFile`; nullopt: there is no printer.
+  ScriptedAnswerer& defaultPrinter(std::optional<std::string> pdfFile);
 
   const std::vector<Asked>& asked() const { return asked_; }
   std::vector<Question> messages() const;
@@ -57,6 +59,7 @@ class ScriptedAnswerer final : public MessageAnswerer, public ModalRunner {
   std::optional<std::string> saveFileName(const FileQuestion& question) override;
   std::optional<std::string> openFileName(const FileQuestion& question) override;
   bool printDialog(QPrinter& printer) override;
+  bool defaultPrinter(QPrinter& printer) override;
 
  private:
   struct Step {
