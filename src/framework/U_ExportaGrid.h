@@ -16,7 +16,8 @@ inline constexpr const char* MsgArquivoJaExiste = "Arquivo já existe. Deseja su
 inline constexpr const char* MsgExportacaoConcluida = "Exportação do grid concluída.";
 
 // The save dialog of the export; empty when cancelled or when the person will not replace an
-// existing file. A name typed without an extension gets ".xlsx", the first of the filter.
+// existing file. A name typed without an extension gets the extension of the type chosen in the
+// dialog (".xlsx" when the dialog does not tell).
 std::string SelecionaArquivoExportacao();
 
 // An empty file name ends silently; an extension other than .xls or .xlsx raises "Extensão de

@@ -66,10 +66,20 @@ TEST_F(ExportaGridTest, VisibleColumnsAndEveryRowAreReadBackFromBothFormats) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(ExportaGridTest, ANameWithoutExtensionIsWrittenAsXlsx) {
-  respostas.saveFile(caminho("sem_extensao")).answer(ModalResult::Ok, MessageKind::Information);
-  ExportaGridExcel(grid);
-  EXPECT_EQ(nexor::report::testing::readSheet(caminho("sem_extensao.xlsx"))["rows"].size(), 4u);
+TEST_F(ExportaGridTest, ANameWithoutExtensionIsWrittenAsTheTypeChosen) {
+  struct Caso {
+    const char* nome;
+    int tipo;  // the filter's entry, -1 when the dialog does not tell
+    const char* arquivo;
+  };
+  for (const Caso& c : {Caso{"sem_extensao", -1, "sem_extensao.xlsx"}, Caso{"como_xlsx", 0, "como_xlsx.xlsx"},
+                        Caso{"como_xls", 1, "como_xls.xls"}}) {
+    SCOPED_TRACE(c.nome);
+    respostas.saveFile(caminho(c.nome), c.tipo).answer(ModalResult::Ok, MessageKind::Information);
+    ExportaGridExcel(grid);
+    EXPECT_EQ(nexor::report::testing::readSheet(caminho(c.arquivo))["rows"].size(), 4u);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(caminho("como_xls.xlsx"))));
 }
 
 TEST_F(ExportaGridTest, AnotherExtensionIsRefusedAndNothingIsWritten) {

@@ -1,6 +1,7 @@
 #include "platform/ui/scripted.h"
 
 #include <QPrinter>
+#include <QStringList>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -91,9 +92,10 @@ ScriptedAnswerer& ScriptedAnswerer::modal(std::string windowName, ModalScript sc
   return *this;
 }
 
-ScriptedAnswerer& ScriptedAnswerer::saveFile(std::optional<std::string> path) {
+ScriptedAnswerer& ScriptedAnswerer::saveFile(std::optional<std::string> path, int filterIndex) {
   Step step = stepOf(Asked::Kind::SaveFile);
   step.path = std::move(path);
+  step.filterIndex = filterIndex;
   steps_.push_back(std::move(step));
   return *this;
 }
@@ -179,11 +181,27 @@ ModalResult ScriptedAnswerer::runModal(QWidget& window) {
 }
 
 std::optional<std::string> ScriptedAnswerer::saveFileName(const FileQuestion& question) {
+  std::optional<FileChoice> choice = chooseSaveFile(question);
+  if (!choice) return std::nullopt;
+  return choice->path;
+}
+
+std::optional<FileChoice> ScriptedAnswerer::chooseSaveFile(const FileQuestion& question) {
   Asked asked = askedOf(Asked::Kind::SaveFile);
   asked.file = question;
   asked_.push_back(asked);
   auto step = take(Asked::Kind::SaveFile, question.caption);
-  return step ? step->path : std::nullopt;
+  if (!step || !step->path) return std::nullopt;
+  FileChoice choice{*step->path, {}};
+  if (step->filterIndex >= 0) {
+    const QStringList entries = QString::fromStdString(question.filter).split(";;");
+    if (step->filterIndex < entries.size()) {
+      choice.filter = entries[step->filterIndex].toStdString();
+    } else {
+      fail("the save dialog's filter has no entry " + std::to_string(step->filterIndex));
+    }
+  }
+  return choice;
 }
 
 std::optional<std::string> ScriptedAnswerer::openFileName(const FileQuestion& question) {
