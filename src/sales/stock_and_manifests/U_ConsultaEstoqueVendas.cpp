@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_ClausulaIn.h"
+#include "framework/U_PassoConsulta.h"
 #include "platform/db/datetime.h"
 #include "platform/db/field.h"
 #include "platform/ui/components.h"
@@ -418,6 +420,10 @@ void TF_ConsultaEstoqueVendas::FormClose(QObject*, nexor::ui::CloseAction&) {
 
 void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
   TF_Consult_Form5::B_LocalizaClick(Sender);
+  // The warehouses listed for this search and the rows read with them go together: a search that
+  // fails leaves the list, the grids and their state as they were.
+  TPassoConsulta passo(*Data_Base(), {&Q_Consulta, &Q_ConsultaDetalhe});
+  passo.AoRestaurar = [this] { RestauraLayouts(); };
   PreencheAlmoxarifados(1);
 
   Q_ConsultaDetalhe.setMasterSource(nullptr);
@@ -454,12 +460,17 @@ void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
   Q_ConsultaDetalhe.paramByName("base_estoque_comercial").setAsString(filtro.BaseEstoqueComercial);
   Q_ConsultaDetalhe.paramByName("id_campanha_fifo").setAsFloat(filtro.IdCampanhaFifo);
   Q_ConsultaDetalhe.open();
+  passo.Confirma();
 
+  RestauraLayouts();
+  DBTVConsulta->expandAll();
+}
+
+void TF_ConsultaEstoqueVendas::RestauraLayouts() {
   if (LayoutConsulta) LayoutConsulta->Restore(*DBTVConsulta);
   if (LayoutDetalhe) LayoutDetalhe->Restore(*DBTVConsultaDetalhe);
   LayoutConsulta.reset();
   LayoutDetalhe.reset();
-  DBTVConsulta->expandAll();
 }
 
 void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
@@ -605,9 +616,22 @@ void TF_ConsultaEstoqueVendas::GravaBaseEstoque() {
 }
 
 void TF_ConsultaEstoqueVendas::RG_BaseEstoqueClick(QObject*) {
-  AplicaLayoutBase();
+  // The stored basis, the bands and the rows change together: a step that fails (the preference
+  // locked by another program, a search refused) puts all three back.
+  TPassoConsulta passo(*Data_Base(), {&Q_Consulta, &Q_ConsultaDetalhe});
+  passo.AoDesfazer = [this] { MostraBase(baseMostrada_); };
   GravaBaseEstoque();
+  AplicaLayoutBase();
   if (!mostrando_) B_Localiza->click();
+  passo.Confirma();
+  baseMostrada_ = BaseSelecionada();
+}
+
+void TF_ConsultaEstoqueVendas::MostraBase(TBaseEstoque Base) {
+  // Putting the choice back is no new choice: it stores and searches nothing.
+  const QSignalBlocker semClique(RG_BaseEstoqueItens);
+  RG_BaseEstoqueItens->button(Base == TBaseEstoque::Comercial ? 1 : 0)->setChecked(true);
+  AplicaLayoutBase();
 }
 
 void TF_ConsultaEstoqueVendas::ckbProducao_DisponivelClick(QObject*) {

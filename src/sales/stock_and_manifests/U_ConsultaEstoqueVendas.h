@@ -19,6 +19,7 @@
 
 #include "framework/C_Consult_Form5.h"
 #include "framework/U_NumEdit.h"
+#include "framework/U_cxGridStatus.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/timer.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasRegras.h"
-#include "framework/U_cxGridStatus.h"
 
 class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   Q_OBJECT
@@ -134,9 +134,15 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   void AplicaLayoutBase();
   // Stores the selected basis as the employee's preference.
   void GravaBaseEstoque();
+  // Selects a basis and its layout without running the basis change.
+  void MostraBase(TBaseEstoque Base);
+  // The grids' states saved before the search's re-query, then freed.
+  void RestauraLayouts();
   nexor::db::Value CotaEstoqueSegmentar() const;
 
   // Show sets the commercial basis before the warehouses and the date exist: the basis change then
   // applies its settings without the search that the show runs itself a moment later.
   bool mostrando_ = false;
+  // The basis whose layout and rows the screen shows.
+  TBaseEstoque baseMostrada_ = TBaseEstoque::Fisico;
 };
