@@ -15,6 +15,7 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/rounding.h"
+#include "platform/text/text.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/messages.h"
 
@@ -24,20 +25,6 @@ using nexor::db::Query;
 using nexor::db::Value;
 
 namespace {
-
-bool mesmoNome(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-std::string apara(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
 
 // The lines of BuscaValor and BuscaRegistro.
 void montaBusca(Query& q, const std::string& tabela, const std::string& campos, const std::string& chave,
@@ -56,7 +43,7 @@ void montaBusca(Query& q, const std::string& tabela, const std::string& campos, 
 
 nexor::db::Param* TParams::FindParam(std::string_view nome) {
   for (auto& p : itens_)
-    if (mesmoNome(p.name(), nome)) return &p;
+    if (nexor::text::equalsIgnoreCase(p.name(), nome)) return &p;
   return nullptr;
 }
 
@@ -155,7 +142,7 @@ Value RetornaEmpresa() {
 }
 
 double ProximoSequencial(const std::string& Sequence) {
-  const std::string nome = apara(Sequence);
+  const std::string nome = nexor::text::trim(Sequence);
   try {
     Query q(Data_Base());
     q.sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");

@@ -8,6 +8,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "framework/C_OrdenaTitulo.h"
 #include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -82,7 +83,7 @@ void TF_PesquisaGlobal2::B_PesquisaClick(QObject*) {
   const std::string campo = ComboBox1->currentText().toStdString();
   nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
   for (const nexor::db::ColumnInfo& c : campos_)
-    if (nexor::ui::sameField(c.name, campo)) tipo = c.type;
+    if (nexor::text::equalsIgnoreCase(c.name, campo)) tipo = c.type;
   nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
   AplicaCriterio(Query, MontaCriterio(campo, tipo, operador, ModoCaixa(), Word_Search->text()));
   Query.open();

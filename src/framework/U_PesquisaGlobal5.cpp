@@ -8,12 +8,11 @@
 #include "core/U_FuncoesGlobais.h"
 #include "framework/C_OrdenaTitulo.h"
 #include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/wait_cursor.h"
 
 namespace {
-
-QString Aparado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
 
 // Closes the query however the dialog ends.
 struct FechaAoSair {
@@ -58,9 +57,8 @@ nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultFiel
                                           int DefaultOperator, pgStyle Style, const std::string& OrderField) {
   Query.close();
   Query.setDatabase(Data_Base());
-  const QString ordem = Aparado(OrderField);
-  MontaSQLPesquisa(Query.sql(), SQL,
-                   ordem.isEmpty() ? std::string() : "ORDER BY " + CampoEntreAspas(ordem.toStdString()));
+  const std::string ordem = nexor::text::trim(OrderField);
+  MontaSQLPesquisa(Query.sql(), SQL, ordem.empty() ? std::string() : "ORDER BY " + CampoEntreAspas(ordem));
   FechaAoSair fecha{Query};
   this->ResultField = ResultField;
   Query.open();
@@ -107,7 +105,7 @@ void TF_PesquisaGlobal5::LeCampos() {
 
 nexor::db::FieldType TF_PesquisaGlobal5::TipoDoCampo(const std::string& Nome) const {
   for (const nexor::db::ColumnInfo& c : campos_)
-    if (nexor::ui::sameField(c.name, Nome)) return c.type;
+    if (nexor::text::equalsIgnoreCase(c.name, Nome)) return c.type;
   return nexor::db::FieldType::Unknown;
 }
 

@@ -9,6 +9,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kCampoSelecao = "SEL";
 // Besides the tick the grid has nine columns for the statement's own fields.
 constexpr int kColunasDados = 9;
-
-bool MesmoNome(const std::string& a, const std::string& b) { return nexor::ui::sameField(a, b); }
 
 }  // namespace
 
@@ -122,12 +121,15 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
   for (int i = 0; i < static_cast<int>(campos_.size()) && i < limite; ++i) colunas.push_back(campos_[i].name);
   cxGrid1->model()->setColumns(colunas);
   cxGrid1->setReadOnly(!multipla_);
-  for (const std::string& c : colunas) cxGrid1->setColumnReadOnly(c, !(multipla_ && MesmoNome(c, kCampoSelecao)));
+  for (const std::string& c : colunas)
+    cxGrid1->setColumnReadOnly(c, !(multipla_ && nexor::text::equalsIgnoreCase(c, kCampoSelecao)));
   if (multipla_) cxGrid1->model()->setColumnCaption(kCampoSelecao, " ");
 
   ComboBox1->clear();
   for (const nexor::db::ColumnInfo& c : campos_) {
-    if (MesmoNome(c.name, p.nomeCampoAtivo) || (multipla_ && MesmoNome(c.name, kCampoSelecao))) continue;
+    if (nexor::text::equalsIgnoreCase(c.name, p.nomeCampoAtivo) ||
+        (multipla_ && nexor::text::equalsIgnoreCase(c.name, kCampoSelecao)))
+      continue;
     ComboBox1->addItem(QString::fromStdString(c.name));
   }
   QHeaderView* titulos = cxGrid1->table()->horizontalHeader();
@@ -175,7 +177,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
   const std::string campo = ComboBox1->currentText().toStdString();
   nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
   for (const nexor::db::ColumnInfo& c : campos_)
-    if (MesmoNome(c.name, campo)) tipo = c.type;
+    if (nexor::text::equalsIgnoreCase(c.name, campo)) tipo = c.type;
   {
     nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
     // The ticks go with the rows: the statement is built anew.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/db/error.h"
+#include "platform/text/text.h"
 #include "services/U_BrivantaCheckoutConn.h"
 #include "services/U_CieloCheckoutTextos.h"
 #include "services/U_RelogioLocal.h"
@@ -80,16 +81,12 @@ const char* const kSqlGravaToken =
 const char* const kRecursoToken = "Token";
 constexpr std::size_t kTamanhoDescricao = 512;
 
-std::string apara(std::string s) {
-  s.erase(0, s.find_first_not_of(" \t\r\n"));
-  s.erase(s.find_last_not_of(" \t\r\n") + 1);
-  return s;
-}
+using nexor::text::trim;
 
 // A text that is not a number counts as order 0.
 long long numeroPedido(const std::string& texto) {
   long long n = 0;
-  std::string t = apara(texto);
+  std::string t = trim(texto);
   auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), n);
   return erro == std::errc() && fim == t.data() + t.size() ? n : 0;
 }
@@ -101,20 +98,7 @@ double centavos(const std::string& texto) {
 }
 
 // One path segment: the identifiers come from the API's own answers and may not redirect the call.
-std::string segmento(const std::string& texto) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : texto) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string segmento(const std::string& texto) { return nexor::text::percentEncode(texto); }
 
 std::string campo(nexor::db::Query& q, const char* nome) {
   const nexor::db::Field& f = q.fieldByName(nome);
@@ -220,7 +204,7 @@ std::string TCieloCheckout::Executa(const Operacao& op, const std::string& AIdPe
     TPedido.setConnection(conn.FDConnection.handle());
     TDadosAPI.setConnection(conn.FDConnection.handle());
     const std::string letra = op.letra;
-    const std::string id = apara(AIdPedido);
+    const std::string id = trim(AIdPedido);
 
     if (op.corpo == Operacao::Corpo::LinkCriacao && !id.empty() && id != "0") AtualizaPercPreAutorizacao(conexao, id);
 
@@ -232,7 +216,7 @@ std::string TCieloCheckout::Executa(const Operacao& op, const std::string& AIdPe
         TPedido.fieldByName("TIPO_INTEGRACAO_API").asFloat() != 1)
       throw Error(0, kMsgEspecieNaoConfigurada);
 
-    const std::string idLink = apara(campo(TPedido, "ID_LINK"));
+    const std::string idLink = trim(campo(TPedido, "ID_LINK"));
     const std::string orderNumber = campo(TPedido, "ORDER_NUMBER_LINK");
     const std::string valorEnviado = campo(TPedido, "VALOR_ENVIADO");
     const std::string valorNota = campo(TPedido, "VALOR_TOTAL_NOTA");
@@ -413,15 +397,8 @@ std::string TCieloCheckout::getCamposJsonString(const std::string& json, const s
       ascii += '?';
     }
   }
-  const std::string procurado = apara(value);
-  auto igual = [&procurado](const std::string& nome) {
-    std::string n = apara(nome);
-    if (n.size() != procurado.size()) return false;
-    for (std::size_t i = 0; i < n.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(n[i])) != std::tolower(static_cast<unsigned char>(procurado[i])))
-        return false;
-    return true;
-  };
+  const std::string procurado = trim(value);
+  auto igual = [&procurado](const std::string& nome) { return nexor::text::equalsIgnoreCase(trim(nome), procurado); };
   std::function<std::optional<std::string>(const nlohmann::ordered_json&)> procura =
       [&](const nlohmann::ordered_json& objeto) -> std::optional<std::string> {
     for (const auto& [nome, valor] : objeto.items()) {

@@ -12,6 +12,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "platform/db/query.h"
 #include "platform/net/http_client.h"
+#include "platform/text/text.h"
 #include "services/U_ConfiguracaoHttp.h"
 
 namespace {
@@ -70,9 +71,7 @@ std::string removeIgnorandoCaixa(const std::string& texto, const std::string& pa
   std::string saida;
   std::size_t i = 0;
   while (i < texto.size()) {
-    if (i + palavra.size() <= texto.size() &&
-        std::equal(palavra.begin(), palavra.end(), texto.begin() + static_cast<std::ptrdiff_t>(i),
-                   [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); })) {
+    if (nexor::text::startsWithIgnoreCase(std::string_view(texto).substr(i), palavra)) {
       i += palavra.size();
     } else {
       saida += texto[i++];
@@ -90,20 +89,10 @@ std::string limpaExcecao(std::string texto) {
   return texto;
 }
 
-// Characters that would end or change a query value; every other one goes as written.
+// Characters that would end or change a query value, blanks and bytes outside ASCII are encoded;
+// every other one goes as written (the manager reads the CNPJ with its dots and slash).
 std::string valorUrl(const std::string& valor) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string saida;
-  for (unsigned char c : valor) {
-    if (c <= 0x20 || c >= 0x7F || c == '&' || c == '#' || c == '%' || c == '+' || c == '=' || c == '?') {
-      saida += '%';
-      saida += hex[c >> 4];
-      saida += hex[c & 0x0F];
-    } else {
-      saida += static_cast<char>(c);
-    }
-  }
-  return saida;
+  return nexor::text::percentEncode(valor, "!\"$'()*,-./:;<>@[\\]^_`{|}~");
 }
 
 std::string latin1ParaUtf8(const std::string& texto) {
@@ -114,8 +103,7 @@ std::string latin1ParaUtf8(const std::string& texto) {
 
 // The body as UTF-8: it is, unless the reply names a Latin-1 charset.
 std::string corpoUtf8(const nexor::net::HttpResponse& resposta) {
-  std::string tipo = resposta.header("Content-Type");
-  std::transform(tipo.begin(), tipo.end(), tipo.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string tipo = nexor::text::lower(resposta.header("Content-Type"));
   if (tipo.find("iso-8859-1") != std::string::npos || tipo.find("latin1") != std::string::npos ||
       tipo.find("windows-1252") != std::string::npos)
     return latin1ParaUtf8(resposta.body);
