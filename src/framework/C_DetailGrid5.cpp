@@ -29,16 +29,6 @@ bool editando(const nexor::db::Dataset& d) {
   return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
 }
 
-// Dataset::cancelUpdates on a cache with nothing pending empties the rows' values (a fault of the
-// dataset layer), so it runs only when there is something to discard.
-void descartaCache(nexor::db::Dataset& d) {
-  if (d.updatesPending()) {
-    d.cancelUpdates();
-  } else {
-    d.cancel();
-  }
-}
-
 bool podeReceberFoco(const QWidget* w) {
   return w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
 }
@@ -178,7 +168,7 @@ void TF_DetailGrid5::ExcluiRegistro(nexor::db::Query& MTable, bool Pergunta, int
   } catch (...) {
     transacao.Desfaz();
     // Nothing else was pending, so this gives back exactly the deleted record.
-    descartaCache(*MainTable);
+    MainTable->cancelUpdates();
     throw;
   }
   MainTable->commitUpdates();
@@ -210,13 +200,13 @@ void TF_DetailGrid5::Novo() { MainTable->insert(); }
 
 void TF_DetailGrid5::Altera() { MainTable->edit(); }
 
-void TF_DetailGrid5::Cancela() { descartaCache(*MainTable); }
+void TF_DetailGrid5::Cancela() { MainTable->cancelUpdates(); }
 
 void TF_DetailGrid5::descartaAlteracoes() {
   if (pendentesAoAbrir_) {
     MainTable->cancel();
   } else {
-    descartaCache(*MainTable);
+    MainTable->cancelUpdates();
   }
 }
 
