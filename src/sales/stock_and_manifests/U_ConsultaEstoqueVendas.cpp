@@ -29,10 +29,6 @@ const QColor CorSelecao(49, 106, 197);
 const QColor CorDetalhePar(223, 223, 255);
 const QColor CorDetalheImpar(217, 234, 247);
 
-const char* const MsgRegiaoInvalida = "Região de Venda Inválida !";
-const char* const MsgSetorInvalido = "Setor de Venda Inválido !";
-const char* const TextoTodas = "< Todas >";
-
 // The fields of each quantity band of the product view: weight, unit, boxes.
 struct TBandaQuantidade {
   int Banda;
@@ -98,7 +94,6 @@ TF_ConsultaEstoqueVendas::TF_ConsultaEstoqueVendas(QWidget* parent)
   onShow = [this](QObject* s) { FormShow(s); };
   onClose = [this](QObject* s, nexor::ui::CloseAction& a) { FormClose(s, a); };
   setWindowState(windowState() | Qt::WindowMaximized);
-  FormCreate(this);
 }
 
 TF_ConsultaEstoqueVendas::~TF_ConsultaEstoqueVendas() {
@@ -193,7 +188,7 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
   NumEdit1->SetValue(0);
   NumEdit1->setFixedWidth(70);
   SpeedButton1 = speedButton(Pnl_Regiao, "SpeedButton1", "...");
-  l_DescVenda = label(Pnl_Regiao, "l_DescVenda", "");
+  l_DescVenda = label(Pnl_Regiao, "l_DescVenda", TextoTodas);
   events(NumEdit1).setOnExit([this](QObject* s) { return NumEdit1Exit(s); });
   Pn_Filtro->setVisible(false);
 
@@ -340,8 +335,7 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
 
 // --- lifecycle ---------------------------------------------------------------------------------
 
-void TF_ConsultaEstoqueVendas::FormCreate(QObject*) {
-  l_DescVenda->setText(TextoTodas);
+void TF_ConsultaEstoqueVendas::AbreCampanhas() {
   // The delivery date is still empty: only the campaigns valid today are listed.
   QR_CampanhaFIFO.open();
   QR_CampanhaFIFO.first();
@@ -352,6 +346,7 @@ void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
   // Maximised also where no window manager honours the state.
   setWindowState(windowState() | Qt::WindowMaximized);
   if (QScreen* tela = screen()) setGeometry(tela->availableGeometry());
+  if (!QR_CampanhaFIFO.active()) AbreCampanhas();
   Q_Funcionario.close();
   Q_Funcionario.open();
   Q_ParametroVenda.close();
@@ -389,19 +384,15 @@ void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
     Memo1->setPlainText(linhas.join('\n'));
   }
 
-  cxDataEntrega->setDate(ParaQDate(nexor::db::DateTime{std::floor(DataServidor().days) + 30}));
+  cxDataEntrega->setDate(ParaQDate(HorizonteEntrega(DataServidor())));
 
   B_Localiza->click();
 
-  const Value automatico = RetornaConfiguracao("estoque_automatico");
-  const Value onLine = RetornaConfiguracao("estoque_on_line");
-  b_AtualizarEstoque->setVisible(!automatico.isNull() && automatico.toFloat() == 1 &&
-                                 BaseSelecionada() == TBaseEstoque::Fisico);
-  if (!onLine.isNull() && onLine.toFloat() == 1) {
-    b_AtualizarEstoque->setVisible(false);
-    Label1->setVisible(false);
-    lbl_ultimaAtualizacaoJob->setVisible(false);
-  }
+  const TAtualizacaoEstoque estoque = AtualizacaoEstoque(RetornaConfiguracao("estoque_automatico"),
+                                                         RetornaConfiguracao("estoque_on_line"), BaseSelecionada());
+  b_AtualizarEstoque->setVisible(estoque.BotaoVisivel);
+  Label1->setVisible(estoque.UltimaAtualizacaoVisivel);
+  lbl_ultimaAtualizacaoJob->setVisible(estoque.UltimaAtualizacaoVisivel);
 
   nexor::db::Query campanha(Data_Base());
   campanha.sql().setText(SQL_CampanhaExiste);
@@ -441,10 +432,7 @@ void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
 
   const TFiltroConsulta filtro =
       FiltroConsulta(BaseSelecionada(), DBLkCB_Campanha->keyValue(), CotaEstoqueSegmentar(), NumEdit1->Value());
-  const Value data = cxDataEntrega->date() == cxDataEntrega->minimumDate()
-                         ? Value()
-                         : Value(nexor::db::encodeDate(cxDataEntrega->date().year(), cxDataEntrega->date().month(),
-                                                       cxDataEntrega->date().day()));
+  const Value data = DataEntrega();
 
   Q_Consulta.close();
   Q_Consulta.paramByName("data_entrega").setValue(data);
@@ -489,11 +477,13 @@ void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
 
 void TF_ConsultaEstoqueVendas::QR_CampanhaFIFOBeforeOpen(nexor::db::Dataset&) {
   QR_CampanhaFIFO.paramByName("CODIGO_EMPRESA").setValue(RetornaEmpresa());
+  QR_CampanhaFIFO.paramByName("DATA_ENTREGA").setValue(DataEntrega());
+}
+
+nexor::db::Value TF_ConsultaEstoqueVendas::DataEntrega() const {
   const QDate data = cxDataEntrega->date();
-  QR_CampanhaFIFO.paramByName("DATA_ENTREGA")
-      .setValue(data == cxDataEntrega->minimumDate()
-                    ? Value()
-                    : Value(nexor::db::encodeDate(data.year(), data.month(), data.day())));
+  if (data == cxDataEntrega->minimumDate()) return {};
+  return Value(nexor::db::encodeDate(data.year(), data.month(), data.day()));
 }
 
 void TF_ConsultaEstoqueVendas::Q_ConsultaAfterOpen(nexor::db::Dataset& DataSet) {
@@ -666,20 +656,14 @@ void TF_ConsultaEstoqueVendas::Memo1Change(QObject*) {
 
 bool TF_ConsultaEstoqueVendas::NumEdit1Exit(QObject*) {
   const double valor = NumEdit1->Value();
-  if (valor == 0) {
-    l_DescVenda->setText(TextoTodas);
-    return true;
-  }
-  const bool porRegiao =
-      QString::fromStdString(CotaEstoqueSegmentar().isNull() ? "" : CotaEstoqueSegmentar().toText()).trimmed() == "R";
-  const Value nome = porRegiao ? BuscaValor("NEXOR_FIN.REGIAO_VENDA", "NOME", "SEQUENCIAL_REGIAO_VENDA", "", valor)
-                               : BuscaValor("NEXOR_FIN.SETOR_VENDA", "NOME", "SEQUENCIAL_SETOR_VENDA", "", valor);
-  if (!nome.isNull()) {
-    l_DescVenda->setText(QString::fromStdString(nome.toText()));
-    return true;
-  }
-  nexor::ui::messageDlg(porRegiao ? MsgRegiaoInvalida : MsgSetorInvalido, nexor::ui::MessageKind::Information,
-                        nexor::ui::buttons::Ok);
-  l_DescVenda->setText("");
+  const bool porRegiao = SegmentaPorRegiao(CotaEstoqueSegmentar());
+  Value nome;
+  if (valor != 0)
+    nome = porRegiao ? BuscaValor("NEXOR_FIN.REGIAO_VENDA", "NOME", "SEQUENCIAL_REGIAO_VENDA", "", valor)
+                     : BuscaValor("NEXOR_FIN.SETOR_VENDA", "NOME", "SEQUENCIAL_SETOR_VENDA", "", valor);
+  const TDescricaoRegiao regiao = DescricaoRegiao(valor, porRegiao, nome);
+  l_DescVenda->setText(QString::fromStdString(regiao.Descricao));
+  if (regiao.Mensagem.empty()) return true;
+  nexor::ui::messageDlg(regiao.Mensagem, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
   return false;
 }

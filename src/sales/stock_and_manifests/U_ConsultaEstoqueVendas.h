@@ -97,7 +97,6 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   nexor::db::DataSource DS_ConsultaDetalhe;
 
   // --- handlers -------------------------------------------------------------------------------
-  void FormCreate(QObject* Sender);
   void FormShow(QObject* Sender);
   void B_LocalizaClick(QObject* Sender) override;
   void QR_CampanhaFIFOBeforeOpen(nexor::db::Dataset& DataSet);
@@ -123,6 +122,8 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   std::string UltimaAtualizacaoEstoque();
 
   TBaseEstoque BaseSelecionada() const;
+  // The date of the delivery horizon; NULL while the edit is empty.
+  nexor::db::Value DataEntrega() const;
   // Selects a basis; the selection's change runs the basis change as a click would.
   void SelecionaBase(TBaseEstoque Base);
 
@@ -130,6 +131,8 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   void CriaComponentes();
   void CriaGrades();
   void CriaDatasets();
+  // The campaigns valid today, the combo on "Nenhuma": read once, when the screen first shows.
+  void AbreCampanhas();
   // The layout of the selected basis, the production bands and the filter panel.
   void AplicaLayoutBase();
   // Stores the selected basis as the employee's preference.
