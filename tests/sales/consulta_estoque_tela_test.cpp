@@ -58,6 +58,16 @@ TEST_F(ConsultaEstoqueTela, ShowSetsTheHorizonTheWarehousesAndThePhysicalLayout)
   EXPECT_EQ(tela->lblAtualizacaoAutomatica->text(), "Desativada");
 }
 
+TEST_F(ConsultaEstoqueTela, TheConstructorReadsNothingAndTheFirstShowReadsTheCampaignsOnce) {
+  TF_ConsultaEstoqueVendas tela;
+  EXPECT_FALSE(tela.QR_CampanhaFIFO.active());
+  EXPECT_FALSE(tela.Q_Funcionario.active());
+  EXPECT_EQ(tela.l_DescVenda->text(), "< Todas >");
+  tela.show();
+  ASSERT_TRUE(tela.QR_CampanhaFIFO.active());
+  EXPECT_EQ(tela.DBLkCB_Campanha->keyValue().toFloat(), 0) << "\"Nenhuma\"";
+}
+
 TEST_F(ConsultaEstoqueTela, DefaultWarehouseAndOnLineStockAndCampaignsShapeTheScreen) {
   nativo(
       "UPDATE NEXOR_VEN__PARAMETROS SET ALMOXARIFADO_PADRAO = 11, COTA_ESTOQUE_SEGMENTAR = 'S' WHERE "
