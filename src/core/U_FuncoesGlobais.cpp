@@ -141,10 +141,12 @@ Value RetornaEmpresa() {
   return Value(static_cast<long long>(empresa.asInteger()));
 }
 
-double ProximoSequencial(const std::string& Sequence) {
+double ProximoSequencial(const std::string& Sequence) { return ProximoSequencial(Sequence, *Data_Base()); }
+
+double ProximoSequencial(const std::string& Sequence, nexor::db::Database& Banco) {
   const std::string nome = nexor::text::trim(Sequence);
   try {
-    Query q(Data_Base());
+    Query q(&Banco);
     q.sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
     q.open();
     return q.fieldByName("SEQUENCIAL").asFloat();

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <iostream>
 
-#include "core/U_ConfiguracaoInstalacao.h"
 #include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "core/U_PreparaSessao.h"
 #include "platform/db/error.h"
 #include "platform/net/http_client.h"
 #include "platform/net/secret_mask.h"
@@ -39,8 +40,6 @@ const char* const kSqlNomeServico =
     "select ir.stored_procedure Servico from nexor_mat.integracao_recurso ir , nexor_mat.integracao_api ia where "
     "upper(ir.nome_recurso) = upper(:NomeRecurso) and ir.id_integracao_api = ia.id_integracao_api and "
     "ia.id_integracao_api = :IDIntegracaoAPI and ia.url is not null";
-const char* const kSqlRole = "SET ROLE NEXOR_USER IDENTIFIED BY ";
-const char* const kSqlNls = " BEGIN NEXOR.SET_NLS_PARAMETERS; END;";
 
 const char* const kMsgSemConexao = "Não foi possível conectar ao banco de dados.";
 const char* const kMsgSemUrl = "URL API não informado.";
@@ -156,12 +155,7 @@ void TBrivantaCheckoutConn::FDConnectionBeforeConnect() {
 }
 
 void TBrivantaCheckoutConn::FDConnectionAfterConnect(nexor::db::Database& database) {
-  nexor::db::Query q(&database);
-  q.sql().add(kSqlRole + LeConfiguracao("ROLE PASSWORD", ""));
-  q.execSql();
-  q.sql().clear();
-  q.sql().add(kSqlNls);
-  q.execSql();
+  PreparaSessao(database, TSessao::Integracao);
 }
 
 void TBrivantaCheckoutConn::Conecta() {
@@ -246,17 +240,7 @@ std::string TBrivantaCheckoutConn::RetornaNomeServico(const std::string& AIdAPI,
 }
 
 double TBrivantaCheckoutConn::RetornaSequencial(const std::string& ASequence) {
-  std::string nome = ASequence;
-  nome.erase(0, nome.find_first_not_of(' '));
-  nome.erase(nome.find_last_not_of(' ') + 1);
-  try {
-    nexor::db::Query q(&FDConnection);
-    q.sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
-    q.open();
-    return q.fieldByName("SEQUENCIAL").asFloat();
-  } catch (const std::exception&) {
-    throw nexor::db::Error(0, "Sequence " + nome + " não existe!");
-  }
+  return ProximoSequencial(ASequence, FDConnection);
 }
 
 std::string TBrivantaCheckoutConn::RequestJson(const std::string& AIdAPI, const std::string& AOperacao,
