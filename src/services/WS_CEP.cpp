@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 #include <sstream>
-#include <string_view>
 
 #include "core/U_ConfiguracaoInstalacao.h"
 #include "platform/net/http_client.h"
@@ -10,31 +9,6 @@
 #include "services/U_ConfiguracaoHttp.h"
 
 namespace {
-
-std::string_view nomeLocal(const char* nome) {
-  std::string_view n(nome);
-  auto doisPontos = n.find(':');
-  return doisPontos == std::string_view::npos ? n : n.substr(doisPontos + 1);
-}
-
-pugi::xml_node filhoLocal(const pugi::xml_node& no, std::string_view nome) {
-  for (pugi::xml_node filho : no.children())
-    if (filho.type() == pugi::node_element && nomeLocal(filho.name()) == nome) return filho;
-  return {};
-}
-
-void coletaStructs(const pugi::xml_node& no, CepStructArray& saida) {
-  for (pugi::xml_node filho : no.children()) {
-    if (filho.type() != pugi::node_element) continue;
-    if (filhoLocal(filho, "cep")) {
-      auto texto = [&filho](std::string_view nome) { return std::string(filhoLocal(filho, nome).child_value()); };
-      saida.push_back(
-          {texto("cod_munic"), texto("cep"), texto("endereco"), texto("uf"), texto("nome_munic"), texto("bairro")});
-    } else {
-      coletaStructs(filho, saida);
-    }
-  }
-}
 
 std::string envelope(const std::string& operacao, const std::vector<ITVRCep::Parte>& partes) {
   pugi::xml_document doc;
@@ -66,10 +40,15 @@ CepStructArray LeCepStructArray(const std::string& XML) {
   nexor::net::SoapReply resposta;
   if (!resposta.parse(XML)) throw ESOAPFalha("Retorno do WebService CEP não é XML");
   if (auto falha = resposta.fault()) throw ESOAPFalha(*falha);
-  pugi::xml_document doc;
-  doc.load_buffer(XML.data(), XML.size(), pugi::parse_default, pugi::encoding_utf8);
   CepStructArray saida;
-  coletaStructs(doc, saida);
+  for (const auto& registro : resposta.records("cep")) {
+    auto texto = [&registro](const char* nome) {
+      const auto campo = registro.find(nome);
+      return campo == registro.end() ? std::string() : campo->second;
+    };
+    saida.push_back(
+        {texto("cod_munic"), texto("cep"), texto("endereco"), texto("uf"), texto("nome_munic"), texto("bairro")});
+  }
   return saida;
 }
 

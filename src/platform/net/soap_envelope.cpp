@@ -31,6 +31,27 @@ void collectNamed(const pugi::xml_node& node, std::string_view name, std::vector
   }
 }
 
+pugi::xml_node childNamed(const pugi::xml_node& node, std::string_view name) {
+  for (pugi::xml_node child : node.children())
+    if (child.type() == pugi::node_element && localName(child.name()) == name) return child;
+  return {};
+}
+
+void collectRecords(const pugi::xml_node& node, std::string_view keyChild,
+                    std::vector<std::map<std::string, std::string>>& out) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (!childNamed(child, keyChild)) {
+      collectRecords(child, keyChild, out);
+      continue;
+    }
+    std::map<std::string, std::string> record;
+    for (pugi::xml_node field : child.children())
+      if (field.type() == pugi::node_element) record.emplace(localName(field.name()), field.child_value());
+    out.push_back(std::move(record));
+  }
+}
+
 }  // namespace
 
 std::string buildSoapEnvelope(std::string_view operation, std::string_view ns, const std::vector<SoapParam>& params) {
@@ -77,6 +98,12 @@ std::optional<std::string> SoapReply::text(std::string_view name) const {
 std::vector<std::string> SoapReply::texts(std::string_view name) const {
   std::vector<std::string> out;
   if (doc_) collectNamed(*doc_, name, out);
+  return out;
+}
+
+std::vector<std::map<std::string, std::string>> SoapReply::records(std::string_view keyChild) const {
+  std::vector<std::map<std::string, std::string>> out;
+  if (doc_) collectRecords(*doc_, keyChild, out);
   return out;
 }
 

@@ -2,6 +2,7 @@
 // SOAP 1.1 envelopes: building a request with one operation element, and reading a reply
 // leniently by local names (whatever prefixes and namespaces the server chose).
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ class SoapReply {
   std::optional<std::string> text(std::string_view localName) const;
   // The texts of every element with this local name.
   std::vector<std::string> texts(std::string_view localName) const;
+  // The records of the reply: every element with a child of local name `keyChild`, as the texts of
+  // its child elements by local name, in document order. The children of a record are not
+  // searched for further records.
+  std::vector<std::map<std::string, std::string>> records(std::string_view keyChild) const;
   // The fault string of a SOAP fault reply (1.1 faultstring or 1.2 Reason/Text); nullopt otherwise.
   std::optional<std::string> fault() const;
 

@@ -31,6 +31,22 @@ TEST(SoapEnvelope, ReadsRepliesByLocalNameWhateverThePrefixes) {
   EXPECT_FALSE(reply.fault());
 }
 
+TEST(SoapEnvelope, ReadsTheRecordsOfAnArrayReplyByTheirKeyChild) {
+  SoapReply reply;
+  ASSERT_TRUE(reply.parse(
+      "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"e\"><SOAP-ENV:Body><NS1:ConsultaEnderecoResponse xmlns:NS1=\"u\">"
+      "<return SOAP-ENC:arrayType=\"NS2:CepStruct[2]\"><item><cep>01001000</cep><uf>SP</uf><bairro>Sé</bairro></item>"
+      "<NS2:CepStruct><NS2:cep xsi:type=\"xsd:string\">20040002</NS2:cep><NS2:uf>RJ</NS2:uf></NS2:CepStruct>"
+      "</return></NS1:ConsultaEnderecoResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>"));
+  const auto records = reply.records("cep");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].at("cep"), "01001000");
+  EXPECT_EQ(records[0].at("bairro"), "Sé");
+  EXPECT_EQ(records[1].at("uf"), "RJ");
+  EXPECT_EQ(records[1].count("bairro"), 0u);
+  EXPECT_TRUE(reply.records("logradouro").empty());
+}
+
 TEST(SoapEnvelope, ReadsFaultsOfBothVersionsAndRefusesNonXml) {
   SoapReply v11;
   ASSERT_TRUE(
