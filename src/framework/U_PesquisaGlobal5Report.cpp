@@ -103,11 +103,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
   MontaSQL();
   Query.open();
 
-  campos_.clear();
-  for (int i = 0; i < Query.fieldCount(); ++i) {
-    const nexor::db::Field& f = Query.field(i);
-    campos_.push_back({f.fieldName(), f.dataType(), f.size()});
-  }
+  LeCampos(Query);
   // The active column is taken from the statement only when its result has one: a word such as
   // INATIVO in the text must not filter on a column that does not exist.
   if (p.nomeCampoAtivo.empty() && QString::fromStdString(p.Sql).toUpper().contains("ATIVO") && Query.findField("ATIVO"))
@@ -139,9 +135,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
   } else {
     titulos->setSectionResizeMode(QHeaderView::Stretch);
   }
-  ComboBox1->setCurrentIndex(p.DefaultField >= 1 && p.DefaultField <= ComboBox1->count() ? p.DefaultField - 1 : -1);
-  ComboBox2->setCurrentIndex(p.DefaultOperator >= 1 && p.DefaultOperator <= ComboBox2->count() ? p.DefaultOperator - 1
-                                                                                               : -1);
+  SelecionaPadroes(p.DefaultField, p.DefaultOperator);
 
   if (showModal() != nexor::ui::ModalResult::Ok) return nullptr;
   return Resultado();
@@ -173,16 +167,12 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
     nexor::ui::messageDlg(MsgInformeSituacao, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
     return;
   }
-  const TOperadorPesquisa operador = OperadorEscolhido();
-  const std::string campo = ComboBox1->currentText().toStdString();
-  nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
-  for (const nexor::db::ColumnInfo& c : campos_)
-    if (nexor::text::equalsIgnoreCase(c.name, campo)) tipo = c.type;
+  const TCriterioPesquisa criterio = CriterioEscolhido();
   {
     nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
     // The ticks go with the rows: the statement is built anew.
     MontaSQL();
-    AplicaCriterio(Query, MontaCriterio(campo, tipo, operador, ModoCaixa(), Word_Search->text()));
+    AplicaCriterio(Query, criterio);
     if (usaAtivo_) {
       std::string situacao;
       if (chkAtivos->isChecked() && !chkInativos->isChecked())
@@ -194,11 +184,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
     }
     Query.open();
   }
-  const int linhas = Query.recordCount();
-  if (linhas == 1)
-    B_OKClick(this);
-  else if (linhas > 1)
-    Query.first();
+  ConcluiPesquisa(Query, [this](QObject*) { B_OKClick(this); });
 }
 
 void TF_PesquisaGlobal5Report::Localizar1Click(QObject* Sender) {

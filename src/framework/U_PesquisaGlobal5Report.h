@@ -81,7 +81,6 @@ class TF_PesquisaGlobal5Report : public TF_Global_Form5, public TPainelPesquisa 
   void MarcaTodos(int (*regra)(int));
   std::unique_ptr<nexor::db::StringList> Resultado();
 
-  std::vector<nexor::db::ColumnInfo> campos_;
   std::string campoAtivo_;  // of this opening; the parameters are reset when it ends
   bool usaAtivo_ = false;
   bool multipla_ = false;
