@@ -8,6 +8,7 @@
 #include "framework/C_OrdenaTitulo.h"
 #include "framework/C_Permissoes.h"
 #include "framework/C_TransacaoGravacao.h"
+#include "framework/U_Recusa.h"
 #include "platform/db/error.h"
 #include "platform/ui/banded_view.h"
 #include "platform/ui/components.h"
@@ -155,10 +156,7 @@ void TF_DetailGrid5::ExcluiRegistro(nexor::db::Query& MTable, bool Pergunta, int
   }
   if (Retorno != static_cast<int>(ModalResult::Yes)) return;
   MainTable = &MTable;
-  if (MainTable->updatesPending()) {
-    nexor::ui::messageDlg(MSG_AlteracoesPendentes, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-    throw nexor::db::Abort();
-  }
+  if (MainTable->updatesPending()) Recusa(MSG_AlteracoesPendentes);
   TTransacaoGravacao transacao(banco());
   try {
     MainTable->deleteRecord();

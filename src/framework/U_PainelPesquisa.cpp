@@ -4,6 +4,7 @@
 #include <QFrame>
 
 #include "framework/C_Global_Form5.h"
+#include "framework/U_Recusa.h"
 #include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/text/text.h"
@@ -57,10 +58,7 @@ TModoCaixa TPainelPesquisa::ModoCaixa() const {
 
 TOperadorPesquisa TPainelPesquisa::OperadorEscolhido() const {
   TOperadorPesquisa operador;
-  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
-    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-    throw nexor::db::Abort();
-  }
+  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) Recusa(MsgSelecioneCampo);
   return operador;
 }
 

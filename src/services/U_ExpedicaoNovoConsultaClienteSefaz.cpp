@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/U_DataModule_Library.h"
+#include "framework/U_Recusa.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/components.h"
@@ -236,10 +237,7 @@ bool TF_ExpedicaoNovoConsultaClienteSefaz::validarPedidosSemConsulta() {
     permissao.sql().add(SQL_PermissaoLiberar);
     permissao.open();
     const bool permitido = !permissao.isEmpty() && !permissao.field(0).isNull() && permissao.field(0).asFloat() == 1;
-    if (!permitido) {
-      nexor::ui::messageDlg(MSG_SemPermissaoLiberarRomaneio, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-      throw nexor::db::Abort();
-    }
+    if (!permitido) Recusa(MSG_SemPermissaoLiberarRomaneio);
   }
   std::unique_ptr<TF_ExpedicaoLogin> login;
   bool conectou = false;
