@@ -99,7 +99,7 @@ void Exporta(const std::function<ExportTable()>& Tabela) {
     nexor::report::writeXlsx(arquivo, Tabela());
   else
     throw nexor::db::Error(0, nexor::report::kUnsupportedExtension);
-  nexor::ui::messageDlg(MsgExportacaoConcluida, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
+  nexor::ui::messageDlg(MSG_ExportacaoConcluida, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ std::string SelecionaArquivoExportacao() {
     arquivo += "." + (tipo.empty() ? std::string("xlsx") : tipo);
   }
   if (QFileInfo::exists(QString::fromStdString(arquivo)) &&
-      nexor::ui::messageDlg(MsgArquivoJaExiste, nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo) !=
+      nexor::ui::messageDlg(MSG_ArquivoJaExiste, nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo) !=
           nexor::ui::ModalResult::Yes)
     return {};
   return arquivo;

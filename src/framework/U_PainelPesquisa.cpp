@@ -58,7 +58,7 @@ TModoCaixa TPainelPesquisa::ModoCaixa() const {
 
 TOperadorPesquisa TPainelPesquisa::OperadorEscolhido() const {
   TOperadorPesquisa operador;
-  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) Recusa(MsgSelecioneCampo);
+  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) Recusa(MSG_SelecioneCampo);
   return operador;
 }
 

@@ -110,7 +110,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const std::string& Campo) {
   try {
     Query.open();
   } catch (const std::exception&) {
-    nexor::ui::messageDlg(MsgErroNoFiltro, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+    nexor::ui::messageDlg(MSG_ErroNoFiltro, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
     Query.sql().setText(anterior);
     Query.open();
     throw nexor::db::Abort();

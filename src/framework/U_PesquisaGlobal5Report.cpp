@@ -93,7 +93,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
 
   TParametrosPesquisa& p = parametrosPesquisa;
   // A caller that reopens without filling the parameters again would send "FROM ()".
-  if (QString::fromStdString(p.Sql).trimmed().isEmpty()) throw nexor::db::Error(0, MsgPesquisaSemInstrucao);
+  if (QString::fromStdString(p.Sql).trimmed().isEmpty()) throw nexor::db::Error(0, MSG_PesquisaSemInstrucao);
 
   multipla_ = p.utilizaMultiplasSelecao;
   pnlMultiplasSelecao->setVisible(multipla_);
@@ -164,7 +164,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Resultado() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
   if (usaAtivo_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-    nexor::ui::messageDlg(MsgInformeSituacao, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
+    nexor::ui::messageDlg(MSG_InformeSituacao, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
     return;
   }
   const TCriterioPesquisa criterio = CriterioEscolhido();

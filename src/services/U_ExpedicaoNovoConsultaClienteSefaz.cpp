@@ -14,28 +14,11 @@
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 #include "services/U_ExpedicaoLogin.h"
+#include "services/U_ExpedicaoNovoConsultaClienteSefazSQL.h"
 #include "services/U_OcorrenciaCliente.h"
 #include "services/U_SEFAZ.h"
 
 namespace {
-
-const char* const SQL_ExigeConsulta =
-    "SELECT SUM(NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1)) QTDE FROM NEXOR_VEN.PEDIDO PD, NEXOR_VEN.CATEGORIA_PEDIDO CP "
-    "WHERE PD.SEQUENCIAL_CATEGORIA_PEDIDO = CP.SEQUENCIAL_CATEGORIA_PEDIDO AND PD.SEQUENCIAL_ROMANEIO = "
-    ":SEQUENCIAL_ROMANEIO";
-// A manifest without a shipping location checks all its orders: only a manifest shipped from "M"
-// leaves out the orders not shipped from "L".
-const char* const SQL_PedidosConsultar =
-    "SELECT /*PRG #9001*/ PD.SEQUENCIAL_PEDIDO, PD.CODIGO_EMPRESA, CL.CODIGO_CLIENTE, CL.CGC, CL.UF, "
-    "SUBSTR(RPAD(nvl(CL.NOME_FANTAZIA, ' '), 22, ' '), 1, 22) NOME_FANTASIA, CL.TIPO_PESSOA, COUNT(1) OVER() TOTAL "
-    "FROM NEXOR_FIN.CLIENTE CL, NEXOR_VEN.PEDIDO PD, NEXOR_VEN.CATEGORIA_PEDIDO CP , NEXOR_VEN.ROMANEIO R WHERE "
-    "CP.SEQUENCIAL_CATEGORIA_PEDIDO = PD.SEQUENCIAL_CATEGORIA_PEDIDO AND R.SEQUENCIAL_ROMANEIO = "
-    "PD.SEQUENCIAL_ROMANEIO "
-    "AND NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1) = 1 AND CL.CODIGO_CLIENTE = PD.CODIGO_CLIENTE AND ( ( "
-    "(R.LOCAL_EXPEDICAO = 'M') and (PD.LOCAL_EXPEDICAO = 'L') ) OR (NVL(R.LOCAL_EXPEDICAO, ' ') <> 'M') ) AND "
-    "PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
-const char* const SQL_PermissaoLiberar =
-    "SELECT f.libera_pedido_sem_sintegra, f.username FROM nexor_rh.funcionario f WHERE username = trim(user)";
 
 const char* const kLinhaTabela = "+--------+-------------------------------+-----------------+------------+";
 const char* const kCabecalho = "| PEDIDO | CLIENTE                       | SITUAÇÃO SEFAZ  |  BLOQUEADO |";

@@ -14,21 +14,9 @@
 #include "platform/net/http_client.h"
 #include "platform/text/text.h"
 #include "services/U_ConfiguracaoHttp.h"
+#include "services/U_SEFAZCadastroSQL.h"
 
 namespace {
-
-const char* const SQL_Parametros =
-    "select e.cgc cnpj, p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha from nexor_fis.empresa "
-    "e, nexor_nfe.parametros p where e.codigo_empresa = p.codigo_empresa and e.codigo_empresa = "
-    "nexor.pkg_nexor.get_empresa";
-const char* const SQL_Cache =
-    "select xml from NEXOR.CACHE_CADASTRO where cnpj = :pCNPJ and uf = :pUF and data >= (sysdate - 1)";
-const char* const SQL_GravaCache =
-    "begin delete from NEXOR.CACHE_CADASTRO where data <= trunc(sysdate-2); delete from NEXOR.CACHE_CADASTRO where "
-    "cnpj = :pCNPJ and uf= :pUF; insert into NEXOR.CACHE_CADASTRO(cnpj, uf, xml) values (:pCNPJ, :pUF, :pXML); end;";
-// The UF comes from the reply: it is bound, never pasted into the statement.
-const char* const SQL_CidadeIBGE =
-    "select descricao from nexor_fin.cidade where codigo_municipio_ibge = :codigo_municipio_ibge and uf = :uf";
 
 // The column holds 4000 characters.
 constexpr std::size_t kMaximoCache = 4000;

@@ -53,7 +53,7 @@ class ExportaGridTest : public ::testing::Test {
 TEST_F(ExportaGridTest, VisibleColumnsAndEveryRowAreReadBackFromBothFormats) {
   for (const std::string nome : {"grid.xlsx", "grid.XLS"}) {
     SCOPED_TRACE(nome);
-    respostas.saveFile(caminho(nome)).answer(ModalResult::Ok, MessageKind::Information, MsgExportacaoConcluida);
+    respostas.saveFile(caminho(nome)).answer(ModalResult::Ok, MessageKind::Information, MSG_ExportacaoConcluida);
     ExportaGridExcel(grid);
     const nlohmann::json folha = nexor::report::testing::readSheet(caminho(nome));
     const nlohmann::json esperado = nlohmann::json::parse(R"([
@@ -101,7 +101,7 @@ TEST_F(ExportaGridTest, CancellingOrRefusingToReplaceEndsSilently) {
     ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
     existente.write("velho");
   }
-  respostas.saveFile(caminho("velho.xlsx")).answer(ModalResult::No, MessageKind::Confirmation, MsgArquivoJaExiste);
+  respostas.saveFile(caminho("velho.xlsx")).answer(ModalResult::No, MessageKind::Confirmation, MSG_ArquivoJaExiste);
   ExportaGridExcel(grid);
   QFile lido(QString::fromStdString(caminho("velho.xlsx")));
   ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
