@@ -273,12 +273,12 @@ void HabilitaControles(QWidget* Container, bool Habilita) {
 Value IIf(const Value& Condicao, const Value& SeVerdadeiro, const Value& SeFalso) {
   bool verdadeiro = false;
   if (const std::string* t = Condicao.textIf()) {
-    QString texto = QString::fromStdString(*t).trimmed();
-    if (texto.compare("true", Qt::CaseInsensitive) == 0) {
+    const std::string texto = nexor::text::trim(*t);
+    if (nexor::text::equalsIgnoreCase(texto, "true")) {
       verdadeiro = true;
-    } else if (texto.compare("false", Qt::CaseInsensitive) != 0) {
+    } else if (!nexor::text::equalsIgnoreCase(texto, "false")) {
       bool ok = false;
-      double n = texto.toDouble(&ok);
+      double n = QString::fromStdString(texto).toDouble(&ok);
       if (!ok) throw nexor::db::Error(0, "Could not convert variant of type (String) into type (Boolean)");
       verdadeiro = n != 0;
     }

@@ -93,7 +93,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
 
   TParametrosPesquisa& p = parametrosPesquisa;
   // A caller that reopens without filling the parameters again would send "FROM ()".
-  if (QString::fromStdString(p.Sql).trimmed().isEmpty()) throw nexor::db::Error(0, MSG_PesquisaSemInstrucao);
+  if (nexor::text::trim(p.Sql).empty()) throw nexor::db::Error(0, MSG_PesquisaSemInstrucao);
 
   multipla_ = p.utilizaMultiplasSelecao;
   pnlMultiplasSelecao->setVisible(multipla_);

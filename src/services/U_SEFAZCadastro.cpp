@@ -25,12 +25,6 @@ struct Parametros {
   std::string cnpj, host, porta, grupo, usuario, senha;
 };
 
-std::string apara(const std::string& s) {
-  auto inicio = s.find_first_not_of(" \t\r\n");
-  if (inicio == std::string::npos) return {};
-  return s.substr(inicio, s.find_last_not_of(" \t\r\n") - inicio + 1);
-}
-
 std::size_t caracteresUtf8(const std::string& s) {
   return static_cast<std::size_t>(
       std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
@@ -116,7 +110,7 @@ std::optional<Parametros> leParametros() {
   if (q.isEmpty()) return std::nullopt;
   Parametros p;
   p.cnpj = q.fieldByName("CNPJ").asString();
-  p.host = apara(q.fieldByName("EDOC_HOST").asString());
+  p.host = nexor::text::trim(q.fieldByName("EDOC_HOST").asString());
   p.porta = q.fieldByName("EDOC_PORTA").asString();
   p.grupo = q.fieldByName("EDOC_GRUPO").asString();
   p.usuario = q.fieldByName("EDOC_USUARIO").asString();
