@@ -72,6 +72,31 @@ std::string buildSoapEnvelope(std::string_view operation, std::string_view ns, c
   return out.str();
 }
 
+std::string buildRpcEncodedEnvelope(std::string_view operation, std::string_view ns,
+                                    const std::vector<SoapParam>& params) {
+  pugi::xml_document doc;
+  auto decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "utf-8";
+  auto envelope = doc.append_child("SOAP-ENV:Envelope");
+  envelope.append_attribute("xmlns:SOAP-ENV") = "http://schemas.xmlsoap.org/soap/envelope/";
+  envelope.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+  envelope.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+  envelope.append_attribute("xmlns:SOAP-ENC") = "http://schemas.xmlsoap.org/soap/encoding/";
+  auto body = envelope.append_child("SOAP-ENV:Body");
+  body.append_attribute("SOAP-ENV:encodingStyle") = "http://schemas.xmlsoap.org/soap/encoding/";
+  auto op = body.append_child(("NS1:" + std::string(operation)).c_str());
+  op.append_attribute("xmlns:NS1") = std::string(ns).c_str();
+  for (const auto& p : params) {
+    auto part = op.append_child(p.name.c_str());
+    if (!p.type.empty()) part.append_attribute("xsi:type") = p.type.c_str();
+    part.text().set(p.value.c_str());
+  }
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
 std::string soapAction(std::string_view ns, std::string_view operation) {
   std::string action(ns);
   if (!action.empty() && action.back() != '/') action += '/';

@@ -18,11 +18,17 @@ namespace nexor::net {
 struct SoapParam {
   std::string name;
   std::string value;
+  std::string type = {};  // the xsi:type of an rpc/encoded part ("xsd:string")
 };
 
 // <soap:Envelope><soap:Body><op xmlns="ns"><name>value</name>...</op></soap:Body></soap:Envelope>,
 // values escaped, with the XML declaration.
 std::string buildSoapEnvelope(std::string_view operation, std::string_view ns, const std::vector<SoapParam>& params);
+
+// The rpc/encoded form: the SOAP encoding style on the body, the operation in the namespace "NS1",
+// each part with its xsi:type.
+std::string buildRpcEncodedEnvelope(std::string_view operation, std::string_view ns,
+                                    const std::vector<SoapParam>& params);
 
 // The SOAPAction header value of an operation: "ns/op" quoted, as .NET and most stacks expect.
 std::string soapAction(std::string_view ns, std::string_view operation);

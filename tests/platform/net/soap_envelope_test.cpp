@@ -17,6 +17,18 @@ TEST(SoapEnvelope, BuildsOneOperationWithEscapedValues) {
   EXPECT_EQ(soapAction("urn:x", "op"), "\"urn:x/op\"");
 }
 
+TEST(SoapEnvelope, BuildsAnRpcEncodedOperationWithTheTypesOfItsParts) {
+  EXPECT_EQ(buildRpcEncodedEnvelope("ConsultaCep", "urn:U_TVR-ITVRCep",
+                                    {{"cep", "01001000", "xsd:string"}, {"limit", "30", "xsd:int"}}),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+            "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+            "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+            "<NS1:ConsultaCep xmlns:NS1=\"urn:U_TVR-ITVRCep\"><cep xsi:type=\"xsd:string\">01001000</cep>"
+            "<limit xsi:type=\"xsd:int\">30</limit></NS1:ConsultaCep></SOAP-ENV:Body></SOAP-ENV:Envelope>");
+}
+
 TEST(SoapEnvelope, ReadsRepliesByLocalNameWhateverThePrefixes) {
   SoapReply reply;
   ASSERT_TRUE(reply.parse(
