@@ -8,22 +8,15 @@
 #include <fstream>
 #include <iostream>
 
+#include "platform/text/text.h"
+
 namespace {
 
-std::string maiusculas(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
-
-std::string apara(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
+using nexor::text::trim;
+using nexor::text::upper;
 
 std::string variavelAmbiente(const std::string& nome) {
-  std::string v = "NEXOR_" + maiusculas(nome);
+  std::string v = "NEXOR_" + upper(nome);
   std::replace(v.begin(), v.end(), ' ', '_');
   return v;
 }
@@ -38,14 +31,14 @@ std::optional<std::string> doArquivo(const std::string& nome) {
     return std::nullopt;
   }
   std::ifstream in(caminho);
-  const std::string procurado = maiusculas(nome);
+  const std::string procurado = upper(nome);
   std::string linha;
   while (std::getline(in, linha)) {
-    std::string l = apara(linha);
+    std::string l = trim(linha);
     if (l.empty() || l[0] == '#') continue;
     auto igual = l.find('=');
     if (igual == std::string::npos) continue;
-    if (maiusculas(apara(l.substr(0, igual))) == procurado) return apara(l.substr(igual + 1));
+    if (upper(trim(l.substr(0, igual))) == procurado) return trim(l.substr(igual + 1));
   }
   return std::nullopt;
 }

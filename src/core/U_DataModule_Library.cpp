@@ -5,17 +5,14 @@
 
 #include "core/U_ConfiguracaoInstalacao.h"
 #include "core/U_FuncoesGlobais.h"
+#include "core/U_PreparaSessao.h"
 #include "platform/db/error.h"
-#include "platform/db/format.h"
 #include "platform/db/query.h"
 
 TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-const char* const kSqlRole = "SET ROLE NEXOR_USER IDENTIFIED BY ";
-const char* const kSqlNls = "BEGIN NEXOR.SET_NLS_PARAMETERS; END;";
-const char* const kSqlSetEmpresa = "BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;";
 const char* const kSqlLeSessao = "select * from nexor.nexor_session where name like '*BDE*%' order by n_value";
 const char* const kSqlApagaSessao = "delete nexor.nexor_session where name like '*BDE*%'";
 const char* const kPrefixoBDE = "*BDE*";
@@ -62,28 +59,10 @@ void TDataModule_Library::DataModuleCreate() {
 }
 
 void TDataModule_Library::Database1AfterConnect(nexor::db::Database& database) {
-  nexor::db::Query q(&database);
-  q.sql().add(kSqlRole + LeConfiguracao("ROLE PASSWORD", ""));
-  q.execSql();
-
-  q.sql().clear();
-  q.sql().add(kSqlNls);
-  q.execSql();
-
-  double empresa = 1;
-  if (auto lido = nexor::db::strToFloat(database.params().value("DEFAULT COMPANY"))) empresa = *lido;
-  q.sql().clear();
-  q.sql().add(kSqlSetEmpresa);
-  q.paramByName("empresa").setAsFloat(empresa);
-  q.execSql();
+  PreparaSessao(database, TSessao::Telas);
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-  nexor::db::Query q(Data_Base());
-  q.sql().add(kSqlSetEmpresa);
-  q.paramByName("empresa").setAsFloat(codigo_empresa);
-  q.execSql();
-}
+void TDataModule_Library::SetEmpresa(double codigo_empresa) { DefineEmpresaSessao(*Data_Base(), codigo_empresa); }
 
 nexor::db::Database* Data_Base() {
   if (!DataModule_Library) throw nexor::db::Error(0, "Database Data_Base does not exist: the library is not loaded");

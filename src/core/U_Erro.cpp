@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/U_DataModule_Library.h"
+#include "core/U_ErroSQL.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
@@ -20,17 +21,6 @@ TF_Erro* F_Erro = nullptr;
 namespace {
 
 const char* const kMarcaContabil = "CTB_ONLINE";
-const char* const kSqlMensagem = "select nexor.pkg_erro.mensagem_erro(:1) mensagem from dual";
-
-std::string gravaInconsistencia() {
-  return std::string("BEGIN") + "  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;";
-}
-
-std::string zeraInconsistencia() {
-  return std::string("BEGIN") + "  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;" +
-         "  DELETE NEXOR_FIS.INCONSISTENCIA_CONTABILIZACAO;" + "END;";
-}
-
 void executa(const std::string& sql) {
   nexor::db::Query q(Data_Base());
   q.sql().add(sql);
@@ -118,7 +108,7 @@ void TF_Erro::MostraMensagem(const std::string& mensagem) {
   std::string texto;
   try {
     nexor::db::Query q(Data_Base());
-    q.sql().add(kSqlMensagem);
+    q.sql().add(SQL_MensagemErro);
     q.paramByName("1").setAsString(mensagem);
     q.open();
     texto = q.fieldByName("MENSAGEM").asString();
@@ -134,7 +124,7 @@ void TF_Erro::MostraMensagem(const std::string& mensagem) {
 void TF_Erro::TrataContabilizacao(const std::exception& E) {
   bool mostrou = false;
   try {
-    executa(gravaInconsistencia());
+    executa(SQL_GravaInconsistencia);
     auto lista = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
     lista->Q_Inconsistencia.close();
     lista->Q_Inconsistencia.open();
@@ -146,7 +136,7 @@ void TF_Erro::TrataContabilizacao(const std::exception& E) {
     // The posting's own error is reported below; the clean-up must run whatever happened here.
   }
   try {
-    executa(zeraInconsistencia());
+    executa(SQL_ZeraInconsistencia);
   } catch (const std::exception& limpeza) {
     mensagemSimples(limpeza.what());
   }

@@ -12,9 +12,11 @@
 #include <cmath>
 
 #include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobaisSQL.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/rounding.h"
+#include "platform/text/text.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/messages.h"
 
@@ -25,25 +27,10 @@ using nexor::db::Value;
 
 namespace {
 
-bool mesmoNome(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-std::string apara(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
 // The lines of BuscaValor and BuscaRegistro.
 void montaBusca(Query& q, const std::string& tabela, const std::string& campos, const std::string& chave,
                 const std::string& condicao, const Value& valor) {
-  q.sql().add("SELECT " + campos + " FROM " + tabela + " WHERE " + chave + " = :1");
-  if (!condicao.empty()) q.sql().add("AND (" + condicao + ")");
+  q.sql().setText(SQL_Busca(tabela, campos, chave, condicao));
   // Bound with its own type: a number or a date then compares as Oracle's implicit conversion of
   // its text would, whatever the column's affinity.
   q.paramByName("1").setValue(valor);
@@ -56,7 +43,7 @@ void montaBusca(Query& q, const std::string& tabela, const std::string& campos, 
 
 nexor::db::Param* TParams::FindParam(std::string_view nome) {
   for (auto& p : itens_)
-    if (mesmoNome(p.name(), nome)) return &p;
+    if (nexor::text::equalsIgnoreCase(p.name(), nome)) return &p;
   return nullptr;
 }
 
@@ -75,7 +62,7 @@ nexor::db::Param& TParams::Add(nexor::db::Param parametro) {
 std::string RetornaNomeEmpresa(double Empresa) {
   if (Empresa <= 0) return "<Todas>";
   Query q(Data_Base());
-  q.sql().add("select RAZAO_SOCIAL NOME from NEXOR_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+  q.sql().setText(SQL_NomeEmpresa);
   q.paramByName("empresa").setAsFloat(Empresa);
   q.open();
   if (q.isEmpty()) return {};
@@ -86,8 +73,7 @@ std::unique_ptr<QImage> RetornaLogotipoEmpresa() {
   // A missing or unreadable logo only leaves the report without it; the callers print anyway.
   try {
     Query q(Data_Base());
-    q.sql().add("SELECT LOGOTIPO FROM NEXOR_FIS.EMPRESA");
-    q.sql().add(" WHERE CODIGO_EMPRESA = NEXOR.PKG_NEXOR.GET_EMPRESA");
+    q.sql().setText(SQL_LogotipoEmpresa);
     q.open();
     if (q.isEmpty() || q.fieldByName("LOGOTIPO").isNull()) return nullptr;
     nexor::db::Blob bytes = q.fieldByName("LOGOTIPO").asBlob();
@@ -101,14 +87,14 @@ std::unique_ptr<QImage> RetornaLogotipoEmpresa() {
 
 std::string RetornaUsuario() {
   Query q(Data_Base());
-  q.sql().add("SELECT USER FROM DUAL");
+  q.sql().setText(SQL_Usuario);
   q.open();
   return q.fieldByName("USER").asString();
 }
 
 int RetornaCodigoUsuario() {
   Query q(Data_Base());
-  q.sql().add("SELECT UID CODIGO_USER FROM DUAL");
+  q.sql().setText(SQL_CodigoUsuario);
   q.open();
   return static_cast<int>(q.fieldByName("CODIGO_USER").asInteger());
 }
@@ -138,7 +124,7 @@ std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::str
 
 Value RetornaConfiguracao(const std::string& Campo) {
   Query q(Data_Base());
-  q.sql().add("SELECT " + Campo + " FROM NEXOR.CONFIG_NEXOR");
+  q.sql().setText(SQL_Configuracao(Campo));
   q.open();
   if (q.isEmpty()) return Value();
   return q.field(0).value();
@@ -146,7 +132,7 @@ Value RetornaConfiguracao(const std::string& Campo) {
 
 Value RetornaEmpresa() {
   Query q(Data_Base());
-  q.sql().add("select NEXOR.PKG_NEXOR.Get_Empresa EMPRESA from dual");
+  q.sql().setText(SQL_Empresa);
   q.open();
   const nexor::db::Field& empresa = q.fieldByName("EMPRESA");
   // A session without a company says so with NULL, rather than company 0.
@@ -154,11 +140,13 @@ Value RetornaEmpresa() {
   return Value(static_cast<long long>(empresa.asInteger()));
 }
 
-double ProximoSequencial(const std::string& Sequence) {
-  const std::string nome = apara(Sequence);
+double ProximoSequencial(const std::string& Sequence) { return ProximoSequencial(Sequence, *Data_Base()); }
+
+double ProximoSequencial(const std::string& Sequence, nexor::db::Database& Banco) {
+  const std::string nome = nexor::text::trim(Sequence);
   try {
-    Query q(Data_Base());
-    q.sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
+    Query q(&Banco);
+    q.sql().setText(SQL_ProximoSequencial(nome));
     q.open();
     return q.fieldByName("SEQUENCIAL").asFloat();
   } catch (const nexor::db::Error& e) {
@@ -170,8 +158,7 @@ double ProximoSequencial(const std::string& Sequence) {
 
 DateTime DataServidor() {
   Query q(Data_Base());
-  q.sql().add("SELECT SYSDATE Data");
-  q.sql().add("FROM DUAL");
+  q.sql().setText(SQL_DataServidor);
   q.setFieldType("DATA", FieldType::DateTime);
   q.open();
   return q.fieldByName("DATA").asDateTime();
@@ -179,8 +166,7 @@ DateTime DataServidor() {
 
 std::string RetornaRamoAtividade(double Empresa) {
   Query q(Data_Base());
-  q.sql().add("SELECT RAMO_ATIVIDADE FROM NEXOR_FIS.EMPRESA ");
-  q.sql().add(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ");
+  q.sql().setText(SQL_RamoAtividade);
   q.paramByName("CODIGO_EMPRESA").setAsFloat(Empresa);
   q.open();
   if (q.isEmpty()) return {};
@@ -190,9 +176,7 @@ std::string RetornaRamoAtividade(double Empresa) {
 bool CategoriaPedidoAtiva(double Categoria) {
   if (Categoria == 0) return true;
   Query q(Data_Base());
-  q.sql().add(" Select Ativa ");
-  q.sql().add("   from nexor_ven.categoria_pedido ");
-  q.sql().add("  where sequencial_categoria_pedido = :sequencial_categoria_pedido");
+  q.sql().setText(SQL_CategoriaPedido);
   q.paramByName("sequencial_categoria_pedido").setAsFloat(Categoria);
   q.open();
   if (q.isEmpty()) {
@@ -210,9 +194,7 @@ bool CategoriaPedidoAtiva(double Categoria) {
 
 int EntidadeAtiva(double IdEntidade) {
   Query q(Data_Base());
-  q.sql().add(" select ativa ");
-  q.sql().add("   from nexor_ven.entidade ");
-  q.sql().add("  where id_entidade = :id_entidade ");
+  q.sql().setText(SQL_EntidadeAtiva);
   q.paramByName("id_entidade").setAsFloat(IdEntidade);
   q.open();
   if (q.isEmpty()) return 0;
@@ -291,12 +273,12 @@ void HabilitaControles(QWidget* Container, bool Habilita) {
 Value IIf(const Value& Condicao, const Value& SeVerdadeiro, const Value& SeFalso) {
   bool verdadeiro = false;
   if (const std::string* t = Condicao.textIf()) {
-    QString texto = QString::fromStdString(*t).trimmed();
-    if (texto.compare("true", Qt::CaseInsensitive) == 0) {
+    const std::string texto = nexor::text::trim(*t);
+    if (nexor::text::equalsIgnoreCase(texto, "true")) {
       verdadeiro = true;
-    } else if (texto.compare("false", Qt::CaseInsensitive) != 0) {
+    } else if (!nexor::text::equalsIgnoreCase(texto, "false")) {
       bool ok = false;
-      double n = texto.toDouble(&ok);
+      double n = QString::fromStdString(texto).toDouble(&ok);
       if (!ok) throw nexor::db::Error(0, "Could not convert variant of type (String) into type (Boolean)");
       verdadeiro = n != 0;
     }

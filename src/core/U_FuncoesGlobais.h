@@ -55,8 +55,10 @@ std::unique_ptr<TParams> BuscaRegistro(const std::string& Tabela, const std::str
 nexor::db::Value RetornaConfiguracao(const std::string& Campo);
 // The session's current company as an integer; NULL before the session has one.
 nexor::db::Value RetornaEmpresa();
-// The next number of a sequence; any failure raises "Sequence <name> não existe!".
+// The next number of a sequence, drawn on "Data_Base" or on `Banco` (the integration connection
+// draws on its own); any failure raises "Sequence <name> não existe!".
 double ProximoSequencial(const std::string& Sequence);
+double ProximoSequencial(const std::string& Sequence, nexor::db::Database& Banco);
 // The database server's date and time.
 nexor::db::DateTime DataServidor();
 // The company's line of business ("FRIG"); empty when there is no such company.

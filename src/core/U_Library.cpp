@@ -148,7 +148,7 @@ extern "C" void Ex_F_ConsultaEstoqueVendas(void*, bool Modal) {
       }
     } libera{tela.get()};
     if (DataHoraDivergente(DataServidor(), agoraLocal()))
-      nexor::ui::messageDlg(MsgDataHoraDivergente, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
+      nexor::ui::messageDlg(MSG_DataHoraDivergente, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
     else
       tela->showModal();
     return;

@@ -45,4 +45,4 @@ bool DataHoraDivergente(nexor::db::DateTime servidor, nexor::db::DateTime local)
 // The language of the parameter "LANGUAGE": its integer value, 1 when missing or not an integer.
 int IdiomaParametros(const nexor::db::StringList& parametros);
 
-inline constexpr const char* MsgDataHoraDivergente = "Data/hora do servidor é muito diferente do computador local.";
+inline constexpr const char* MSG_DataHoraDivergente = "Data/hora do servidor é muito diferente do computador local.";

@@ -2,6 +2,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
+#include "core/U_ProcessarContabilizacaoInconsistenciaSQL.h"
 #include "platform/db/datetime.h"
 #include "platform/report/printing.h"
 #include "platform/ui/buttons.h"
@@ -30,11 +31,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
   Q_Inconsistencia.setName("Q_Inconsistencia");
   Q_Inconsistencia.setDatabase(Data_Base());
-  Q_Inconsistencia.sql().add("select i.*,");
-  Q_Inconsistencia.sql().add("       substr(i.descricao_erro, 1, 250) descricao");
-  Q_Inconsistencia.sql().add("  from nexor_fis.inconsistencia_contabilizacao i");
-  Q_Inconsistencia.sql().add(" order by i.data,");
-  Q_Inconsistencia.sql().add("          i.especie");
+  Q_Inconsistencia.sql().setText(SQL_Inconsistencia);
 
   B_Imprime = nexor::ui::speedButton(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório");
   B_Imprime->onClick = [this](QObject* s) { B_ImprimeClick(s); };
@@ -100,5 +97,6 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(nexor::repor
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
-  nexor::report::printWithDialog(Relatorio.layout());
+  // Straight to the printer, as the list always printed: the person chooses nothing.
+  nexor::report::printStraight(Relatorio.layout());
 }

@@ -8,6 +8,7 @@
 #include "framework/C_OrdenaTitulo.h"
 #include "framework/C_Permissoes.h"
 #include "framework/C_TransacaoGravacao.h"
+#include "framework/U_Recusa.h"
 #include "platform/db/error.h"
 #include "platform/ui/banded_view.h"
 #include "platform/ui/components.h"
@@ -27,16 +28,6 @@ const char* const MSG_AlteracoesPendentes =
 
 bool editando(const nexor::db::Dataset& d) {
   return d.state() == DatasetState::Edit || d.state() == DatasetState::Insert;
-}
-
-// Dataset::cancelUpdates on a cache with nothing pending empties the rows' values (a fault of the
-// dataset layer), so it runs only when there is something to discard.
-void descartaCache(nexor::db::Dataset& d) {
-  if (d.updatesPending()) {
-    d.cancelUpdates();
-  } else {
-    d.cancel();
-  }
 }
 
 bool podeReceberFoco(const QWidget* w) {
@@ -165,10 +156,7 @@ void TF_DetailGrid5::ExcluiRegistro(nexor::db::Query& MTable, bool Pergunta, int
   }
   if (Retorno != static_cast<int>(ModalResult::Yes)) return;
   MainTable = &MTable;
-  if (MainTable->updatesPending()) {
-    nexor::ui::messageDlg(MSG_AlteracoesPendentes, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-    throw nexor::db::Abort();
-  }
+  if (MainTable->updatesPending()) Recusa(MSG_AlteracoesPendentes);
   TTransacaoGravacao transacao(banco());
   try {
     MainTable->deleteRecord();
@@ -178,7 +166,7 @@ void TF_DetailGrid5::ExcluiRegistro(nexor::db::Query& MTable, bool Pergunta, int
   } catch (...) {
     transacao.Desfaz();
     // Nothing else was pending, so this gives back exactly the deleted record.
-    descartaCache(*MainTable);
+    MainTable->cancelUpdates();
     throw;
   }
   MainTable->commitUpdates();
@@ -210,13 +198,13 @@ void TF_DetailGrid5::Novo() { MainTable->insert(); }
 
 void TF_DetailGrid5::Altera() { MainTable->edit(); }
 
-void TF_DetailGrid5::Cancela() { descartaCache(*MainTable); }
+void TF_DetailGrid5::Cancela() { MainTable->cancelUpdates(); }
 
 void TF_DetailGrid5::descartaAlteracoes() {
   if (pendentesAoAbrir_) {
     MainTable->cancel();
   } else {
-    descartaCache(*MainTable);
+    MainTable->cancelUpdates();
   }
 }
 

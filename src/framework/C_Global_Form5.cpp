@@ -53,6 +53,8 @@ void AssociaMenu(QWidget* control, QMenu* menu) {
     acao->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     control->addAction(acao);
   }
+  // A control has one context menu: a descendant's replaces the base's, whose shortcuts stay.
+  QObject::disconnect(control, &QWidget::customContextMenuRequested, nullptr, nullptr);
   control->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(control, &QWidget::customContextMenuRequested, menu,
                    [control, menu](const QPoint& p) { menu->popup(control->mapToGlobal(p)); });

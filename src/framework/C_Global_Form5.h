@@ -26,6 +26,7 @@ class TF_Global_Form5 : public nexor::ui::Form {
 // A toolbar divider.
 QFrame* Divisor(QWidget* parent, const QString& name = {});
 
-// Gives `control` the context menu `menu`: it pops up on a right click, and the shortcuts of its
-// items work while the focus is inside `control` (a menu of the whole form: pass the form).
+// Gives `control` the context menu `menu`: it pops up on a right click, in place of any menu given
+// before, and the shortcuts of its items work while the focus is inside `control` (a menu of the
+// whole form: pass the form).
 void AssociaMenu(QWidget* control, QMenu* menu);

@@ -1,5 +1,6 @@
 #include "framework/C_Permissoes.h"
 
+#include "framework/C_PermissoesSQL.h"
 #include "platform/db/query.h"
 
 TPermissoes LePermissoes(nexor::db::Database& Banco) {

@@ -4,10 +4,6 @@
 
 #include "platform/db/database.h"
 
-inline constexpr const char* SQL_Permissoes =
-    "SELECT NVL(nexor.pkg_nexor.get_NO_INSERT,0) NO_INSERT, NVL(nexor.pkg_nexor.get_NO_UPDATE,0) NO_UPDATE, "
-    "NVL(nexor.pkg_nexor.get_NO_DELETE,0) NO_DELETE from DUAL";
-
 // True = prohibited. Until they are read everything is prohibited, so a failed read leaves no
 // button open that the user may not use.
 struct TPermissoes {

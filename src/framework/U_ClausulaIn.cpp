@@ -1,12 +1,13 @@
 #include "framework/U_ClausulaIn.h"
 
 #include "core/U_DataModule_Library.h"
+#include "framework/U_ClausulaInSQL.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 
 void LimpaClausulaIn(int Chave) {
   nexor::db::Query q(Data_Base());
-  q.sql().add("DELETE NEXOR.CLAUSULA_IN WHERE CHAVE = :Chave");
+  q.sql().setText(SQL_LimpaClausulaIn);
   q.paramByName("Chave").setAsInteger(Chave);
   q.execSql();
 }
@@ -16,21 +17,21 @@ void InsereClausulaIn(int Chave, const nexor::db::Value& Valor) {
   switch (Valor.type()) {
     case nexor::db::ValueType::Integer:
     case nexor::db::ValueType::Float:
-      coluna = "NUMERO ) ";
+      coluna = SQL_ColunaNumero;
       break;
     case nexor::db::ValueType::DateTime:
-      coluna = "DATA )";
+      coluna = SQL_ColunaData;
       break;
     case nexor::db::ValueType::Text:
-      coluna = "CARACTER ) ";
+      coluna = SQL_ColunaCaracter;
       break;
     default:
-      throw nexor::db::Error(0, MsgTipoDadoInvalido);
+      throw nexor::db::Error(0, MSG_TipoDadoInvalido);
   }
   nexor::db::Query q(Data_Base());
-  q.sql().add("INSERT INTO NEXOR.CLAUSULA_IN ( CHAVE , ");
+  q.sql().add(SQL_InsereClausulaIn);
   q.sql().add(coluna);
-  q.sql().add("VALUES ( :CHAVE , :DADOS )");
+  q.sql().add(SQL_ValoresClausulaIn);
   q.paramByName("CHAVE").setAsInteger(Chave);
   nexor::db::Param& dados = q.paramByName("DADOS");
   switch (Valor.type()) {

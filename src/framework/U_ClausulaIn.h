@@ -7,7 +7,7 @@
 
 #include "platform/db/value.h"
 
-inline constexpr const char* MsgTipoDadoInvalido = "Tipo de dado inválido!";
+inline constexpr const char* MSG_TipoDadoInvalido = "Tipo de dado inválido!";
 
 // Deletes every row of the key.
 void LimpaClausulaIn(int Chave);

@@ -22,7 +22,7 @@ const QStringList& OperadoresPesquisa();
 bool OperadorDoTexto(const QString& Texto, TOperadorPesquisa& Operador);
 
 inline constexpr const char* ParametroPesquisa = "PESQUISA";
-inline constexpr const char* MsgSelecioneCampo = "Selecione o campo e o operador da pesquisa.";
+inline constexpr const char* MSG_SelecioneCampo = "Selecione o campo e o operador da pesquisa.";
 
 struct TCriterioPesquisa {
   std::string Linha;  // "WHERE ..." with the parameter :PESQUISA

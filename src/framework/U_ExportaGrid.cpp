@@ -99,7 +99,7 @@ void Exporta(const std::function<ExportTable()>& Tabela) {
     nexor::report::writeXlsx(arquivo, Tabela());
   else
     throw nexor::db::Error(0, nexor::report::kUnsupportedExtension);
-  nexor::ui::messageDlg(MsgExportacaoConcluida, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
+  nexor::ui::messageDlg(MSG_ExportacaoConcluida, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
 }
 
 }  // namespace
@@ -109,12 +109,16 @@ std::string SelecionaArquivoExportacao() {
   pergunta.caption = "Exportar dados do grid";
   pergunta.filter = "Excel XLSX (*.xlsx *.XLSX);;Excel XLS (*.xls *.XLS)";
   pergunta.defaultSuffix = "xlsx";
-  const std::optional<std::string> escolhido = nexor::ui::saveFileName(pergunta);
-  if (!escolhido || escolhido->empty()) return {};
-  std::string arquivo = *escolhido;
-  if (QFileInfo(QString::fromStdString(arquivo)).suffix().isEmpty()) arquivo += ".xlsx";
+  const std::optional<nexor::ui::FileChoice> escolhido = nexor::ui::chooseSaveFile(pergunta);
+  if (!escolhido || escolhido->path.empty()) return {};
+  std::string arquivo = escolhido->path;
+  // A name typed without an extension is of the type chosen; XLSX when the dialog does not say.
+  if (QFileInfo(QString::fromStdString(arquivo)).suffix().isEmpty()) {
+    const std::string tipo = nexor::ui::filterSuffix(escolhido->filter);
+    arquivo += "." + (tipo.empty() ? std::string("xlsx") : tipo);
+  }
   if (QFileInfo::exists(QString::fromStdString(arquivo)) &&
-      nexor::ui::messageDlg(MsgArquivoJaExiste, nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo) !=
+      nexor::ui::messageDlg(MSG_ArquivoJaExiste, nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo) !=
           nexor::ui::ModalResult::Yes)
     return {};
   return arquivo;

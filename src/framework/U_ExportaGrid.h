@@ -12,11 +12,12 @@ class BandedView;
 class GridView;
 }  // namespace nexor::ui
 
-inline constexpr const char* MsgArquivoJaExiste = "Arquivo já existe. Deseja substituí-lo?";
-inline constexpr const char* MsgExportacaoConcluida = "Exportação do grid concluída.";
+inline constexpr const char* MSG_ArquivoJaExiste = "Arquivo já existe. Deseja substituí-lo?";
+inline constexpr const char* MSG_ExportacaoConcluida = "Exportação do grid concluída.";
 
 // The save dialog of the export; empty when cancelled or when the person will not replace an
-// existing file. A name typed without an extension gets ".xlsx", the first of the filter.
+// existing file. A name typed without an extension gets the extension of the type chosen in the
+// dialog (".xlsx" when the dialog does not tell).
 std::string SelecionaArquivoExportacao();
 
 // An empty file name ends silently; an extension other than .xls or .xlsx raises "Extensão de

@@ -5,17 +5,12 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_ConexaoLogin.h"
+#include "framework/U_Login_ConfirmacaoSQL.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/messages.h"
 
 TF_Login_Confirmacao* F_Login_Confirmacao = nullptr;
-
-namespace {
-
-const char* const SQL_Probe = "SELECT /*PRG #4760*/ * FROM DUAL";
-
-}  // namespace
 
 TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent, const std::string& Direito)
     : TFilter(parent, "F_Login_Confirmacao"), Query1(Data_Base()), Database_Login("Database_Senha"), direito_(Direito) {
@@ -135,9 +130,7 @@ void TF_Login_Confirmacao::BitBtn2Click(QObject* Sender) { B_CancelaClick(Sender
 
 bool TF_Login_Confirmacao::possuiDireito(const std::string& coluna, const std::string& usuario) {
   nexor::db::Query q(Data_Base());
-  q.sql().add("SELECT " + coluna);
-  q.sql().add("  FROM NEXOR_RH.FUNCIONARIO");
-  q.sql().add(" WHERE USERNAME = :USUARIO");
+  q.sql().setText(SQL_DireitoFuncionario(coluna));
   q.paramByName("USUARIO").setAsString(usuario);
   q.open();
   return !q.isEmpty() && !q.field(0).isNull() && q.field(0).asFloat() == 1;

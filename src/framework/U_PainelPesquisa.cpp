@@ -4,7 +4,10 @@
 #include <QFrame>
 
 #include "framework/C_Global_Form5.h"
+#include "framework/U_Recusa.h"
 #include "platform/db/error.h"
+#include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 
@@ -55,9 +58,36 @@ TModoCaixa TPainelPesquisa::ModoCaixa() const {
 
 TOperadorPesquisa TPainelPesquisa::OperadorEscolhido() const {
   TOperadorPesquisa operador;
-  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) {
-    nexor::ui::messageDlg(MsgSelecioneCampo, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-    throw nexor::db::Abort();
-  }
+  if (ComboBox1->currentIndex() < 0 || !OperadorDoTexto(ComboBox2->currentText(), operador)) Recusa(MSG_SelecioneCampo);
   return operador;
+}
+
+void TPainelPesquisa::LeCampos(const nexor::db::Dataset& Query) {
+  campos_.clear();
+  for (int i = 0; i < Query.fieldCount(); ++i) {
+    const nexor::db::Field& f = Query.field(i);
+    campos_.push_back({f.fieldName(), f.dataType(), f.size()});
+  }
+}
+
+void TPainelPesquisa::SelecionaPadroes(int DefaultField, int DefaultOperator) {
+  ComboBox1->setCurrentIndex(DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : -1);
+  ComboBox2->setCurrentIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1 : -1);
+}
+
+TCriterioPesquisa TPainelPesquisa::CriterioEscolhido() const {
+  const TOperadorPesquisa operador = OperadorEscolhido();
+  const std::string campo = ComboBox1->currentText().toStdString();
+  nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
+  for (const nexor::db::ColumnInfo& c : campos_)
+    if (nexor::text::equalsIgnoreCase(c.name, campo)) tipo = c.type;
+  return MontaCriterio(campo, tipo, operador, ModoCaixa(), Word_Search->text());
+}
+
+void TPainelPesquisa::ConcluiPesquisa(nexor::db::Dataset& Query, const nexor::ui::NotifyHandler& Confirma) {
+  const int linhas = Query.recordCount();
+  if (linhas == 1)
+    Confirma(nullptr);
+  else if (linhas > 1)
+    Query.first();
 }

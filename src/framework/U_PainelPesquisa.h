@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QStringList>
+#include <vector>
 
 #include "framework/U_CriterioPesquisa.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/control_events.h"
 
@@ -48,4 +50,17 @@ class TPainelPesquisa {
   // The operator of the search; without a field or an operator chosen, a warning and the search
   // stops (raises Abort).
   TOperadorPesquisa OperadorEscolhido() const;
+
+  // The columns of the opened statement, kept for the search while the query is closed.
+  void LeCampos(const nexor::db::Dataset& Query);
+  // Selects the 1-based DefaultField and DefaultOperator; a position outside a list selects nothing
+  // there, and a search then stops with its warning.
+  void SelecionaPadroes(int DefaultField, int DefaultOperator);
+  // The criterion the strip describes: the field and operator chosen, the case mode and the text.
+  TCriterioPesquisa CriterioEscolhido() const;
+  // What every word search ends with: one row found closes the dialog as OK (`Confirma`), more put
+  // the cursor on the first, none leaves the grid empty.
+  static void ConcluiPesquisa(nexor::db::Dataset& Query, const nexor::ui::NotifyHandler& Confirma);
+
+  std::vector<nexor::db::ColumnInfo> campos_;
 };

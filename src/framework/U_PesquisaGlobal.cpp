@@ -7,6 +7,7 @@
 #include "core/U_DataModule_Library.h"
 #include "framework/C_OrdenaTitulo.h"
 #include "platform/db/error.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 
@@ -14,14 +15,6 @@ namespace {
 
 constexpr const char* kAsc = " ASC /* ORDER ASC */";
 constexpr const char* kDesc = " DESC /* ORDER DESC */";
-
-std::string Minusculo(std::string texto) {
-  std::transform(texto.begin(), texto.end(), texto.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return texto;
-}
-
-std::string Aparado(const std::string& texto) { return QString::fromStdString(texto).trimmed().toStdString(); }
 
 }  // namespace
 
@@ -97,16 +90,16 @@ void TF_PesquisaGlobal::B_PesquisaClick(QObject*) {
 }
 
 std::string TF_PesquisaGlobal::OrdenaInstrucao(const std::string& Sql, const std::string& Campo) {
-  const std::string minusculo = Minusculo(Sql);
+  const std::string minusculo = nexor::text::lower(Sql);
   const std::size_t onde = minusculo.find("where");
   const std::size_t ordem = minusculo.find("order by");
   const std::string antes = Sql.substr(0, std::min(onde, ordem));
   std::string criterio;
   if (onde != std::string::npos)
     criterio = Sql.substr(onde, (ordem != std::string::npos && ordem > onde ? ordem : Sql.size()) - onde);
-  const std::string atual = ordem == std::string::npos ? std::string() : Aparado(Sql.substr(ordem + 8));
+  const std::string atual = ordem == std::string::npos ? std::string() : nexor::text::trim(Sql.substr(ordem + 8));
   const std::string campo = CampoEntreAspas(Campo);
-  const std::string mantido = QString::fromStdString(antes + criterio).trimmed().toStdString();
+  const std::string mantido = nexor::text::trim(antes + criterio);
   if (atual == campo) return mantido;
   return mantido + " order by " + campo + (atual == campo + kAsc ? kDesc : kAsc);
 }
@@ -117,7 +110,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const std::string& Campo) {
   try {
     Query.open();
   } catch (const std::exception&) {
-    nexor::ui::messageDlg(MsgErroNoFiltro, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+    nexor::ui::messageDlg(MSG_ErroNoFiltro, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
     Query.sql().setText(anterior);
     Query.open();
     throw nexor::db::Abort();

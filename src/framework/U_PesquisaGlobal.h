@@ -15,7 +15,7 @@
 
 class QFrame;
 
-inline constexpr const char* MsgErroNoFiltro = "Erro no filtro!";
+inline constexpr const char* MSG_ErroNoFiltro = "Erro no filtro!";
 
 class TF_PesquisaGlobal : public TF_Global_Form5 {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "framework/C_OrdenaTitulo.h"
 #include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -56,9 +57,7 @@ nexor::db::Value TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultFiel
   } fecha{Query};
   this->ResultField = ResultField;
   Query.open();
-  campos_.clear();
-  for (int i = 0; i < Query.fieldCount(); ++i)
-    campos_.push_back({Query.field(i).fieldName(), Query.field(i).dataType(), Query.field(i).size()});
+  LeCampos(Query);
   DBGrid1->model()->setColumns({});
 
   const bool pesquisa = Style == pgStyle::pgWordSearch;
@@ -69,22 +68,16 @@ nexor::db::Value TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultFiel
   if (pesquisa) {
     ComboBox1->clear();
     for (const nexor::db::ColumnInfo& c : campos_) ComboBox1->addItem(QString::fromStdString(c.name));
-    ComboBox1->setCurrentIndex(DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : -1);
-    ComboBox2->setCurrentIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1
-                                                                                             : -1);
+    SelecionaPadroes(DefaultField, DefaultOperator);
   }
   if (showModal() != nexor::ui::ModalResult::Ok) return {};
   return Query.field(this->ResultField - 1).value();
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick(QObject*) {
-  const TOperadorPesquisa operador = OperadorEscolhido();
-  const std::string campo = ComboBox1->currentText().toStdString();
-  nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
-  for (const nexor::db::ColumnInfo& c : campos_)
-    if (nexor::ui::sameField(c.name, campo)) tipo = c.type;
+  const TCriterioPesquisa criterio = CriterioEscolhido();
   nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
-  AplicaCriterio(Query, MontaCriterio(campo, tipo, operador, ModoCaixa(), Word_Search->text()));
+  AplicaCriterio(Query, criterio);
   Query.open();
 }
 

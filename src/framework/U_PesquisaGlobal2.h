@@ -38,5 +38,4 @@ class TF_PesquisaGlobal2 : public TF_Global_Form5, public TPainelPesquisa {
   void FormShow(QObject* Sender);
 
  private:
-  std::vector<nexor::db::ColumnInfo> campos_;
 };

@@ -8,12 +8,11 @@
 #include "core/U_FuncoesGlobais.h"
 #include "framework/C_OrdenaTitulo.h"
 #include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/wait_cursor.h"
 
 namespace {
-
-QString Aparado(const std::string& texto) { return QString::fromStdString(texto).trimmed(); }
 
 // Closes the query however the dialog ends.
 struct FechaAoSair {
@@ -58,13 +57,12 @@ nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultFiel
                                           int DefaultOperator, pgStyle Style, const std::string& OrderField) {
   Query.close();
   Query.setDatabase(Data_Base());
-  const QString ordem = Aparado(OrderField);
-  MontaSQLPesquisa(Query.sql(), SQL,
-                   ordem.isEmpty() ? std::string() : "ORDER BY " + CampoEntreAspas(ordem.toStdString()));
+  const std::string ordem = nexor::text::trim(OrderField);
+  MontaSQLPesquisa(Query.sql(), SQL, ordem.empty() ? std::string() : "ORDER BY " + CampoEntreAspas(ordem));
   FechaAoSair fecha{Query};
   this->ResultField = ResultField;
   Query.open();
-  LeCampos();
+  LeColunas();
 
   const bool pesquisa = Style == pgStyle::pgWordSearch;
   B_Localiza->setVisible(pesquisa);
@@ -73,7 +71,7 @@ nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultFiel
   if (pesquisa) {
     ComboBox1->clear();
     for (const nexor::db::ColumnInfo& c : campos_) ComboBox1->addItem(QString::fromStdString(c.name));
-    ComboBox1->setCurrentIndex(DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : -1);
+    SelecionaPadroes(DefaultField, DefaultOperator);
     // Only the last ROWID entry goes; when it was the preselected one, nothing stays selected.
     for (int i = ComboBox1->count() - 1; i >= 0; --i) {
       if (ComboBox1->itemText(i).toUpper() != "ROWID") continue;
@@ -82,8 +80,6 @@ nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultFiel
       if (eraAtual) ComboBox1->setCurrentIndex(-1);
       break;
     }
-    ComboBox2->setCurrentIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1
-                                                                                             : -1);
     Tag = 1;
   } else {
     Tag = 0;
@@ -93,37 +89,23 @@ nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultFiel
   return Query.field(this->ResultField - 1).value();
 }
 
-void TF_PesquisaGlobal5::LeCampos() {
-  campos_.clear();
+void TF_PesquisaGlobal5::LeColunas() {
+  LeCampos(Query);
   std::vector<std::string> visiveis;
-  for (int i = 0; i < Query.fieldCount(); ++i) {
-    const nexor::db::Field& f = Query.field(i);
-    campos_.push_back({f.fieldName(), f.dataType(), f.size()});
-    if (QString::fromStdString(f.fieldName()).toUpper() != "ROWID") visiveis.push_back(f.fieldName());
-  }
+  for (const nexor::db::ColumnInfo& c : campos_)
+    if (!nexor::text::equalsIgnoreCase(c.name, "ROWID")) visiveis.push_back(c.name);
   // The grid keeps these columns across the searches and sorts of this opening.
   DBGrid1->model()->setColumns(visiveis);
 }
 
-nexor::db::FieldType TF_PesquisaGlobal5::TipoDoCampo(const std::string& Nome) const {
-  for (const nexor::db::ColumnInfo& c : campos_)
-    if (nexor::ui::sameField(c.name, Nome)) return c.type;
-  return nexor::db::FieldType::Unknown;
-}
-
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject*) {
-  const TOperadorPesquisa operador = OperadorEscolhido();
-  const std::string campo = ComboBox1->currentText().toStdString();
+  const TCriterioPesquisa criterio = CriterioEscolhido();
   {
     nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
-    AplicaCriterio(Query, MontaCriterio(campo, TipoDoCampo(campo), operador, ModoCaixa(), Word_Search->text()));
+    AplicaCriterio(Query, criterio);
     Query.open();
   }
-  const int linhas = Query.recordCount();
-  if (linhas == 1)
-    B_OKClick(this);
-  else if (linhas > 1)
-    Query.first();
+  ConcluiPesquisa(Query, [this](QObject*) { B_OKClick(this); });
 }
 
 void TF_PesquisaGlobal5::Localizar1Click(QObject* Sender) {

@@ -48,9 +48,6 @@ class TF_PesquisaGlobal5 : public TF_Global_Form5, public TPainelPesquisa {
   void FormShow(QObject* Sender);
 
  private:
-  // The columns of the opened statement, kept for the search while the query is closed.
-  void LeCampos();
-  nexor::db::FieldType TipoDoCampo(const std::string& Nome) const;
-
-  std::vector<nexor::db::ColumnInfo> campos_;
+  // The statement's columns, for the search and, but ROWID, for the grid.
+  void LeColunas();
 };

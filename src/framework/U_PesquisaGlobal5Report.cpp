@@ -9,6 +9,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr const char* kCampoSelecao = "SEL";
 // Besides the tick the grid has nine columns for the statement's own fields.
 constexpr int kColunasDados = 9;
-
-bool MesmoNome(const std::string& a, const std::string& b) { return nexor::ui::sameField(a, b); }
 
 }  // namespace
 
@@ -94,7 +93,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
 
   TParametrosPesquisa& p = parametrosPesquisa;
   // A caller that reopens without filling the parameters again would send "FROM ()".
-  if (QString::fromStdString(p.Sql).trimmed().isEmpty()) throw nexor::db::Error(0, MsgPesquisaSemInstrucao);
+  if (nexor::text::trim(p.Sql).empty()) throw nexor::db::Error(0, MSG_PesquisaSemInstrucao);
 
   multipla_ = p.utilizaMultiplasSelecao;
   pnlMultiplasSelecao->setVisible(multipla_);
@@ -104,11 +103,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
   MontaSQL();
   Query.open();
 
-  campos_.clear();
-  for (int i = 0; i < Query.fieldCount(); ++i) {
-    const nexor::db::Field& f = Query.field(i);
-    campos_.push_back({f.fieldName(), f.dataType(), f.size()});
-  }
+  LeCampos(Query);
   // The active column is taken from the statement only when its result has one: a word such as
   // INATIVO in the text must not filter on a column that does not exist.
   if (p.nomeCampoAtivo.empty() && QString::fromStdString(p.Sql).toUpper().contains("ATIVO") && Query.findField("ATIVO"))
@@ -122,12 +117,15 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
   for (int i = 0; i < static_cast<int>(campos_.size()) && i < limite; ++i) colunas.push_back(campos_[i].name);
   cxGrid1->model()->setColumns(colunas);
   cxGrid1->setReadOnly(!multipla_);
-  for (const std::string& c : colunas) cxGrid1->setColumnReadOnly(c, !(multipla_ && MesmoNome(c, kCampoSelecao)));
+  for (const std::string& c : colunas)
+    cxGrid1->setColumnReadOnly(c, !(multipla_ && nexor::text::equalsIgnoreCase(c, kCampoSelecao)));
   if (multipla_) cxGrid1->model()->setColumnCaption(kCampoSelecao, " ");
 
   ComboBox1->clear();
   for (const nexor::db::ColumnInfo& c : campos_) {
-    if (MesmoNome(c.name, p.nomeCampoAtivo) || (multipla_ && MesmoNome(c.name, kCampoSelecao))) continue;
+    if (nexor::text::equalsIgnoreCase(c.name, p.nomeCampoAtivo) ||
+        (multipla_ && nexor::text::equalsIgnoreCase(c.name, kCampoSelecao)))
+      continue;
     ComboBox1->addItem(QString::fromStdString(c.name));
   }
   QHeaderView* titulos = cxGrid1->table()->horizontalHeader();
@@ -137,9 +135,7 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Open() {
   } else {
     titulos->setSectionResizeMode(QHeaderView::Stretch);
   }
-  ComboBox1->setCurrentIndex(p.DefaultField >= 1 && p.DefaultField <= ComboBox1->count() ? p.DefaultField - 1 : -1);
-  ComboBox2->setCurrentIndex(p.DefaultOperator >= 1 && p.DefaultOperator <= ComboBox2->count() ? p.DefaultOperator - 1
-                                                                                               : -1);
+  SelecionaPadroes(p.DefaultField, p.DefaultOperator);
 
   if (showModal() != nexor::ui::ModalResult::Ok) return nullptr;
   return Resultado();
@@ -168,19 +164,15 @@ std::unique_ptr<nexor::db::StringList> TF_PesquisaGlobal5Report::Resultado() {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
   if (usaAtivo_ && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-    nexor::ui::messageDlg(MsgInformeSituacao, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
+    nexor::ui::messageDlg(MSG_InformeSituacao, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
     return;
   }
-  const TOperadorPesquisa operador = OperadorEscolhido();
-  const std::string campo = ComboBox1->currentText().toStdString();
-  nexor::db::FieldType tipo = nexor::db::FieldType::Unknown;
-  for (const nexor::db::ColumnInfo& c : campos_)
-    if (MesmoNome(c.name, campo)) tipo = c.type;
+  const TCriterioPesquisa criterio = CriterioEscolhido();
   {
     nexor::ui::WaitCursor cursor(nexor::ui::CursorKind::DatabaseWait);
     // The ticks go with the rows: the statement is built anew.
     MontaSQL();
-    AplicaCriterio(Query, MontaCriterio(campo, tipo, operador, ModoCaixa(), Word_Search->text()));
+    AplicaCriterio(Query, criterio);
     if (usaAtivo_) {
       std::string situacao;
       if (chkAtivos->isChecked() && !chkInativos->isChecked())
@@ -192,11 +184,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
     }
     Query.open();
   }
-  const int linhas = Query.recordCount();
-  if (linhas == 1)
-    B_OKClick(this);
-  else if (linhas > 1)
-    Query.first();
+  ConcluiPesquisa(Query, [this](QObject*) { B_OKClick(this); });
 }
 
 void TF_PesquisaGlobal5Report::Localizar1Click(QObject* Sender) {

@@ -34,8 +34,8 @@ struct TParametrosPesquisa {
   void Reset() { *this = TParametrosPesquisa(); }
 };
 
-inline constexpr const char* MsgInformeSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
-inline constexpr const char* MsgPesquisaSemInstrucao = "A pesquisa não recebeu a instrução SQL.";
+inline constexpr const char* MSG_InformeSituacao = "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
+inline constexpr const char* MSG_PesquisaSemInstrucao = "A pesquisa não recebeu a instrução SQL.";
 
 class TF_PesquisaGlobal5Report : public TF_Global_Form5, public TPainelPesquisa {
   Q_OBJECT
@@ -81,7 +81,6 @@ class TF_PesquisaGlobal5Report : public TF_Global_Form5, public TPainelPesquisa 
   void MarcaTodos(int (*regra)(int));
   std::unique_ptr<nexor::db::StringList> Resultado();
 
-  std::vector<nexor::db::ColumnInfo> campos_;
   std::string campoAtivo_;  // of this opening; the parameters are reset when it ends
   bool usaAtivo_ = false;
   bool multipla_ = false;

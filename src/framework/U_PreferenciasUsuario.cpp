@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/U_DataModule_Library.h"
+#include "framework/U_PreferenciasUsuarioSQL.h"
 #include "platform/db/query.h"
 
 namespace {
@@ -118,20 +119,7 @@ void AplicaPreferencias(const std::string& Texto, QWidget* Grupo) {
 void GravaPreferenciasUsuario(const std::string& Formulario, QWidget* Grupo) {
   const std::string texto = TextoPreferencias(Grupo);
   nexor::db::Query q(Data_Base());
-  nexor::db::StringList& sql = q.sql();
-  sql.add("BEGIN");
-  sql.add("  UPDATE NEXOR.PREFERENCIA_USUARIO ");
-  sql.add("     SET PREFERENCIA = :PREFERENCIA ");
-  sql.add("   WHERE USERNAME = USER ");
-  sql.add("     AND FORM = :FORM; ");
-  sql.add(" IF SQL%NOTFOUND THEN ");
-  sql.add("  INSERT INTO NEXOR.PREFERENCIA_USUARIO ");
-  sql.add("    (ID_PREFERENCIA_USUARIO, USERNAME, FORM, PREFERENCIA) ");
-  sql.add("  VALUES ( ");
-  sql.add("     NEXOR.SQ_PREFERENCIA_USUARIO.NEXTVAL, ");
-  sql.add("     USER, :FORM, :PREFERENCIA); ");
-  sql.add(" END IF; ");
-  sql.add("END;");
+  q.sql().setText(SQL_GravaPreferencias);
   q.paramByName("FORM").setAsString(Formulario);
   q.paramByName("PREFERENCIA").setAsBlob(nexor::db::Blob(texto.begin(), texto.end()));
   q.execSql();
@@ -139,10 +127,7 @@ void GravaPreferenciasUsuario(const std::string& Formulario, QWidget* Grupo) {
 
 void CarregaPreferenciasUsuario(const std::string& Formulario, QWidget* Grupo) {
   nexor::db::Query q(Data_Base());
-  q.sql().add("SELECT P.PREFERENCIA ");
-  q.sql().add("  FROM NEXOR.PREFERENCIA_USUARIO P ");
-  q.sql().add(" WHERE P.USERNAME = USER ");
-  q.sql().add("   AND P.FORM = :FORM ");
+  q.sql().setText(SQL_Preferencias);
   q.paramByName("FORM").setAsString(Formulario);
   q.open();
   if (q.isEmpty()) return;

@@ -3,48 +3,21 @@
 #include <QByteArray>
 #include <iostream>
 
-#include "core/U_ConfiguracaoInstalacao.h"
 #include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "core/U_PreparaSessao.h"
 #include "platform/db/error.h"
 #include "platform/net/http_client.h"
 #include "platform/net/secret_mask.h"
+#include "services/U_BrivantaCheckoutConnSQL.h"
 #include "services/U_ConfiguracaoHttp.h"
 #include "services/U_RelogioLocal.h"
 
 namespace {
 
-const char* const kSqlDadosAPI =
-    "SELECT api.id_integracao_api, api.nome, CASE WHEN substr(api.url, length(api.url), 1) = '/' THEN substr(api.url, "
-    "1, length(api.url) - 1) ELSE api.url END url, trim(api.usuario) usuario, trim(api.senha) senha, trim(api.token) "
-    "token FROM nexor_mat.integracao_api api WHERE api.id_integracao_api = :id_integracao_api";
-const char* const kSqlIntegracaoRecurso =
-    "select id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure, frequencia, id_job, "
-    "ponteiro_integracao, ultima_mensagem, resolve_automatico from nexor_mat.integracao_recurso r where "
-    "upper(r.nome_recurso) = upper( :nome_recurso ) and r.id_integracao_api = :id_integracao_api and rownum <= 1";
-const char* const kSqlInsereLog =
-    "insert into nexor_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, identificador, "
-    "chave, situacao, resolve_integracao) values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, "
-    ":identificador, :chave, :situacao, :resolve_integracao)";
-const char* const kSqlTextosLog =
-    "update nexor_mat.integracao_log set json_envio = :json_envio, json_retorno = :json_retorno, mensagem_retorno = "
-    ":mensagem_retorno where id_integracao_log = :id_integracao_log";
-const char* const kSqlCarimbaRecurso =
-    "update nexor_mat.integracao_recurso set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = "
-    ":ultima_mensagem where id_integracao_recurso = :id_integracao_recurso";
-const char* const kSqlRecursoHabilitado =
-    "select 1 from nexor_mat.integracao_recurso ir , nexor_mat.integracao_api ia where upper(ir.nome_recurso) = "
-    "upper(:NomeRecurso) and ir.id_integracao_api = ia.id_integracao_api and ia.id_integracao_api = "
-    ":IDIntegracaoAPI and ia.url is not null";
-const char* const kSqlNomeServico =
-    "select ir.stored_procedure Servico from nexor_mat.integracao_recurso ir , nexor_mat.integracao_api ia where "
-    "upper(ir.nome_recurso) = upper(:NomeRecurso) and ir.id_integracao_api = ia.id_integracao_api and "
-    "ia.id_integracao_api = :IDIntegracaoAPI and ia.url is not null";
-const char* const kSqlRole = "SET ROLE NEXOR_USER IDENTIFIED BY ";
-const char* const kSqlNls = " BEGIN NEXOR.SET_NLS_PARAMETERS; END;";
-
-const char* const kMsgSemConexao = "Não foi possível conectar ao banco de dados.";
-const char* const kMsgSemUrl = "URL API não informado.";
-const char* const kMsgErroExecutar = "Erro ao executar ";
+const char* const MSG_SemConexao = "Não foi possível conectar ao banco de dados.";
+const char* const MSG_SemUrl = "URL API não informado.";
+const char* const MSG_ErroExecutar = "Erro ao executar ";
 const char* const kSequenceLog = "nexor_mat.sq_integracao_log";
 
 // No reply came, but a refused connection is logged as the server being off line.
@@ -136,9 +109,9 @@ TBrivantaCheckoutConn::TBrivantaCheckoutConn()
       TIntegracaoRecurso(&FDConnection),
       TIntegracaoLog(&FDConnection) {
   FDConnection.afterConnect = [this](nexor::db::Database& database) { FDConnectionAfterConnect(database); };
-  TDadosAPI.sql().add(kSqlDadosAPI);
-  TIntegracaoRecurso.sql().add(kSqlIntegracaoRecurso);
-  TIntegracaoLog.sql().add(kSqlInsereLog);
+  TDadosAPI.sql().add(SQL_DadosAPI);
+  TIntegracaoRecurso.sql().add(SQL_IntegracaoRecurso);
+  TIntegracaoLog.sql().add(SQL_InsereLog);
 }
 
 TBrivantaCheckoutConn::~TBrivantaCheckoutConn() { Fecha(); }
@@ -148,7 +121,7 @@ void TBrivantaCheckoutConn::Fecha() { FDConnection.close(); }
 void TBrivantaCheckoutConn::FDConnectionBeforeConnect() {
   // This process is no multi-tier server, so the host session's parameters are the only source.
   nexor::db::Database* sessao = DataModule_Library ? &DataModule_Library->Database1 : nullptr;
-  if (!sessao || sessao->params().value("SERVER NAME").empty()) throw nexor::db::Error(0, kMsgSemConexao);
+  if (!sessao || sessao->params().value("SERVER NAME").empty()) throw nexor::db::Error(0, MSG_SemConexao);
   auto& p = FDConnection.params();
   p.clear();
   for (const char* nome : {"SERVER NAME", "USER NAME", "PASSWORD"})
@@ -156,12 +129,7 @@ void TBrivantaCheckoutConn::FDConnectionBeforeConnect() {
 }
 
 void TBrivantaCheckoutConn::FDConnectionAfterConnect(nexor::db::Database& database) {
-  nexor::db::Query q(&database);
-  q.sql().add(kSqlRole + LeConfiguracao("ROLE PASSWORD", ""));
-  q.execSql();
-  q.sql().clear();
-  q.sql().add(kSqlNls);
-  q.execSql();
+  PreparaSessao(database, TSessao::Integracao);
 }
 
 void TBrivantaCheckoutConn::Conecta() {
@@ -226,7 +194,7 @@ nlohmann::ordered_json TBrivantaCheckoutConn::RetornaHeadJson(const std::string&
 bool TBrivantaCheckoutConn::RecursoHabilitado(const std::string& AIdAPI, const std::string& ANomeRecurso) {
   Conecta();
   nexor::db::Query q(&FDConnection);
-  q.sql().add(kSqlRecursoHabilitado);
+  q.sql().add(SQL_RecursoHabilitado);
   q.paramByName("NomeRecurso").setAsString(ANomeRecurso);
   q.paramByName("IDIntegracaoAPI").setAsString(AIdAPI);
   q.open();
@@ -236,7 +204,7 @@ bool TBrivantaCheckoutConn::RecursoHabilitado(const std::string& AIdAPI, const s
 std::string TBrivantaCheckoutConn::RetornaNomeServico(const std::string& AIdAPI, const std::string& ANomeRecurso) {
   Conecta();
   nexor::db::Query q(&FDConnection);
-  q.sql().add(kSqlNomeServico);
+  q.sql().add(SQL_NomeServico);
   q.paramByName("NomeRecurso").setAsString(ANomeRecurso);
   auto id = nexor::db::Value(AIdAPI);
   q.paramByName("IDIntegracaoAPI").setAsInteger(AIdAPI.empty() ? 0 : id.toInteger());
@@ -246,17 +214,7 @@ std::string TBrivantaCheckoutConn::RetornaNomeServico(const std::string& AIdAPI,
 }
 
 double TBrivantaCheckoutConn::RetornaSequencial(const std::string& ASequence) {
-  std::string nome = ASequence;
-  nome.erase(0, nome.find_first_not_of(' '));
-  nome.erase(nome.find_last_not_of(' ') + 1);
-  try {
-    nexor::db::Query q(&FDConnection);
-    q.sql().add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
-    q.open();
-    return q.fieldByName("SEQUENCIAL").asFloat();
-  } catch (const std::exception&) {
-    throw nexor::db::Error(0, "Sequence " + nome + " não existe!");
-  }
+  return ProximoSequencial(ASequence, FDConnection);
 }
 
 std::string TBrivantaCheckoutConn::RequestJson(const std::string& AIdAPI, const std::string& AOperacao,
@@ -289,7 +247,7 @@ std::string TBrivantaCheckoutConn::RequestJson(const std::string& AIdAPI, const 
     if (url.empty()) {
       AStatusCode = 500;
       statusLog = 500;
-      falha = kMsgSemUrl;
+      falha = MSG_SemUrl;
       AJsonRetorno = RetornaJsonErro(falha, AStatusCode);
       falhou = true;
     } else {
@@ -309,7 +267,7 @@ std::string TBrivantaCheckoutConn::RequestJson(const std::string& AIdAPI, const 
       pedido.body = envio;
       nexor::net::HttpResponse resposta = nexor::net::send(pedido, OpcoesHttp());
       if (!resposta.replied()) {
-        falha = kMsgErroExecutar + causaSemResposta(resposta);
+        falha = MSG_ErroExecutar + causaSemResposta(resposta);
         falhou = true;
         if (resposta.failure == nexor::net::TransportFailure::ConnectionRefused) statusLog = kConexaoRecusada;
       } else {
@@ -320,7 +278,7 @@ std::string TBrivantaCheckoutConn::RequestJson(const std::string& AIdAPI, const 
           if (AVerificaVigencia && resposta.body.empty() && resposta.status == 404 && !ADataVigente) {
             AJsonRetorno = RetornaJsonLinkExpirado();
           } else {
-            falha = kMsgErroExecutar + mascara(resposta.body);
+            falha = MSG_ErroExecutar + mascara(resposta.body);
             falhou = true;
           }
         }
@@ -363,7 +321,7 @@ void TBrivantaCheckoutConn::GravaLogIntegracao(const std::string& AIdAPI, const 
     TIntegracaoLog.execSql();
 
     nexor::db::Query textos(&FDConnection);
-    textos.sql().add(kSqlTextosLog);
+    textos.sql().add(SQL_TextosLog);
     textos.paramByName("json_envio").setAsString(AJsonEnvio);
     textos.paramByName("json_retorno").setAsString(AJsonRetorno);
     textos.paramByName("mensagem_retorno").setAsString(AJsonRetorno);
@@ -371,7 +329,7 @@ void TBrivantaCheckoutConn::GravaLogIntegracao(const std::string& AIdAPI, const 
     textos.execSql();
 
     nexor::db::Query carimbo(&FDConnection);
-    carimbo.sql().add(kSqlCarimbaRecurso);
+    carimbo.sql().add(SQL_CarimbaRecurso);
     carimbo.paramByName("ponteiro_integracao").setAsDateTime(AgoraLocal());
     carimbo.paramByName("ultima_mensagem").setAsString(situacao.ultimaMensagem);
     carimbo.paramByName("id_integracao_recurso").setAsFloat(idRecurso);

@@ -8,7 +8,9 @@
 #include <stdexcept>
 
 #include "platform/db/error.h"
+#include "platform/text/text.h"
 #include "services/U_BrivantaCheckoutConn.h"
+#include "services/U_CieloCheckoutSQL.h"
 #include "services/U_CieloCheckoutTextos.h"
 #include "services/U_RelogioLocal.h"
 
@@ -16,80 +18,15 @@ namespace {
 
 using nexor::db::Error;
 
-const char* const kSqlDadosAPI =
-    "SELECT api.id_integracao_api, api.nome, trim(api.usuario) usuario, trim(api.senha) senha, trim(api.token) token, "
-    "api.validade_token FROM nexor_mat.integracao_api api WHERE api.id_integracao_api = :id_integracao_api";
-
-// The order's checkout data. Amounts go out as cents texts (two decimals with every "." and ","
-// removed: 1234.50 gives "123450"), the weight as grams. The products' description is joined by
-// DescricaoProdutos.
-const char* const kSqlPedido =
-    "SELECT X.NUMERO_PEDIDO, X.SEQUENCIAL_PEDIDO, X.ID_LINK, X.ORDER_NUMBER_LINK, X.SITUACAO, X.CARTAO_SITUACAO, "
-    "X.PREC_ACRESC_PRE_AUTORIZADO, X.TIPO_INTEGRACAO_API, X.ID_INTEGRACAO_API, X.ID_AUTO_TEXTO_INTEGRACAO, "
-    "REPLACE(REPLACE(TO_CHAR(X.VALOR_TOTAL, 'fm999G999G999D00'), '.', ''), ',', '') VALOR_TOTAL, "
-    "REPLACE(REPLACE(TO_CHAR(X.PESO, 'fm999G999G999D000'), '.', ''), ',', '') PESO, "
-    "REPLACE(REPLACE(TO_CHAR(X.VALOR_ENVIADO, 'fm999G999G999D00'), '.', ''), ',', '') VALOR_ENVIADO, "
-    "REPLACE(REPLACE(TO_CHAR(NVL(X.VALOR_NOTA, X.VALOR_ENVIADO), 'fm999G999G999D00'), '.', ''), ',', '') "
-    "VALOR_TOTAL_NOTA, "
-    "X.PARCELAS "
-    "FROM (SELECT PD.NUMERO_PEDIDO, PD.SEQUENCIAL_PEDIDO, PD.ID_LINK, PD.ORDER_NUMBER_LINK, PD.SITUACAO, "
-    "PD.CARTAO_SITUACAO, EC.PREC_ACRESC_PRE_AUTORIZADO, EC.TIPO_INTEGRACAO_API, EC.ID_INTEGRACAO_API, "
-    "EC.ID_AUTO_TEXTO_INTEGRACAO, "
-    "NVL(NEXOR_VEN.PKG_PEDIDO.BUSCA_VALOR_PRE_AUTORIZACAO(PD.SEQUENCIAL_PEDIDO), 0) VALOR_TOTAL, "
-    "(SELECT NVL(SUM(CASE WHEN IP.EXPEDIDO = 1 THEN DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE, "
-    "IP.QUANTIDADE_PESO) WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' THEN IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, "
-    "NVL(PR.PESO_LIQUIDO, 0)) ELSE NVL(IP.QUANTIDADE, 0) END), 0) "
-    "FROM NEXOR_VEN.ITEM_PEDIDO IP, NEXOR_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO "
-    "AND IP.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO) PESO, "
-    "NVL((SELECT H.VALOR FROM NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO H WHERE H.SEQUENCIAL_PEDIDO = "
-    "PD.SEQUENCIAL_PEDIDO AND H.ID_HISTORICO_TRANSACAO_CARTAO = (SELECT MAX(H2.ID_HISTORICO_TRANSACAO_CARTAO) FROM "
-    "NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO H2 WHERE H2.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO)), 0) VALOR_ENVIADO, "
-    "(SELECT SUM(TR.VALOR) FROM NEXOR_FIN.RELACIONAMENTO_TITULO_RECEBER RTR, NEXOR_FIN.TITULO_RECEBER TR WHERE "
-    "TR.SEQUENCIAL_TITULO_RECEBER = RTR.SEQUENCIAL_TITULO_RECEBER AND RTR.SEQUENCIAL_PEDIDO = PD.SEQUENCIAL_PEDIDO) "
-    "VALOR_NOTA, "
-    "(SELECT COUNT(*) FROM NEXOR_VEN.PARCELA_CONDICAO PC WHERE PC.SEQUENCIAL_CONDICAO_PAGAMENTO = "
-    "PD.SEQUENCIAL_CONDICAO_PAGAMENTO) PARCELAS "
-    "FROM NEXOR_VEN.PEDIDO PD, NEXOR_FIN.ESPECIE_COBRANCA EC "
-    "WHERE EC.ID_ESPECIE_COBRANCA = PD.ID_ESPECIE_COBRANCA AND PD.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) X";
-
-// One segment per item: description in 20 columns, weight, value, and a closing bar.
-const char* const kSqlSegmentosProdutos =
-    "SELECT RPAD(SUBSTR(PR.DESCRICAO, 1, 20), 20) || ' - ' || "
-    "TO_CHAR(CASE WHEN IP.EXPEDIDO = 1 THEN DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE, IP.QUANTIDADE_PESO) "
-    "WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' THEN IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)) "
-    "ELSE NVL(IP.QUANTIDADE, 0) END, '9G999D000') || '(KG) - ' || "
-    "TO_CHAR(ROUND(CASE WHEN IP.EXPEDIDO = 1 THEN "
-    "CASE WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN "
-    "DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)), "
-    "IP.QUANTIDADE_PESO) "
-    "WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' THEN DECODE(NVL(IP.QUANTIDADE_EXPEDIDO, 0), 0, IP.QUANTIDADE, "
-    "IP.QUANTIDADE_EXPEDIDO) "
-    "ELSE DECODE(NVL(IP.QUANTIDADE_PESO, 0), 0, IP.QUANTIDADE, IP.QUANTIDADE_PESO) END * IP.VALOR_UNITARIO "
-    "WHEN IP.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN "
-    "IP.QUANTIDADE * NVL(IP.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0)) * IP.VALOR_UNITARIO "
-    "ELSE IP.QUANTIDADE * IP.VALOR_UNITARIO END, 2), 'L999G999D00') || '|' SEGMENTO "
-    "FROM NEXOR_VEN.ITEM_PEDIDO IP, NEXOR_VEN.PRODUTO PR WHERE PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO "
-    "AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ORDER BY IP.SEQUENCIAL_ITEM_PEDIDO";
-
-const char* const kSqlAtualizaPercPreAutorizacao =
-    "begin nexor_ven.pkg_pedido.atualiza_perc_pre_autorizacao(:p_sequencial_pedido); commit; end;";
-const char* const kSqlGravaToken =
-    "UPDATE NEXOR_MAT.INTEGRACAO_API SET TOKEN = :TOKEN ,VALIDADE_TOKEN = :VALIDADE_TOKEN WHERE ID_INTEGRACAO_API = "
-    ":ID_INTEGRACAO_API";
-
 const char* const kRecursoToken = "Token";
 constexpr std::size_t kTamanhoDescricao = 512;
 
-std::string apara(std::string s) {
-  s.erase(0, s.find_first_not_of(" \t\r\n"));
-  s.erase(s.find_last_not_of(" \t\r\n") + 1);
-  return s;
-}
+using nexor::text::trim;
 
 // A text that is not a number counts as order 0.
 long long numeroPedido(const std::string& texto) {
   long long n = 0;
-  std::string t = apara(texto);
+  std::string t = trim(texto);
   auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), n);
   return erro == std::errc() && fim == t.data() + t.size() ? n : 0;
 }
@@ -101,20 +38,7 @@ double centavos(const std::string& texto) {
 }
 
 // One path segment: the identifiers come from the API's own answers and may not redirect the call.
-std::string segmento(const std::string& texto) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : texto) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string segmento(const std::string& texto) { return nexor::text::percentEncode(texto); }
 
 std::string campo(nexor::db::Query& q, const char* nome) {
   const nexor::db::Field& f = q.fieldByName(nome);
@@ -138,9 +62,9 @@ struct TCieloCheckout::Operacao {
 
 TCieloCheckout::TCieloCheckout() {
   TDadosAPI.setName("TDadosAPI");
-  TDadosAPI.sql().add(kSqlDadosAPI);
+  TDadosAPI.sql().add(SQL_TokenAPI);
   TPedido.setName("TPedido");
-  TPedido.sql().add(kSqlPedido);
+  TPedido.sql().add(SQL_Pedido);
 }
 
 TCieloCheckout::~TCieloCheckout() = default;
@@ -220,19 +144,19 @@ std::string TCieloCheckout::Executa(const Operacao& op, const std::string& AIdPe
     TPedido.setConnection(conn.FDConnection.handle());
     TDadosAPI.setConnection(conn.FDConnection.handle());
     const std::string letra = op.letra;
-    const std::string id = apara(AIdPedido);
+    const std::string id = trim(AIdPedido);
 
     if (op.corpo == Operacao::Corpo::LinkCriacao && !id.empty() && id != "0") AtualizaPercPreAutorizacao(conexao, id);
 
     TPedido.close();
     TPedido.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(static_cast<double>(numeroPedido(id)));
     TPedido.open();
-    if (TPedido.isEmpty()) throw Error(0, kMsgPedidoNaoEncontrado);
+    if (TPedido.isEmpty()) throw Error(0, MSG_PedidoNaoEncontrado);
     if (TPedido.fieldByName("TIPO_INTEGRACAO_API").isNull() ||
         TPedido.fieldByName("TIPO_INTEGRACAO_API").asFloat() != 1)
-      throw Error(0, kMsgEspecieNaoConfigurada);
+      throw Error(0, MSG_EspecieNaoConfigurada);
 
-    const std::string idLink = apara(campo(TPedido, "ID_LINK"));
+    const std::string idLink = trim(campo(TPedido, "ID_LINK"));
     const std::string orderNumber = campo(TPedido, "ORDER_NUMBER_LINK");
     const std::string valorEnviado = campo(TPedido, "VALOR_ENVIADO");
     const std::string valorNota = campo(TPedido, "VALOR_TOTAL_NOTA");
@@ -240,24 +164,24 @@ std::string TCieloCheckout::Executa(const Operacao& op, const std::string& AIdPe
       case Operacao::Precondicao::Nenhuma:
         break;
       case Operacao::Precondicao::IdLink:
-        if (idLink.empty()) throw Error(0, kMsgSemIdLink);
+        if (idLink.empty()) throw Error(0, MSG_SemIdLink);
         break;
       case Operacao::Precondicao::OrderNumber:
-        if (orderNumber.empty()) throw Error(0, kMsgSemOrderNumber);
+        if (orderNumber.empty()) throw Error(0, MSG_SemOrderNumber);
         break;
       case Operacao::Precondicao::Cancelamento:
-        if (campo(TPedido, "CARTAO_SITUACAO") == "C") throw Error(0, kMsgJaCancelado);
+        if (campo(TPedido, "CARTAO_SITUACAO") == "C") throw Error(0, MSG_JaCancelado);
         [[fallthrough]];
       case Operacao::Precondicao::Captura:
-        if (orderNumber.empty()) throw Error(0, kMsgSemOrderNumber);
-        if (centavos(valorEnviado) < centavos(valorNota)) throw Error(0, kMsgValorNotaMaior);
+        if (orderNumber.empty()) throw Error(0, MSG_SemOrderNumber);
+        if (centavos(valorEnviado) < centavos(valorNota)) throw Error(0, MSG_ValorNotaMaior);
         break;
     }
 
     const std::string idApi = campo(TPedido, "ID_INTEGRACAO_API");
     // A resource that is not configured makes no call; its handler would read an empty answer, and
     // a deletion must not clear the link the API still holds.
-    if (!conn.RecursoHabilitado(idApi, op.recurso)) throw Error(0, kMsgRetornoVazio);
+    if (!conn.RecursoHabilitado(idApi, op.recurso)) throw Error(0, MSG_RetornoVazio);
 
     bool verificaVigencia = false, dataVigente = true;
     if (op.tratamento == Operacao::Tratamento::PagamentoLink) {
@@ -332,14 +256,14 @@ std::string TCieloCheckout::Executa(const Operacao& op, const std::string& AIdPe
 }
 
 void TCieloCheckout::AtualizaPercPreAutorizacao(nexor::db::Connection& conexao, const std::string& AIdPedido) {
-  conexao.execute(kSqlAtualizaPercPreAutorizacao,
+  conexao.execute(SQL_AtualizaPercPreAutorizacao,
                   {{"P_SEQUENCIAL_PEDIDO", nexor::db::Value(static_cast<double>(numeroPedido(AIdPedido))),
                     nexor::db::FieldType::Float}});
 }
 
 std::string TCieloCheckout::DescricaoProdutos(nexor::db::Connection& conexao, const std::string& AIdPedido) {
   nexor::db::Result r = conexao.execute(
-      kSqlSegmentosProdutos, {{"SEQUENCIAL_PEDIDO", nexor::db::Value(static_cast<double>(numeroPedido(AIdPedido))),
+      SQL_SegmentosProdutos, {{"SEQUENCIAL_PEDIDO", nexor::db::Value(static_cast<double>(numeroPedido(AIdPedido))),
                                nexor::db::FieldType::Float}});
   // The segments joined with commas, cut to the column's size; a bar then a comma becomes one bar.
   std::string lista;
@@ -375,7 +299,7 @@ void TCieloCheckout::ValidaToken(nexor::db::Connection& conexao, const std::stri
   try {
     GeraToken(conexao, AIdAPI, AIdPedido);
   } catch (const std::exception&) {
-    throw Error(0, kMsgFalhaNovoToken);
+    throw Error(0, MSG_FalhaNovoToken);
   }
 }
 
@@ -390,14 +314,14 @@ void TCieloCheckout::GeraToken(nexor::db::Connection& conexao, const std::string
         conn.RequestJson(AIdAPI, "I", conn.RetornaNomeServico(AIdAPI, kRecursoToken), "", AIdPedido,
                          nlohmann::ordered_json::object(), "", status, retorno, "I", TAutenticacao::BASIC, false, true);
   }
-  if (resultado != "OK" || status < 200 || status > 299) throw Error(0, kMsgFalhaToken);
+  if (resultado != "OK" || status < 200 || status > 299) throw Error(0, MSG_FalhaToken);
   auto resposta = nlohmann::json::parse(retorno);
   const std::string token = resposta.at("access_token").get<std::string>();
-  if (!resposta.contains("token_type")) throw Error(0, kMsgFalhaToken);
+  if (!resposta.contains("token_type")) throw Error(0, MSG_FalhaToken);
   const auto& expira = resposta.at("expires_in");
   long long segundos = expira.is_string() ? std::stoll(expira.get<std::string>()) : expira.get<long long>();
   nexor::db::DateTime validade{AgoraLocal().days + static_cast<double>(segundos) / 86400.0};
-  conexao.execute(kSqlGravaToken, {{"TOKEN", nexor::db::Value(token), nexor::db::FieldType::Text},
+  conexao.execute(SQL_GravaToken, {{"TOKEN", nexor::db::Value(token), nexor::db::FieldType::Text},
                                    {"VALIDADE_TOKEN", nexor::db::Value(validade), nexor::db::FieldType::DateTime},
                                    {"ID_INTEGRACAO_API", nexor::db::Value(AIdAPI), nexor::db::FieldType::Text}});
 }
@@ -413,15 +337,8 @@ std::string TCieloCheckout::getCamposJsonString(const std::string& json, const s
       ascii += '?';
     }
   }
-  const std::string procurado = apara(value);
-  auto igual = [&procurado](const std::string& nome) {
-    std::string n = apara(nome);
-    if (n.size() != procurado.size()) return false;
-    for (std::size_t i = 0; i < n.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(n[i])) != std::tolower(static_cast<unsigned char>(procurado[i])))
-        return false;
-    return true;
-  };
+  const std::string procurado = trim(value);
+  auto igual = [&procurado](const std::string& nome) { return nexor::text::equalsIgnoreCase(trim(nome), procurado); };
   std::function<std::optional<std::string>(const nlohmann::ordered_json&)> procura =
       [&](const nlohmann::ordered_json& objeto) -> std::optional<std::string> {
     for (const auto& [nome, valor] : objeto.items()) {

@@ -7,6 +7,7 @@
 
 #include "platform/db/error.h"
 #include "services/U_CieloCheckout.h"
+#include "services/U_CieloCheckoutRetornosSQL.h"
 #include "services/U_CieloCheckoutTextos.h"
 #include "services/U_RelogioLocal.h"
 
@@ -20,61 +21,15 @@ using nexor::db::FieldType;
 using nexor::db::Value;
 using Json = nlohmann::json;
 
-// An approved card status is kept when a link is created, updated or queried again: a paid
-// order never goes back to awaiting approval.
-const char* const kSqlRetornoLink =
-    "BEGIN UPDATE NEXOR_VEN.PEDIDO SET ID_LINK = :ID_LINK ,URL_LINK = :URL_LINK ,SITUACAO = CASE WHEN "
-    "CARTAO_SITUACAO = 'A' AND :CARTAO_SITUACAO = 'P' THEN SITUACAO ELSE NVL(:SITUACAO, SITUACAO) END "
-    ",CARTAO_SITUACAO = CASE WHEN CARTAO_SITUACAO = 'A' AND :CARTAO_SITUACAO = 'P' THEN CARTAO_SITUACAO ELSE "
-    ":CARTAO_SITUACAO END WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; INSERT INTO "
-    "NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO ( ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, DATA, "
-    "DATA_EVENTO, VIGENCIA_AUTORIZACAO, VALOR, STATUS, LINK_PREAUTORIZACAO) VALUES ( "
-    "NEXOR_VEN.SQ_HISTORICO_TRANSACAO_CARTAO.NEXTVAL, :SEQUENCIAL_PEDIDO, :OPERACAO, :DATA, :DATA_EVENTO, "
-    ":VIGENCIA_AUTORIZACAO, :VALOR, :STATUS, :URL_LINK);";
-const char* const kSqlNotificacaoLink = " NEXOR_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO(:SEQUENCIAL_PEDIDO);";
-const char* const kSqlFimBloco = " END;";
-
-const char* const kSqlRetornoPagamentoLink =
-    "BEGIN NEXOR.PKG_RPL.ENABLE_REPLICATION_MODE; UPDATE NEXOR_VEN.PEDIDO SET ORDER_NUMBER_LINK = "
-    "DECODE(NVL(:ORDER_NUMBER_LINK,'') ,'',ORDER_NUMBER_LINK ,:ORDER_NUMBER_LINK) ,SITUACAO = :SITUACAO "
-    ",CARTAO_SITUACAO = :CARTAO_SITUACAO ,DATA_ALTERACAO = :DATA_ALTERACAO WHERE SEQUENCIAL_PEDIDO = "
-    ":SEQUENCIAL_PEDIDO; INSERT INTO NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO ( ID_HISTORICO_TRANSACAO_CARTAO, "
-    "SEQUENCIAL_PEDIDO, OPERACAO, DATA, DATA_EVENTO, VIGENCIA_AUTORIZACAO, VALOR, STATUS, LINK_PREAUTORIZACAO) "
-    "VALUES ( NEXOR_VEN.SQ_HISTORICO_TRANSACAO_CARTAO.NEXTVAL, :SEQUENCIAL_PEDIDO, :OPERACAO, :DATA, "
-    ":DATA_EVENTO, :VIGENCIA_AUTORIZACAO, :VALOR, :STATUS, :URL_LINK); COMMIT; "
-    "NEXOR.PKG_RPL.DISABLE_REPLICATION_MODE; END;";
-const char* const kSqlDesligaReplicacao = "BEGIN NEXOR.PKG_RPL.DISABLE_REPLICATION_MODE; END;";
-
-const char* const kSqlRetornoOrderNumber =
-    "BEGIN UPDATE NEXOR_VEN.PEDIDO SET CARTAO_SITUACAO = :CARTAO_SITUACAO WHERE SEQUENCIAL_PEDIDO = "
-    ":SEQUENCIAL_PEDIDO AND CARTAO_SITUACAO <> :CARTAO_SITUACAO; INSERT INTO NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO ( "
-    "ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, DATA, DATA_EVENTO, VIGENCIA_AUTORIZACAO, VALOR, "
-    "STATUS, BANDEIRA, CODIGO_AUTORIZACAO) VALUES ( NEXOR_VEN.SQ_HISTORICO_TRANSACAO_CARTAO.NEXTVAL, "
-    ":SEQUENCIAL_PEDIDO, :OPERACAO, :DATA, :DATA_EVENTO, :VIGENCIA_AUTORIZACAO, :VALOR, :STATUS, :BANDEIRA, "
-    ":CODIGO_AUTORIZACAO); END;";
-
-const char* const kSqlRetornoTransacao =
-    "BEGIN UPDATE NEXOR_VEN.PEDIDO SET CARTAO_SITUACAO = :CARTAO_SITUACAO WHERE SEQUENCIAL_PEDIDO = "
-    ":SEQUENCIAL_PEDIDO; INSERT INTO NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO ( ID_HISTORICO_TRANSACAO_CARTAO, "
-    "SEQUENCIAL_PEDIDO, OPERACAO, DATA, DATA_EVENTO, VALOR, STATUS ) VALUES ( "
-    "NEXOR_VEN.SQ_HISTORICO_TRANSACAO_CARTAO.NEXTVAL, :SEQUENCIAL_PEDIDO, :OPERACAO, :DATA, :DATA_EVENTO, :VALOR, "
-    ":STATUS); END;";
-
-const char* const kSqlAutorizacaoVigente =
-    "SELECT NVL(MAX(TRUNC(H.VIGENCIA_AUTORIZACAO)),P.DATA_ENTREGA) VIGENCIA_AUTORIZACAO FROM "
-    "NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO H, NEXOR_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = H.SEQUENCIAL_PEDIDO AND "
-    "H.SEQUENCIAL_PEDIDO = :p_sequencial_pedido AND H.OPERACAO = 'A' GROUP BY P.DATA_ENTREGA HAVING "
-    "NVL(MAX(H.VIGENCIA_AUTORIZACAO),P.DATA_ENTREGA) >= SYSDATE";
-
 // How long a link or an authorisation stays valid when the answer does not say: 360 hours.
 constexpr double kValidadePadraoDias = 15.0;
 
-const char* const kMsgRetornoInvalido = "Retorno da API inválido: ";
+const char* const MSG_RetornoInvalido = "Retorno da API inválido: ";
 
-[[noreturn]] void invalido(const std::string& detalhe) { throw Error(0, kMsgRetornoInvalido + detalhe); }
+[[noreturn]] void invalido(const std::string& detalhe) { throw Error(0, MSG_RetornoInvalido + detalhe); }
 
 Json leObjeto(const std::string& texto) {
-  if (texto.empty()) throw Error(0, kMsgRetornoVazio);
+  if (texto.empty()) throw Error(0, MSG_RetornoVazio);
   Json j = Json::parse(texto, nullptr, false);
   if (j.is_discarded() || !j.is_object()) invalido("a resposta não é um objeto JSON.");
   return j;
@@ -221,9 +176,9 @@ void TCieloCheckout::TrataRetornoLink(const std::string& AIdPedido, const std::s
                                bindData("VIGENCIA_AUTORIZACAO", validade), bindNumero("VALOR", valorDe(preco)),
                                bindNumero("STATUS", 1)});
   }
-  std::string bloco = kSqlRetornoLink;
-  if (!exclusao) bloco += kSqlNotificacaoLink;
-  bloco += kSqlFimBloco;
+  std::string bloco = SQL_RetornoLink;
+  if (!exclusao) bloco += SQL_NotificacaoLink;
+  bloco += SQL_FimBloco;
   conexao.execute(bloco, binds);
 }
 
@@ -272,11 +227,11 @@ void TCieloCheckout::TrataRetornoPagamentoLink(const std::string& AIdPedido, con
                     bindNumero("STATUS", status),
                     bindTexto("URL_LINK", Value())};
   try {
-    conexao.execute(kSqlRetornoPagamentoLink, binds);
+    conexao.execute(SQL_RetornoPagamentoLink, binds);
   } catch (...) {
     // The mode is session state that no rollback undoes: it must not outlive a failed block.
     try {
-      conexao.execute(kSqlDesligaReplicacao);
+      conexao.execute(SQL_DesligaReplicacao);
     } catch (const std::exception&) {
       // The block's own error is the one to report.
     }
@@ -315,7 +270,7 @@ void TCieloCheckout::TrataRetornoPagamentoOrderNumber(const std::string& AIdPedi
     default:
       return;
   }
-  conexao.execute(kSqlRetornoOrderNumber,
+  conexao.execute(SQL_RetornoOrderNumber,
                   {bindTexto("CARTAO_SITUACAO", cartao), bindNumero("SEQUENCIAL_PEDIDO", pedido(AIdPedido)),
                    bindTexto("OPERACAO", operacao), bindData("DATA", AgoraLocal()), bindData("DATA_EVENTO", criacao),
                    bindData("VIGENCIA_AUTORIZACAO", DateTime{finalizacao.days + kValidadePadraoDias}),
@@ -330,7 +285,7 @@ void TCieloCheckout::TrataRetornoTransacao(const std::string& AIdPedido, const s
   Json j = leObjeto(AJson);
   const long long status = inteiro(j, "status");
   const bool captura = ATipo == "U";
-  const char* prefixo = captura ? kMsgErroCaptura : kMsgErroCancelamento;
+  const char* prefixo = captura ? MSG_ErroCaptura : MSG_ErroCancelamento;
   if (const char* recusa = captura ? textoCaptura(status) : textoCancelamento(status))
     throw Error(0, prefixo + std::string(recusa));
   // A status outside the acquirer's table is no confirmation of anything.
@@ -339,13 +294,13 @@ void TCieloCheckout::TrataRetornoTransacao(const std::string& AIdPedido, const s
   std::from_chars(AValor.data(), AValor.data() + AValor.size(), centavos);
   const DateTime agora = AgoraLocal();
   conexao.execute(
-      kSqlRetornoTransacao,
+      SQL_RetornoTransacao,
       {bindTexto("CARTAO_SITUACAO", captura ? "A" : "C"), bindNumero("SEQUENCIAL_PEDIDO", pedido(AIdPedido)),
        bindTexto("OPERACAO", captura ? "V" : "C"), bindData("DATA", agora), bindData("DATA_EVENTO", agora),
        bindNumero("VALOR", valorDe(centavos)), bindNumero("STATUS", static_cast<double>(status))});
 }
 
 bool TCieloCheckout::AutorizacaoVigente(const std::string& AIdPedido, nexor::db::Connection& conexao) {
-  nexor::db::Result r = conexao.execute(kSqlAutorizacaoVigente, {bindNumero("P_SEQUENCIAL_PEDIDO", pedido(AIdPedido))});
+  nexor::db::Result r = conexao.execute(SQL_AutorizacaoVigente, {bindNumero("P_SEQUENCIAL_PEDIDO", pedido(AIdPedido))});
   return !r.rows.empty();
 }

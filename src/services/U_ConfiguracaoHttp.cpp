@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/U_ConfiguracaoInstalacao.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ nexor::net::HttpOptions OpcoesHttp() {
   opcoes.connectTimeout = segundos("HTTP CONNECT TIMEOUT", 10);
   std::istringstream hosts(LeConfiguracao("HTTP BASIC PLAIN HOSTS", ""));
   for (std::string host; std::getline(hosts, host, ',');) {
-    host.erase(0, host.find_first_not_of(" \t"));
-    host.erase(host.find_last_not_of(" \t") + 1);
+    host = nexor::text::trim(host);
     if (!host.empty()) opcoes.plainHttpCredentialHosts.push_back(host);
   }
   return opcoes;

@@ -8,13 +8,11 @@
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/messages.h"
+#include "services/U_ExpedicaoLoginSQL.h"
 
 TF_ExpedicaoLogin* F_ExpedicaoLogin = nullptr;
 
 namespace {
-
-const char* const SQL_DireitoLiberacao =
-    "SELECT f.libera_pedido_sem_sintegra FROM nexor_rh.funcionario f WHERE f.username = :USUARIO";
 
 bool possuiDireitoLiberacao(const std::string& usuario) {
   nexor::db::Query q(Data_Base());

@@ -8,33 +8,17 @@
 #include <memory>
 
 #include "core/U_DataModule_Library.h"
+#include "framework/U_Recusa.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 #include "services/U_ExpedicaoLogin.h"
+#include "services/U_ExpedicaoNovoConsultaClienteSefazSQL.h"
 #include "services/U_OcorrenciaCliente.h"
 #include "services/U_SEFAZ.h"
 
 namespace {
-
-const char* const SQL_ExigeConsulta =
-    "SELECT SUM(NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1)) QTDE FROM NEXOR_VEN.PEDIDO PD, NEXOR_VEN.CATEGORIA_PEDIDO CP "
-    "WHERE PD.SEQUENCIAL_CATEGORIA_PEDIDO = CP.SEQUENCIAL_CATEGORIA_PEDIDO AND PD.SEQUENCIAL_ROMANEIO = "
-    ":SEQUENCIAL_ROMANEIO";
-// A manifest without a shipping location checks all its orders: only a manifest shipped from "M"
-// leaves out the orders not shipped from "L".
-const char* const SQL_PedidosConsultar =
-    "SELECT /*PRG #9001*/ PD.SEQUENCIAL_PEDIDO, PD.CODIGO_EMPRESA, CL.CODIGO_CLIENTE, CL.CGC, CL.UF, "
-    "SUBSTR(RPAD(nvl(CL.NOME_FANTAZIA, ' '), 22, ' '), 1, 22) NOME_FANTASIA, CL.TIPO_PESSOA, COUNT(1) OVER() TOTAL "
-    "FROM NEXOR_FIN.CLIENTE CL, NEXOR_VEN.PEDIDO PD, NEXOR_VEN.CATEGORIA_PEDIDO CP , NEXOR_VEN.ROMANEIO R WHERE "
-    "CP.SEQUENCIAL_CATEGORIA_PEDIDO = PD.SEQUENCIAL_CATEGORIA_PEDIDO AND R.SEQUENCIAL_ROMANEIO = "
-    "PD.SEQUENCIAL_ROMANEIO "
-    "AND NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1) = 1 AND CL.CODIGO_CLIENTE = PD.CODIGO_CLIENTE AND ( ( "
-    "(R.LOCAL_EXPEDICAO = 'M') and (PD.LOCAL_EXPEDICAO = 'L') ) OR (NVL(R.LOCAL_EXPEDICAO, ' ') <> 'M') ) AND "
-    "PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
-const char* const SQL_PermissaoLiberar =
-    "SELECT f.libera_pedido_sem_sintegra, f.username FROM nexor_rh.funcionario f WHERE username = trim(user)";
 
 const char* const kLinhaTabela = "+--------+-------------------------------+-----------------+------------+";
 const char* const kCabecalho = "| PEDIDO | CLIENTE                       | SITUAÇÃO SEFAZ  |  BLOQUEADO |";
@@ -46,6 +30,46 @@ std::string direita(const std::string& texto, std::size_t largura) {
 }
 
 }  // namespace
+
+TDesfechoConsulta DesfechoConsultaSefaz(int Resultado) {
+  switch (Resultado) {
+    case SefazHabilitado:
+      return {HST_ConsultaAutomatica,
+              SituacaoSefazHabilitado,
+              " HABILITADO      |     NÃO    |",
+              TCorLinha::Verde,
+              false,
+              false};
+    case SefazNaoHabilitado:
+      return {HST_ConsultaAutomatica,
+              SituacaoSefazBloqueado,
+              " BLOQUEADO       |     SIM    |",
+              TCorLinha::Vermelho,
+              true,
+              false};
+    case SefazUFSemWebservice:
+      return {HST_ConsultaAutomatica,
+              SituacaoSefazHabilitado,
+              "UF sem Webservice|     NÃO    |",
+              TCorLinha::Verde,
+              false,
+              false};
+    case SefazOutroRetorno:
+      return {HST_ConsultaAutomatica,
+              SituacaoSefazHabilitado,
+              " ISENTO          |     NÃO    |",
+              TCorLinha::Verde,
+              false,
+              false};
+    default:
+      return {HST_ConsultaSemConexao,
+              SituacaoSefazNaoConsultado,
+              " NAO CONSULTADO  |     NÃO    |",
+              TCorLinha::Preto,
+              false,
+              true};
+  }
+}
 
 TF_ExpedicaoNovoConsultaClienteSefaz::TF_ExpedicaoNovoConsultaClienteSefaz(QWidget* parent)
     : TF_Single_Form5(parent, "F_ExpedicaoNovoConsultaClienteSefaz") {
@@ -113,12 +137,12 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::limpaResultado() {
   barraProgressoConsulta->setValue(0);
 }
 
-void TF_ExpedicaoNovoConsultaClienteSefaz::adicionaLinha(const std::string& linha, Cor cor) {
+void TF_ExpedicaoNovoConsultaClienteSefaz::adicionaLinha(const std::string& linha, TCorLinha cor) {
   QTextCharFormat formato;
   formato.setFontWeight(QFont::Normal);
-  formato.setForeground(cor == Cor::Verde      ? QColor(0x00, 0x80, 0x00)
-                        : cor == Cor::Vermelho ? QColor(Qt::red)
-                                               : QColor(Qt::black));
+  formato.setForeground(cor == TCorLinha::Verde      ? QColor(0x00, 0x80, 0x00)
+                        : cor == TCorLinha::Vermelho ? QColor(Qt::red)
+                                                     : QColor(Qt::black));
   QTextCursor cursor(redtResultado->document());
   cursor.movePosition(QTextCursor::End);
   if (!redtResultado->document()->isEmpty()) cursor.insertBlock();
@@ -142,14 +166,14 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::consultaClientesRomaneio() {
   pedidos.open();
   executou_ = true;
   if (pedidos.isEmpty()) {
-    adicionaLinha(MSG_SemPedidosParaConsultar, Cor::Preto);
+    adicionaLinha(MSG_SemPedidosParaConsultar, TCorLinha::Preto);
     return;
   }
   barraProgressoConsulta->setMaximum(static_cast<int>(pedidos.fieldByName("TOTAL").asInteger()));
   lblConsultandoRomaneio->setText(QString::fromStdString("Consultando o Romaneio... " + inteiro(romaneioConsulta)));
-  adicionaLinha(kLinhaTabela, Cor::Preto);
-  adicionaLinha(kCabecalho, Cor::Preto);
-  adicionaLinha(kLinhaTabela, Cor::Preto);
+  adicionaLinha(kLinhaTabela, TCorLinha::Preto);
+  adicionaLinha(kCabecalho, TCorLinha::Preto);
+  adicionaLinha(kLinhaTabela, TCorLinha::Preto);
 
   for (pedidos.first(); !pedidos.eof(); pedidos.next()) {
     barraProgressoConsulta->setValue(barraProgressoConsulta->value() + 1);
@@ -159,13 +183,13 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::consultaClientesRomaneio() {
                                pedidos.fieldByName("NOME_FANTASIA").asString() + "|";
     try {
       if (retornaTipoBloqueioCliente(cliente) == "B") {
-        adicionaLinha(inicio + " NAO CONSULTADO  |     SIM    |", Cor::Vermelho);
+        adicionaLinha(inicio + " NAO CONSULTADO  |     SIM    |", TCorLinha::Vermelho);
         marcaBloqueado(cliente);
         continue;
       }
       if (pedidos.fieldByName("TIPO_PESSOA").asString() != "J") {
         AtualizaSituacaoSefazPedido(pedido, SituacaoSefazHabilitado);
-        adicionaLinha(inicio + " HABILITADO      |     NÃO    |", Cor::Verde);
+        adicionaLinha(inicio + " HABILITADO      |     NÃO    |", TCorLinha::Verde);
         continue;
       }
       const std::string cgc = pedidos.fieldByName("CGC").asString();
@@ -173,40 +197,21 @@ void TF_ExpedicaoNovoConsultaClienteSefaz::consultaClientesRomaneio() {
                                                  pedidos.fieldByName("UF").asString());
       const std::string& xml = sefaz_->XMLCadastro.XML;
       const std::string nomeArquivo = xml.empty() ? std::string() : NomeArquivoOcorrencia(cgc);
-      const bool respondeu =
-          resultado == SefazHabilitado || resultado == SefazNaoHabilitado || resultado == SefazOutroRetorno;
-      GravaOcorrenciaCliente(cliente, TipoConsultaAutomatica,
-                             respondeu ? HST_ConsultaAutomatica : HST_ConsultaSemConexao, nomeArquivo,
-                             ArquivoOcorrencia(xml));
-      switch (resultado) {
-        case SefazHabilitado:
-          AtualizaSituacaoSefazPedido(pedido, SituacaoSefazHabilitado);
-          adicionaLinha(inicio + " HABILITADO      |     NÃO    |", Cor::Verde);
-          break;
-        case SefazNaoHabilitado:
-          GravaBloqueioCliente(cliente);
-          AtualizaSituacaoSefazPedido(pedido, SituacaoSefazBloqueado);
-          adicionaLinha(inicio + " BLOQUEADO       |     SIM    |", Cor::Vermelho);
-          marcaBloqueado(cliente);
-          break;
-        case SefazOutroRetorno:
-          AtualizaSituacaoSefazPedido(pedido, SituacaoSefazHabilitado);
-          adicionaLinha(inicio + " ISENTO          |     NÃO    |", Cor::Verde);
-          break;
-        default:
-          AtualizaSituacaoSefazPedido(pedido, SituacaoSefazNaoConsultado);
-          adicionaLinha(inicio + " NAO CONSULTADO  |     NÃO    |", Cor::Preto);
-          qtdeNaoConsultado += 1;
-          break;
-      }
+      const TDesfechoConsulta desfecho = DesfechoConsultaSefaz(resultado);
+      GravaOcorrenciaCliente(cliente, TipoConsultaAutomatica, desfecho.Historico, nomeArquivo, ArquivoOcorrencia(xml));
+      if (desfecho.Bloqueia) GravaBloqueioCliente(cliente);
+      AtualizaSituacaoSefazPedido(pedido, desfecho.Situacao);
+      adicionaLinha(inicio + desfecho.Linha, desfecho.Cor);
+      if (desfecho.Bloqueia) marcaBloqueado(cliente);
+      if (desfecho.NaoConsultado) qtdeNaoConsultado += 1;
     } catch (const std::exception&) {
       // The order goes on unchecked: it needs the release like any order the registry did not
       // answer for.
-      adicionaLinha(MSG_ErroConsultaSefaz, Cor::Vermelho);
+      adicionaLinha(MSG_ErroConsultaSefaz, TCorLinha::Vermelho);
       qtdeNaoConsultado += 1;
     }
   }
-  adicionaLinha(kLinhaTabela, Cor::Preto);
+  adicionaLinha(kLinhaTabela, TCorLinha::Preto);
 }
 
 bool TF_ExpedicaoNovoConsultaClienteSefaz::validarPedidosSemConsulta() {
@@ -215,10 +220,7 @@ bool TF_ExpedicaoNovoConsultaClienteSefaz::validarPedidosSemConsulta() {
     permissao.sql().add(SQL_PermissaoLiberar);
     permissao.open();
     const bool permitido = !permissao.isEmpty() && !permissao.field(0).isNull() && permissao.field(0).asFloat() == 1;
-    if (!permitido) {
-      nexor::ui::messageDlg(MSG_SemPermissaoLiberarRomaneio, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
-      throw nexor::db::Abort();
-    }
+    if (!permitido) Recusa(MSG_SemPermissaoLiberarRomaneio);
   }
   std::unique_ptr<TF_ExpedicaoLogin> login;
   bool conectou = false;

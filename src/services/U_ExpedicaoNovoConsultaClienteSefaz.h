@@ -23,6 +23,22 @@ inline constexpr const char* MSG_SemPermissaoLiberarRomaneio = "Usuário sem per
 inline constexpr const char* MSG_SemPedidosParaConsultar = "NÃO EXISTEM PEDIDOS PARA CONSULTAR";
 inline constexpr const char* MSG_ErroConsultaSefaz = "***ERRO NA CONSULTA A SEFAZ***";
 
+enum class TCorLinha { Preto, Verde, Vermelho };
+
+// What the check records and shows for a company customer that was looked up, by the lookup's
+// result: the occurrence's text, the order's registry situation, the table line after its start
+// with its colour, whether the customer is blocked (a blocking row, and its code in sMsg) and
+// whether the order counts as not checked.
+struct TDesfechoConsulta {
+  const char* Historico;
+  const char* Situacao;
+  const char* Linha;
+  TCorLinha Cor;
+  bool Bloqueia;
+  bool NaoConsultado;
+};
+TDesfechoConsulta DesfechoConsultaSefaz(int Resultado);
+
 class TF_ExpedicaoNovoConsultaClienteSefaz : public TF_Single_Form5 {
   Q_OBJECT
  public:
@@ -57,10 +73,9 @@ class TF_ExpedicaoNovoConsultaClienteSefaz : public TF_Single_Form5 {
   virtual void FormActivate(QObject* Sender);
 
  private:
-  enum class Cor { Preto, Verde, Vermelho };
   void limpaResultado();
   void consultaClientesRomaneio();
-  void adicionaLinha(const std::string& linha, Cor cor);
+  void adicionaLinha(const std::string& linha, TCorLinha cor);
   void marcaBloqueado(double codigoCliente);
 
   TF_SEFAZ* sefaz_;

@@ -3,26 +3,10 @@
 #include "core/U_DataModule_Library.h"
 #include "platform/db/format.h"
 #include "platform/db/query.h"
+#include "services/U_OcorrenciaClienteSQL.h"
 #include "services/U_RelogioLocal.h"
 
-namespace {
-
-const char* const SQL_GravaOcorrencia =
-    "INSERT /*PRG #9001*/ INTO NEXOR_FIN.OCORRENCIA_CLIENTE ( SEQUENCIAL_OCORRENCIA_CLIENTE, CODIGO_CLIENTE, DATA, "
-    "TIPO_CONSULTA, TIPO_OCORRENCIA, HISTORICO, DATA_CRIACAO, USUARIO, NOME_ARQUIVO, ARQUIVO ) VALUES ( "
-    "NEXOR_FIN.SQ_OCORRENCIA_CLIENTE.NEXTVAL, :CODIGO_CLIENTE, SYSDATE, :TIPO_CONSULTA, 0, :HISTORICO, SYSDATE, USER, "
-    ":NOME_ARQUIVO, :ARQUIVO )";
-const char* const SQL_GravaBloqueio =
-    "INSERT /*PRG #9001*/ INTO NEXOR_FIN.HISTORICO_BLOQUEIO_CLIENTE ( ID_HISTORICO_BLOQUEIO, DATA, MOTIVO, TIPO, "
-    "CODIGO_CLIENTE, USUARIO, TIPO_MOTIVO ) VALUES ( NEXOR_FIN.SQ_HISTORICO_BLOQUEIO_CLIENTE.NEXTVAL, SYSDATE, "
-    ":MOTIVO, 'B', :CODIGO_CLIENTE, USER, 7 )";
-const char* const SQL_SituacaoSefazPedido =
-    "UPDATE /*PRG #9001*/ NEXOR_VEN.PEDIDO SET SITUACAO_SEFAZ_EXPEDICAO = :SITUACAO WHERE SEQUENCIAL_PEDIDO = :PEDIDO";
-const char* const SQL_TipoBloqueio =
-    "SELECT /*PRG# 9001*/ TIPO, MOTIVO FROM ( SELECT H.TIPO, H.MOTIVO FROM NEXOR_FIN.HISTORICO_BLOQUEIO_CLIENTE H "
-    "WHERE H.CODIGO_CLIENTE = :CODIGO_CLIENTE ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC ) WHERE ROWNUM = 1";
-
-}  // namespace
+namespace {}  // namespace
 
 std::string NomeArquivoOcorrencia(const std::string& CGC) {
   return CGC + nexor::db::formatDateTime("ddmmyyyy", AgoraLocal()) + ".xml";

@@ -9,12 +9,9 @@
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 #include "services/U_CEP.h"
+#include "services/U_SEFAZSQL.h"
 
 namespace {
-
-const char* const SQL_IECliente =
-    "select nexor.so_numero(c.inscricao_estadual) inscricao_estadual from nexor_fin.cliente c where "
-    "nexor.so_numero(c.cgc) = nexor.so_numero(:CNPJ)";
 
 const char* const kUFs[] = {"AC", "AL", "AM", "AP", "BA", "CE", "DF", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
                             "PB", "PE", "PI", "PR", "RJ", "RN", "RO", "RR", "RS", "SC", "SE", "SP", "TO"};

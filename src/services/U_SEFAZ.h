@@ -27,6 +27,8 @@ std::string NomeDocumento(TTipoDocumentoConsulta Tipo);
 // Results of ConsultaCNPJ.
 inline constexpr int SefazHabilitado = 0;
 inline constexpr int SefazNaoHabilitado = 1;
+// The state offers no registry service; the load check counts the customer enabled.
+inline constexpr int SefazUFSemWebservice = 2;
 inline constexpr int SefazOutroRetorno = -1;
 inline constexpr int SefazFalhaConsulta = 9;
 

@@ -12,22 +12,11 @@
 #include "core/U_FuncoesGlobais.h"
 #include "platform/db/query.h"
 #include "platform/net/http_client.h"
+#include "platform/text/text.h"
 #include "services/U_ConfiguracaoHttp.h"
+#include "services/U_SEFAZCadastroSQL.h"
 
 namespace {
-
-const char* const SQL_Parametros =
-    "select e.cgc cnpj, p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha from nexor_fis.empresa "
-    "e, nexor_nfe.parametros p where e.codigo_empresa = p.codigo_empresa and e.codigo_empresa = "
-    "nexor.pkg_nexor.get_empresa";
-const char* const SQL_Cache =
-    "select xml from NEXOR.CACHE_CADASTRO where cnpj = :pCNPJ and uf = :pUF and data >= (sysdate - 1)";
-const char* const SQL_GravaCache =
-    "begin delete from NEXOR.CACHE_CADASTRO where data <= trunc(sysdate-2); delete from NEXOR.CACHE_CADASTRO where "
-    "cnpj = :pCNPJ and uf= :pUF; insert into NEXOR.CACHE_CADASTRO(cnpj, uf, xml) values (:pCNPJ, :pUF, :pXML); end;";
-// The UF comes from the reply: it is bound, never pasted into the statement.
-const char* const SQL_CidadeIBGE =
-    "select descricao from nexor_fin.cidade where codigo_municipio_ibge = :codigo_municipio_ibge and uf = :uf";
 
 // The column holds 4000 characters.
 constexpr std::size_t kMaximoCache = 4000;
@@ -35,12 +24,6 @@ constexpr std::size_t kMaximoCache = 4000;
 struct Parametros {
   std::string cnpj, host, porta, grupo, usuario, senha;
 };
-
-std::string apara(const std::string& s) {
-  auto inicio = s.find_first_not_of(" \t\r\n");
-  if (inicio == std::string::npos) return {};
-  return s.substr(inicio, s.find_last_not_of(" \t\r\n") - inicio + 1);
-}
 
 std::size_t caracteresUtf8(const std::string& s) {
   return static_cast<std::size_t>(
@@ -70,9 +53,7 @@ std::string removeIgnorandoCaixa(const std::string& texto, const std::string& pa
   std::string saida;
   std::size_t i = 0;
   while (i < texto.size()) {
-    if (i + palavra.size() <= texto.size() &&
-        std::equal(palavra.begin(), palavra.end(), texto.begin() + static_cast<std::ptrdiff_t>(i),
-                   [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); })) {
+    if (nexor::text::startsWithIgnoreCase(std::string_view(texto).substr(i), palavra)) {
       i += palavra.size();
     } else {
       saida += texto[i++];
@@ -90,20 +71,10 @@ std::string limpaExcecao(std::string texto) {
   return texto;
 }
 
-// Characters that would end or change a query value; every other one goes as written.
+// Characters that would end or change a query value, blanks and bytes outside ASCII are encoded;
+// every other one goes as written (the manager reads the CNPJ with its dots and slash).
 std::string valorUrl(const std::string& valor) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string saida;
-  for (unsigned char c : valor) {
-    if (c <= 0x20 || c >= 0x7F || c == '&' || c == '#' || c == '%' || c == '+' || c == '=' || c == '?') {
-      saida += '%';
-      saida += hex[c >> 4];
-      saida += hex[c & 0x0F];
-    } else {
-      saida += static_cast<char>(c);
-    }
-  }
-  return saida;
+  return nexor::text::percentEncode(valor, "!\"$'()*,-./:;<>@[\\]^_`{|}~");
 }
 
 std::string latin1ParaUtf8(const std::string& texto) {
@@ -114,8 +85,7 @@ std::string latin1ParaUtf8(const std::string& texto) {
 
 // The body as UTF-8: it is, unless the reply names a Latin-1 charset.
 std::string corpoUtf8(const nexor::net::HttpResponse& resposta) {
-  std::string tipo = resposta.header("Content-Type");
-  std::transform(tipo.begin(), tipo.end(), tipo.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string tipo = nexor::text::lower(resposta.header("Content-Type"));
   if (tipo.find("iso-8859-1") != std::string::npos || tipo.find("latin1") != std::string::npos ||
       tipo.find("windows-1252") != std::string::npos)
     return latin1ParaUtf8(resposta.body);
@@ -140,7 +110,7 @@ std::optional<Parametros> leParametros() {
   if (q.isEmpty()) return std::nullopt;
   Parametros p;
   p.cnpj = q.fieldByName("CNPJ").asString();
-  p.host = apara(q.fieldByName("EDOC_HOST").asString());
+  p.host = nexor::text::trim(q.fieldByName("EDOC_HOST").asString());
   p.porta = q.fieldByName("EDOC_PORTA").asString();
   p.grupo = q.fieldByName("EDOC_GRUPO").asString();
   p.usuario = q.fieldByName("EDOC_USUARIO").asString();

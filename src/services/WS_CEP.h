@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/soap_envelope.h"
+
 inline constexpr const char* NamespaceITVRCep = "urn:U_TVR-ITVRCep";
 inline constexpr const char* NamespaceCepStruct = "urn:ActionWebService";
 
@@ -40,13 +42,8 @@ class ITVRCep {
                                   const std::string& nome_munic, const std::string& uf, int limit,
                                   const std::string& pInfo);
 
-  // One part of an operation: name, xsi:type and value, in the operation's order.
-  struct Parte {
-    std::string nome, tipo, valor;
-  };
-
  private:
-  CepStructArray chama(const std::string& operacao, const std::vector<Parte>& partes);
+  CepStructArray chama(const std::string& operacao, const std::vector<nexor::net::SoapParam>& partes);
 
   std::string endereco_;
 };

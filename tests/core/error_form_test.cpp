@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include "core/U_Erro.h"
 #include "core/U_FuncoesGlobais.h"
@@ -11,6 +12,8 @@
 #include "core_fixture.h"
 #include "database/routines/session_routines.h"
 #include "platform/db/error.h"
+#include "platform/report/readers.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/grid_view.h"
 
@@ -162,6 +165,28 @@ TEST_F(ErrorFormTest, AccountingReportCarriesTheHeaderLabels) {
   EXPECT_EQ(lista.cxGrid1->footerText("CODIGO_EMPRESA").toStdString(), "Total:1");
   // The print button stands beside the plain screen's close button.
   EXPECT_EQ(lista.B_Imprime->parentWidget(), lista.B_Sair->parentWidget());
+}
+
+TEST_F(ErrorFormTest, AccountingPrintGoesStraightToThePrinterWithoutADialog) {
+  inconsistencia("A", "Sem conta");
+  sql("BEGIN NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+  TF_ProcessarContabilizacaoInconsistencia lista;
+  lista.Q_Inconsistencia.open();
+  QTemporaryDir pasta;
+  const std::string arquivo = pasta.filePath("impressora.pdf").toStdString();
+  respostas.defaultPrinter(arquivo);
+  lista.B_Imprime->click();
+  EXPECT_TRUE(respostas.done());
+  EXPECT_NE(nexor::report::testing::pdfText(arquivo).find("Sem conta"), std::string::npos);
+
+  // No printer at all: the person is told.
+  respostas.defaultPrinter(std::nullopt);
+  try {
+    lista.B_Imprime->click();
+    ADD_FAILURE() << "printed without a printer";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Nenhuma impressora padrão instalada.");
+  }
 }
 
 }  // namespace

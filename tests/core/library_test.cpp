@@ -46,7 +46,7 @@ class LibraryTest : public CoreTest {
 
 TEST_F(LibraryTest, ModalScreenIsRefusedWhenTheServerClockIsThreeHoursAndAMinuteAhead) {
   servidorAdiantado(3 * kHora + kMinuto);
-  respostas.answer(ModalResult::Ok, MessageKind::Warning, MsgDataHoraDivergente);
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_DataHoraDivergente);
   Ex_F_ConsultaEstoqueVendas(nullptr, true);
   EXPECT_TRUE(respostas.done());
   EXPECT_EQ(F_ConsultaEstoqueVendas, nullptr) << "the refused screen was freed";

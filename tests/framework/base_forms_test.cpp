@@ -2,8 +2,10 @@
 // lines, and the texts, hints and shortcuts of their components.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <algorithm>
 
@@ -289,6 +291,25 @@ TEST_F(TextosTest, ButtonsAndMenuItemsCarryTheirCaptionsHintsAndShortcuts) {
   EXPECT_FALSE(nexor::ui::visibleFlag(&nexor::ui::find<QWidget>(consulta, "b_grafico")));
   EXPECT_FALSE(nexor::ui::visibleFlag(&nexor::ui::find<QWidget>(lista, "B_Pesquisa_Principal")));
   EXPECT_EQ(simples.windowTitle().toStdString(), "<Inserir um Título>");
+}
+
+// --- context menus ---------------------------------------------------------------------------------
+
+class MenuDeContextoTest : public AplicacaoTest {};
+
+TEST_F(MenuDeContextoTest, ADescendantsMenuReplacesTheBasesOnARightClickAndTheBasesShortcutsStay) {
+  TF_Single_Form5 form;
+  auto* proprio = new QMenu(&form);
+  nexor::ui::menuItem(proprio, "Localizar1", "Localizar");
+  AssociaMenu(&form, proprio);
+  ativa(form);
+
+  QContextMenuEvent clique(QContextMenuEvent::Mouse, QPoint(10, 10), form.mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(&form, &clique);
+  EXPECT_TRUE(proprio->isVisible());
+  EXPECT_FALSE(form.PopupMenu3->isVisible()) << "one menu per right click";
+  proprio->hide();
+  EXPECT_TRUE(form.actions().contains(form.Sair1)) << "Esc still closes the form";
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(ClausulaInTest, NullAndBlobValuesAreRefusedAndInsertNothing) {
       InsereClausulaIn(2, v);
       ADD_FAILURE() << "accepted a " << nexor::db::valueTypeName(v.type());
     } catch (const nexor::db::Error& e) {
-      EXPECT_STREQ(e.what(), MsgTipoDadoInvalido);
+      EXPECT_STREQ(e.what(), MSG_TipoDadoInvalido);
     }
   }
   EXPECT_EQ(conta("1 = 1"), 0);

@@ -53,7 +53,7 @@ class ExportaGridTest : public ::testing::Test {
 TEST_F(ExportaGridTest, VisibleColumnsAndEveryRowAreReadBackFromBothFormats) {
   for (const std::string nome : {"grid.xlsx", "grid.XLS"}) {
     SCOPED_TRACE(nome);
-    respostas.saveFile(caminho(nome)).answer(ModalResult::Ok, MessageKind::Information, MsgExportacaoConcluida);
+    respostas.saveFile(caminho(nome)).answer(ModalResult::Ok, MessageKind::Information, MSG_ExportacaoConcluida);
     ExportaGridExcel(grid);
     const nlohmann::json folha = nexor::report::testing::readSheet(caminho(nome));
     const nlohmann::json esperado = nlohmann::json::parse(R"([
@@ -66,10 +66,20 @@ TEST_F(ExportaGridTest, VisibleColumnsAndEveryRowAreReadBackFromBothFormats) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(ExportaGridTest, ANameWithoutExtensionIsWrittenAsXlsx) {
-  respostas.saveFile(caminho("sem_extensao")).answer(ModalResult::Ok, MessageKind::Information);
-  ExportaGridExcel(grid);
-  EXPECT_EQ(nexor::report::testing::readSheet(caminho("sem_extensao.xlsx"))["rows"].size(), 4u);
+TEST_F(ExportaGridTest, ANameWithoutExtensionIsWrittenAsTheTypeChosen) {
+  struct Caso {
+    const char* nome;
+    int tipo;  // the filter's entry, -1 when the dialog does not tell
+    const char* arquivo;
+  };
+  for (const Caso& c : {Caso{"sem_extensao", -1, "sem_extensao.xlsx"}, Caso{"como_xlsx", 0, "como_xlsx.xlsx"},
+                        Caso{"como_xls", 1, "como_xls.xls"}}) {
+    SCOPED_TRACE(c.nome);
+    respostas.saveFile(caminho(c.nome), c.tipo).answer(ModalResult::Ok, MessageKind::Information);
+    ExportaGridExcel(grid);
+    EXPECT_EQ(nexor::report::testing::readSheet(caminho(c.arquivo))["rows"].size(), 4u);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(caminho("como_xls.xlsx"))));
 }
 
 TEST_F(ExportaGridTest, AnotherExtensionIsRefusedAndNothingIsWritten) {
@@ -91,7 +101,7 @@ TEST_F(ExportaGridTest, CancellingOrRefusingToReplaceEndsSilently) {
     ASSERT_TRUE(existente.open(QIODevice::WriteOnly));
     existente.write("velho");
   }
-  respostas.saveFile(caminho("velho.xlsx")).answer(ModalResult::No, MessageKind::Confirmation, MsgArquivoJaExiste);
+  respostas.saveFile(caminho("velho.xlsx")).answer(ModalResult::No, MessageKind::Confirmation, MSG_ArquivoJaExiste);
   ExportaGridExcel(grid);
   QFile lido(QString::fromStdString(caminho("velho.xlsx")));
   ASSERT_TRUE(lido.open(QIODevice::ReadOnly));

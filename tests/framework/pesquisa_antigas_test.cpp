@@ -88,7 +88,7 @@ TEST_F(PesquisasAntigasTest, OldestDialogRestoresTheStatementWhenASortFails) {
     EXPECT_TRUE(d.Query.active());
     return ModalResult::Cancel;
   });
-  respostas.answer(ModalResult::Ok, MessageKind::Error, MsgErroNoFiltro);
+  respostas.answer(ModalResult::Ok, MessageKind::Error, MSG_ErroNoFiltro);
   EXPECT_TRUE(d.Open().isNull());
   EXPECT_TRUE(respostas.done());
 }

@@ -123,7 +123,7 @@ TEST_F(PesquisaGlobal5ReportTest, NeitherSituationShowsTheMessageAndKeepsTheRows
     EXPECT_EQ(d.Query.valueAt(1, d.Query.fieldByName("SEL")).toInteger(), 1);
     return ModalResult::Cancel;
   });
-  respostas.answer(ModalResult::Ok, MessageKind::Information, MsgInformeSituacao);
+  respostas.answer(ModalResult::Ok, MessageKind::Information, MSG_InformeSituacao);
   dialogo->Open();
   EXPECT_TRUE(respostas.done());
 }
@@ -163,7 +163,7 @@ TEST_F(PesquisaGlobal5ReportTest, CancelReturnsNothingAndAnOpenWithoutParameters
     dialogo->Open();
     ADD_FAILURE() << "an empty statement opened";
   } catch (const nexor::db::Error& e) {
-    EXPECT_STREQ(e.what(), MsgPesquisaSemInstrucao);
+    EXPECT_STREQ(e.what(), MSG_PesquisaSemInstrucao);
   }
 }
 

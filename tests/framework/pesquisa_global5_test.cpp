@@ -191,7 +191,7 @@ TEST_F(PesquisaGlobal5Test, DefaultsOutOfRangeLeaveNoSelectionAndTheSearchRefuse
       EXPECT_EQ(d.Query.recordCount(), linhas);
       return ModalResult::Cancel;
     });
-    respostas.answer(ModalResult::Ok, MessageKind::Warning, MsgSelecioneCampo);
+    respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SelecioneCampo);
     dialogo->Open(kSelect, 1, campo, operador, pgStyle::pgWordSearch);
   }
   EXPECT_TRUE(respostas.done());
@@ -205,7 +205,7 @@ TEST_F(PesquisaGlobal5Test, DefaultFieldOnTheRowidColumnLeavesNoSelection) {
     static_cast<QToolButton*>(d.B_Localiza)->click();
     return ModalResult::Cancel;
   });
-  respostas.answer(ModalResult::Ok, MessageKind::Warning, MsgSelecioneCampo);
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SelecioneCampo);
   dialogo->Open("SELECT ROWID, NOME FROM NEXOR.TESTE_PESQUISA", 2, 1, 3, pgStyle::pgWordSearch);
   EXPECT_TRUE(respostas.done());
 }

@@ -69,11 +69,13 @@ class EstoqueTest : public ::testing::Test {
     aplicacao();
     nexor::db::dialect::installOracleDialect();
     nexor::db::ServerClock::setFixed(agora);
-    conexao = nexor::db::sqlite::SqliteConnection::open(":memory:");
+    conexao = nexor::db::sqlite::SqliteConnection::open(arquivoBanco());
     conexao->session().user = "VENDAS";
     conexao->session().uid = 42;
     static const std::vector<std::string> esquema = comandosDoEsquema();
+    conexao->startTransaction();
     for (const std::string& comando : esquema) conexao->executeNative(comando);
+    conexao->commit();
     IniciaBiblioteca();
     DataModule_Library->Database1.attach(conexao);
     sql("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
@@ -86,6 +88,9 @@ class EstoqueTest : public ::testing::Test {
     LibExit();
     nexor::db::ServerClock::setFixed(std::nullopt);
   }
+
+  // In memory; a case with a second program on the database gives a file.
+  virtual std::string arquivoBanco() { return ":memory:"; }
 
   nexor::db::Result sql(const std::string& texto, const nexor::db::BindList& binds = {}) {
     return conexao->execute(texto, binds);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasRegras.h"
 
@@ -97,6 +98,52 @@ TEST(ConsultaEstoqueRegras, WarehouseMemoGivesTheCodesOfItsNonBlankLinesAndRefus
   EXPECT_EQ(CodigosAlmoxarifado(" 10\n\n  \n11 \n10"), (std::vector<double>{10, 11, 10}));
   EXPECT_TRUE(CodigosAlmoxarifado("").empty());
   EXPECT_THROW(CodigosAlmoxarifado("10\nabc\n11"), nexor::db::Error);
+}
+
+TEST(ConsultaEstoqueRegras, RegionEditNamesTheRegionOrSectorOrRefusesAnUnknownCode) {
+  EXPECT_TRUE(SegmentaPorRegiao(Value(" R ")));
+  for (const Value& outro : {Value("S"), Value("P"), Value(), Value("RS")}) EXPECT_FALSE(SegmentaPorRegiao(outro));
+  struct Caso {
+    double valor;
+    bool porRegiao;
+    Value nome;
+    const char* descricao;
+    const char* mensagem;
+  } casos[] = {
+      {0, true, Value(), "< Todas >", ""},
+      {0, false, Value(), "< Todas >", ""},
+      {7, true, Value("Interior"), "Interior", ""},
+      {7, false, Value("Varejo"), "Varejo", ""},
+      {8, true, Value(), "", "Região de Venda Inválida !"},
+      {8, false, Value(), "", "Setor de Venda Inválido !"},
+  };
+  for (const Caso& c : casos) {
+    const TDescricaoRegiao r = DescricaoRegiao(c.valor, c.porRegiao, c.nome);
+    EXPECT_EQ(r.Descricao, c.descricao) << c.valor << c.porRegiao;
+    EXPECT_EQ(r.Mensagem, c.mensagem) << c.valor << c.porRegiao;
+  }
+}
+
+TEST(ConsultaEstoqueRegras, ShowSetsTheHorizonThirtyDaysAheadAndTheStockButtonByTheConfiguration) {
+  const nexor::db::DateTime tarde = nexor::db::encodeDateTime({2024, 12, 16, 18, 45, 0, 0});
+  EXPECT_EQ(HorizonteEntrega(tarde).days, nexor::db::encodeDate(2025, 1, 15).days) << "the date, without the time";
+  struct Caso {
+    Value automatico, onLine;
+    TBaseEstoque base;
+    bool botao, ultimaAtualizacao;
+  } casos[] = {
+      {Value(1), Value(0), TBaseEstoque::Fisico, true, true},
+      {Value(1), Value(), TBaseEstoque::Fisico, true, true},
+      {Value(1), Value(0), TBaseEstoque::Comercial, false, true},
+      {Value(0), Value(0), TBaseEstoque::Fisico, false, true},
+      {Value(), Value(), TBaseEstoque::Fisico, false, true},
+      {Value(1), Value(1), TBaseEstoque::Fisico, false, false},
+  };
+  for (const Caso& c : casos) {
+    const TAtualizacaoEstoque e = AtualizacaoEstoque(c.automatico, c.onLine, c.base);
+    EXPECT_EQ(e.BotaoVisivel, c.botao) << c.automatico.toText() << "/" << c.onLine.toText();
+    EXPECT_EQ(e.UltimaAtualizacaoVisivel, c.ultimaAtualizacao) << c.automatico.toText() << "/" << c.onLine.toText();
+  }
 }
 
 TEST(ConsultaEstoqueRegras, CellColoursShowNegativesInRedAndHideZeroOrders) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "consulta_estoque_fixture.h"
+#include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/ui/components.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
@@ -53,6 +56,16 @@ TEST_F(ConsultaEstoqueTela, ShowSetsTheHorizonTheWarehousesAndThePhysicalLayout)
   EXPECT_FALSE(tela->B_DetalhePedido->isEnabled());
   EXPECT_FALSE(tela->TimerAtualiacaoAuto->enabled());
   EXPECT_EQ(tela->lblAtualizacaoAutomatica->text(), "Desativada");
+}
+
+TEST_F(ConsultaEstoqueTela, TheConstructorReadsNothingAndTheFirstShowReadsTheCampaignsOnce) {
+  TF_ConsultaEstoqueVendas tela;
+  EXPECT_FALSE(tela.QR_CampanhaFIFO.active());
+  EXPECT_FALSE(tela.Q_Funcionario.active());
+  EXPECT_EQ(tela.l_DescVenda->text(), "< Todas >");
+  tela.show();
+  ASSERT_TRUE(tela.QR_CampanhaFIFO.active());
+  EXPECT_EQ(tela.DBLkCB_Campanha->keyValue().toFloat(), 0) << "\"Nenhuma\"";
 }
 
 TEST_F(ConsultaEstoqueTela, DefaultWarehouseAndOnLineStockAndCampaignsShapeTheScreen) {
@@ -215,6 +228,68 @@ TEST_F(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours)
   tela->DBTVConsultaStylesGetContentStyle(celula, selecionado);
   EXPECT_EQ(selecionado.background, QColor(49, 106, 197));
   EXPECT_EQ(selecionado.bold, true);
+}
+
+// --- a step that fails ---------------------------------------------------------------------------
+
+// The database in a file, so that another program can hold its write lock.
+class ConsultaEstoquePassoFalho : public ConsultaEstoqueTela {
+ protected:
+  std::string arquivoBanco() override { return pasta.filePath("nexor.db").toStdString(); }
+
+  // Another program starts writing and keeps its transaction open.
+  void outroProgramaEscreve() {
+    outro = nexor::db::sqlite::SqliteConnection::open(arquivoBanco());
+    outro->startTransaction();
+    outro->executeNative("UPDATE NEXOR__CONFIG_NEXOR SET ESTOQUE_AUTOMATICO = 1");
+  }
+
+  // What the screen shows: the basis chosen, the bands, and the stock of product 1001.
+  void mostraFisicoComoAntes(TF_ConsultaEstoqueVendas& tela) {
+    EXPECT_EQ(tela.BaseSelecionada(), TBaseEstoque::Fisico);
+    EXPECT_TRUE(tela.DBTVConsulta->band(bcEstoqueFisico).visible);
+    EXPECT_FALSE(tela.DBTVConsulta->band(bcCotaEstoque).visible);
+    EXPECT_TRUE(visibleFlag(tela.B_Imprimir));
+    EXPECT_EQ(tela.Q_Consulta.paramByName("BASE_ESTOQUE_COMERCIAL").asString(), "F");
+    ASSERT_EQ(tela.Q_Consulta.recordCount(), 2);
+    ASSERT_TRUE(tela.Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
+    EXPECT_DOUBLE_EQ(tela.Q_Consulta.fieldByName("ESTOQUE_CAIXA").asFloat(), 50);
+  }
+
+  QTemporaryDir pasta;
+  std::shared_ptr<nexor::db::sqlite::SqliteConnection> outro;
+};
+
+TEST_F(ConsultaEstoquePassoFalho, SwitchingTheBasisUnderAnotherProgramsWriteLockLeavesTheScreenAsItWas) {
+  auto tela = abre();
+  outroProgramaEscreve();
+  tela->SelecionaBase(TBaseEstoque::Comercial);
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros[0].find("ORA-00054"), std::string::npos) << erros[0];
+  mostraFisicoComoAntes(*tela);
+  EXPECT_EQ(baseGravada(), "F");
+
+  // Once the other program is done, the same choice goes through.
+  outro->rollback();
+  erros.clear();
+  tela->SelecionaBase(TBaseEstoque::Comercial);
+  EXPECT_TRUE(erros.empty());
+  EXPECT_EQ(baseGravada(), "C");
+  EXPECT_TRUE(tela->DBTVConsulta->band(bcCotaEstoque).visible);
+  EXPECT_EQ(tela->Q_Consulta.paramByName("BASE_ESTOQUE_COMERCIAL").asString(), "C");
+}
+
+TEST_F(ConsultaEstoquePassoFalho, ASearchRefusedAfterTheGridsClosedShowsTheFormerRowsAndWarehouses) {
+  auto tela = abre();
+  // The order items can no longer be read; the products still can.
+  nativo("ALTER TABLE NEXOR_VEN__DISPONIBILIDADE_VENDIDA RENAME TO DISPONIBILIDADE_VENDIDA_FORA");
+  tela->Memo1->setPlainText("10");
+  EXPECT_THROW(tela->B_Localiza->click(), nexor::db::Error);
+  mostraFisicoComoAntes(*tela);
+  const auto listados = sql("SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO");
+  ASSERT_EQ(listados.rows.size(), 2u) << "the warehouses of the rows shown";
+  EXPECT_EQ(listados.rows[1][0].toFloat(), 11);
+  EXPECT_FALSE(tela->Q_ConsultaDetalhe.active()) << "no order items of the setting that failed";
 }
 
 }  // namespace

@@ -320,6 +320,13 @@ TEST_F(CieloCheckout, PreconditionsRefuseBeforeAnyCall) {
        "Order Number Link não gerado para o pedido, Verifique."},
       {&TCieloCheckout::CapturarTransacao, "500", "ORDER_NUMBER_LINK = NULL",
        "Order Number Link não gerado para o pedido, Verifique."},
+      // Capture and void address the transaction by the link's order number: without it, nothing.
+      {&TCieloCheckout::CancelarTransacao, "500", "ORDER_NUMBER_LINK = NULL",
+       "Order Number Link não gerado para o pedido, Verifique."},
+      {&TCieloCheckout::CapturarTransacao, "500", "ORDER_NUMBER_LINK = ''",
+       "Order Number Link não gerado para o pedido, Verifique."},
+      {&TCieloCheckout::CancelarTransacao, "500", "ORDER_NUMBER_LINK = ''",
+       "Order Number Link não gerado para o pedido, Verifique."},
   };
   for (const auto& c : casos) {
     if (*c.ajuste) setPedido(c.ajuste);

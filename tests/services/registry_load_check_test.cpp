@@ -85,6 +85,35 @@ class LoadCheckTest : public RegistryDatabase {
   std::unique_ptr<TF_ExpedicaoNovoConsultaClienteSefaz> dialogo;
 };
 
+TEST(DesfechoConsultaSefaz, EveryLookupResultHasItsOccurrenceSituationAndLine) {
+  const std::string semConexao = HST_ConsultaSemConexao;
+  struct Caso {
+    int resultado;
+    std::string historico, situacao, linha;
+    TCorLinha cor;
+    bool bloqueia, naoConsultado;
+  } casos[] = {
+      {0, "Consulta Automática Sefaz", "H", " HABILITADO      |     NÃO    |", TCorLinha::Verde, false, false},
+      {1, "Consulta Automática Sefaz", "B", " BLOQUEADO       |     SIM    |", TCorLinha::Vermelho, true, false},
+      {2, "Consulta Automática Sefaz", "H", "UF sem Webservice|     NÃO    |", TCorLinha::Verde, false, false},
+      {-1, "Consulta Automática Sefaz", "H", " ISENTO          |     NÃO    |", TCorLinha::Verde, false, false},
+      {9, semConexao, "N", " NAO CONSULTADO  |     NÃO    |", TCorLinha::Preto, false, true},
+      {7, semConexao, "N", " NAO CONSULTADO  |     NÃO    |", TCorLinha::Preto, false, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.resultado);
+    const TDesfechoConsulta d = DesfechoConsultaSefaz(c.resultado);
+    EXPECT_EQ(d.Historico, c.historico);
+    EXPECT_EQ(d.Situacao, c.situacao);
+    EXPECT_EQ(d.Linha, c.linha);
+    EXPECT_EQ(d.Cor, c.cor);
+    EXPECT_EQ(d.Bloqueia, c.bloqueia);
+    EXPECT_EQ(d.NaoConsultado, c.naoConsultado);
+  }
+  // The table's columns line up on every line.
+  for (const Caso& c : casos) EXPECT_EQ(QString::fromStdString(c.linha).size(), 31) << c.linha;
+}
+
 TEST_F(LoadCheckTest, ManifestCheckRecordsEveryCustomersOutcomeAndCountsAFailedLookupAsNotChecked) {
   sql("INSERT INTO NEXOR_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) VALUES "
       "(901, 100, :D, 'L')",

@@ -2,20 +2,17 @@
 
 #include <cctype>
 
+#include "platform/text/text.h"
+
 namespace {
 
-std::string trim(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
+using nexor::text::trim;
 
 bool startsBlock(std::string_view statement) {
   std::string head;
   for (char c : statement) {
     if (!std::isalpha(static_cast<unsigned char>(c))) break;
-    head += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    head += nexor::text::upperAscii(c);
   }
   return head == "BEGIN" || head == "DECLARE";
 }

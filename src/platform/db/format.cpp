@@ -9,6 +9,7 @@
 
 #include "platform/db/datetime.h"
 #include "platform/db/rounding.h"
+#include "platform/text/text.h"
 
 namespace nexor::db {
 
@@ -174,11 +175,7 @@ std::string twoDigits(int n) {
 }
 
 bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  if (text.size() - at < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  return true;
+  return at <= text.size() && nexor::text::startsWithIgnoreCase(text.substr(at), prefix);
 }
 
 // 0 is Sunday; day 0 (1899-12-30) was a Saturday.

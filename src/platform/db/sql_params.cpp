@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/text/text.h"
+
 namespace nexor::db {
 
 namespace {
@@ -50,18 +52,9 @@ void walk(std::string_view sql, Marker onMarker, Escape onEscape) {
 
 }  // namespace
 
-std::string upperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string upperAscii(std::string_view text) { return nexor::text::upper(text); }
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
+bool sameName(std::string_view a, std::string_view b) { return nexor::text::equalsIgnoreCase(a, b); }
 
 ScannedSql scanParams(std::string_view sql) {
   ScannedSql out;

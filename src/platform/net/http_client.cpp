@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/net/service_origin.h"
+#include "platform/text/text.h"
 
 namespace nexor::net {
 
@@ -15,12 +16,6 @@ namespace {
 
 // A reply larger than this is cut off as a failure rather than filling memory.
 constexpr std::size_t kMaxBody = 32 * 1024 * 1024;
-
-bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
 
 void initCurl() {
   static std::once_flag once;
@@ -102,7 +97,7 @@ HttpResponse failed(TransportFailure failure, std::string text) {
 
 std::string HttpResponse::header(const std::string& name) const {
   for (const auto& h : headers)
-    if (sameText(h.name, name)) return h.value;
+    if (nexor::text::equalsIgnoreCase(h.name, name)) return h.value;
   return {};
 }
 
@@ -112,7 +107,7 @@ HttpResponse send(const HttpRequest& request, const HttpOptions& options) {
   if (!parts) return failed(TransportFailure::Other, "invalid URL: " + url);
   if (request.carriesCredentials && parts->scheme == "http" &&
       std::none_of(options.plainHttpCredentialHosts.begin(), options.plainHttpCredentialHosts.end(),
-                   [&](const std::string& host) { return sameText(host, parts->host); }))
+                   [&](const std::string& host) { return nexor::text::equalsIgnoreCase(host, parts->host); }))
     return failed(TransportFailure::InsecureCredentials,
                   "credentials are not sent over unencrypted http (" + parts->host + ")");
 

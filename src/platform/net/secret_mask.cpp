@@ -4,16 +4,15 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/text/text.h"
+
 namespace nexor::net {
 
 namespace {
 
 bool listed(const std::string& key, const std::vector<std::string>& names) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-    return name.size() == key.size() &&
-           std::equal(name.begin(), name.end(), key.begin(),
-                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
-  });
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return nexor::text::equalsIgnoreCase(name, key); });
 }
 
 bool mask(nlohmann::ordered_json& node, const std::vector<std::string>& names) {

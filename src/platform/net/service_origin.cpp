@@ -4,6 +4,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/text/text.h"
+
 namespace nexor::net {
 
 namespace {
@@ -11,19 +13,13 @@ namespace {
 std::mutex originMutex;
 std::optional<std::string> currentOrigin;
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 }  // namespace
 
 std::optional<UrlParts> splitUrl(std::string_view url) {
   auto sep = url.find("://");
   if (sep == std::string_view::npos || sep == 0) return std::nullopt;
   UrlParts parts;
-  parts.scheme = lower(url.substr(0, sep));
+  parts.scheme = nexor::text::lower(url.substr(0, sep));
   std::string_view after = url.substr(sep + 3);
   auto restAt = after.find_first_of("/?#");
   std::string_view authority = after.substr(0, restAt);
@@ -34,11 +30,11 @@ std::optional<UrlParts> splitUrl(std::string_view url) {
   if (authority.front() == '[') {
     auto close = authority.find(']');
     if (close == std::string_view::npos) return std::nullopt;
-    parts.host = lower(authority.substr(1, close - 1));
+    parts.host = nexor::text::lower(authority.substr(1, close - 1));
     if (close + 1 < authority.size() && authority[close + 1] == ':') parts.port = authority.substr(close + 2);
   } else {
     auto colon = authority.rfind(':');
-    parts.host = lower(authority.substr(0, colon));
+    parts.host = nexor::text::lower(authority.substr(0, colon));
     if (colon != std::string_view::npos) parts.port = authority.substr(colon + 1);
   }
   if (parts.host.empty()) return std::nullopt;

@@ -31,24 +31,78 @@ void collectNamed(const pugi::xml_node& node, std::string_view name, std::vector
   }
 }
 
+pugi::xml_node childNamed(const pugi::xml_node& node, std::string_view name) {
+  for (pugi::xml_node child : node.children())
+    if (child.type() == pugi::node_element && localName(child.name()) == name) return child;
+  return {};
+}
+
+void collectRecords(const pugi::xml_node& node, std::string_view keyChild,
+                    std::vector<std::map<std::string, std::string>>& out) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (!childNamed(child, keyChild)) {
+      collectRecords(child, keyChild, out);
+      continue;
+    }
+    std::map<std::string, std::string> record;
+    for (pugi::xml_node field : child.children())
+      if (field.type() == pugi::node_element) record.emplace(localName(field.name()), field.child_value());
+    out.push_back(std::move(record));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The envelope element under the XML declaration, with the SOAP, schema and schema-instance
+// namespaces declared (`prefix` for SOAP's).
+pugi::xml_node envelopeOf(pugi::xml_document& doc, const std::string& prefix) {
+  auto decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "utf-8";
+  auto envelope = doc.append_child((prefix + ":Envelope").c_str());
+  envelope.append_attribute(("xmlns:" + prefix).c_str()) = "http://schemas.xmlsoap.org/soap/envelope/";
+  return envelope;
+}
+
+std::string textOf(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
 }  // namespace
 
 std::string buildSoapEnvelope(std::string_view operation, std::string_view ns, const std::vector<SoapParam>& params) {
   pugi::xml_document doc;
-  auto decl = doc.append_child(pugi::node_declaration);
-  decl.append_attribute("version") = "1.0";
-  decl.append_attribute("encoding") = "utf-8";
-  auto envelope = doc.append_child("soap:Envelope");
-  envelope.append_attribute("xmlns:soap") = "http://schemas.xmlsoap.org/soap/envelope/";
+  auto envelope = envelopeOf(doc, "soap");
   envelope.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
   envelope.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
-  auto body = envelope.append_child("soap:Body");
-  auto op = body.append_child(std::string(operation).c_str());
+  auto op = envelope.append_child("soap:Body").append_child(std::string(operation).c_str());
   op.append_attribute("xmlns") = std::string(ns).c_str();
   for (const auto& p : params) op.append_child(p.name.c_str()).text().set(p.value.c_str());
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-  return out.str();
+  return textOf(doc);
+}
+
+std::string buildRpcEncodedEnvelope(std::string_view operation, std::string_view ns,
+                                    const std::vector<SoapParam>& params) {
+  pugi::xml_document doc;
+  auto envelope = envelopeOf(doc, "SOAP-ENV");
+  envelope.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
+  envelope.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
+  envelope.append_attribute("xmlns:SOAP-ENC") = "http://schemas.xmlsoap.org/soap/encoding/";
+  auto body = envelope.append_child("SOAP-ENV:Body");
+  body.append_attribute("SOAP-ENV:encodingStyle") = "http://schemas.xmlsoap.org/soap/encoding/";
+  auto op = body.append_child(("NS1:" + std::string(operation)).c_str());
+  op.append_attribute("xmlns:NS1") = std::string(ns).c_str();
+  for (const auto& p : params) {
+    auto part = op.append_child(p.name.c_str());
+    if (!p.type.empty()) part.append_attribute("xsi:type") = p.type.c_str();
+    part.text().set(p.value.c_str());
+  }
+  return textOf(doc);
 }
 
 std::string soapAction(std::string_view ns, std::string_view operation) {
@@ -77,6 +131,12 @@ std::optional<std::string> SoapReply::text(std::string_view name) const {
 std::vector<std::string> SoapReply::texts(std::string_view name) const {
   std::vector<std::string> out;
   if (doc_) collectNamed(*doc_, name, out);
+  return out;
+}
+
+std::vector<std::map<std::string, std::string>> SoapReply::records(std::string_view keyChild) const {
+  std::vector<std::map<std::string, std::string>> out;
+  if (doc_) collectRecords(*doc_, keyChild, out);
   return out;
 }
 

@@ -46,4 +46,10 @@ bool printWithDialog(const Document& document) {
   return true;
 }
 
+void printStraight(const Document& document) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!ui::defaultPrinter(printer)) throw db::Error(0, "Nenhuma impressora padrão instalada.");
+  printDocument(document, printer);
+}
+
 }  // namespace nexor::report

@@ -18,4 +18,8 @@ void printDocument(const Document& document, QPrinter& printer);
 // Asks through the print-dialog seam; false when the person cancelled (nothing printed).
 bool printWithDialog(const Document& document);
 
+// Prints on the default printer, through the same seam, without asking; raises when the system
+// has no printer.
+void printStraight(const Document& document);
+
 }  // namespace nexor::report

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/db/error.h"
+#include "platform/text/text.h"
 
 namespace nexor::ui {
 namespace {
@@ -19,11 +20,7 @@ bool isNumeric(const db::Field* f) {
 
 }  // namespace
 
-bool sameField(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
+bool sameField(std::string_view a, std::string_view b) { return nexor::text::equalsIgnoreCase(a, b); }
 
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <cctype>
 #include <utility>
 
 #include "platform/ui/form.h"
@@ -41,11 +43,24 @@ class QtModalRunner final : public ModalRunner {
   }
 
   std::optional<std::string> saveFileName(const FileQuestion& q) override {
+    std::optional<FileChoice> choice = chooseSaveFile(q);
+    if (!choice) return std::nullopt;
+    return choice->path;
+  }
+
+  std::optional<FileChoice> chooseSaveFile(const FileQuestion& q) override {
     QFileDialog dialog(nullptr, qs(q.caption), startPath(q), qs(q.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!q.defaultSuffix.empty()) dialog.setDefaultSuffix(qs(q.defaultSuffix));
+    // A name typed without an extension takes the one of the type chosen.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      const std::string suffix = filterSuffix(filter.toStdString());
+      if (!suffix.empty()) dialog.setDefaultSuffix(qs(suffix));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return fromDialog(dialog.selectedFiles().front());
+    std::optional<std::string> path = fromDialog(dialog.selectedFiles().front());
+    if (!path) return std::nullopt;
+    return FileChoice{*path, dialog.selectedNameFilter().toStdString()};
   }
 
   std::optional<std::string> openFileName(const FileQuestion& q) override {
@@ -55,6 +70,13 @@ class QtModalRunner final : public ModalRunner {
   bool printDialog(QPrinter& printer) override {
     QPrintDialog dialog(&printer);
     return dialog.exec() == QDialog::Accepted;
+  }
+
+  bool defaultPrinter(QPrinter& printer) override {
+    const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
+    if (padrao.isNull()) return false;
+    printer.setPrinterName(padrao.printerName());
+    return true;
   }
 };
 
@@ -70,6 +92,14 @@ ModalRunner*& installed() {
 
 }  // namespace
 
+std::string filterSuffix(const std::string& filterEntry) {
+  const std::size_t star = filterEntry.find("*.");
+  if (star == std::string::npos) return {};
+  std::size_t end = star + 2;
+  while (end < filterEntry.size() && std::isalnum(static_cast<unsigned char>(filterEntry[end]))) ++end;
+  return filterEntry.substr(star + 2, end - star - 2);
+}
+
 ModalRunner* setModalRunner(ModalRunner* runner) { return std::exchange(installed(), runner); }
 ModalRunner& modalRunner() { return installed() ? *installed() : qtRunner(); }
 
@@ -79,8 +109,12 @@ ModalResult showModal(QWidget& window) {
 }
 
 std::optional<std::string> saveFileName(const FileQuestion& question) { return modalRunner().saveFileName(question); }
+std::optional<FileChoice> chooseSaveFile(const FileQuestion& question) {
+  return modalRunner().chooseSaveFile(question);
+}
 std::optional<std::string> openFileName(const FileQuestion& question) { return modalRunner().openFileName(question); }
 bool printDialog(QPrinter& printer) { return modalRunner().printDialog(printer); }
+bool defaultPrinter(QPrinter& printer) { return modalRunner().defaultPrinter(printer); }
 
 ModalResult windowResult(const QWidget& window) {
   if (auto* form = qobject_cast<const Form*>(&window)) return form->modalResult();

@@ -1,5 +1,7 @@
 #include "platform/ui/scripted.h"
 
+#include <QPrinter>
+#include <QStringList>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,8 @@ const char* stepName(Asked::Kind kind) {
       return "open dialog";
     case Asked::Kind::Print:
       return "print dialog";
+    case Asked::Kind::DefaultPrinter:
+      return "print without a dialog";
   }
   return "";
 }
@@ -88,9 +92,10 @@ ScriptedAnswerer& ScriptedAnswerer::modal(std::string windowName, ModalScript sc
   return *this;
 }
 
-ScriptedAnswerer& ScriptedAnswerer::saveFile(std::optional<std::string> path) {
+ScriptedAnswerer& ScriptedAnswerer::saveFile(std::optional<std::string> path, int filterIndex) {
   Step step = stepOf(Asked::Kind::SaveFile);
   step.path = std::move(path);
+  step.filterIndex = filterIndex;
   steps_.push_back(std::move(step));
   return *this;
 }
@@ -105,6 +110,13 @@ ScriptedAnswerer& ScriptedAnswerer::openFile(std::optional<std::string> path) {
 ScriptedAnswerer& ScriptedAnswerer::print(bool confirm) {
   Step step = stepOf(Asked::Kind::Print);
   step.confirm = confirm;
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+ScriptedAnswerer& ScriptedAnswerer::defaultPrinter(std::optional<std::string> pdfFile) {
+  Step step = stepOf(Asked::Kind::DefaultPrinter);
+  step.path = std::move(pdfFile);
   steps_.push_back(std::move(step));
   return *this;
 }
@@ -169,11 +181,27 @@ ModalResult ScriptedAnswerer::runModal(QWidget& window) {
 }
 
 std::optional<std::string> ScriptedAnswerer::saveFileName(const FileQuestion& question) {
+  std::optional<FileChoice> choice = chooseSaveFile(question);
+  if (!choice) return std::nullopt;
+  return choice->path;
+}
+
+std::optional<FileChoice> ScriptedAnswerer::chooseSaveFile(const FileQuestion& question) {
   Asked asked = askedOf(Asked::Kind::SaveFile);
   asked.file = question;
   asked_.push_back(asked);
   auto step = take(Asked::Kind::SaveFile, question.caption);
-  return step ? step->path : std::nullopt;
+  if (!step || !step->path) return std::nullopt;
+  FileChoice choice{*step->path, {}};
+  if (step->filterIndex >= 0) {
+    const QStringList entries = QString::fromStdString(question.filter).split(";;");
+    if (step->filterIndex < entries.size()) {
+      choice.filter = entries[step->filterIndex].toStdString();
+    } else {
+      fail("the save dialog's filter has no entry " + std::to_string(step->filterIndex));
+    }
+  }
+  return choice;
 }
 
 std::optional<std::string> ScriptedAnswerer::openFileName(const FileQuestion& question) {
@@ -188,6 +216,15 @@ bool ScriptedAnswerer::printDialog(QPrinter&) {
   asked_.push_back(askedOf(Asked::Kind::Print));
   auto step = take(Asked::Kind::Print, "print");
   return step && step->confirm;
+}
+
+bool ScriptedAnswerer::defaultPrinter(QPrinter& printer) {
+  asked_.push_back(askedOf(Asked::Kind::DefaultPrinter));
+  auto step = take(Asked::Kind::DefaultPrinter, "print");
+  if (!step || !step->path) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(*step->path));
+  return true;
 }
 
 }  // namespace nexor::ui

@@ -16,7 +16,7 @@ namespace nexor::ui {
 
 // What was shown, in order.
 struct Asked {
-  enum class Kind { Message, Modal, SaveFile, OpenFile, Print };
+  enum class Kind { Message, Modal, SaveFile, OpenFile, Print, DefaultPrinter };
   Kind kind = Kind::Message;
   Question question;       // for messages
   std::string windowName;  // objectName of a modal window
@@ -42,9 +42,13 @@ class ScriptedAnswerer final : public MessageAnswerer, public ModalRunner {
   // The next modal window must be named `windowName`; `script` acts on it (fills it, clicks its
   // buttons) and returns the result it closes with when it is still open afterwards.
   ScriptedAnswerer& modal(std::string windowName, ModalScript script);
-  ScriptedAnswerer& saveFile(std::optional<std::string> path);
+  // `filterIndex` is the entry of the question's filter the person picks (-1: the runner does not
+  // say which).
+  ScriptedAnswerer& saveFile(std::optional<std::string> path, int filterIndex = -1);
   ScriptedAnswerer& openFile(std::optional<std::string> path);
   ScriptedAnswerer& print(bool confirm);
+  // The next print without a dialog goes to a PDF file at `pdfFile`; nullopt: there is no printer.
+  ScriptedAnswerer& defaultPrinter(std::optional<std::string> pdfFile);
 
   const std::vector<Asked>& asked() const { return asked_; }
   std::vector<Question> messages() const;
@@ -55,8 +59,10 @@ class ScriptedAnswerer final : public MessageAnswerer, public ModalRunner {
   ModalResult ask(const Question& question) override;
   ModalResult runModal(QWidget& window) override;
   std::optional<std::string> saveFileName(const FileQuestion& question) override;
+  std::optional<FileChoice> chooseSaveFile(const FileQuestion& question) override;
   std::optional<std::string> openFileName(const FileQuestion& question) override;
   bool printDialog(QPrinter& printer) override;
+  bool defaultPrinter(QPrinter& printer) override;
 
  private:
   struct Step {
@@ -67,6 +73,7 @@ class ScriptedAnswerer final : public MessageAnswerer, public ModalRunner {
     ModalScript script;
     std::optional<std::string> path;
     bool confirm = false;
+    int filterIndex = -1;
   };
 
   static Step stepOf(Asked::Kind kind, ModalResult result = ModalResult::None);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_ClausulaIn.h"
+#include "framework/U_PassoConsulta.h"
 #include "platform/db/datetime.h"
 #include "platform/db/field.h"
 #include "platform/ui/components.h"
@@ -26,10 +28,6 @@ const QColor CorConteudo(196, 196, 255);
 const QColor CorSelecao(49, 106, 197);
 const QColor CorDetalhePar(223, 223, 255);
 const QColor CorDetalheImpar(217, 234, 247);
-
-const char* const MsgRegiaoInvalida = "Região de Venda Inválida !";
-const char* const MsgSetorInvalido = "Setor de Venda Inválido !";
-const char* const TextoTodas = "< Todas >";
 
 // The fields of each quantity band of the product view: weight, unit, boxes.
 struct TBandaQuantidade {
@@ -96,7 +94,6 @@ TF_ConsultaEstoqueVendas::TF_ConsultaEstoqueVendas(QWidget* parent)
   onShow = [this](QObject* s) { FormShow(s); };
   onClose = [this](QObject* s, nexor::ui::CloseAction& a) { FormClose(s, a); };
   setWindowState(windowState() | Qt::WindowMaximized);
-  FormCreate(this);
 }
 
 TF_ConsultaEstoqueVendas::~TF_ConsultaEstoqueVendas() {
@@ -191,7 +188,7 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
   NumEdit1->SetValue(0);
   NumEdit1->setFixedWidth(70);
   SpeedButton1 = speedButton(Pnl_Regiao, "SpeedButton1", "...");
-  l_DescVenda = label(Pnl_Regiao, "l_DescVenda", "");
+  l_DescVenda = label(Pnl_Regiao, "l_DescVenda", TextoTodas);
   events(NumEdit1).setOnExit([this](QObject* s) { return NumEdit1Exit(s); });
   Pn_Filtro->setVisible(false);
 
@@ -338,8 +335,7 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
 
 // --- lifecycle ---------------------------------------------------------------------------------
 
-void TF_ConsultaEstoqueVendas::FormCreate(QObject*) {
-  l_DescVenda->setText(TextoTodas);
+void TF_ConsultaEstoqueVendas::AbreCampanhas() {
   // The delivery date is still empty: only the campaigns valid today are listed.
   QR_CampanhaFIFO.open();
   QR_CampanhaFIFO.first();
@@ -350,6 +346,7 @@ void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
   // Maximised also where no window manager honours the state.
   setWindowState(windowState() | Qt::WindowMaximized);
   if (QScreen* tela = screen()) setGeometry(tela->availableGeometry());
+  if (!QR_CampanhaFIFO.active()) AbreCampanhas();
   Q_Funcionario.close();
   Q_Funcionario.open();
   Q_ParametroVenda.close();
@@ -387,19 +384,15 @@ void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
     Memo1->setPlainText(linhas.join('\n'));
   }
 
-  cxDataEntrega->setDate(ParaQDate(nexor::db::DateTime{std::floor(DataServidor().days) + 30}));
+  cxDataEntrega->setDate(ParaQDate(HorizonteEntrega(DataServidor())));
 
   B_Localiza->click();
 
-  const Value automatico = RetornaConfiguracao("estoque_automatico");
-  const Value onLine = RetornaConfiguracao("estoque_on_line");
-  b_AtualizarEstoque->setVisible(!automatico.isNull() && automatico.toFloat() == 1 &&
-                                 BaseSelecionada() == TBaseEstoque::Fisico);
-  if (!onLine.isNull() && onLine.toFloat() == 1) {
-    b_AtualizarEstoque->setVisible(false);
-    Label1->setVisible(false);
-    lbl_ultimaAtualizacaoJob->setVisible(false);
-  }
+  const TAtualizacaoEstoque estoque = AtualizacaoEstoque(RetornaConfiguracao("estoque_automatico"),
+                                                         RetornaConfiguracao("estoque_on_line"), BaseSelecionada());
+  b_AtualizarEstoque->setVisible(estoque.BotaoVisivel);
+  Label1->setVisible(estoque.UltimaAtualizacaoVisivel);
+  lbl_ultimaAtualizacaoJob->setVisible(estoque.UltimaAtualizacaoVisivel);
 
   nexor::db::Query campanha(Data_Base());
   campanha.sql().setText(SQL_CampanhaExiste);
@@ -418,6 +411,10 @@ void TF_ConsultaEstoqueVendas::FormClose(QObject*, nexor::ui::CloseAction&) {
 
 void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
   TF_Consult_Form5::B_LocalizaClick(Sender);
+  // The warehouses listed for this search and the rows read with them go together: a search that
+  // fails leaves the list, the grids and their state as they were.
+  TPassoConsulta passo(*Data_Base(), {&Q_Consulta, &Q_ConsultaDetalhe});
+  passo.AoRestaurar = [this] { RestauraLayouts(); };
   PreencheAlmoxarifados(1);
 
   Q_ConsultaDetalhe.setMasterSource(nullptr);
@@ -435,10 +432,7 @@ void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
 
   const TFiltroConsulta filtro =
       FiltroConsulta(BaseSelecionada(), DBLkCB_Campanha->keyValue(), CotaEstoqueSegmentar(), NumEdit1->Value());
-  const Value data = cxDataEntrega->date() == cxDataEntrega->minimumDate()
-                         ? Value()
-                         : Value(nexor::db::encodeDate(cxDataEntrega->date().year(), cxDataEntrega->date().month(),
-                                                       cxDataEntrega->date().day()));
+  const Value data = DataEntrega();
 
   Q_Consulta.close();
   Q_Consulta.paramByName("data_entrega").setValue(data);
@@ -454,12 +448,17 @@ void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
   Q_ConsultaDetalhe.paramByName("base_estoque_comercial").setAsString(filtro.BaseEstoqueComercial);
   Q_ConsultaDetalhe.paramByName("id_campanha_fifo").setAsFloat(filtro.IdCampanhaFifo);
   Q_ConsultaDetalhe.open();
+  passo.Confirma();
 
+  RestauraLayouts();
+  DBTVConsulta->expandAll();
+}
+
+void TF_ConsultaEstoqueVendas::RestauraLayouts() {
   if (LayoutConsulta) LayoutConsulta->Restore(*DBTVConsulta);
   if (LayoutDetalhe) LayoutDetalhe->Restore(*DBTVConsultaDetalhe);
   LayoutConsulta.reset();
   LayoutDetalhe.reset();
-  DBTVConsulta->expandAll();
 }
 
 void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
@@ -478,11 +477,13 @@ void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
 
 void TF_ConsultaEstoqueVendas::QR_CampanhaFIFOBeforeOpen(nexor::db::Dataset&) {
   QR_CampanhaFIFO.paramByName("CODIGO_EMPRESA").setValue(RetornaEmpresa());
+  QR_CampanhaFIFO.paramByName("DATA_ENTREGA").setValue(DataEntrega());
+}
+
+nexor::db::Value TF_ConsultaEstoqueVendas::DataEntrega() const {
   const QDate data = cxDataEntrega->date();
-  QR_CampanhaFIFO.paramByName("DATA_ENTREGA")
-      .setValue(data == cxDataEntrega->minimumDate()
-                    ? Value()
-                    : Value(nexor::db::encodeDate(data.year(), data.month(), data.day())));
+  if (data == cxDataEntrega->minimumDate()) return {};
+  return Value(nexor::db::encodeDate(data.year(), data.month(), data.day()));
 }
 
 void TF_ConsultaEstoqueVendas::Q_ConsultaAfterOpen(nexor::db::Dataset& DataSet) {
@@ -605,9 +606,22 @@ void TF_ConsultaEstoqueVendas::GravaBaseEstoque() {
 }
 
 void TF_ConsultaEstoqueVendas::RG_BaseEstoqueClick(QObject*) {
-  AplicaLayoutBase();
+  // The stored basis, the bands and the rows change together: a step that fails (the preference
+  // locked by another program, a search refused) puts all three back.
+  TPassoConsulta passo(*Data_Base(), {&Q_Consulta, &Q_ConsultaDetalhe});
+  passo.AoDesfazer = [this] { MostraBase(baseMostrada_); };
   GravaBaseEstoque();
+  AplicaLayoutBase();
   if (!mostrando_) B_Localiza->click();
+  passo.Confirma();
+  baseMostrada_ = BaseSelecionada();
+}
+
+void TF_ConsultaEstoqueVendas::MostraBase(TBaseEstoque Base) {
+  // Putting the choice back is no new choice: it stores and searches nothing.
+  const QSignalBlocker semClique(RG_BaseEstoqueItens);
+  RG_BaseEstoqueItens->button(Base == TBaseEstoque::Comercial ? 1 : 0)->setChecked(true);
+  AplicaLayoutBase();
 }
 
 void TF_ConsultaEstoqueVendas::ckbProducao_DisponivelClick(QObject*) {
@@ -642,20 +656,14 @@ void TF_ConsultaEstoqueVendas::Memo1Change(QObject*) {
 
 bool TF_ConsultaEstoqueVendas::NumEdit1Exit(QObject*) {
   const double valor = NumEdit1->Value();
-  if (valor == 0) {
-    l_DescVenda->setText(TextoTodas);
-    return true;
-  }
-  const bool porRegiao =
-      QString::fromStdString(CotaEstoqueSegmentar().isNull() ? "" : CotaEstoqueSegmentar().toText()).trimmed() == "R";
-  const Value nome = porRegiao ? BuscaValor("NEXOR_FIN.REGIAO_VENDA", "NOME", "SEQUENCIAL_REGIAO_VENDA", "", valor)
-                               : BuscaValor("NEXOR_FIN.SETOR_VENDA", "NOME", "SEQUENCIAL_SETOR_VENDA", "", valor);
-  if (!nome.isNull()) {
-    l_DescVenda->setText(QString::fromStdString(nome.toText()));
-    return true;
-  }
-  nexor::ui::messageDlg(porRegiao ? MsgRegiaoInvalida : MsgSetorInvalido, nexor::ui::MessageKind::Information,
-                        nexor::ui::buttons::Ok);
-  l_DescVenda->setText("");
+  const bool porRegiao = SegmentaPorRegiao(CotaEstoqueSegmentar());
+  Value nome;
+  if (valor != 0)
+    nome = porRegiao ? BuscaValor("NEXOR_FIN.REGIAO_VENDA", "NOME", "SEQUENCIAL_REGIAO_VENDA", "", valor)
+                     : BuscaValor("NEXOR_FIN.SETOR_VENDA", "NOME", "SEQUENCIAL_SETOR_VENDA", "", valor);
+  const TDescricaoRegiao regiao = DescricaoRegiao(valor, porRegiao, nome);
+  l_DescVenda->setText(QString::fromStdString(regiao.Descricao));
+  if (regiao.Mensagem.empty()) return true;
+  nexor::ui::messageDlg(regiao.Mensagem, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
   return false;
 }

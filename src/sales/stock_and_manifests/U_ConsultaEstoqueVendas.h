@@ -19,6 +19,7 @@
 
 #include "framework/C_Consult_Form5.h"
 #include "framework/U_NumEdit.h"
+#include "framework/U_cxGridStatus.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/timer.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasRegras.h"
-#include "sales/stock_and_manifests/U_cxGridStatus.h"
 
 class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   Q_OBJECT
@@ -97,7 +97,6 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   nexor::db::DataSource DS_ConsultaDetalhe;
 
   // --- handlers -------------------------------------------------------------------------------
-  void FormCreate(QObject* Sender);
   void FormShow(QObject* Sender);
   void B_LocalizaClick(QObject* Sender) override;
   void QR_CampanhaFIFOBeforeOpen(nexor::db::Dataset& DataSet);
@@ -123,6 +122,8 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   std::string UltimaAtualizacaoEstoque();
 
   TBaseEstoque BaseSelecionada() const;
+  // The date of the delivery horizon; NULL while the edit is empty.
+  nexor::db::Value DataEntrega() const;
   // Selects a basis; the selection's change runs the basis change as a click would.
   void SelecionaBase(TBaseEstoque Base);
 
@@ -130,13 +131,21 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   void CriaComponentes();
   void CriaGrades();
   void CriaDatasets();
+  // The campaigns valid today, the combo on "Nenhuma": read once, when the screen first shows.
+  void AbreCampanhas();
   // The layout of the selected basis, the production bands and the filter panel.
   void AplicaLayoutBase();
   // Stores the selected basis as the employee's preference.
   void GravaBaseEstoque();
+  // Selects a basis and its layout without running the basis change.
+  void MostraBase(TBaseEstoque Base);
+  // The grids' states saved before the search's re-query, then freed.
+  void RestauraLayouts();
   nexor::db::Value CotaEstoqueSegmentar() const;
 
   // Show sets the commercial basis before the warehouses and the date exist: the basis change then
   // applies its settings without the search that the show runs itself a moment later.
   bool mostrando_ = false;
+  // The basis whose layout and rows the screen shows.
+  TBaseEstoque baseMostrada_ = TBaseEstoque::Fisico;
 };

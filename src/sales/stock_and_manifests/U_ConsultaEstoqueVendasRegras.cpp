@@ -3,25 +3,25 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 
 #include "platform/db/error.h"
+#include "platform/text/text.h"
 
 namespace {
 
 std::string Aparado(const nexor::db::Value& Valor) {
-  if (Valor.isNull()) return {};
-  return QString::fromStdString(Valor.toText()).trimmed().toStdString();
+  return Valor.isNull() ? std::string() : nexor::text::trim(Valor.toText());
 }
 
-bool MesmoNome(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
+const char* const MSG_RegiaoInvalida = "Região de Venda Inválida !";
+const char* const MSG_SetorInvalido = "Setor de Venda Inválido !";
+
+bool Um(const nexor::db::Value& Valor) { return !Valor.isNull() && Valor.toFloat() == 1; }
 
 bool UmDe(std::string_view Campo, std::initializer_list<std::string_view> Nomes) {
-  return std::any_of(Nomes.begin(), Nomes.end(), [&](std::string_view n) { return MesmoNome(Campo, n); });
+  return std::any_of(Nomes.begin(), Nomes.end(),
+                     [&](std::string_view n) { return nexor::text::equalsIgnoreCase(Campo, n); });
 }
 
 }  // namespace
@@ -72,6 +72,24 @@ TFiltroConsulta FiltroConsulta(TBaseEstoque Base, const nexor::db::Value& Campan
   else if (segmentar == "S")
     filtro.SequencialSetorVenda = Regiao;
   return filtro;
+}
+
+bool SegmentaPorRegiao(const nexor::db::Value& CotaEstoqueSegmentar) { return Aparado(CotaEstoqueSegmentar) == "R"; }
+
+TDescricaoRegiao DescricaoRegiao(double Valor, bool PorRegiao, const nexor::db::Value& Nome) {
+  if (Valor == 0) return {TextoTodas, {}};
+  if (!Nome.isNull()) return {Nome.toText(), {}};
+  return {{}, PorRegiao ? MSG_RegiaoInvalida : MSG_SetorInvalido};
+}
+
+nexor::db::DateTime HorizonteEntrega(nexor::db::DateTime DataServidor) {
+  return nexor::db::DateTime{std::floor(DataServidor.days) + 30};
+}
+
+TAtualizacaoEstoque AtualizacaoEstoque(const nexor::db::Value& EstoqueAutomatico, const nexor::db::Value& EstoqueOnLine,
+                                       TBaseEstoque Base) {
+  if (Um(EstoqueOnLine)) return {false, false};
+  return {Um(EstoqueAutomatico) && Base == TBaseEstoque::Fisico, true};
 }
 
 std::vector<double> CodigosAlmoxarifado(const std::string& TextoMemo) {

@@ -76,6 +76,34 @@ struct TFiltroConsulta {
 TFiltroConsulta FiltroConsulta(TBaseEstoque Base, const nexor::db::Value& CampanhaFifo,
                                const nexor::db::Value& CotaEstoqueSegmentar, double Regiao);
 
+// The region or sector edit looks regions up when the company segments its quota by "R", sectors
+// otherwise.
+bool SegmentaPorRegiao(const nexor::db::Value& CotaEstoqueSegmentar);
+
+// What the region or sector edit shows on leaving it: `Descricao` under the edit and, for a code
+// that does not exist, the message that refuses it (empty when the value is accepted). `Nome` is
+// the name looked up for `Valor` (NULL when there is none); 0 stands for every one.
+struct TDescricaoRegiao {
+  std::string Descricao;
+  std::string Mensagem;
+};
+TDescricaoRegiao DescricaoRegiao(double Valor, bool PorRegiao, const nexor::db::Value& Nome);
+// The caption for every region or sector.
+inline constexpr const char* TextoTodas = "< Todas >";
+
+// The delivery horizon the screen opens with: the server's date plus 30 days, without the time.
+nexor::db::DateTime HorizonteEntrega(nexor::db::DateTime DataServidor);
+
+// The stock job's button and its last run, from NEXOR.CONFIG_NEXOR: the button only where the
+// stock is updated by the job (estoque_automatico 1) and on the physical basis; neither when the
+// stock is kept on line (estoque_on_line 1).
+struct TAtualizacaoEstoque {
+  bool BotaoVisivel = false;
+  bool UltimaAtualizacaoVisivel = true;
+};
+TAtualizacaoEstoque AtualizacaoEstoque(const nexor::db::Value& EstoqueAutomatico, const nexor::db::Value& EstoqueOnLine,
+                                       TBaseEstoque Base);
+
 // The warehouse codes of the memo's non-blank lines, in order. A line that is not a number raises
 // the conversion error and nothing is returned.
 std::vector<double> CodigosAlmoxarifado(const std::string& TextoMemo);

@@ -1,6 +1,8 @@
-#include "sales/stock_and_manifests/U_cxGridStatus.h"
+#include "framework/U_cxGridStatus.h"
 
+#include <QItemSelectionModel>
 #include <QStringList>
+#include <QTreeView>
 #include <algorithm>
 
 #include "platform/db/dataset.h"
@@ -53,7 +55,22 @@ std::unique_ptr<TRecordInfo> TcxGridStatus::DescribeData(nexor::ui::BandedView& 
 }
 
 void TcxGridStatus::KeepSelection(nexor::ui::BandedView& AGridView) {
-  for (int registro : AGridView.selectedRecords()) SelectedRecords.Add(DescribeData(AGridView, registro));
+  const QTreeView& arvore = *AGridView.tree();
+  if (arvore.selectionBehavior() == QAbstractItemView::SelectRows) {
+    for (int registro : AGridView.selectedRecords()) SelectedRecords.Add(DescribeData(AGridView, registro));
+    return;
+  }
+  // A view that selects cells: the records of the selected cells and the columns they cover.
+  const nexor::ui::GroupingModel& grupos = *AGridView.grouping();
+  std::vector<int> registros;
+  for (const QModelIndex& celula : arvore.selectionModel()->selectedIndexes()) {
+    if (SelStartItem == -1 || celula.column() < SelStartItem) SelStartItem = celula.column();
+    SelEndItem = std::max(SelEndItem, celula.column());
+    if (!grupos.isGroup(celula)) registros.push_back(grupos.record(celula));
+  }
+  std::sort(registros.begin(), registros.end());
+  registros.erase(std::unique(registros.begin(), registros.end()), registros.end());
+  for (int registro : registros) SelectedRecords.Add(DescribeData(AGridView, registro));
 }
 
 void TcxGridStatus::KeepExpandedGroups(nexor::ui::BandedView& AGridView) {
@@ -102,7 +119,16 @@ void TcxGridStatus::ReselectRecords(nexor::ui::BandedView& AGridView) {
     const int linha = LocateRow(AGridView, SelectedRecords.GetItem(i));
     if (linha >= 0) registros.push_back(AGridView.viewRow(linha).record);
   }
-  AGridView.setSelectedRecords(registros);
+  const nexor::ui::GroupingModel& grupos = *AGridView.grouping();
+  const int ultima = std::min(SelEndItem, grupos.columnCount() - 1);
+  if (SelStartItem == -1 || SelStartItem > ultima) {
+    AGridView.setSelectedRecords(registros);
+    return;
+  }
+  QItemSelection celulas;
+  for (int registro : registros)
+    celulas.select(grupos.indexOfRecord(registro, SelStartItem), grupos.indexOfRecord(registro, ultima));
+  AGridView.tree()->selectionModel()->select(celulas, QItemSelectionModel::ClearAndSelect);
 }
 
 void TcxGridStatus::RefocusRows(nexor::ui::BandedView& AGridView) {

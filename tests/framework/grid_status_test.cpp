@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <algorithm>
+#include <set>
 #include <tuple>
 #include <vector>
 
+#include "base_forms_fixture.h"
+#include "framework/U_cxGridStatus.h"
 #include "platform/db/mem_dataset.h"
 #include "platform/ui/banded_view.h"
-#include "sales/stock_and_manifests/U_cxGridStatus.h"
 
 namespace {
-
-QApplication& aplicacao() {
-  static int argc = 1;
-  static char nome[] = "test_sales";
-  static char* argv[] = {nome, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 using Linha = std::tuple<int, const char*, const char*>;  // SEQUENCIAL_PRODUTO, GRUPO, SUBGRUPO
 
@@ -78,7 +74,7 @@ class GridStatusTest : public ::testing::Test {
     return r;
   }
 
-  QApplication& app = aplicacao();
+  QApplication& app = framework_testing::aplicacao();
   nexor::db::MemDataset dados;
   nexor::ui::BandedView view;
 };
@@ -119,6 +115,33 @@ TEST_F(GridStatusTest, ExpandedGroupsSelectionFocusAndTopRowSurviveAReopenThatMo
   EXPECT_EQ(view.focusedRecord(), registro(2));
   EXPECT_EQ(view.topViewRow(), view.viewRowOfRecord(registro(1)));
   EXPECT_TRUE(view.updatesEnabled());
+}
+
+TEST_F(GridStatusTest, ACellSelectionKeepsItsRangeOfColumnsAcrossAReopen) {
+  reabre(kInicio);
+  view.expandAll();
+  QTreeView& arvore = *view.tree();
+  arvore.setSelectionBehavior(QAbstractItemView::SelectItems);
+  view.setSelectedRecords({registro(2), registro(5)});
+  QItemSelection celulas;
+  for (const QModelIndex& linha : arvore.selectionModel()->selectedRows())
+    celulas.select(linha.siblingAtColumn(1), linha.siblingAtColumn(2));
+  arvore.selectionModel()->select(celulas, QItemSelectionModel::ClearAndSelect);
+
+  TcxGridStatus status(view, "SEQUENCIAL_PRODUTO");
+  EXPECT_EQ(status.SelectedRecords.Count(), 2);
+  EXPECT_EQ(status.SelStartItem, 1);
+  EXPECT_EQ(status.SelEndItem, 2);
+
+  reabre({{5, "Suínos", "Embutidos"}, {1, "Bovinos", "Cortes"}, {2, "Bovinos", "Cortes"}});
+  status.Restore(view);
+  std::set<int> produtos, colunas;
+  for (const QModelIndex& celula : arvore.selectionModel()->selectedIndexes()) {
+    produtos.insert(seqDoRegistro(view.grouping()->record(celula)));
+    colunas.insert(celula.column());
+  }
+  EXPECT_EQ(produtos, (std::set<int>{2, 5}));
+  EXPECT_EQ(colunas, (std::set<int>{1, 2}));
 }
 
 TEST_F(GridStatusTest, AReopenThatRemovedTheFocusedRowRestoresTheRest) {

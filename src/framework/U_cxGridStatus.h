@@ -45,7 +45,8 @@ class TcxGridStatus {
 
   TRecordInfos GroupRecords;
   TRecordInfos SelectedRecords;
-  // The view selects whole rows, never a range of columns: both stay -1.
+  // The first and last column of a cell selection; both -1 when the view selects whole rows or
+  // nothing is selected.
   int SelStartItem = -1;
   int SelEndItem = -1;
   std::unique_ptr<TRecordInfo> AFocusedRow;
