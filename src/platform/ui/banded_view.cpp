@@ -123,8 +123,7 @@ class BandedDelegate : public GridDelegate {
   GroupingModel* grouping_;
 };
 
-BandedView::BandedView(QWidget* parent, const QString& name)
-    : QWidget(parent), grouping_(&model_), tree_(this) {
+BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), grouping_(&model_), tree_(this) {
   if (!name.isEmpty()) setObjectName(name);
   parts_[LeftPart] = new BandedTree(this);
   parts_[MiddlePart] = &tree_;
@@ -364,8 +363,8 @@ void BandedView::setBandWidth(int index, int width) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     BandedColumn& c = *shown[i];
     const int share = i + 1 == shown.size() ? left
-                      : total > 0          ? width * columnWidth(c.fieldName) / total
-                                           : width / static_cast<int>(shown.size());
+                      : total > 0           ? width * columnWidth(c.fieldName) / total
+                                            : width / static_cast<int>(shown.size());
     c.width = std::max(share, c.minWidth);
     left -= share;
   }
@@ -707,8 +706,8 @@ void BandedView::titleClicked(int logical) {
   const std::string field = model_.columnField(logical);
   if (sortingEnabled_) {
     const auto& keys = grouping_.sortKeys();
-    const bool ascending = !keys.empty() && sameField(keys.front().fieldName, field) &&
-                           keys.front().order == Qt::AscendingOrder;
+    const bool ascending =
+        !keys.empty() && sameField(keys.front().fieldName, field) && keys.front().order == Qt::AscendingOrder;
     setSortColumn(field, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
   }
   if (onTitleClick) runGuarded([&] { onTitleClick(field); });
@@ -765,7 +764,8 @@ const BandedView::Flat& BandedView::flat() const {
       const int position = static_cast<int>(flat_.rows.size());
       flat_.rows.push_back(index);
       flat_.position.insert({reinterpret_cast<quintptr>(index.internalPointer()), r}, position);
-      if (grouping_.kind(index) == GroupingModel::RowKind::Record) flat_.rowOfRecord[grouping_.record(index)] = position;
+      if (grouping_.kind(index) == GroupingModel::RowKind::Record)
+        flat_.rowOfRecord[grouping_.record(index)] = position;
       if (grouping_.rowCount(index) > 0 && tree_.isExpanded(index)) walk(index);
     }
   };

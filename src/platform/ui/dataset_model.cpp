@@ -31,8 +31,7 @@ db::Value valueForField(const db::Field& field, const std::string& text) {
     bool ok = false;
     const double number = QString::fromStdString(text).toDouble(&ok);
     if (ok)
-      return field.dataType() == db::FieldType::Integer ? db::Value(static_cast<long long>(number))
-                                                         : db::Value(number);
+      return field.dataType() == db::FieldType::Integer ? db::Value(static_cast<long long>(number)) : db::Value(number);
   }
   return db::Value(text);
 }
@@ -114,9 +113,14 @@ bool DatasetModel::insertingAtEnd() const {
 }
 
 int DatasetModel::recordOf(int row) const {
-  if (!newItemRow_) return row >= 0 && row < rows_ ? row : -1;
-  if (row == 0) return showsInsertOnTop_ ? dataset_->currentRow() : -1;
-  return row - 1 < rows_ && row > 0 ? row - 1 : -1;
+  if (newItemRow_ && row == 0) return showsInsertOnTop_ ? dataset_->currentRow() : -1;
+  int record = newItemRow_ ? row - 1 : row;
+  if (record < 0 || record >= rows_) return -1;
+  // While a row the dataset has already inserted or removed is being told, the other rows keep
+  // their old places.
+  if (insertedAt_ >= 0 && record >= insertedAt_) ++record;
+  if (removedAt_ >= 0 && record >= removedAt_) record = record == removedAt_ ? -1 : record - 1;
+  return record;
 }
 
 int DatasetModel::rowOfRecord(int record) const {
@@ -378,7 +382,9 @@ void DatasetModel::rowInserted(db::Dataset&, int row) {
     return;
   }
   const int at = row + (newItemRow_ ? 1 : 0);
+  insertedAt_ = row;
   beginInsertRows({}, at, at);
+  insertedAt_ = -1;
   ++rows_;
   endInsertRows();
 }
@@ -389,7 +395,9 @@ void DatasetModel::rowRemoved(db::Dataset&, int row) {
   }
   if (row < 0 || row >= rows_) return;
   const int at = row + (newItemRow_ ? 1 : 0);
+  removedAt_ = row;
   beginRemoveRows({}, at, at);
+  removedAt_ = -1;
   --rows_;
   endRemoveRows();
 }

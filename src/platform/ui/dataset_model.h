@@ -144,7 +144,8 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
   bool readOnly_ = false;
   bool immediatePost_ = false;
   bool newItemRow_ = false;
-  bool showsInsertOnTop_ = false;  // the new-item row shows the row being appended
+  bool showsInsertOnTop_ = false;         // the new-item row shows the row being appended
+  int insertedAt_ = -1, removedAt_ = -1;  // a dataset change being told to the views
   QString prompt_;
   QString lastError_;
 };

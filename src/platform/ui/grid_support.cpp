@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QStyleOptionButton>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -75,8 +75,8 @@ const Summary* summaryUnder(const std::vector<Summary>& summaries, std::string_v
   return nullptr;
 }
 
-QString SummaryTexts::text(const db::Dataset* dataset, const std::vector<Summary>& summaries,
-                           std::string_view column, const std::function<std::vector<int>()>& rows) {
+QString SummaryTexts::text(const db::Dataset* dataset, const std::vector<Summary>& summaries, std::string_view column,
+                           const std::function<std::vector<int>()>& rows) {
   const Summary* summary = summaryUnder(summaries, column);
   if (!summary || !dataset || !dataset->active()) return {};
   if (texts_.empty()) {
@@ -105,7 +105,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   QStyleOptionButton button;
   button.rect = buttonRect(option.rect);
   button.text = QStringLiteral("…");
-  button.state = option.state & QStyle::State_Enabled ? QStyle::State_Enabled | QStyle::State_Raised : QStyle::State_None;
+  button.state =
+      option.state & QStyle::State_Enabled ? QStyle::State_Enabled | QStyle::State_Raised : QStyle::State_None;
   const QWidget* widget = option.widget;
   (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, widget);
 }

@@ -61,8 +61,9 @@ class SortColumn {
     QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     for (const db::Value& v : values_) {
-      texts_.push_back(v.textIf() ? std::optional<QCollatorSortKey>(collator.sortKey(QString::fromStdString(*v.textIf())))
-                                  : std::nullopt);
+      texts_.push_back(v.textIf()
+                           ? std::optional<QCollatorSortKey>(collator.sortKey(QString::fromStdString(*v.textIf())))
+                           : std::nullopt);
     }
   }
   // <0, 0, >0 as record a comes before, with or after b.
@@ -151,7 +152,8 @@ void GroupingModel::setSortKeys(std::vector<SortKey> keys) {
 }
 
 void GroupingModel::setColumnFilter(const std::string& fieldName, const QStringList& texts) {
-  auto it = std::find_if(filters_.begin(), filters_.end(), [&](const auto& f) { return sameField(f.first, fieldName); });
+  auto it =
+      std::find_if(filters_.begin(), filters_.end(), [&](const auto& f) { return sameField(f.first, fieldName); });
   if (it != filters_.end()) filters_.erase(it);
   if (!texts.isEmpty()) filters_.emplace_back(fieldName, texts);
   rebuild();
@@ -298,7 +300,8 @@ void GroupingModel::attachDetails() {
     auto it = byKey.find(keyText(*master, leaf->record, masterFields));
     if (it == byKey.end()) continue;
     leaf->details = it->second;
-    for (std::size_t i = 0; i < leaf->details.size(); ++i) placeOfDetail_[leaf->details[i]] = {leaf, static_cast<int>(i)};
+    for (std::size_t i = 0; i < leaf->details.size(); ++i)
+      placeOfDetail_[leaf->details[i]] = {leaf, static_cast<int>(i)};
   }
 }
 
@@ -375,9 +378,7 @@ GroupingModel::RowKind GroupingModel::kind(const QModelIndex& index) const {
   return RowKind::Detail;
 }
 
-bool GroupingModel::isGroup(const QModelIndex& index) const {
-  return index.isValid() && kind(index) == RowKind::Group;
-}
+bool GroupingModel::isGroup(const QModelIndex& index) const { return index.isValid() && kind(index) == RowKind::Group; }
 
 int GroupingModel::level(const QModelIndex& index) const {
   if (!index.isValid()) return -1;
