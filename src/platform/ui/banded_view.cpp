@@ -197,7 +197,12 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
   applyVisibility();
 }
 
-BandedView::~BandedView() = default;
+BandedView::~BandedView() {
+  // Parts, bars and models going away must not call back into a grid half destroyed.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  QObject::disconnect(&grouping_, nullptr, this, nullptr);
+  QObject::disconnect(&model_, nullptr, this, nullptr);
+}
 
 void BandedView::buildPart(Part p) {
   BandedTree& t = part(p);

@@ -14,7 +14,7 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
 }
 
 void GridHeader::keepInStep(const std::vector<GridHeader*>& headers) {
-  for (GridHeader* h : headers) h->siblings_ = headers;
+  for (GridHeader* h : headers) h->siblings_.assign(headers.begin(), headers.end());
 }
 
 void GridHeader::setMinimumHeight(int height) {
@@ -28,7 +28,8 @@ QSize GridHeader::sizeHint() const {
   QSize hint = QHeaderView::sizeHint();
   int height = ownHeight();
   for (const GridHeader* h : siblings_) {
-    if (h != this && !h->isHidden() && h->count() > h->hiddenSectionCount()) height = std::max(height, h->ownHeight());
+    if (h && h != this && !h->isHidden() && h->count() > h->hiddenSectionCount())
+      height = std::max(height, h->ownHeight());
   }
   hint.setHeight(height);
   return hint;
@@ -37,7 +38,7 @@ QSize GridHeader::sizeHint() const {
 void GridHeader::captionsChanged() {
   // A taller caption in one header makes its neighbours as tall.
   for (GridHeader* h : siblings_) {
-    if (h != this) emit h->geometriesChanged();
+    if (h && h != this) emit h->geometriesChanged();
   }
   emit geometriesChanged();
 }

@@ -4,6 +4,7 @@
 // user may filter (lit while a filter is on).
 
 #include <QHeaderView>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -38,7 +39,7 @@ class GridHeader : public QHeaderView {
  private:
   int ownHeight() const;
 
-  std::vector<GridHeader*> siblings_;
+  std::vector<QPointer<GridHeader>> siblings_;  // they may go first when the grid is destroyed
   int minimumHeight_ = 0;
   bool pressedFilter_ = false;
 };
