@@ -16,6 +16,8 @@ class BandedTree : public QTreeView {
   explicit BandedTree(QWidget* parent = nullptr);
 
   GridHeader* gridHeader() const { return header_; }
+  // Lays the rows out again: their height was taken while no column showed.
+  void relayoutRows() { scheduleDelayedItemsLayout(); }
 
   // Rows that paintStripRow paints instead of the view.
   std::function<bool(const QModelIndex& index)> isStripRow;

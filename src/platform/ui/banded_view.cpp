@@ -461,11 +461,17 @@ void BandedView::applyVisibility() {
 }
 
 void BandedView::layoutParts() {
+  for (Part p : {LeftPart, MiddlePart, RightPart}) {
+    QHeaderView* header = part(p).header();
+    const bool shows = header->count() > header->hiddenSectionCount();
+    if (shows && !hadColumns_[p]) part(p).relayoutRows();
+    hadColumns_[p] = shows;
+  }
   bool frozen = false;
   for (Part p : {LeftPart, RightPart}) {
     BandedTree& t = part(p);
+    const bool shows = hadColumns_[p];
     QHeaderView* header = t.header();
-    const bool shows = header->count() > header->hiddenSectionCount();
     frozen = frozen || shows;
     t.setVisible(shows);
     bandHeaders_[p]->setVisible(shows);

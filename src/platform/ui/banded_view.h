@@ -260,6 +260,7 @@ class BandedView : public QWidget {
   std::array<GridDelegate*, 3> delegates_{};
   std::array<BandHeader*, 3> bandHeaders_{};
   std::array<FooterBar*, 3> footers_{};
+  std::array<bool, 3> hadColumns_{};
   QScrollBar* hbar_;
   QScrollBar* vbar_;
   QSet<QString> openGroups_;   // paths joined by U+001F

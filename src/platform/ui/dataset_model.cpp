@@ -281,11 +281,13 @@ void DatasetModel::setColumnCaption(std::string_view fieldName, const QString& c
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  const bool own = section >= 0 && section < static_cast<int>(columns_.size());
+  // A caption with line breaks of its own keeps to them.
+  if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && own && columns_[section].caption.contains('\n'))
+    return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
-  if (section >= 0 && section < static_cast<int>(columns_.size()) && !columns_[section].caption.isEmpty()) {
-    return columns_[section].caption;
-  }
+  if (own && !columns_[section].caption.isEmpty()) return columns_[section].caption;
   if (db::Field* f = field(section)) return qs(f->displayLabel());
   return qs(columnField(section));
 }

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOption>
+#include <QStyleOptionHeader>
 #include <algorithm>
 
 namespace nexor::ui {
@@ -11,6 +11,7 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
   setSectionsClickable(true);
   setDefaultAlignment(Qt::AlignCenter | Qt::AlignVCenter);
   setStretchLastSection(false);
+  setMouseTracking(true);
 }
 
 void GridHeader::keepInStep(const std::vector<GridHeader*>& headers) {
@@ -19,6 +20,12 @@ void GridHeader::keepInStep(const std::vector<GridHeader*>& headers) {
 
 void GridHeader::setMinimumHeight(int height) {
   minimumHeight_ = height;
+  // A header made taller than its captions lets long ones run on to a second line.
+  const bool wrap = height > QHeaderView::sizeHint().height();
+  Qt::Alignment alignment = Qt::AlignCenter;
+  if (wrap) alignment |= Qt::Alignment(Qt::TextWordWrap);
+  setDefaultAlignment(alignment);
+  setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
   captionsChanged();
 }
 
@@ -50,15 +57,35 @@ QRect GridHeader::filterButtonRect(int logical) const {
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const {
-  QHeaderView::paintSection(painter, rect, logical);
-  if (!filterable || !filterable(logical)) return;
+  // The button shows under the mouse, and on the columns a filter is on.
+  const bool on = filtering && filtering(logical);
+  const bool hasButton = filterable && filterable(logical) && (on || logical == hovered_);
   const int side = std::min(14, rect.height() - 2);
-  QStyleOption arrow;
-  arrow.initFrom(this);
-  arrow.rect = QRect(rect.right() - 1 - side, rect.top() + (rect.height() - side) / 2, side, side);
+  // The caption and the sort mark keep to the left of the button; the header's own drawing
+  // leaves the painter clipped.
   painter->save();
-  if (filtering && filtering(logical)) painter->fillRect(arrow.rect, palette().highlight());
-  style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, this);
+  if (hasButton) {
+    QStyleOptionHeader plain;
+    initStyleOption(&plain);
+    plain.rect = rect;
+    style()->drawControl(QStyle::CE_HeaderSection, &plain, painter, this);
+  }
+  QHeaderView::paintSection(painter, hasButton ? rect.adjusted(0, 0, -side - 3, 0) : rect, logical);
+  painter->restore();
+  if (!hasButton) return;
+  const QRect button(rect.right() - 1 - side, rect.top() + (rect.height() - side) / 2, side, side);
+  painter->save();
+  painter->setClipRect(rect);
+  if (on) painter->fillRect(button, palette().highlight());
+  // A small triangle pointing down.
+  const QPointF centre = QRectF(button).center();
+  const qreal half = side / 4.0;
+  const QPointF arrow[3] = {centre + QPointF(-half, -half / 2), centre + QPointF(half, -half / 2),
+                            centre + QPointF(0, half / 2 + 1)};
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(on ? palette().highlightedText() : palette().buttonText());
+  painter->drawPolygon(arrow, 3);
   painter->restore();
 }
 
@@ -72,6 +99,21 @@ void GridHeader::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* event) {
+  const int logical = logicalIndexAt(event->position().toPoint());
+  if (logical != hovered_) {
+    hovered_ = logical;
+    viewport()->update();
+  }
+  QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeader::leaveEvent(QEvent* event) {
+  hovered_ = -1;
+  viewport()->update();
+  QHeaderView::leaveEvent(event);
 }
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event) {

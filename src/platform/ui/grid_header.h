@@ -1,7 +1,7 @@
 #pragma once
 // The column titles of a grid view: as tall as the tallest of the headers it is shown beside (the
 // frozen parts of one grid), at least a set height, and with a filter button on the columns the
-// user may filter (lit while a filter is on).
+// user may filter, shown under the mouse and, lit, while a filter is on.
 
 #include <QHeaderView>
 #include <QPointer>
@@ -35,6 +35,8 @@ class GridHeader : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   int ownHeight() const;
@@ -42,6 +44,7 @@ class GridHeader : public QHeaderView {
   std::vector<QPointer<GridHeader>> siblings_;  // they may go first when the grid is destroyed
   int minimumHeight_ = 0;
   bool pressedFilter_ = false;
+  int hovered_ = -1;
 };
 
 }  // namespace nexor::ui
