@@ -446,17 +446,25 @@ void BandedView::syncColumns() {
 }
 
 void BandedView::applyVisibility() {
+  // What each part shows, column by column; a header reset by a rebuild gets it back as it was.
+  std::vector<char> shown;
   for (const BandedColumn& c : columns_) {
     const int logical = model_.columnOf(c.fieldName);
     if (logical < 0) continue;
     const bool shows = c.visible && bands_.at(c.band).visible;
     for (Part p : {LeftPart, MiddlePart, RightPart}) {
       QHeaderView* header = part(p).header();
-      header->setSectionHidden(logical, !(shows && partOf(c) == p));
-      if (c.width > 0) header->resizeSection(logical, c.width);
+      const bool here = shows && partOf(c) == p;
+      shown.push_back(here);
+      if (header->isSectionHidden(logical) == here) header->setSectionHidden(logical, !here);
+      if (c.width > 0 && header->sectionSize(logical) != c.width) header->resizeSection(logical, c.width);
     }
   }
-  for (BandedTree* t : parts_) t->gridHeader()->captionsChanged();
+  // Other columns showing may make the headers another height; a rebuild changes none.
+  if (shown != shownColumns_) {
+    shownColumns_ = std::move(shown);
+    for (BandedTree* t : parts_) t->gridHeader()->captionsChanged();
+  }
   layoutParts();
 }
 
@@ -492,7 +500,10 @@ void BandedView::layoutParts() {
   hbar_->setVisible(frozen && hbar_->maximum() > hbar_->minimum());
   vbar_->setVisible(frozen && vbar_->maximum() > vbar_->minimum());
   const std::vector<int> shown = columnsOnScreen();
-  for (BandedTree* t : parts_) t->setTreePosition(shown.empty() ? 0 : shown.front());
+  const int treeColumn = shown.empty() ? 0 : shown.front();
+  for (BandedTree* t : parts_) {
+    if (t->treePosition() != treeColumn) t->setTreePosition(treeColumn);
+  }
   for (auto* b : bandHeaders_) b->update();
   for (auto* f : footers_) f->update();
 }

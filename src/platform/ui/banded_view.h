@@ -261,6 +261,7 @@ class BandedView : public QWidget {
   std::array<BandHeader*, 3> bandHeaders_{};
   std::array<FooterBar*, 3> footers_{};
   std::array<bool, 3> hadColumns_{};
+  std::vector<char> shownColumns_;  // per column and part, as last laid out
   QScrollBar* hbar_;
   QScrollBar* vbar_;
   QSet<QString> openGroups_;   // paths joined by U+001F

@@ -39,9 +39,10 @@ db::Value valueForField(const db::Field& field, const std::string& text) {
 }  // namespace
 
 bool sameField(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
+  // Field names are ASCII; this runs for every cell a grid paints.
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return up(x) == up(y); });
 }
 
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -98,6 +99,7 @@ void DatasetModel::rebuildColumns() {
     c.fieldName = name;
     columns_.push_back(c);
   }
+  fieldIndex_.assign(columns_.size(), -1);
   showsInsertOnTop_ = insertingAtEnd();
   rows_ = datasetRows() - (showsInsertOnTop_ ? 1 : 0);
 }
@@ -151,7 +153,15 @@ int DatasetModel::columnOf(std::string_view fieldName) const {
 
 db::Field* DatasetModel::field(int column) const {
   if (!dataset_ || column < 0 || column >= static_cast<int>(columns_.size())) return nullptr;
-  return dataset_->findField(columns_[column].fieldName);
+  // A grid asks at every cell it paints: the field's place is remembered and checked by name,
+  // since a reopen may bring other fields.
+  const std::string& name = columns_[column].fieldName;
+  int& at = fieldIndex_[column];
+  if (at >= 0 && at < dataset_->fieldCount() && sameField(dataset_->field(at).fieldName(), name))
+    return &dataset_->field(at);
+  db::Field* found = dataset_->findField(name);
+  at = found ? found->index() : -1;
+  return found;
 }
 
 void DatasetModel::setCheckColumn(std::string_view fieldName, CheckValues values) {

@@ -137,7 +137,8 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
   db::Dataset* dataset_ = nullptr;
   std::vector<std::string> declared_;
   std::vector<Column> columns_;
-  std::vector<Column> settings_;  // column settings by field, kept across rebuilds
+  mutable std::vector<int> fieldIndex_;  // place of each column's field in the dataset, -1: unknown
+  std::vector<Column> settings_;         // column settings by field, kept across rebuilds
   std::vector<std::string> keyFields_;
   std::map<std::string, ClientValues> client_;  // by upper-case field name
   int rows_ = 0;                                // dataset rows shown below the new-item row, or all

@@ -41,9 +41,22 @@ bool lessValue(const db::Value& a, const db::Value& b) {
   return a.toText() < b.toText();
 }
 
+// A row's key values as one text to hash: numbers by their bits (1 and 1.0 alike), texts as
+// written, NULL apart.
 std::string keyText(const db::Dataset& dataset, int row, const std::vector<db::Field*>& fields) {
   std::string key;
-  for (const db::Field* f : fields) key += (f ? dataset.valueAt(row, *f).toText() : std::string()) + '\x1f';
+  for (const db::Field* f : fields) {
+    const db::Value v = f ? dataset.valueAt(row, *f) : db::Value();
+    if (v.isNumber()) {
+      const double number = v.toFloat();
+      key += 'n';
+      key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    } else if (v.isNull()) {
+      key += 'z';
+    } else {
+      key += 't' + v.toText() + '\x1f';
+    }
+  }
   return key;
 }
 
@@ -93,7 +106,10 @@ QFont boldFont() {
 
 GroupingModel::GroupingModel(DatasetModel* source, QObject* parent)
     : QAbstractItemModel(parent), source_(source), root_(std::make_unique<Node>()) {
-  auto restructure = [this] { rebuild(); };
+  auto restructure = [this] {
+    masterKeys_.clear();
+    rebuild();
+  };
   connect(source_, &QAbstractItemModel::modelReset, this, restructure);
   connect(source_, &QAbstractItemModel::rowsInserted, this, restructure);
   connect(source_, &QAbstractItemModel::rowsRemoved, this, restructure);
@@ -125,8 +141,13 @@ void GroupingModel::setDetail(DatasetModel* detail, std::vector<std::string> mas
   detail_ = detail;
   masterKey_ = std::move(masterKey);
   detailKey_ = std::move(detailKey);
+  masterKeys_.clear();
+  detailByKey_.reset();
   if (detail_) {
-    auto restructure = [this] { rebuild(); };
+    auto restructure = [this] {
+      detailByKey_.reset();
+      rebuild();
+    };
     connect(detail_, &QAbstractItemModel::modelReset, this, restructure);
     connect(detail_, &QAbstractItemModel::rowsInserted, this, restructure);
     connect(detail_, &QAbstractItemModel::rowsRemoved, this, restructure);
@@ -289,16 +310,24 @@ void GroupingModel::attachDetails() {
   db::Dataset* master = source_->dataset();
   db::Dataset* detail = detail_ ? detail_->dataset() : nullptr;
   if (!master || !detail || !detail->active() || masterKey_.empty()) return;
+  // The keys are read again only when rows came or went: a new sort or filter finds them ready.
   const int detailRows = detail_->rowCount();
+  if (!detailByKey_) {
+    detailByKey_ = std::make_unique<std::unordered_map<std::string, std::vector<int>>>();
+    detailByKey_->reserve(static_cast<std::size_t>(detailRows));
+    const std::vector<db::Field*> fields = fieldsOf(detail, detailKey_);
+    for (int r = 0; r < detailRows; ++r) (*detailByKey_)[keyText(*detail, r, fields)].push_back(r);
+  }
+  if (masterKeys_.size() != leafOfRecord_.size()) {
+    const std::vector<db::Field*> fields = fieldsOf(master, masterKey_);
+    masterKeys_.resize(leafOfRecord_.size());
+    for (std::size_t r = 0; r < masterKeys_.size(); ++r) masterKeys_[r] = keyText(*master, static_cast<int>(r), fields);
+  }
   placeOfDetail_.assign(detailRows, {nullptr, -1});
-  std::unordered_map<std::string, std::vector<int>> byKey;
-  const std::vector<db::Field*> detailFields = fieldsOf(detail, detailKey_);
-  for (int r = 0; r < detailRows; ++r) byKey[keyText(*detail, r, detailFields)].push_back(r);
-  const std::vector<db::Field*> masterFields = fieldsOf(master, masterKey_);
   for (Node* leaf : leafOfRecord_) {
     if (!leaf) continue;
-    auto it = byKey.find(keyText(*master, leaf->record, masterFields));
-    if (it == byKey.end()) continue;
+    auto it = detailByKey_->find(masterKeys_[leaf->record]);
+    if (it == detailByKey_->end()) continue;
     leaf->details = it->second;
     for (std::size_t i = 0; i < leaf->details.size(); ++i)
       placeOfDetail_[leaf->details[i]] = {leaf, static_cast<int>(i)};
@@ -307,10 +336,11 @@ void GroupingModel::attachDetails() {
 
 bool GroupingModel::touches(const DatasetModel& model, const QModelIndex& from, const QModelIndex& to,
                             const std::vector<std::string>& fields) const {
+  const bool wholeRows = from.column() == 0 && to.column() == model.columnCount() - 1;
   for (const std::string& field : fields) {
     const int c = model.columnOf(field);
-    // A field that no column shows may have changed with the row.
-    if (c < 0 || (c >= from.column() && c <= to.column())) return true;
+    // A field that no column shows changes only with its whole row.
+    if (c < 0 ? wholeRows : c >= from.column() && c <= to.column()) return true;
   }
   return false;
 }
@@ -321,6 +351,8 @@ void GroupingModel::sourceChanged(const QModelIndex& from, const QModelIndex& to
   for (const GroupLevel& level : levels_) moving.push_back(level.fieldName);
   for (const SortKey& key : sortKeys_) moving.push_back(key.fieldName);
   for (const auto& filter : filters_) moving.push_back(filter.first);
+  if (touches(*source_, from, to, masterKey_)) masterKeys_.clear();
+  for (const std::string& key : masterKey_) moving.push_back(key);
   if (touches(*source_, from, to, moving)) return rebuild();
   for (int r = from.row(); r <= to.row(); ++r) {
     const QModelIndex leaf = indexOfRecord(r);
@@ -334,7 +366,10 @@ void GroupingModel::sourceChanged(const QModelIndex& from, const QModelIndex& to
 }
 
 void GroupingModel::detailChanged(const QModelIndex& from, const QModelIndex& to) {
-  if (touches(*detail_, from, to, detailKey_)) return rebuild();
+  if (touches(*detail_, from, to, detailKey_)) {
+    detailByKey_.reset();
+    return rebuild();
+  }
   for (int r = from.row(); r <= to.row(); ++r) {
     if (r < 0 || r >= static_cast<int>(placeOfDetail_.size()) || !placeOfDetail_[r].first) continue;
     Node* record = placeOfDetail_[r].first;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/dataset_model.h"
@@ -127,6 +128,9 @@ class GroupingModel : public QAbstractItemModel {
   std::unique_ptr<Node> root_;
   std::vector<Node*> leafOfRecord_;
   std::vector<std::pair<Node*, int>> placeOfDetail_;  // record node and place among its details
+  // The records' and the detail rows' key texts, kept until rows come, go or change key.
+  std::vector<std::string> masterKeys_;
+  std::unique_ptr<std::unordered_map<std::string, std::vector<int>>> detailByKey_;
   std::vector<int> order_;
   std::vector<int> positionOfRecord_;
 };

@@ -167,8 +167,11 @@ TEST_F(OrderList, TicksStayInTheGridAndNeverMarkAnOrderForTheUpdateStatements) {
   // A click on the box of the frozen "Imprime" column.
   const QModelIndex box = view.grouping()->indexOfRecord(2, view.model()->columnOf("SELECIONA"));
   ASSERT_TRUE(view.grouping()->flags(box) & Qt::ItemIsUserCheckable);
+  int rebuilds = 0;
+  QObject::connect(view.grouping(), &QAbstractItemModel::modelReset, [&] { ++rebuilds; });
   EXPECT_TRUE(view.grouping()->setData(box, Qt::Checked, Qt::CheckStateRole));
   EXPECT_TRUE(view.setChecked(0, "SELECIONA", true));
+  EXPECT_EQ(rebuilds, 0) << "a tick repaints its cell; it does not rebuild the tree";
   EXPECT_TRUE(view.isChecked(2, "SELECIONA"));
   EXPECT_FALSE(orders.updatesPending());
   EXPECT_EQ(orders.state(), db::DatasetState::Browse);
