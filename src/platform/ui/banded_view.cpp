@@ -263,40 +263,31 @@ void BandedView::buildPart(Part p) {
   footers_[p] = new FooterBar(this, header, [this](int logical) { return footerText(model_.columnField(logical)); });
   footers_[p]->hide();
 
-  connect(&t, &QTreeView::expanded, this, [this, &t](const QModelIndex& index) {
-    if (!syncing_) {
-      syncing_ = true;
-      for (BandedTree* other : parts_) {
-        if (other != &t) other->setExpanded(index, true);
-      }
-      syncing_ = false;
-    }
-    if (&t != &tree_) return;
-    flatChanged();
-    if (restoring_) return;
-    if (grouping_.isGroup(index))
-      openGroups_.insert(grouping_.groupPath(index).join(QChar(0x1f)));
-    else
-      openRecords_.insert(recordKey(grouping_.record(index)));
-  });
-  connect(&t, &QTreeView::collapsed, this, [this, &t](const QModelIndex& index) {
-    if (!syncing_) {
-      syncing_ = true;
-      for (BandedTree* other : parts_) {
-        if (other != &t) other->setExpanded(index, false);
-      }
-      syncing_ = false;
-    }
-    if (&t != &tree_) return;
-    flatChanged();
-    if (restoring_) return;
-    if (grouping_.isGroup(index))
-      openGroups_.remove(grouping_.groupPath(index).join(QChar(0x1f)));
-    else
-      openRecords_.remove(recordKey(grouping_.record(index)));
-  });
+  connect(&t, &QTreeView::expanded, this, [this, &t](const QModelIndex& index) { partExpanded(t, index, true); });
+  connect(&t, &QTreeView::collapsed, this, [this, &t](const QModelIndex& index) { partExpanded(t, index, false); });
   connect(&t, &QAbstractItemView::doubleClicked, this, &BandedView::doubleClicked);
   connect(t.verticalScrollBar(), &QScrollBar::valueChanged, this, [this, p] { keepScrolling(p); });
+}
+
+void BandedView::partExpanded(BandedTree& tree, const QModelIndex& index, bool expanded) {
+  if (!syncing_) {
+    syncing_ = true;
+    for (BandedTree* other : parts_) {
+      if (other != &tree) other->setExpanded(index, expanded);
+    }
+    syncing_ = false;
+  }
+  // The middle hears every change, its own or passed on; it keeps the book.
+  if (&tree != &tree_) return;
+  flatChanged();
+  if (restoring_) return;
+  const QString key =
+      grouping_.isGroup(index) ? grouping_.groupPath(index).join(QChar(0x1f)) : recordKey(grouping_.record(index));
+  QSet<QString>& open = grouping_.isGroup(index) ? openGroups_ : openRecords_;
+  if (expanded)
+    open.insert(key);
+  else
+    open.remove(key);
 }
 
 void BandedView::keepScrolling(Part from) {

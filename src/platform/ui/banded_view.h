@@ -228,6 +228,7 @@ class BandedView : public QWidget {
   void applyVisibility();
   void layoutParts();
   void keepScrolling(Part from);
+  void partExpanded(BandedTree& tree, const QModelIndex& index, bool expanded);
   int columnIndex(std::string_view fieldName) const;
   const Flat& flat() const;
   void flatChanged();

@@ -52,6 +52,8 @@ TEST_F(Orders, TicksOfAClientOnlyColumnNeverEditOrMarkTheRow) {
   EXPECT_EQ(orders.updateStatusAt(1), db::UpdateStatus::Unmodified);
   EXPECT_EQ(orders.valueAt(1, orders.fieldByName("SELECIONA")).toFloat(), 0.0) << "the dataset keeps its value";
   EXPECT_FALSE(model.flags(model.index(1, column("NUMERO_PEDIDO"))) & Qt::ItemIsEditable);
+  model.setColumnHint("NUMERO_PEDIDO", "Base de calculo");
+  EXPECT_EQ(model.data(model.index(2, column("NUMERO_PEDIDO")), Qt::ToolTipRole).toString(), "Base de calculo");
 
   // Another row's real edit is cached on its own: the ticked row is not written with it.
   orders.setRecNo(3);

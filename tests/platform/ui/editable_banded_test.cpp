@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <stdexcept>
 
 #include "platform/db/field.h"
@@ -154,6 +155,31 @@ TEST_F(Distribution, ARefusedQuantityKeepsTheEditorAndAnAcceptedOneIsPostedThrou
   EXPECT_EQ(rows.state(), db::DatasetState::Browse) << "posted at once";
   EXPECT_EQ(rows.updateStatusAt(0), db::UpdateStatus::Modified);
   EXPECT_EQ(answers->messages().size(), 1u);
+}
+
+TEST_F(Distribution, ButtonCellsAndF3RunTheirHandlerInAnyPart) {
+  layOutStores();
+  view.setButtonColumn("TOTAL_DISTRIBUIDO");
+  std::vector<std::string> clicks;
+  view.onButtonClick = [&](const std::string& field) { clicks.push_back(field); };
+  test::activate(view);
+  QTreeView* fixed = view.frozenTree(BandFreeze::Left);
+  test::focus(*fixed);
+  view.setFocusedField("TOTAL_DISTRIBUIDO");
+  test::pressKey(*fixed, Qt::Key_F3);
+  view.setFocusedField("QUANTIDADE_2");
+  test::pressKey(*view.tree(), Qt::Key_F3);  // no button there
+  auto* delegate = qobject_cast<GridDelegate*>(fixed->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  const QModelIndex total = view.grouping()->indexOfRecord(1, view.model()->columnOf("TOTAL_DISTRIBUIDO"));
+  QStyleOptionViewItem option;
+  option.rect = fixed->visualRect(total);
+  const QPointF onButton = GridDelegate::buttonRect(option.rect).center();
+  QMouseEvent press(QEvent::MouseButtonPress, onButton, fixed->viewport()->mapToGlobal(onButton), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(delegate->editorEvent(&press, view.grouping(), option, total));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"TOTAL_DISTRIBUIDO", "TOTAL_DISTRIBUIDO"}));
+  EXPECT_EQ(view.focusedRecord(), 1) << "the button's row is focused";
 }
 
 TEST_F(Distribution, ARefusedPostKeepsTheRowEditingAndTheFocusOnIt) {

@@ -259,6 +259,14 @@ TEST_F(Items, TheNewItemRowAppendsARecordTypedOnTopThatTakesItsPlaceWhenPosted) 
   EXPECT_EQ(cell(grid, 0, 0), GridView::kNewItemPrompt);
   EXPECT_EQ(cell(grid, 4, 1), "2,5");
   EXPECT_EQ(items.recNo(), 1);
+
+  // A record appended by code ("&Incluir") starts on its first cell too.
+  grid.setFirstCellOnNewRecord(true);
+  grid.setFocusedField("VALOR_TOTAL");
+  items.append();
+  EXPECT_EQ(grid.table()->currentIndex().row(), 0);
+  EXPECT_EQ(grid.focusedField(), "QUANTIDADE");
+  items.cancel();
 }
 
 TEST_F(Items, AButtonCellAndF3RunTheLookUpAndSeveralRowsCanBeChosen) {
