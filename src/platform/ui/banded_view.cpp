@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 #include <climits>
@@ -17,17 +16,11 @@ namespace nexor::ui {
 
 namespace {
 
-QString upper(std::string_view name) { return QString::fromUtf8(name.data(), static_cast<int>(name.size())).toUpper(); }
-
 std::vector<std::string> fieldList(const std::string& names) {
   std::vector<std::string> out;
   for (const QString& name : QString::fromStdString(names).split(';', Qt::SkipEmptyParts))
     out.push_back(name.trimmed().toStdString());
   return out;
-}
-
-bool isStripKind(GroupingModel::RowKind kind) {
-  return kind != GroupingModel::RowKind::Group && kind != GroupingModel::RowKind::Record;
 }
 
 }  // namespace
@@ -197,6 +190,10 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
   applyVisibility();
 }
 
+QString BandedView::nameKey(std::string_view fieldName) {
+  return QString::fromUtf8(fieldName.data(), static_cast<int>(fieldName.size())).toUpper();
+}
+
 BandedView::~BandedView() {
   // Parts, bars and models going away must not call back into a grid half destroyed.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
@@ -219,7 +216,7 @@ void BandedView::buildPart(Part p) {
       &t, &grouping_);
   delegate->hasButton = [this](const QModelIndex& index) {
     return grouping_.kind(index) == GroupingModel::RowKind::Record &&
-           buttonColumns_.contains(upper(model_.columnField(index.column())));
+           buttonColumns_.contains(nameKey(model_.columnField(index.column())));
   };
   delegate->onButton = [this](const QModelIndex& index) {
     setCurrent(index);
@@ -231,7 +228,7 @@ void BandedView::buildPart(Part p) {
   };
   delegates_[p] = delegate;
   t.setItemDelegate(delegate);
-  t.isStripRow = [this](const QModelIndex& index) { return isStripKind(grouping_.kind(index)); };
+  t.isStripRow = [this](const QModelIndex& index) { return GroupingModel::isDetailLevel(grouping_.kind(index)); };
   t.paintStripRow = [this, &t](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
     paintStripRow(t, painter, option, index);
   };
@@ -239,7 +236,7 @@ void BandedView::buildPart(Part p) {
 
   GridHeader* header = t.gridHeader();
   header->filterable = [this](int logical) {
-    return filteringEnabled_ && !unfilterable_.contains(upper(model_.columnField(logical)));
+    return filteringEnabled_ && !unfilterable_.contains(nameKey(model_.columnField(logical)));
   };
   header->filtering = [this](int logical) { return !grouping_.columnFilter(model_.columnField(logical)).isEmpty(); };
   connect(header, &QHeaderView::sectionClicked, this, &BandedView::titleClicked);
@@ -577,9 +574,9 @@ void BandedView::setClientOnly(std::string_view fieldName, bool clientOnly) {
 
 void BandedView::setButtonColumn(std::string_view fieldName, bool button) {
   if (button)
-    buttonColumns_.insert(upper(fieldName));
+    buttonColumns_.insert(nameKey(fieldName));
   else
-    buttonColumns_.remove(upper(fieldName));
+    buttonColumns_.remove(nameKey(fieldName));
   for (BandedTree* t : parts_) t->viewport()->update();
 }
 
@@ -733,9 +730,9 @@ void BandedView::setColumnFilteringEnabled(bool on) {
 
 void BandedView::setColumnFilterable(std::string_view fieldName, bool filterable) {
   if (filterable)
-    unfilterable_.remove(upper(fieldName));
+    unfilterable_.remove(nameKey(fieldName));
   else
-    unfilterable_.insert(upper(fieldName));
+    unfilterable_.insert(nameKey(fieldName));
 }
 
 void BandedView::setColumnFilter(std::string_view fieldName, const QStringList& texts) {
@@ -760,319 +757,5 @@ void BandedView::filterButtonClicked(int logical, const QPoint& globalPos) {
 }
 
 std::vector<int> BandedView::recordsInViewOrder() const { return grouping_.recordsInViewOrder(); }
-
-// --- rows in view order ---------------------------------------------------------------------
-
-void BandedView::flatChanged() { flatValid_ = false; }
-
-const BandedView::Flat& BandedView::flat() const {
-  if (flatValid_) return flat_;
-  flat_.rows.clear();
-  flat_.position.clear();
-  flat_.rowOfRecord.assign(static_cast<std::size_t>(model_.rowCount()), -1);
-  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-    const int rows = grouping_.rowCount(parent);
-    for (int r = 0; r < rows; ++r) {
-      const QModelIndex index = grouping_.index(r, 0, parent);
-      const int position = static_cast<int>(flat_.rows.size());
-      flat_.rows.push_back(index);
-      flat_.position.insert({reinterpret_cast<quintptr>(index.internalPointer()), r}, position);
-      if (grouping_.kind(index) == GroupingModel::RowKind::Record)
-        flat_.rowOfRecord[grouping_.record(index)] = position;
-      if (grouping_.rowCount(index) > 0 && tree_.isExpanded(index)) walk(index);
-    }
-  };
-  walk({});
-  flatValid_ = true;
-  return flat_;
-}
-
-QModelIndex BandedView::indexOfViewRow(int viewRow) const {
-  const Flat& f = flat();
-  return viewRow >= 0 && viewRow < static_cast<int>(f.rows.size()) ? f.rows[viewRow] : QModelIndex();
-}
-
-int BandedView::viewRowCount() const { return static_cast<int>(flat().rows.size()); }
-
-ViewRow BandedView::viewRow(int index) const {
-  const QModelIndex at = indexOfViewRow(index);
-  ViewRow row;
-  if (!at.isValid()) return row;
-  const GroupingModel::RowKind kind = grouping_.kind(at);
-  row.group = kind == GroupingModel::RowKind::Group;
-  row.detail = isStripKind(kind);
-  row.level = grouping_.level(at);
-  row.record = grouping_.record(at);
-  row.records = grouping_.records(at);
-  row.detailRecord = grouping_.detailRecord(at);
-  return row;
-}
-
-int BandedView::viewRowOfRecord(int record) const {
-  const Flat& f = flat();
-  return record >= 0 && record < static_cast<int>(f.rowOfRecord.size()) ? f.rowOfRecord[record] : -1;
-}
-
-bool BandedView::isExpanded(int viewRow) const { return tree_.isExpanded(indexOfViewRow(viewRow)); }
-
-void BandedView::setExpanded(int viewRow, bool expanded) { tree_.setExpanded(indexOfViewRow(viewRow), expanded); }
-
-void BandedView::expandAll() {
-  syncing_ = true;
-  for (BandedTree* t : parts_) t->expandAll();
-  syncing_ = false;
-  flatChanged();
-  for (const QStringList& path : expandedGroups()) openGroups_.insert(path.join(QChar(0x1f)));
-  for (int record : grouping_.recordsInViewOrder()) {
-    if (!grouping_.detailRecordsOf(record).empty()) openRecords_.insert(recordKey(record));
-  }
-}
-
-void BandedView::collapseAll() {
-  syncing_ = true;
-  for (BandedTree* t : parts_) t->collapseAll();
-  syncing_ = false;
-  flatChanged();
-  openGroups_.clear();
-  openRecords_.clear();
-}
-
-void BandedView::reopenRows() {
-  restoring_ = true;
-  syncing_ = true;
-  auto open = [this](const QModelIndex& index) {
-    for (BandedTree* t : parts_) t->setExpanded(index, true);
-  };
-  // Parents first: a child group only shows once its parent is open.
-  QStringList paths(openGroups_.begin(), openGroups_.end());
-  std::sort(paths.begin(), paths.end(),
-            [](const QString& a, const QString& b) { return a.count(QChar(0x1f)) < b.count(QChar(0x1f)); });
-  for (const QString& path : paths) {
-    const QModelIndex index = grouping_.indexOfGroup(path.split(QChar(0x1f)));
-    if (index.isValid()) open(index);
-  }
-  if (!openRecords_.isEmpty()) {
-    for (int record : grouping_.recordsInViewOrder()) {
-      if (!grouping_.detailRecordsOf(record).empty() && openRecords_.contains(recordKey(record)))
-        open(grouping_.indexOfRecord(record));
-    }
-  }
-  syncing_ = false;
-  restoring_ = false;
-  flatChanged();
-}
-
-std::vector<QStringList> BandedView::expandedGroups() const {
-  std::vector<QStringList> out;
-  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-    for (int r = 0; r < grouping_.rowCount(parent); ++r) {
-      const QModelIndex child = grouping_.index(r, 0, parent);
-      if (!grouping_.isGroup(child) || !tree_.isExpanded(child)) continue;
-      out.push_back(grouping_.groupPath(child));
-      walk(child);
-    }
-  };
-  walk({});
-  return out;
-}
-
-void BandedView::setExpandedGroups(const std::vector<QStringList>& groups) {
-  for (const QStringList& path : groups) openGroups_.insert(path.join(QChar(0x1f)));
-  reopenRows();
-}
-
-std::vector<int> BandedView::selectedRecords() const {
-  std::vector<int> out;
-  for (const QModelIndex& index : tree_.selectionModel()->selectedRows()) {
-    if (grouping_.kind(index) == GroupingModel::RowKind::Record) out.push_back(grouping_.record(index));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-void BandedView::setSelectedRecords(const std::vector<int>& records) {
-  QItemSelection selection;
-  for (int record : records) {
-    const QModelIndex index = grouping_.indexOfRecord(record);
-    if (index.isValid()) selection.select(index, index.siblingAtColumn(grouping_.columnCount() - 1));
-  }
-  tree_.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-int BandedView::focusedRecord() const {
-  const QModelIndex current = tree_.currentIndex();
-  return current.isValid() && !grouping_.isGroup(current) ? grouping_.record(current) : -1;
-}
-
-void BandedView::setFocusedRecord(int record) {
-  const QModelIndex index = grouping_.indexOfRecord(record);
-  if (!index.isValid()) return;
-  for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) tree_.setExpanded(p, true);
-  tree_.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-}
-
-int BandedView::focusedDetailRecord() const { return grouping_.detailRecord(tree_.currentIndex()); }
-
-void BandedView::setFocusedDetailRecord(int detailRecord) {
-  const QModelIndex index = grouping_.indexOfDetailRecord(detailRecord);
-  if (!index.isValid()) return;
-  for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) tree_.setExpanded(p, true);
-  tree_.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-}
-
-int BandedView::topViewRow() const {
-  const QModelIndex top = tree_.indexAt(QPoint(1, 1));
-  if (!top.isValid()) return grouping_.rowCount() > 0 ? 0 : -1;
-  const Flat& f = flat();
-  return f.position.value({reinterpret_cast<quintptr>(top.internalPointer()), top.row()}, -1);
-}
-
-void BandedView::setTopViewRow(int viewRow) {
-  const QModelIndex index = indexOfViewRow(viewRow);
-  if (index.isValid()) tree_.scrollTo(index, QAbstractItemView::PositionAtTop);
-}
-
-void BandedView::followDatasetRow(int row) {
-  if (following_ || row < 0 || focusedRecord() == row) return;
-  const QModelIndex index = grouping_.indexOfRecord(row);
-  if (!index.isValid()) return;
-  // Following the cursor expands nothing by itself, so re-queries keep the groups as they were.
-  following_ = true;
-  tree_.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-  following_ = false;
-}
-
-void BandedView::focusChanged(const QModelIndex& current) {
-  if (following_ || !current.isValid() || grouping_.isGroup(current) || !dataset()) return;
-  const int record = grouping_.record(current);
-  following_ = true;
-  if (dataset()->currentRow() != record) {
-    if (onFocusRecord) runGuarded([&] { onFocusRecord(record); });
-    // Leaving a row posts its edit; a refused post keeps the focus on that row.
-    const bool moved = runGuarded([&] { dataset()->setRecNo(record + 1); });
-    if (!moved) {
-      following_ = false;
-      return followDatasetRow(dataset()->currentRow());
-    }
-  } else if (grouping_.kind(current) == GroupingModel::RowKind::Record && onFocusRecord) {
-    runGuarded([&] { onFocusRecord(record); });
-  }
-  const int detailRecord = grouping_.detailRecord(current);
-  db::Dataset* detail = detail_.model().dataset();
-  if (detailRecord >= 0 && detail) {
-    if (onFocusDetailRecord) runGuarded([&] { onFocusDetailRecord(detailRecord); });
-    if (detail->currentRow() != detailRecord) runGuarded([&] { detail->setRecNo(detailRecord + 1); });
-  }
-  following_ = false;
-}
-
-void BandedView::doubleClicked(const QModelIndex& index) {
-  const GroupingModel::RowKind kind = grouping_.kind(index);
-  if (kind == GroupingModel::RowKind::Group) return tree_.setExpanded(index, !tree_.isExpanded(index));
-  if (kind != GroupingModel::RowKind::Record && kind != GroupingModel::RowKind::Detail) return;
-  if (onDblClick) runGuarded([this] { onDblClick(this); });
-}
-
-// --- editing and focus ----------------------------------------------------------------------
-
-CellContext BandedView::cellOf(const QModelIndex& index) const {
-  CellContext cell;
-  if (grouping_.kind(index) != GroupingModel::RowKind::Record) return cell;
-  cell.row = grouping_.record(index);
-  cell.viewRow = grouping_.viewPositionOfRecord(cell.row);
-  cell.fieldName = model_.columnField(index.column());
-  cell.value = model_.value(cell.row, index.column());
-  return cell;
-}
-
-bool BandedView::commitCell(const QModelIndex& index, const QString& text, QString& error) {
-  if (grouping_.kind(index) != GroupingModel::RowKind::Record) return true;
-  const std::string field = model_.columnField(index.column());
-  if (onValidate) {
-    bool ok = false;
-    // A validator that fails has told its failure already; the value stays out of the field.
-    if (!runGuarded([&] { ok = onValidate(field, text, error); }) || !ok) return false;
-  }
-  if (model_.setCellText(grouping_.record(index), index.column(), text)) return true;
-  error = model_.lastError();
-  return false;
-}
-
-bool BandedView::usableColumn(int logical) const {
-  const int i = columnIndex(model_.columnField(logical));
-  return i < 0 || columns_[i].focusable;
-}
-
-void BandedView::setCurrent(const QModelIndex& index) {
-  if (!index.isValid()) return;
-  tree_.setCurrentIndex(index);
-  // The keyboard follows into the part that shows the column.
-  const bool focused = std::any_of(parts_.begin(), parts_.end(), [](BandedTree* t) { return t->hasFocus(); });
-  if (!focused) return;
-  for (BandedTree* t : parts_) {
-    if (!t->header()->isSectionHidden(index.column())) t->setFocus();
-  }
-}
-
-std::string BandedView::focusedField() const {
-  const QModelIndex current = tree_.currentIndex();
-  return current.isValid() ? model_.columnField(current.column()) : std::string();
-}
-
-void BandedView::setFocusedField(std::string_view fieldName) {
-  const int column = model_.columnOf(fieldName);
-  if (column < 0) return;
-  QModelIndex current = tree_.currentIndex();
-  if (!current.isValid() || grouping_.kind(current) != GroupingModel::RowKind::Record) {
-    const int record = dataset() && dataset()->currentRow() >= 0 ? dataset()->currentRow() : 0;
-    current = grouping_.indexOfRecord(record);
-  }
-  setCurrent(current.siblingAtColumn(column));
-}
-
-void BandedView::moveToNextColumn(bool wrapToNextRow) {
-  std::vector<int> order = columnsOnScreen();
-  order.erase(std::remove_if(order.begin(), order.end(), [this](int c) { return !usableColumn(c); }), order.end());
-  if (order.empty() || grouping_.recordsInViewOrder().empty()) return;
-  QModelIndex current = tree_.currentIndex();
-  if (!current.isValid() || grouping_.kind(current) != GroupingModel::RowKind::Record)
-    return setCurrent(grouping_.indexOfRecord(grouping_.recordsInViewOrder().front(), order.front()));
-  const auto at = std::find(order.begin(), order.end(), current.column());
-  if (at != order.end() && at + 1 != order.end()) return setCurrent(current.siblingAtColumn(*(at + 1)));
-  if (!wrapToNextRow) return setCurrent(current.siblingAtColumn(order.front()));
-  // The first column of the next record in view order; the last cell stays focused.
-  const std::vector<int>& records = grouping_.recordsInViewOrder();
-  const int position = grouping_.viewPositionOfRecord(grouping_.record(current));
-  if (position + 1 < static_cast<int>(records.size()))
-    setCurrent(grouping_.indexOfRecord(records[position + 1], order.front()));
-}
-
-void BandedView::moveToPreviousColumn() {
-  std::vector<int> order = columnsOnScreen();
-  order.erase(std::remove_if(order.begin(), order.end(), [this](int c) { return !usableColumn(c); }), order.end());
-  const QModelIndex current = tree_.currentIndex();
-  if (order.empty() || !current.isValid()) return;
-  const auto at = std::find(order.begin(), order.end(), current.column());
-  if (at != order.end() && at != order.begin()) setCurrent(current.siblingAtColumn(*(at - 1)));
-}
-
-bool BandedView::eventFilter(QObject* watched, QEvent* event) {
-  const bool ours = std::find(parts_.begin(), parts_.end(), watched) != parts_.end();
-  if (ours && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterMovesToNextCell_) {
-      moveToNextColumn(true);
-      return true;
-    }
-    if (key == Qt::Key_F3 && onButtonClick) {
-      const std::string field = focusedField();
-      if (buttonColumns_.contains(upper(field))) {
-        runGuarded([&] { onButtonClick(field); });
-        return true;
-      }
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
 
 }  // namespace nexor::ui

@@ -214,6 +214,8 @@ class BandedView : public QWidget {
 
  private:
   enum Part { LeftPart, MiddlePart, RightPart };
+  // Field names as the sets of button and unfilterable columns hold them.
+  static QString nameKey(std::string_view fieldName);
   struct Flat {
     std::vector<QModelIndex> rows;
     QHash<QPair<quintptr, int>, int> position;  // (parent pointer, row) to view row

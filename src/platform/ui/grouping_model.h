@@ -70,6 +70,8 @@ class GroupingModel : public QAbstractItemModel {
 
   DatasetModel* source() const { return source_; }
   RowKind kind(const QModelIndex& index) const;
+  // Rows of the detail level: its captions, its rows and its summaries.
+  static bool isDetailLevel(RowKind kind) { return kind != RowKind::Group && kind != RowKind::Record; }
   bool isGroup(const QModelIndex& index) const;
   // 0 for the first grouping level; records the level below the last, detail rows one more.
   int level(const QModelIndex& index) const;
