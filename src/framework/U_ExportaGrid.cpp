@@ -35,18 +35,26 @@ nexor::report::ColumnKind TipoDaColuna(const nexor::db::Field* f) {
   }
 }
 
-// The columns the header shows, in screen order, with the model's titles.
+// The columns the grid shows, in screen order, with the model's titles.
 struct TColunas {
   std::vector<int> logicas;
   std::vector<const nexor::db::Field*> campos;
 };
 
-TColunas ColunasVisiveis(const QHeaderView& titulos, nexor::ui::DatasetModel& modelo, ExportTable& tabela,
-                         const QAbstractItemModel& mostrado) {
-  TColunas c;
+std::vector<int> ColunasDoTitulo(const QHeaderView& titulos) {
+  std::vector<int> logicas;
   for (int visual = 0; visual < titulos.count(); ++visual) {
     const int logica = titulos.logicalIndex(visual);
-    if (titulos.isSectionHidden(logica) || logica >= modelo.columnCount()) continue;
+    if (!titulos.isSectionHidden(logica)) logicas.push_back(logica);
+  }
+  return logicas;
+}
+
+TColunas ColunasVisiveis(const std::vector<int>& mostradas, nexor::ui::DatasetModel& modelo, ExportTable& tabela,
+                         const QAbstractItemModel& mostrado) {
+  TColunas c;
+  for (const int logica : mostradas) {
+    if (logica >= modelo.columnCount()) continue;
     const nexor::db::Field* f = modelo.field(logica);
     ExportColumn coluna;
     coluna.caption = mostrado.headerData(logica, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
@@ -127,7 +135,7 @@ std::string SelecionaArquivoExportacao() {
 ExportTable TabelaDoGrid(nexor::ui::GridView& Grid) {
   ExportTable tabela;
   nexor::ui::DatasetModel& modelo = *Grid.model();
-  const TColunas colunas = ColunasVisiveis(*Grid.table()->horizontalHeader(), modelo, tabela, modelo);
+  const TColunas colunas = ColunasVisiveis(ColunasDoTitulo(*Grid.table()->horizontalHeader()), modelo, tabela, modelo);
   if (const nexor::db::Dataset* dados = Grid.dataset(); dados && dados->active()) {
     for (int r = 0; r < dados->rowCount(); ++r) tabela.rows.push_back(LinhaDeDados(*dados, colunas, r));
   }
@@ -138,7 +146,8 @@ ExportTable TabelaDoGrid(nexor::ui::GridView& Grid) {
 ExportTable TabelaDoGrid(nexor::ui::BandedView& Grid) {
   ExportTable tabela;
   nexor::ui::GroupingModel& grupos = *Grid.grouping();
-  const TColunas colunas = ColunasVisiveis(*Grid.tree()->header(), *Grid.model(), tabela, grupos);
+  // The frozen bands' columns too, where they stand on screen.
+  const TColunas colunas = ColunasVisiveis(Grid.columnsOnScreen(), *Grid.model(), tabela, grupos);
   const nexor::db::Dataset* dados = Grid.dataset();
   if (!dados || !dados->active()) return tabela;
   // Every group open: a group row carries its caption in the first column, then its rows follow.

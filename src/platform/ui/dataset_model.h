@@ -2,10 +2,18 @@
 // A Qt table model over a dataset, live with its rows, current row and state. Cells show the
 // field's display text; edits go through the dataset (Edit, then the field's text), so the
 // dataset's events and the field's validation run as for any editor.
+//
+// Two things a grid keeps beside the dataset:
+// - client-only columns, whose values live in the model (ticks, a value worked out for display):
+//   setting one neither edits nor marks the row, so cached updates never write it;
+// - an optional new-item row on top, which shows a prompt and, while a row appended by it is being
+//   inserted, that row.
 
 #include <QAbstractTableModel>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/data_source.h"
@@ -36,21 +44,46 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
   db::Field* field(int column) const;
 
   void setCheckColumn(std::string_view fieldName, CheckValues values);
+  bool isCheckColumn(int column) const;
   void setColumnReadOnly(std::string_view fieldName, bool readOnly);
   // The title of a column; without one, the field's display label.
   void setColumnCaption(std::string_view fieldName, const QString& caption);
-  // A read-only model never edits.
+  // A text shown while the mouse rests on a cell of the column.
+  void setColumnHint(std::string_view fieldName, const QString& hint);
+  // A read-only model never edits the dataset; client-only columns follow their own flag only.
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool readOnly() const { return readOnly_; }
   // Posts the row after each cell edit (otherwise the row is posted when the cursor leaves it).
   void setImmediatePost(bool on) { immediatePost_ = on; }
 
-  db::Value value(int row, int column) const;
+  // --- client-only columns ------------------------------------------------------------------
+  // The fields that tell rows apart ("A;B" as a list). With them client-only values stay with
+  // their rows when the rows are read again without a reopen; without them they are kept by
+  // position. A reopen of the dataset always forgets them.
+  void setKeyFields(std::vector<std::string> fieldNames);
+  void setClientOnly(std::string_view fieldName, bool clientOnly = true);
+  bool isClientOnly(int column) const;
+  // The value a client-only column shows for a record: the one set, else the field's.
+  void setClientValue(int record, std::string_view fieldName, const db::Value& value);
+
+  // --- rows -----------------------------------------------------------------------------------
+  // A new-item row on top showing `prompt` while no row is being inserted through it.
+  void setNewItemRow(bool on, const QString& prompt = {});
+  bool hasNewItemRow() const { return newItemRow_; }
+  // The new-item row shows its prompt: no record is behind it.
+  bool isPromptRow(int row) const { return newItemRow_ && row == 0 && !showsInsertOnTop_; }
+  // The dataset row a model row shows (-1 for the prompt), and back (-1 when not shown).
+  int recordOf(int row) const;
+  int rowOfRecord(int record) const;
+
+  // The value of a record (dataset row) in a column; client-only columns give their own.
+  db::Value value(int record, int column) const;
+  bool isChecked(int record, int column) const;
   // The message of the last refused edit.
   const QString& lastError() const { return lastError_; }
-  // Writes `text` into a cell through the dataset; false (with lastError) when it was refused, and
-  // the row then stays in editing with its previous value.
-  bool setCellText(int row, int column, const QString& text);
+  // Writes `text` into a record's cell: through the dataset, or into a client-only column. False
+  // (with lastError) when it was refused; the row then stays in editing with its previous value.
+  bool setCellText(int record, int column, const QString& text);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,7 +93,7 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  signals:
-  // The dataset's cursor is on `row` (-1: none).
+  // The dataset's cursor is on `row` (a model row; -1: none).
   void cursorMoved(int row);
   void datasetStateChanged();
 
@@ -69,14 +102,27 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
     std::string fieldName;
     std::optional<CheckValues> check;
     bool readOnly = false;
+    bool clientOnly = false;
     QString caption;
+    QString hint;
+  };
+  // The values of one client-only field, by key text or by record.
+  struct ClientValues {
+    std::unordered_map<std::string, db::Value> byKey;
+    std::vector<std::optional<db::Value>> byRecord;
   };
 
   void rebuildColumns();
-  int visibleRows() const;
+  int datasetRows() const;
   Column* findColumn(std::string_view fieldName);
-  bool moveTo(int row);
-  bool writeCell(int row, int column, const std::string& text);
+  template <typename Change>
+  void changeColumn(std::string_view fieldName, Change change);
+  bool moveTo(int record);
+  bool writeCell(int record, int column, const std::string& text);
+  std::string keyOf(int record) const;
+  const db::Value* clientValue(int record, const std::string& fieldName) const;
+  void forgetClientValues();
+  bool insertingAtEnd() const;
 
   void datasetOpened(db::Dataset&) override;
   void datasetClosed(db::Dataset&) override;
@@ -91,10 +137,17 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
   db::Dataset* dataset_ = nullptr;
   std::vector<std::string> declared_;
   std::vector<Column> columns_;
-  std::vector<Column> settings_;  // check and read-only settings by field, kept across rebuilds
-  int rows_ = 0;
+  mutable std::vector<int> fieldIndex_;  // place of each column's field in the dataset, -1: unknown
+  std::vector<Column> settings_;         // column settings by field, kept across rebuilds
+  std::vector<std::string> keyFields_;
+  std::map<std::string, ClientValues> client_;  // by upper-case field name
+  int rows_ = 0;                                // dataset rows shown below the new-item row, or all
   bool readOnly_ = false;
   bool immediatePost_ = false;
+  bool newItemRow_ = false;
+  bool showsInsertOnTop_ = false;         // the new-item row shows the row being appended
+  int insertedAt_ = -1, removedAt_ = -1;  // a dataset change being told to the views
+  QString prompt_;
   QString lastError_;
 };
 

@@ -1,14 +1,18 @@
 #include "platform/ui/grid_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
 
 #include "platform/db/field.h"
 #include "platform/db/format.h"
+#include "platform/ui/dataset_model.h"
 #include "platform/ui/messages.h"
 
 namespace nexor::ui {
@@ -52,16 +56,70 @@ std::optional<double> summarize(const db::Dataset& dataset, const Summary& summa
 
 QString summaryText(const db::Dataset& dataset, const Summary& summary, const std::vector<int>& rows) {
   std::optional<double> value = summarize(dataset, summary, rows);
-  if (!value) return {};
-  std::string mask = summary.format;
-  if (mask.empty()) {
-    if (const db::Field* field = dataset.findField(summary.fieldName)) mask = field->displayFormat();
+  QString text;
+  if (value) {
+    std::string mask = summary.format;
+    if (mask.empty()) {
+      if (const db::Field* field = dataset.findField(summary.fieldName)) mask = field->displayFormat();
+    }
+    text = QString::fromStdString(db::formatFloat(mask, *value));
   }
-  return QString::fromStdString(db::formatFloat(mask, *value));
+  if (summary.onGetText) summary.onGetText(value, text);
+  return text;
+}
+
+const Summary* summaryUnder(const std::vector<Summary>& summaries, std::string_view column) {
+  for (const Summary& s : summaries) {
+    if (sameField(s.shownUnder(), column)) return &s;
+  }
+  return nullptr;
+}
+
+QString SummaryTexts::text(const db::Dataset* dataset, const std::vector<Summary>& summaries, std::string_view column,
+                           const std::function<std::vector<int>()>& rows) {
+  const Summary* summary = summaryUnder(summaries, column);
+  if (!summary || !dataset || !dataset->active()) return {};
+  if (texts_.empty()) {
+    const std::vector<int> summed = rows();
+    for (const Summary& s : summaries) texts_.emplace_back(s.shownUnder(), summaryText(*dataset, s, summed));
+  }
+  for (const auto& [under, text] : texts_) {
+    if (sameField(under, column)) return text;
+  }
+  return {};
 }
 
 GridDelegate::GridDelegate(QObject* parent, CellOf cellOf, Commit commit)
     : QStyledItemDelegate(parent), cellOf_(std::move(cellOf)), commit_(std::move(commit)) {}
+
+QRect GridDelegate::buttonRect(const QRect& cell) {
+  const int side = std::min(cell.height(), 20);
+  return QRect(cell.right() - side + 1, cell.top(), side, cell.height());
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (!hasButton || !hasButton(index)) return QStyledItemDelegate::paint(painter, option, index);
+  QStyleOptionViewItem text = option;
+  text.rect.setRight(buttonRect(option.rect).left() - 1);
+  QStyledItemDelegate::paint(painter, text, index);
+  QStyleOptionButton button;
+  button.rect = buttonRect(option.rect);
+  button.text = QStringLiteral("…");
+  button.state =
+      option.state & QStyle::State_Enabled ? QStyle::State_Enabled | QStyle::State_Raised : QStyle::State_None;
+  const QWidget* widget = option.widget;
+  (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+  if (event->type() == QEvent::MouseButtonPress && hasButton && onButton && hasButton(index) &&
+      buttonRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    onButton(index);
+    return true;
+  }
+  return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);

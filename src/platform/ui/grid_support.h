@@ -21,6 +21,12 @@ struct Summary {
   std::string fieldName;
   SummaryKind kind = SummaryKind::Sum;
   std::string format;  // formatFloat mask; empty: the field's display format
+  // The column the text shows under; empty: the summarized field's own.
+  std::string column = {};
+  // Last say on the text (the original's OnGetText); `value` is empty when no row has one.
+  std::function<void(std::optional<double> value, QString& text)> onGetText = {};
+
+  const std::string& shownUnder() const { return column.empty() ? fieldName : column; }
 };
 
 // Computes a summary over `rows` (visible row numbers) of the dataset; nullopt when no row has a
@@ -29,6 +35,21 @@ std::optional<double> summarize(const db::Dataset& dataset, const Summary& summa
 // The summary's text as a footer shows it.
 QString summaryText(const db::Dataset& dataset, const Summary& summary, const std::vector<int>& rows);
 std::vector<int> allRows(const db::Dataset& dataset);
+// The summary shown under `column`, nullptr when none is.
+const Summary* summaryUnder(const std::vector<Summary>& summaries, std::string_view column);
+
+// Footer texts over a set of rows, worked out once per change of the rows rather than at every
+// paint.
+class SummaryTexts {
+ public:
+  void invalidate() { texts_.clear(); }
+  // `rows` gives the rows summed; it is called only when the texts are stale.
+  QString text(const db::Dataset* dataset, const std::vector<Summary>& summaries, std::string_view column,
+               const std::function<std::vector<int>()>& rows);
+
+ private:
+  std::vector<std::pair<std::string, QString>> texts_;
+};
 
 // A cell as the draw callback sees it.
 struct CellContext {
@@ -37,6 +58,7 @@ struct CellContext {
   db::Value value;
   bool selected = false;
   bool focused = false;
+  int viewRow = -1;  // place of the row among the rows of its level, as the view orders them
 };
 
 struct CellStyle {
@@ -62,6 +84,15 @@ class GridDelegate : public QStyledItemDelegate {
   GridDelegate(QObject* parent, CellOf cellOf, Commit commit);
 
   CellStyleHandler onCellStyle;
+  // Cells with a button at their right (the original's button editors): a click on it runs
+  // onButton instead of starting an edit.
+  std::function<bool(const QModelIndex& index)> hasButton;
+  std::function<void(const QModelIndex& index)> onButton;
+  static QRect buttonRect(const QRect& cell);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/db/field.h"
 #include "platform/ui/exceptions.h"
@@ -51,26 +52,36 @@ GridView::GridView(QWidget* parent, const QString& name) : QWidget(parent), tabl
       this,
       [this](const QModelIndex& index) {
         CellContext cell;
-        cell.row = index.row();
+        cell.row = model_.recordOf(index.row());
+        cell.viewRow = cell.row;
         cell.fieldName = model_.columnField(index.column());
-        cell.value = model_.value(index.row(), index.column());
+        cell.value = model_.value(cell.row, index.column());
         return cell;
       },
       [this](const QModelIndex& index, const QString& text, QString& error) { return commitCell(index, text, error); });
+  delegate_->hasButton = [this](const QModelIndex& index) {
+    const std::string& field = model_.columnField(index.column());
+    return !model_.isPromptRow(index.row()) && std::any_of(buttonColumns_.begin(), buttonColumns_.end(),
+                                                           [&](const auto& b) { return sameField(b, field); });
+  };
+  delegate_->onButton = [this](const QModelIndex& index) {
+    table_.setCurrentIndex(index);
+    const std::string field = model_.columnField(index.column());
+    if (onButtonClick) runGuarded([&] { onButtonClick(field); });
+  };
   table_.setItemDelegate(delegate_);
-  footer_ = new FooterBar(this, table_.horizontalHeader(), [this](int logical) {
-    if (!dataset()) return QString();
-    for (const Summary& s : summaries_) {
-      if (sameField(s.fieldName, model_.columnField(logical))) return summaryText(*dataset(), s, allRows(*dataset()));
-    }
-    return QString();
-  });
+  footer_ = new FooterBar(this, table_.horizontalHeader(),
+                          [this](int logical) { return footerText(model_.columnField(logical)); });
   footer_->hide();
   connect(table_.horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
-  connect(&model_, &QAbstractItemModel::dataChanged, footer_, qOverload<>(&QWidget::update));
-  connect(&model_, &QAbstractItemModel::modelReset, footer_, qOverload<>(&QWidget::update));
-  connect(&model_, &QAbstractItemModel::rowsInserted, footer_, qOverload<>(&QWidget::update));
-  connect(&model_, &QAbstractItemModel::rowsRemoved, footer_, qOverload<>(&QWidget::update));
+  auto stale = [this] {
+    footerTexts_.invalidate();
+    footer_->update();
+  };
+  connect(&model_, &QAbstractItemModel::dataChanged, this, stale);
+  connect(&model_, &QAbstractItemModel::modelReset, this, stale);
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, stale);
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, stale);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -89,7 +100,14 @@ GridView::GridView(QWidget* parent, const QString& name) : QWidget(parent), tabl
   connect(&model_, &DatasetModel::cursorMoved, this, &GridView::followDatasetRow);
   connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
     syncColumns();
-    if (dataset()) followDatasetRow(dataset()->currentRow());
+    updatePromptSpan();
+    if (dataset()) followDatasetRow(model_.rowOfRecord(dataset()->currentRow()));
+  });
+  connect(&model_, &QAbstractItemModel::dataChanged, this, &GridView::updatePromptSpan);
+  connect(&model_, &DatasetModel::datasetStateChanged, this, [this] {
+    if (!firstCellOnNewRecord_ || !dataset() || dataset()->state() != db::DatasetState::Insert) return;
+    const int row = model_.rowOfRecord(dataset()->currentRow());
+    if (row >= 0) table_.setCurrentIndex(model_.index(row, firstFocusableColumn()));
   });
   connect(table_.selectionModel(), &QItemSelectionModel::currentChanged, this, &GridView::currentCellChanged);
   table_.installEventFilter(this);
@@ -161,18 +179,66 @@ void GridView::setColumnReadOnly(std::string_view fieldName, bool readOnly) {
 
 void GridView::setReadOnly(bool readOnly) { model_.setReadOnly(readOnly); }
 
+void GridView::setClientOnly(std::string_view fieldName, bool clientOnly) {
+  model_.setClientOnly(fieldName, clientOnly);
+}
+
+void GridView::setKeyFieldNames(const std::string& names) {
+  std::vector<std::string> fields;
+  for (const QString& name : QString::fromStdString(names).split(';', Qt::SkipEmptyParts))
+    fields.push_back(name.trimmed().toStdString());
+  model_.setKeyFields(fields);
+}
+
+void GridView::setButtonColumn(std::string_view fieldName, bool button) {
+  auto same = [&](const std::string& b) { return sameField(b, fieldName); };
+  buttonColumns_.erase(std::remove_if(buttonColumns_.begin(), buttonColumns_.end(), same), buttonColumns_.end());
+  if (button) buttonColumns_.emplace_back(fieldName);
+  table_.viewport()->update();
+}
+
+void GridView::setNewItemRow(bool on, const QString& prompt) { model_.setNewItemRow(on, prompt); }
+
+void GridView::updatePromptSpan() {
+  if (!model_.hasNewItemRow() || model_.rowCount() == 0 || model_.columnCount() < 2) return;
+  // The prompt reads across the row; a record typed in the row has its own cells.
+  const int span = model_.isPromptRow(0) ? model_.columnCount() : 1;
+  if (table_.columnSpan(0, 0) != span) table_.setSpan(0, 0, 1, span);
+}
+
+void GridView::setMultiSelect(bool on) {
+  table_.setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  table_.setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+std::vector<int> GridView::selectedRecords() const {
+  std::vector<int> out;
+  for (const QModelIndex& index : table_.selectionModel()->selectedRows()) {
+    const int record = model_.recordOf(index.row());
+    if (record >= 0) out.push_back(record);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void GridView::setSelectedRecords(const std::vector<int>& records) {
+  QItemSelection selection;
+  for (int record : records) {
+    const int row = model_.rowOfRecord(record);
+    if (row >= 0) selection.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
+  }
+  table_.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void GridView::addSummary(const std::string& fieldName, SummaryKind kind, const std::string& format) {
   summaries_.push_back(Summary{fieldName, kind, format});
+  footerTexts_.invalidate();
   footer_->show();
   footer_->update();
 }
 
 QString GridView::footerText(std::string_view fieldName) const {
-  if (!dataset()) return {};
-  for (const Summary& s : summaries_) {
-    if (sameField(s.fieldName, fieldName)) return summaryText(*dataset(), s, allRows(*dataset()));
-  }
-  return {};
+  return footerTexts_.text(dataset(), summaries_, fieldName, [this] { return allRows(*dataset()); });
 }
 
 void GridView::setFooterVisible(bool visible) { footer_->setVisible(visible); }
@@ -195,10 +261,7 @@ void GridView::moveToNextColumn(bool wrapToNextRow) {
   QModelIndex current = table_.currentIndex();
   int row = current.isValid() ? current.row() : 0;
   int col = current.isValid() ? current.column() : -1;
-  auto usable = [this](int c) {
-    const int i = columnIndex(model_.columnField(c));
-    return !table_.isColumnHidden(c) && (i < 0 || columns_[i].focusable);
-  };
+  auto usable = [this](int c) { return usableColumn(c); };
   for (int step = 0; step < count; ++step) {
     ++col;
     if (col >= count) {
@@ -215,6 +278,18 @@ void GridView::moveToNextColumn(bool wrapToNextRow) {
   }
 }
 
+bool GridView::usableColumn(int column) const {
+  const int i = columnIndex(model_.columnField(column));
+  return !table_.isColumnHidden(column) && (i < 0 || columns_[i].focusable);
+}
+
+int GridView::firstFocusableColumn() const {
+  for (int c = 0; c < model_.columnCount(); ++c) {
+    if (usableColumn(table_.horizontalHeader()->logicalIndex(c))) return table_.horizontalHeader()->logicalIndex(c);
+  }
+  return 0;
+}
+
 void GridView::followDatasetRow(int row) {
   if (following_) return;
   following_ = true;
@@ -227,14 +302,27 @@ void GridView::followDatasetRow(int row) {
   following_ = false;
 }
 
-void GridView::currentCellChanged(const QModelIndex& current, const QModelIndex&) {
+void GridView::currentCellChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (current.isValid() && current.column() != previous.column() && onFocusedFieldChanged) {
+    const std::string field = model_.columnField(current.column());
+    runGuarded([&] { onFocusedFieldChanged(field); });
+  }
   if (following_ || !current.isValid() || !dataset()) return;
-  if (dataset()->currentRow() == current.row()) return;
+  if (model_.isPromptRow(current.row())) {
+    // Standing on the new-item row starts a new record there, on its first cell.
+    following_ = true;
+    const bool appended = runGuarded([&] { dataset()->append(); });
+    following_ = false;
+    if (appended) return table_.setCurrentIndex(model_.index(0, firstFocusableColumn()));
+    return followDatasetRow(model_.rowOfRecord(dataset()->currentRow()));
+  }
+  const int record = model_.recordOf(current.row());
+  if (dataset()->currentRow() == record) return;
   following_ = true;
   // Leaving a row posts its edit; a refused post keeps the cursor (and the grid) on that row.
-  const bool moved = runGuarded([&] { dataset()->setRecNo(current.row() + 1); });
+  const bool moved = runGuarded([&] { dataset()->setRecNo(record + 1); });
   following_ = false;
-  if (!moved) followDatasetRow(dataset()->currentRow());
+  if (!moved) followDatasetRow(model_.rowOfRecord(dataset()->currentRow()));
 }
 
 bool GridView::commitCell(const QModelIndex& index, const QString& text, QString& error) {
@@ -244,16 +332,23 @@ bool GridView::commitCell(const QModelIndex& index, const QString& text, QString
     // A validator that fails has told its failure already; the value stays out of the field.
     if (!runGuarded([&] { ok = onValidate(field, text, error); }) || !ok) return false;
   }
-  if (model_.setCellText(index.row(), index.column(), text)) return true;
+  if (model_.setCellText(model_.recordOf(index.row()), index.column(), text)) return true;
   error = model_.lastError();
   return false;
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &table_ && event->type() == QEvent::KeyPress && enterMovesToNextCell_) {
+  if (watched == &table_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterMovesToNextCell_) {
       moveToNextColumn(true);
+      return true;
+    }
+    const std::string field = focusedField();
+    const bool button =
+        std::any_of(buttonColumns_.begin(), buttonColumns_.end(), [&](const auto& b) { return sameField(b, field); });
+    if (key == Qt::Key_F3 && button && onButtonClick) {
+      runGuarded([&] { onButtonClick(field); });
       return true;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
-// A data grid over a dataset: columns by field, title clicks, hidden columns, check-box columns,
-// cell colours from a draw callback, footer summaries, editable cells with validation, and Enter
-// moving to the next column.
+// A data grid over a dataset: columns by field, title clicks, hidden columns, check-box and button
+// columns, client-only columns, cell colours from a draw callback, footer summaries, editable
+// cells with validation, Enter moving to the next column, a new-item row on top and multi-row
+// selection.
 
 #include <QTableView>
 #include <QWidget>
@@ -44,12 +45,25 @@ class GridView : public QWidget {
   void setColumnFocusable(std::string_view fieldName, bool focusable);
   void setCheckColumn(std::string_view fieldName, DatasetModel::CheckValues values = {});
   void setColumnReadOnly(std::string_view fieldName, bool readOnly);
+  // Values of the column stay in the grid: they never edit or mark the row (see DatasetModel).
+  void setClientOnly(std::string_view fieldName, bool clientOnly = true);
+  void setKeyFieldNames(const std::string& names);
+  // A button at the right of the column's cells; it and F3 in the column run onButtonClick.
+  void setButtonColumn(std::string_view fieldName, bool button = true);
 
   void setReadOnly(bool readOnly);
   void setImmediatePost(bool on) { model_.setImmediatePost(on); }
   // Enter in the grid moves to the next focusable column, from the last one to the first column
   // of the next row.
   void setEnterMovesToNextCell(bool on) { enterMovesToNextCell_ = on; }
+  // A row on top that appends a record when it gets the focus and shows it while it is inserted.
+  void setNewItemRow(bool on, const QString& prompt = kNewItemPrompt);
+  // A record being inserted starts on its first focusable column.
+  void setFirstCellOnNewRecord(bool on) { firstCellOnNewRecord_ = on; }
+  // Ctrl and Shift clicks select several rows.
+  void setMultiSelect(bool on);
+  std::vector<int> selectedRecords() const;
+  void setSelectedRecords(const std::vector<int>& records);
 
   void addSummary(const std::string& fieldName, SummaryKind kind, const std::string& format = {});
   // The footer text under a column (empty without a summary).
@@ -66,7 +80,12 @@ class GridView : public QWidget {
   CellStyleHandler& onCellStyle() { return delegate_->onCellStyle; }
   CellValidator onValidate;
   std::function<void(const std::string& fieldName)> onTitleClick;
+  std::function<void(const std::string& fieldName)> onButtonClick;
+  // The focus went to another column.
+  std::function<void(const std::string& fieldName)> onFocusedFieldChanged;
   NotifyHandler onDblClick;
+
+  static constexpr const char* kNewItemPrompt = "Clique aqui para incluir um novo registro";
 
   QTableView* table() { return &table_; }
   DatasetModel* model() { return &model_; }
@@ -83,14 +102,20 @@ class GridView : public QWidget {
   void currentCellChanged(const QModelIndex& current, const QModelIndex& previous);
   bool commitCell(const QModelIndex& index, const QString& text, QString& error);
   int columnIndex(std::string_view fieldName) const;
+  int firstFocusableColumn() const;
+  bool usableColumn(int column) const;
+  void updatePromptSpan();
 
   std::vector<GridColumn> columns_;
   std::vector<Summary> summaries_;
+  mutable SummaryTexts footerTexts_;
   DatasetModel model_;
   QTableView table_;
   GridDelegate* delegate_;
   FooterBar* footer_;
+  std::vector<std::string> buttonColumns_;
   bool enterMovesToNextCell_ = false;
+  bool firstCellOnNewRecord_ = false;
   bool following_ = false;
 };
 

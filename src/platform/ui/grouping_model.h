@@ -1,10 +1,15 @@
 #pragma once
-// A tree over a DatasetModel: group rows by one or more fields (ascending), data rows below them.
-// Group rows show "Caption: value" in the first column and the group summaries in the others.
+// A tree over a DatasetModel: group rows by one or more fields (ascending), the records below
+// them in the user's sort order and filter, and, under a record, the rows of a detail dataset
+// whose key fields match the record's (a master-detail level with its own columns, framed by a
+// caption row and a summary row). Group rows show "Caption: value" in the first column and the
+// group summaries in the others.
 
 #include <QAbstractItemModel>
+#include <QStringList>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/dataset_model.h"
@@ -15,6 +20,9 @@ namespace nexor::ui {
 class GroupingModel : public QAbstractItemModel {
   Q_OBJECT
  public:
+  enum class RowKind { Group, Record, DetailCaptions, Detail, DetailFooter };
+
+  // `source` has no new-item row: its rows are the dataset's.
   explicit GroupingModel(DatasetModel* source, QObject* parent = nullptr);
   ~GroupingModel() override;
 
@@ -26,15 +34,56 @@ class GroupingModel : public QAbstractItemModel {
   int groupLevelCount() const { return static_cast<int>(levels_.size()); }
   void setGroupSummaries(std::vector<Summary> summaries);
 
+  // --- the detail level ---------------------------------------------------------------------
+  // Rows of `detail` whose `detailKey` fields equal a record's `masterKey` fields show under it,
+  // in the detail dataset's order; a record without any shows no expand button.
+  void setDetail(DatasetModel* detail, std::vector<std::string> masterKey, std::vector<std::string> detailKey);
+  DatasetModel* detail() const { return detail_; }
+  // A row with the detail's captions before a record's detail rows, a row of summaries after them.
+  void setDetailFrame(bool captions, bool footer);
+  void setDetailSummaries(std::vector<Summary> summaries);
+  // The detail summary of a record's rows under a detail column.
+  QString detailFooterText(int record, int detailColumn) const;
+  const std::vector<int>& detailRecordsOf(int record) const;
+
+  // --- the user's sort and filter of the records --------------------------------------------
+  struct SortKey {
+    std::string fieldName;
+    Qt::SortOrder order = Qt::AscendingOrder;
+  };
+  // Records sort by these fields within their groups (ties keep the dataset's order).
+  void setSortKeys(std::vector<SortKey> keys);
+  const std::vector<SortKey>& sortKeys() const { return sortKeys_; }
+  // Only records whose text in the field is one of `texts` show; an empty list drops the filter.
+  void setColumnFilter(const std::string& fieldName, const QStringList& texts);
+  QStringList columnFilter(std::string_view fieldName) const;
+  bool filtered() const { return !filters_.empty(); }
+  void clearFilters();
+  // The texts a filter on the field can choose from, over every record, sorted.
+  QStringList filterValues(std::string_view fieldName) const;
+  // The text of a record in a field as sort and filter read it.
+  QString textOf(int record, std::string_view fieldName) const;
+  // The records shown (filtered), in view order: groups as they come, sorted within.
+  const std::vector<int>& recordsInViewOrder() const { return order_; }
+  // The place of a record in that order, -1 when the filter leaves it out.
+  int viewPositionOfRecord(int record) const;
+
   DatasetModel* source() const { return source_; }
+  RowKind kind(const QModelIndex& index) const;
+  // Rows of the detail level: its captions, its rows and its summaries.
+  static bool isDetailLevel(RowKind kind) { return kind != RowKind::Group && kind != RowKind::Record; }
   bool isGroup(const QModelIndex& index) const;
-  // 0 for the first grouping level; data rows have the level below the last one.
+  // 0 for the first grouping level; records the level below the last, detail rows one more.
   int level(const QModelIndex& index) const;
-  // The dataset row of a data row; of a group row, the first row it covers.
+  // The dataset row of a record; of a group row, the first row it covers; of a detail level row,
+  // its record.
   int record(const QModelIndex& index) const;
-  const std::vector<int>& records(const QModelIndex& index) const;
-  // The data row of a dataset row.
+  // The detail dataset row of a detail row; -1 for any other.
+  int detailRecord(const QModelIndex& index) const;
+  std::vector<int> records(const QModelIndex& index) const;
+  // The row of a record (invalid when filtered out), of a detail row.
   QModelIndex indexOfRecord(int record, int column = 0) const;
+  QModelIndex indexOfDetailRecord(int detailRecord, int column = 0) const;
   // A group row's identity across rebuilds: the group values from the first level down.
   QStringList groupPath(const QModelIndex& index) const;
   QModelIndex indexOfGroup(const QStringList& path) const;
@@ -49,20 +98,43 @@ class GroupingModel : public QAbstractItemModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  signals:
-  // The tree was rebuilt (rows, groups or levels changed); views reopen their groups.
+  // The tree was rebuilt (rows, groups, order, filter or levels changed); views reopen their
+  // groups.
   void rebuilt();
 
  private:
   struct Node;
   void rebuild();
+  std::vector<int> acceptedInOrder() const;
+  void attachDetails();
+  Node* parentOf(const QModelIndex& index) const;
   Node* nodeOf(const QModelIndex& index) const;
   QModelIndex indexOfNode(const Node* node, int column) const;
+  int detailRowCount(const Node& record) const;
+  int firstDetailRow() const { return detailCaptions_ ? 1 : 0; }
+  db::Value valueOf(int record, std::string_view fieldName) const;
+  void sourceChanged(const QModelIndex& from, const QModelIndex& to);
+  void detailChanged(const QModelIndex& from, const QModelIndex& to);
+  bool touches(const DatasetModel& model, const QModelIndex& from, const QModelIndex& to,
+               const std::vector<std::string>& fields) const;
 
   DatasetModel* source_;
+  DatasetModel* detail_ = nullptr;
+  std::vector<std::string> masterKey_, detailKey_;
+  bool detailCaptions_ = false, detailFooter_ = false;
+  std::vector<Summary> detailSummaries_;
   std::vector<GroupLevel> levels_;
   std::vector<Summary> summaries_;
+  std::vector<SortKey> sortKeys_;
+  std::vector<std::pair<std::string, QStringList>> filters_;
   std::unique_ptr<Node> root_;
   std::vector<Node*> leafOfRecord_;
+  std::vector<std::pair<Node*, int>> placeOfDetail_;  // record node and place among its details
+  // The records' and the detail rows' key texts, kept until rows come, go or change key.
+  std::vector<std::string> masterKeys_;
+  std::unique_ptr<std::unordered_map<std::string, std::vector<int>>> detailByKey_;
+  std::vector<int> order_;
+  std::vector<int> positionOfRecord_;
 };
 
 }  // namespace nexor::ui

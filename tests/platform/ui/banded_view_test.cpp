@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTreeView>
 
+#include "model_tester.h"
 #include "platform/db/field.h"
 #include "platform/db/mem_dataset.h"
 #include "ui_test_support.h"
@@ -72,6 +73,7 @@ struct Stock : test::UiTest {
 };
 
 TEST_F(Stock, GroupsComeAscendingWithTheirSummariesAndExpandByCode) {
+  test::ModelChecker checker(view.grouping());
   EXPECT_EQ(rowsShown(), (std::vector<std::string>{"0:Família: BOVINOS", "0:Família: SUINOS"}));
   view.expandAll();
   EXPECT_EQ(rowsShown(), (std::vector<std::string>{"0:Família: BOVINOS", "1:Linha: CORTES", "B1", "1:Linha: MIUDOS",
@@ -92,6 +94,7 @@ TEST_F(Stock, GroupsComeAscendingWithTheirSummariesAndExpandByCode) {
 }
 
 TEST_F(Stock, ExpandedGroupsSurviveAReQueryAndNewRowsJoinTheirGroups) {
+  test::ModelChecker checker(view.grouping());
   view.setExpanded(1, true);
   view.setExpanded(2, true);  // SUINOS / CORTES
   const auto kept = view.expandedGroups();

@@ -225,5 +225,83 @@ TEST_F(Items, AValidatorThatThrowsKeepsTheValueOutOfTheField) {
   grid.onValidate = nullptr;  // the editor still open commits once more when the grid goes
 }
 
+// The bulk price grid's ways of adding and choosing: a new-item row on top, a button cell with
+// F3, and several rows chosen at once.
+TEST_F(Items, TheNewItemRowAppendsARecordTypedOnTopThatTakesItsPlaceWhenPosted) {
+  GridView grid(nullptr, "DTVProduto");
+  grid.addColumn("CODIGO", "Código");
+  grid.addColumn("QUANTIDADE", "Qtde");
+  grid.addColumn("VALOR_TOTAL", "Total");
+  grid.setColumnFocusable("CODIGO", false);
+  grid.setNewItemRow(true);
+  grid.setEnterMovesToNextCell(true);
+  grid.setDataset(&items);
+  items.afterInsert = [](db::Dataset& d) { d.fieldByName("ATIVO").setValue("0"); };
+  DatasetModel& model = *grid.model();
+  EXPECT_EQ(cell(grid, 0, 0), GridView::kNewItemPrompt);
+  EXPECT_EQ(grid.table()->columnSpan(0, 0), 3) << "the prompt reads across the row";
+  test::activate(grid);
+
+  grid.table()->setCurrentIndex(model.index(0, 0));  // a click on the prompt
+  EXPECT_EQ(items.state(), db::DatasetState::Insert);
+  EXPECT_EQ(items.fieldByName("ATIVO").asString(), "0");
+  EXPECT_EQ(grid.focusedField(), "QUANTIDADE") << "the first cell one may stand on";
+  EXPECT_EQ(grid.table()->columnSpan(0, 0), 1);
+  EXPECT_TRUE(model.setData(model.index(0, 1), "2,5", Qt::EditRole));
+  test::pressKey(*grid.table(), Qt::Key_Return, "\r");
+  EXPECT_EQ(grid.focusedField(), "VALOR_TOTAL");
+  EXPECT_TRUE(model.setData(model.index(0, 2), "7", Qt::EditRole));
+  EXPECT_EQ(cell(grid, 0, 1), "2,5");
+
+  grid.table()->setCurrentIndex(model.index(1, 1));  // leaving the row posts it
+  EXPECT_EQ(items.state(), db::DatasetState::Browse);
+  EXPECT_EQ(model.rowCount(), 5);
+  EXPECT_EQ(cell(grid, 0, 0), GridView::kNewItemPrompt);
+  EXPECT_EQ(cell(grid, 4, 1), "2,5");
+  EXPECT_EQ(items.recNo(), 1);
+
+  // A record appended by code ("&Incluir") starts on its first cell too.
+  grid.setFirstCellOnNewRecord(true);
+  grid.setFocusedField("VALOR_TOTAL");
+  items.append();
+  EXPECT_EQ(grid.table()->currentIndex().row(), 0);
+  EXPECT_EQ(grid.focusedField(), "QUANTIDADE");
+  items.cancel();
+}
+
+TEST_F(Items, AButtonCellAndF3RunTheLookUpAndSeveralRowsCanBeChosen) {
+  GridView grid(nullptr, "grid");
+  grid.addColumn("CODIGO");
+  grid.addColumn("QUANTIDADE");
+  grid.setDataset(&items);
+  grid.setButtonColumn("CODIGO");
+  std::vector<std::string> lookups, focusedFields;
+  grid.onButtonClick = [&](const std::string& field) {
+    lookups.push_back(field + "@" + std::to_string(items.recNo()));
+  };
+  grid.onFocusedFieldChanged = [&](const std::string& field) { focusedFields.push_back(field); };
+  test::activate(grid);
+
+  auto* delegate = qobject_cast<GridDelegate*>(grid.table()->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  const QModelIndex code = grid.model()->index(1, 0);
+  QStyleOptionViewItem option;
+  option.rect = grid.table()->visualRect(code);
+  const QPointF onButton = GridDelegate::buttonRect(option.rect).center();
+  QMouseEvent press(QEvent::MouseButtonPress, onButton, grid.table()->viewport()->mapToGlobal(onButton), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(delegate->editorEvent(&press, grid.model(), option, code));
+  grid.setFocusedField("QUANTIDADE");
+  test::pressKey(*grid.table(), Qt::Key_F3);  // not a button column: nothing
+  grid.setFocusedField("CODIGO");
+  test::pressKey(*grid.table(), Qt::Key_F3);
+  EXPECT_EQ(lookups, (std::vector<std::string>{"CODIGO@2", "CODIGO@2"}));
+  EXPECT_EQ(focusedFields, (std::vector<std::string>{"QUANTIDADE", "CODIGO"}));
+
+  grid.setMultiSelect(true);
+  grid.setSelectedRecords({2, 0});
+  EXPECT_EQ(grid.selectedRecords(), (std::vector<int>{0, 2}));
+}
+
 }  // namespace
 }  // namespace nexor::ui

@@ -1,0 +1,203 @@
+// The editable banded grid: columns made from data (store slots) and laid out at run time, a
+// frozen band of columns one cannot stand on, validation that keeps the editor, Enter to the next
+// cell across the frozen part, and edits posted through the dataset.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <stdexcept>
+
+#include "platform/db/field.h"
+#include "platform/db/mem_dataset.h"
+#include "platform/ui/banded_view.h"
+#include "ui_test_support.h"
+
+namespace nexor::ui {
+namespace {
+
+using db::FieldType;
+
+std::string slot(const char* name, int n) { return std::string(name) + "_" + std::to_string(n); }
+
+struct Distribution : test::UiTest {
+  Distribution() {
+    rows.addFieldDef({"CODIGO_PRODUTO", FieldType::Text, 10});
+    rows.addFieldDef({"DESCRICAO", FieldType::Text, 40});
+    rows.addFieldDef({"QUANTIDADE", FieldType::Float});
+    rows.addFieldDef({"TOTAL_DISTRIBUIDO", FieldType::Float});
+    for (int n = 1; n <= 50; ++n) {
+      rows.addFieldDef({slot("CODIGO_CLIENTE", n), FieldType::Float});
+      rows.addFieldDef({slot("NOME_FANTASIA", n), FieldType::Text, 40});
+      rows.addFieldDef({slot("QUANTIDADE", n), FieldType::Float});
+    }
+    rows.setCachedUpdates(true);
+    rows.open();
+    item("P1", "Costela", 10);
+    item("P2", "Picanha", 4);
+    rows.commitUpdates();
+    rows.first();
+
+    view.resize(900, 300);
+    const int fixed = view.addFrozenBand("", BandFreeze::Left);
+    distribution = view.addBand("Distribuição");
+    view.addColumn(fixed, "CODIGO_PRODUTO", "Produto", 80).focusable = false;
+    view.addColumn(fixed, "DESCRICAO", "Descrição", 200).focusable = false;
+    view.addColumn(fixed, "QUANTIDADE", "Qtde", 60).focusable = false;
+    view.addColumn(fixed, "TOTAL_DISTRIBUIDO", "Total   Distribuido", 90);
+    view.setColumnReadOnly("TOTAL_DISTRIBUIDO", true);
+    // Fifty slot columns made from the data's columns, hidden until a store holds the slot.
+    for (int n = 1; n <= 50; ++n) view.addColumn(distribution, slot("QUANTIDADE", n), {}, 100).visible = false;
+    view.setDataset(&rows);
+    view.setImmediatePost(true);
+    view.setEnterMovesToNextCell(true);
+    view.setHeaderHeight(32);
+    view.onValidate = [this](const std::string& field, const QString& text, QString& error) {
+      double total = 0;
+      for (int n = 1; n <= 50; ++n) {
+        total += slot("QUANTIDADE", n) == field ? QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(text)
+                                                : rows.fieldByName(slot("QUANTIDADE", n)).asFloat();
+      }
+      if (total <= rows.fieldByName("QUANTIDADE").asFloat()) return true;
+      error = "Operação não permitida! A quantidade total distribuída não pode ultrapassar a quantidade do pedido.";
+      return false;
+    };
+  }
+  void item(const char* code, const char* name, double quantity) {
+    rows.append();
+    rows.fieldByName("CODIGO_PRODUTO").setValue(code);
+    rows.fieldByName("DESCRICAO").setValue(name);
+    rows.fieldByName("QUANTIDADE").setValue(quantity);
+    rows.fieldByName(slot("CODIGO_CLIENTE", 2)).setValue(4512.0);
+    rows.fieldByName(slot("NOME_FANTASIA", 2)).setValue("MERCADO CENTRAL");
+    rows.fieldByName(slot("CODIGO_CLIENTE", 5)).setValue(4513.0);
+    rows.fieldByName(slot("NOME_FANTASIA", 5)).setValue("SUPER BOM");
+    rows.post();
+  }
+  // The store columns of the slots that hold a store, read from the first row.
+  void layOutStores() {
+    int shown = 0;
+    for (int n = 1; n <= 50; ++n) {
+      const db::Value store = rows.valueAt(0, rows.fieldByName(slot("CODIGO_CLIENTE", n)));
+      if (store.isNull()) continue;
+      const std::string name = rows.valueAt(0, rows.fieldByName(slot("NOME_FANTASIA", n))).toText().substr(0, 11);
+      view.setColumnCaption(slot("QUANTIDADE", n), QString::fromStdString(store.toText() + "\r" + name));
+      view.setColumnVisible(slot("QUANTIDADE", n), true);
+      ++shown;
+    }
+    view.setBandWidth(distribution, 80 * shown);
+  }
+  QLineEdit* editAt(int record, const std::string& field) {
+    const QModelIndex index = view.grouping()->indexOfRecord(record, view.model()->columnOf(field));
+    view.tree()->setCurrentIndex(index);
+    view.tree()->edit(index);
+    return view.tree()->viewport()->findChild<QLineEdit*>();
+  }
+  db::MemDataset rows;
+  BandedView view{nullptr, "cxGridDistribuicaoRedeDBBTV"};
+  int distribution = 0;
+};
+
+TEST_F(Distribution, StoreColumnsAreMadeFromTheDataAndLaidOutAtRunTime) {
+  layOutStores();
+  EXPECT_TRUE(view.columnVisible("QUANTIDADE_2"));
+  EXPECT_TRUE(view.columnVisible("QUANTIDADE_5"));
+  EXPECT_FALSE(view.columnVisible("QUANTIDADE_1"));
+  EXPECT_EQ(view.columnCaption("QUANTIDADE_2"), "4512\nMERCADO CEN");
+  EXPECT_EQ(view.bandWidth(distribution), 160);
+  EXPECT_EQ(view.columnWidth("QUANTIDADE_5"), 80);
+  EXPECT_EQ(view.visibleBandCaptions(), QStringList{"Distribuição"});
+  test::activate(view);
+  EXPECT_GE(view.tree()->header()->height(), 32);
+  EXPECT_EQ(view.frozenTree(BandFreeze::Left)->header()->height(), view.tree()->header()->height());
+}
+
+TEST_F(Distribution, EnterWalksTheCellsOneMayStandOnAcrossTheFrozenBand) {
+  layOutStores();
+  test::activate(view);
+  QTreeView* fixed = view.frozenTree(BandFreeze::Left);
+  test::focus(*fixed);
+  view.setFocusedField("TOTAL_DISTRIBUIDO");
+  std::vector<std::string> path;
+  for (int i = 0; i < 4; ++i) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    test::pressKey(*focused, Qt::Key_Return, "\r");
+    path.push_back(view.focusedField() + "@" + std::to_string(view.focusedRecord()));
+  }
+  EXPECT_EQ(path,
+            (std::vector<std::string>{"QUANTIDADE_2@0", "QUANTIDADE_5@0", "TOTAL_DISTRIBUIDO@1", "QUANTIDADE_2@1"}));
+  EXPECT_EQ(QApplication::focusWidget(), view.tree()) << "the keyboard follows into the middle";
+  EXPECT_EQ(rows.recNo(), 2);
+  view.moveToPreviousColumn();
+  EXPECT_EQ(view.focusedField(), "TOTAL_DISTRIBUIDO");
+  EXPECT_EQ(QApplication::focusWidget(), fixed);
+}
+
+TEST_F(Distribution, ARefusedQuantityKeepsTheEditorAndAnAcceptedOneIsPostedThroughTheDataset) {
+  auto answers = test::scripted();
+  layOutStores();
+  test::activate(view);
+  QLineEdit* editor = editAt(0, "QUANTIDADE_2");
+  ASSERT_NE(editor, nullptr);
+  editor->setText("10,001");
+  answers->answer(ModalResult::Ok, MessageKind::Error, "não pode ultrapassar");
+  test::pressKey(*editor, Qt::Key_Return, "\r");
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(rows.fieldByName("QUANTIDADE_2").isNull());
+  EXPECT_FALSE(rows.updatesPending());
+
+  editor->setText("10");
+  test::pressKey(*editor, Qt::Key_Return, "\r");
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(rows.fieldByName("QUANTIDADE_2").asFloat(), 10);
+  EXPECT_EQ(rows.state(), db::DatasetState::Browse) << "posted at once";
+  EXPECT_EQ(rows.updateStatusAt(0), db::UpdateStatus::Modified);
+  EXPECT_EQ(answers->messages().size(), 1u);
+}
+
+TEST_F(Distribution, ButtonCellsAndF3RunTheirHandlerInAnyPart) {
+  layOutStores();
+  view.setButtonColumn("TOTAL_DISTRIBUIDO");
+  std::vector<std::string> clicks;
+  view.onButtonClick = [&](const std::string& field) { clicks.push_back(field); };
+  test::activate(view);
+  QTreeView* fixed = view.frozenTree(BandFreeze::Left);
+  test::focus(*fixed);
+  view.setFocusedField("TOTAL_DISTRIBUIDO");
+  test::pressKey(*fixed, Qt::Key_F3);
+  view.setFocusedField("QUANTIDADE_2");
+  test::pressKey(*view.tree(), Qt::Key_F3);  // no button there
+  auto* delegate = qobject_cast<GridDelegate*>(fixed->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  const QModelIndex total = view.grouping()->indexOfRecord(1, view.model()->columnOf("TOTAL_DISTRIBUIDO"));
+  QStyleOptionViewItem option;
+  option.rect = fixed->visualRect(total);
+  const QPointF onButton = GridDelegate::buttonRect(option.rect).center();
+  QMouseEvent press(QEvent::MouseButtonPress, onButton, fixed->viewport()->mapToGlobal(onButton), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  EXPECT_TRUE(delegate->editorEvent(&press, view.grouping(), option, total));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"TOTAL_DISTRIBUIDO", "TOTAL_DISTRIBUIDO"}));
+  EXPECT_EQ(view.focusedRecord(), 1) << "the button's row is focused";
+}
+
+TEST_F(Distribution, ARefusedPostKeepsTheRowEditingAndTheFocusOnIt) {
+  auto answers = test::scripted();
+  layOutStores();
+  view.setImmediatePost(false);
+  rows.beforePost = [](db::Dataset&) { throw std::runtime_error("Operação não permitida!"); };
+  test::activate(view);
+  EXPECT_TRUE(view.model()->setCellText(0, view.model()->columnOf("QUANTIDADE_5"), "3"));
+  EXPECT_EQ(rows.state(), db::DatasetState::Edit);
+  answers->answer(ModalResult::Ok, MessageKind::Error, "Operação não permitida!");
+  view.tree()->setCurrentIndex(view.grouping()->indexOfRecord(1, view.model()->columnOf("QUANTIDADE_5")));
+  EXPECT_EQ(rows.recNo(), 1);
+  EXPECT_EQ(rows.state(), db::DatasetState::Edit);
+  EXPECT_EQ(view.focusedRecord(), 0);
+  rows.beforePost = nullptr;
+  rows.cancel();
+}
+
+}  // namespace
+}  // namespace nexor::ui
