@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "platform/db/error.h"
