@@ -117,11 +117,4 @@ void registerCheckoutRoutines(db::RoutineRegistry& registry) {
   }));
 }
 
-namespace {
-
-// Registered when the plug-in is loaded, before any statement can call them.
-const bool registered = (registerCheckoutRoutines(db::RoutineRegistry::global()), true);
-
-}  // namespace
-
 }  // namespace nexor::database

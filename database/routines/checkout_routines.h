@@ -18,7 +18,6 @@ namespace nexor::database {
 // (times the average weight for unit items sold by the kilo) before.
 double valorItensPedido(db::Connection& connection, double sequencialPedido);
 
-// Loading the plug-in registers them in the global registry by itself; tests register them again.
 void registerCheckoutRoutines(db::RoutineRegistry& registry);
 
 }  // namespace nexor::database

@@ -1,12 +1,11 @@
 // The stored routines that live in the plug-in, registered as soon as it is loaded, before any
 // screen's statement can call one.
-#include "database/routines/stock_routines.h"
-#include "platform/db/routines.h"
+#include "database/routines/database_routines.h"
 
 namespace {
 
 const bool kRegistered = [] {
-  nexor::database::registerStockRoutines(nexor::db::RoutineRegistry::global());
+  nexor::database::registerDatabaseRoutines(nexor::db::RoutineRegistry::global());
   return true;
 }();
 

@@ -27,11 +27,4 @@ void registerRegistryRoutines(db::RoutineRegistry& registry) {
   registry.add(std::move(soNumeroRoutine));
 }
 
-namespace {
-
-// Registered when the plug-in is loaded, before any connection needs them.
-const bool registered = (registerRegistryRoutines(db::RoutineRegistry::global()), true);
-
-}  // namespace
-
 }  // namespace nexor::database

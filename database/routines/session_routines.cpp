@@ -95,9 +95,9 @@ nlohmann::json pendingRows(CallContext& c) {
 const char* const kInconsistencyColumns[] = {"CODIGO_EMPRESA", "DATA",      "CHAVE",
                                              "ESPECIE",        "DOCUMENTO", "DESCRICAO_ERRO"};
 
-void registerAll() {
-  auto& registry = db::RoutineRegistry::global();
+}  // namespace
 
+void registerSessionRoutines(db::RoutineRegistry& registry) {
   // The installation's conventions: what the company's Oracle sessions run with.
   registry.add(procedure("NEXOR.SET_NLS_PARAMETERS", {}, [](CallContext& c, std::vector<Value>&) {
     auto& nls = c.connection.session().nls;
@@ -174,13 +174,6 @@ void registerAll() {
                            c.connection.session().packageVariables.erase(kPendingInconsistencies);
                          }));
 }
-
-// Registered when the plug-in is loaded, before any connection needs them.
-const bool registered = (registerAll(), true);
-
-}  // namespace
-
-void registerSessionRoutines() { registerAll(); }
 
 std::string errorWording(const std::string& message, const std::function<std::string(int code)>& lookup) {
   std::string first = message.substr(0, message.find('\n'));

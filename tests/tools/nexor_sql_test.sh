@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # nexor-sql creates a missing database with the schema and says so, prints rows in its fixed
-# layout, reports errors in Oracle's form with exit code 1, and refuses a folder as its script or
-# a database in a folder that does not exist, naming the path.
+# layout, calls the database's stored routines as the plug-in does, reports errors in Oracle's form
+# with exit code 1, and refuses a folder as its script or a database in a folder that does not
+# exist, naming the path.
 set -euo pipefail
 tool="$1"
 dir=$(mktemp -d)
@@ -31,6 +32,17 @@ SQL
 out=$("$tool" --database "$db" "$dir/script.sql" 2>"$dir/script.err")
 same script "$out" $'RAZAO_SOCIAL\nOutra'
 same "existing database" "$(cat "$dir/script.err")" ""
+
+# A package call in a block, a package function and a stock table function in a query.
+out=$("$tool" --database "$db" \
+  -c "insert into nexor_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, nome) values (1, 7, 'Resfriados')" \
+  -c "insert into nexor_mat.material (codigo_material, tipo_material, codigo_almoxarifado) values (10, 'P', 1)" \
+  -c "insert into nexor_ven.produto (sequencial_produto, codigo_produto, codigo_material) values (100, '100', 10)" \
+  -c "insert into nexor_mat.saldo values (7, 1, 10, 100, to_date('14/03/2024'), 40, 800, 2, 40, 0, 0, 0, 0, 0, 0)" \
+  -c "BEGIN NEXOR.SET_NLS_PARAMETERS; NEXOR.PKG_NEXOR.SET_EMPRESA(7); END;" \
+  -c "select nexor.pkg_nexor.get_empresa empresa from dual" \
+  -c "select codigo_empresa, quantidade_estoque, quantidade_disponivel from table(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(10, to_date('15/03/2024'), to_date('15/03/2024')))")
+same routines "$out" $'EMPRESA\n7\nCODIGO_EMPRESA\tQUANTIDADE_ESTOQUE\tQUANTIDADE_DISPONIVEL\n7\t40\t38'
 
 if err=$("$tool" --database "$db" -c "select 1/0 from dual" 2>&1 >/dev/null); then
   echo "a failing statement must exit non-zero"; exit 1

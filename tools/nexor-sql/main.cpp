@@ -1,9 +1,10 @@
 // nexor-sql --database PATH [--user NAME] -c "STATEMENT" [-c "STATEMENT" ...]
 // nexor-sql --database PATH [--user NAME] FILE
 //
-// Runs the statements in order on one connection, with auto-commit, through the same engine and
-// Oracle dialect as the system. A database file that does not exist is created with the schema,
-// and standard error says so (a mistyped name would otherwise go unnoticed).
+// Runs the statements in order on one connection, with auto-commit, through the same engine,
+// Oracle dialect and stored routines as the system. A database file that does not exist is
+// created with the schema, and standard error says so (a mistyped name would otherwise go
+// unnoticed).
 // Query rows are printed tab-separated under a header of column names. The text goes to the
 // engine as it stands: no parameters are bound.
 #include <cstdio>
@@ -14,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "database/routines/database_routines.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/routines.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "tools/nexor-sql/sql_script.h"
@@ -100,6 +103,8 @@ int main(int argc, char** argv) {
       if (!fs::is_directory(folder, ec))
         return fail("cannot create the database " + database + ": the folder " + folder.string() + " does not exist");
     }
+    // Before connecting: a connection binds the table functions it finds registered.
+    nexor::database::registerDatabaseRoutines(nexor::db::RoutineRegistry::global());
     auto connection = nexor::db::sqlite::openTrusted(database, user);
     if (fresh || memory) nexor::database::createSchema(*connection);
     if (fresh) std::cerr << "nexor-sql: " << database << " did not exist: created a new database with the schema\n";

@@ -23,7 +23,7 @@ using namespace nexor::db;
 void prepareCorpusProcess() {
   static std::once_flag once;
   std::call_once(once, [] {
-    nexor::database::registerSessionRoutines();
+    nexor::database::registerSessionRoutines(RoutineRegistry::global());
     nexor::database::registerStockRoutines(RoutineRegistry::global());
     registerCorpusStandIns(RoutineRegistry::global());
   });

@@ -1,0 +1,17 @@
+#include "database/routines/database_routines.h"
+
+#include "database/routines/checkout_routines.h"
+#include "database/routines/registry_routines.h"
+#include "database/routines/session_routines.h"
+#include "database/routines/stock_routines.h"
+
+namespace nexor::database {
+
+void registerDatabaseRoutines(db::RoutineRegistry& registry) {
+  registerSessionRoutines(registry);
+  registerStockRoutines(registry);
+  registerCheckoutRoutines(registry);
+  registerRegistryRoutines(registry);
+}
+
+}  // namespace nexor::database
