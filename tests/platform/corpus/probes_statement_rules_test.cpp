@@ -140,6 +140,18 @@ TEST_F(StatementRules, GroupedQueriesAndUnionsRefuseWhatOracleRefuses) {
        "FROM NEXOR_VEN.PEDIDO P GROUP BY SITUACAO HAVING COUNT(*) > 0 ORDER BY NVL(P.SITUACAO, 'x') DESC",
        "E | E-1 | 1 | 3; A | A-2 | 1 | 3"},
       {"SELECT NULL X FROM DUAL UNION ALL SELECT 1 FROM DUAL UNION ALL SELECT COUNT(*) FROM DUAL", "<null>; 1; 1"},
+      // The statements of a block are refused the same way: a cursor loop, SELECT INTO, INSERT.
+      {"BEGIN FOR R IN (SELECT SITUACAO, FECHADO, COUNT(*) N FROM NEXOR_VEN.PEDIDO GROUP BY SITUACAO) LOOP NULL; "
+       "END LOOP; END;",
+       "ORA-00979: not a GROUP BY expression"},
+      {"DECLARE V NUMBER; BEGIN SELECT CHAVE INTO V FROM NEXOR.CLAUSULA_IN GROUP BY NUMERO; END;",
+       "ORA-00979: not a GROUP BY expression"},
+      {"BEGIN INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, CARACTER) SELECT 1, 'a' FROM DUAL UNION SELECT 2, SYSDATE "
+       "FROM DUAL; END;",
+       "ORA-01790: expression must have same datatype as corresponding expression"},
+      {"DECLARE V NUMBER; BEGIN SELECT MAX(N) INTO V FROM (SELECT 1 N FROM DUAL UNION ALL SELECT 'a' FROM DUAL); "
+       "END;",
+       "ORA-01790: expression must have same datatype as corresponding expression"},
   });
 }
 
