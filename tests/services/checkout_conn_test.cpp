@@ -296,3 +296,28 @@ TEST_F(CheckoutConn, TheConnectionNeedsTheSessionCredentials) {
   r = chama("links");
   EXPECT_EQ(mensagem(r.resultado), "Não foi possível conectar ao banco de dados.");
 }
+
+TEST_F(CheckoutConn, TheOwnConnectionGetsTheInstallationsNlsAndNoCompany) {
+  TBrivantaCheckoutConn conn;
+  // A session that starts with other settings than the installation's.
+  conn.FDConnection.setConnectionFactory([](const nexor::db::ConnectParams& p) {
+    std::shared_ptr<nexor::db::Connection> c = nexor::db::sqlite::openTrusted(":memory:", p.user);
+    c->session().nls["NLS_NUMERIC_CHARACTERS"] = ".,";
+    c->session().nls["NLS_DATE_FORMAT"] = "YYYY-MM-DD";
+    return c;
+  });
+  nexor::db::Connection& propria = conn.Conexao();
+  EXPECT_EQ(propria.session().nls.at("NLS_NUMERIC_CHARACTERS"), ",.");
+  EXPECT_EQ(propria.session().nls.at("NLS_DATE_FORMAT"), "DD/MM/YYYY HH24:MI:SS");
+  EXPECT_TRUE(propria.session().company.isNull());
+}
+
+TEST_F(CheckoutConn, EachLogRowTakesTheNextNumberOfTheLogsSequence) {
+  const std::string proximo = "SELECT NEXOR_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL";
+  const double antes = scalar(proximo).toFloat();
+  chama("status/200");
+  chama("status/200");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM NEXOR_MAT.INTEGRACAO_LOG").toFloat(), 2);
+  EXPECT_EQ(log("ID_INTEGRACAO_LOG").toFloat(), antes + 2);
+  EXPECT_EQ(scalar(proximo).toFloat(), antes + 3);
+}

@@ -8,9 +8,7 @@ namespace nexor::db::dialect {
 namespace {
 
 bool isAggregateCall(const Expr& e) {
-  if (e.kind != ExprKind::Call || e.over || e.path.size() != 1) return false;
-  const std::string& fn = e.path[0];
-  return fn == "COUNT" || fn == "SUM" || fn == "AVG" || fn == "MIN" || fn == "MAX";
+  return e.kind == ExprKind::Call && !e.over && e.path.size() == 1 && isAggregate(e.path[0]);
 }
 
 class GroupingCheck {

@@ -165,6 +165,9 @@ struct Printer {
   int conditionalDepth = 0;  // inside a CASE, DECODE or COALESCE being printed
 };
 
+// The aggregate functions the dialect knows (COUNT, SUM, ...), by upper-case name.
+bool isAggregate(std::string_view name);
+
 // Refuses a grouped block's select item, HAVING or ORDER BY term that is neither grouped nor
 // aggregated: ORA-00979, or ORA-00937 without GROUP BY (grouping_check.cpp).
 void checkGrouping(const Printer& p, const Select& s, const Scope& scope, const std::vector<OrderItem>* orderBy);

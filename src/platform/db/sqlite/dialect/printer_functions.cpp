@@ -60,10 +60,6 @@ const Simple* findSimple(std::string_view name) {
   return nullptr;
 }
 
-bool isAggregate(std::string_view name) {
-  return name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX";
-}
-
 bool isRanking(std::string_view name) { return name == "ROW_NUMBER" || name == "RANK" || name == "DENSE_RANK"; }
 
 bool isOffsetWindow(std::string_view name) {
@@ -84,6 +80,10 @@ std::optional<int> literalInt(const Expr& e) {
 }
 
 }  // namespace
+
+bool isAggregate(std::string_view name) {
+  return name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX";
+}
 
 Typed Printer::call(const Expr& e, Scope& scope) {
   if (e.path.size() == 1) return builtin(e, scope);
