@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/U_ConfiguracaoInstalacao.h"
+#include "core/U_DataModule_LibrarySQL.h"
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_PreparaSessao.h"
 #include "platform/db/error.h"
@@ -13,8 +14,6 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-const char* const kSqlLeSessao = "select * from nexor.nexor_session where name like '*BDE*%' order by n_value";
-const char* const kSqlApagaSessao = "delete nexor.nexor_session where name like '*BDE*%'";
 const char* const kPrefixoBDE = "*BDE*";
 
 }  // namespace
@@ -77,7 +76,7 @@ std::string LeParametrosSessaoBDE() {
   const bool propria = !banco->inTransaction();
   if (propria) banco->startTransaction();
   try {
-    q.sql().add(kSqlLeSessao);
+    q.sql().add(SQL_LeSessaoBDE);
     q.open();
     std::string linhas;
     for (; !q.eof(); q.next()) {
@@ -87,7 +86,7 @@ std::string LeParametrosSessaoBDE() {
     }
     q.close();
     q.sql().clear();
-    q.sql().add(kSqlApagaSessao);
+    q.sql().add(SQL_ApagaSessaoBDE);
     q.execSql();
     if (propria) banco->commit();
     return linhas;
