@@ -127,6 +127,18 @@ TEST_F(HostTest, BadOptionsAreRefusedBeforeAnythingIsCreated) {
   }
 }
 
+TEST_F(HostTest, WrongPasswordOfAnAccountIsSaidOnStandardErrorAndInAMessageBox) {
+  ASSERT_EQ(run(comando("--non-modal")), 0) << conteudo(log);
+  fs::remove(pasta / "tela.png");
+  // The screenshot mode takes the message box, the only window, and ends the program.
+  run(comando("--non-modal", "NEXOR_PASSWORD=errada"));
+  EXPECT_NE(conteudo(log).find("nexor-host: Senha incorreta para o usuário DEMO no banco de dados " +
+                               (pasta / "nexor.db").string() + ".\n"),
+            std::string::npos)
+      << conteudo(log);
+  EXPECT_TRUE(fs::exists(pasta / "tela.png"));
+}
+
 TEST_F(HostTest, AFirstRunKilledWhileBuildingLeavesNoDatabaseAndTheNextBuildsIt) {
   const std::string pidArquivo = pasta.string() + ".pid";
   // exec: the number is the host's own, so the kill reaches it and not a shell.
