@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,8 +112,9 @@ void syncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// Builds the schema and the demo company under a temporary name and puts it in place of `file`.
-void buildDatabase(const fs::path& folder, const fs::path& file) {
+// Builds the schema and the demo company under a temporary name and gives it the name `file`,
+// `replacing` an incomplete database there.
+void buildDatabase(const fs::path& folder, const fs::path& file, bool replacing) {
   const fs::path partial = folder / (std::string(kPartialPrefix) + std::to_string(::getpid()));
   removeDatabase(partial);
   // Created by hand so it is the owner's alone; its log and index files take its permissions.
@@ -128,11 +130,19 @@ void buildDatabase(const fs::path& folder, const fs::path& file) {
       auto owner = openFile(partial.string());
       database::generateDemoCompany(*owner);
     }  // the last connection's close moves the log into the file and removes it
-    // The log of the database replaced would be read as the new one's.
-    std::error_code ignored;
-    fs::remove(file.string() + "-wal", ignored);
-    fs::remove(file.string() + "-shm", ignored);
-    fs::rename(partial, file);
+    if (replacing) {
+      // The log of the database replaced would be read as the new one's.
+      std::error_code ignored;
+      fs::remove(file.string() + "-wal", ignored);
+      fs::remove(file.string() + "-shm", ignored);
+      fs::rename(partial, file);
+    } else if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
+      // Another first run in the same folder finished before this one: its database is the one.
+      if (errno != EEXIST)
+        throw fs::filesystem_error("rename", partial, file, std::error_code(errno, std::generic_category()));
+      removeDatabase(partial);
+      return;
+    }
     syncFolder(folder);
   } catch (...) {
     removeDatabase(partial);
@@ -211,7 +221,7 @@ std::string prepareDataFolder(const std::string& folderName) {
   if (exists)
     std::cerr << "nexor-host: O banco de dados " << file.string()
               << " estava incompleto (sem empresa): ele foi criado de novo.\n";
-  buildDatabase(folder, file);
+  buildDatabase(folder, file, exists);
   return file.string();
 }
 
