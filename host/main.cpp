@@ -3,7 +3,6 @@
 // plug-in and opens the stock screen.
 
 #include <QCoreApplication>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "plugin.h"
 #include "session.h"
+#include "startup.h"
 
 int main(int argc, char** argv) {
   using namespace nexor::host;
@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
 
   nexor::ui::Application app(argc, argv);
   nexor::db::dialect::installOracleDialect();
-  try {
+  reportIgnoredSettings();
+  const bool ran = runReportingFailures([&] {
     const Login login = loginFor(prepareDataFolder(options.dataFolder), options);
     auto session = openSession(login);
 
@@ -44,9 +45,6 @@ int main(int argc, char** argv) {
     plugin.DBSync(nullptr, session.get(), nullptr);
     plugin.Ex_F_ConsultaEstoqueVendas(nullptr, options.modal);
     if (!options.modal) app.exec();
-  } catch (const std::exception& e) {
-    std::cerr << "nexor-host: " << e.what() << "\n";
-    return 1;
-  }
-  return 0;
+  });
+  return ran ? 0 : 1;
 }

@@ -1,46 +1,227 @@
 #include "session.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "core/U_ConfiguracaoInstalacao.h"
 #include "database/demo/demo_company.h"
 #include "database/demo/demo_settings.h"
 #include "database/schema_builder.h"
+#include "platform/db/error.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
+#include "platform/text/text.h"
 
 namespace nexor::host {
 
 namespace fs = std::filesystem;
+using db::sqlite::OpenError;
+using db::sqlite::SqliteConnection;
 
 namespace {
+
+constexpr const char* kDatabaseFile = "nexor.db";
+// A database being built: the process's number follows, so a run can tell its own from one that
+// a killed run left.
+constexpr std::string_view kPartialPrefix = "nexor.db.partial-";
+
+std::string notADatabase(const std::string& file) { return "O arquivo " + file + " não é um banco de dados válido."; }
+std::string inUse(const std::string& file) { return "O arquivo " + file + " está sendo usado por outro programa."; }
+std::string notWritable(const std::string& path) { return "Sem permissão de escrita em " + path + "."; }
+
+std::string folderOf(const std::string& file) {
+  const fs::path parent = fs::path(file).parent_path();
+  return parent.empty() ? "." : parent.string();
+}
+
+std::string inWords(const OpenError& e) {
+  switch (e.reason()) {
+    case OpenError::Reason::NotADatabase:
+      return notADatabase(e.path());
+    case OpenError::Reason::InUse:
+      return inUse(e.path());
+    case OpenError::Reason::NotWritable:
+      // A file that cannot be written opens for reading: what failed is its folder.
+      return notWritable(folderOf(e.path()));
+    case OpenError::Reason::CannotOpen:
+      break;
+  }
+  return "O arquivo " + e.path() + " não pode ser aberto: " + e.message();
+}
+
+std::shared_ptr<SqliteConnection> openFile(const std::string& file) {
+  try {
+    return SqliteConnection::open(file);
+  } catch (const OpenError& e) {
+    throw StartupFailure(inWords(e));
+  }
+}
+
+bool permissionDenied(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The nearest folder of `path` that exists: the one that could not be written.
+std::string existingAncestor(fs::path path) {
+  std::error_code ec;
+  while (path.has_parent_path() && path != path.parent_path() && !fs::exists(path, ec)) path = path.parent_path();
+  return path.empty() ? "." : path.string();
+}
 
 void removeDatabase(const fs::path& file) {
   std::error_code ignored;
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ignored);
 }
 
-}  // namespace
+void makeFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return;
+  if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
+  // Only the owner reads the folder: it holds the database with the accounts' hashes.
+  if (!ec && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    ec = std::error_code(errno, std::generic_category());
+  if (!ec) return;
+  if (permissionDenied(ec.value())) throw StartupFailure(notWritable(existingAncestor(folder)));
+  throw StartupFailure("A pasta " + folder.string() + " não pode ser criada: " + ec.message() + ".");
+}
 
-std::string prepareDataFolder(const std::string& folder) {
-  fs::create_directories(folder);
-  const fs::path file = fs::path(folder) / "nexor.db";
-  if (fs::exists(file)) {
-    // A folder made by an earlier version gets the schema's later changes.
-    auto owner = db::sqlite::openTrusted(file.string(), "NEXOR");
-    if (database::schemaVersion(*owner) < database::latestSchemaVersion()) database::upgradeSchema(*owner);
-    return file.string();
+// Databases that runs killed while building left behind.
+void removeAbandonedBuilds(const fs::path& folder) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kPartialPrefix) || name.find('-', kPartialPrefix.size()) != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + kPartialPrefix.size()));
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) removeDatabase(entry.path());
   }
+}
+
+void syncFolder(const fs::path& folder) {
+  // The rename reaches the disk with the folder's entry.
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Builds the schema and the demo company under a temporary name and gives it the name `file`,
+// `replacing` an incomplete database there.
+void buildDatabase(const fs::path& folder, const fs::path& file, bool replacing) {
+  const fs::path partial = folder / (std::string(kPartialPrefix) + std::to_string(::getpid()));
+  removeDatabase(partial);
+  // Created by hand so it is the owner's alone; its log and index files take its permissions.
+  int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    if (permissionDenied(error)) throw StartupFailure(notWritable(folder.string()));
+    throw StartupFailure("O arquivo " + partial.string() + " não pode ser criado: " + std::strerror(error) + ".");
+  }
+  ::close(fd);
   try {
-    auto owner = db::sqlite::openTrusted(file.string(), "NEXOR");
-    database::generateDemoCompany(*owner);
+    {
+      auto owner = openFile(partial.string());
+      database::generateDemoCompany(*owner);
+    }  // the last connection's close moves the log into the file and removes it
+    if (replacing) {
+      // The log of the database replaced would be read as the new one's.
+      std::error_code ignored;
+      fs::remove(file.string() + "-wal", ignored);
+      fs::remove(file.string() + "-shm", ignored);
+      fs::rename(partial, file);
+    } else if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
+      // Another first run in the same folder finished before this one: its database is the one.
+      if (errno != EEXIST)
+        throw fs::filesystem_error("rename", partial, file, std::error_code(errno, std::generic_category()));
+      removeDatabase(partial);
+      return;
+    }
+    syncFolder(folder);
   } catch (...) {
-    // A half-made database would be taken as a finished one on the next run.
-    removeDatabase(file);
+    removeDatabase(partial);
     throw;
   }
+}
+
+enum class Contents { Complete, Incomplete, Foreign };
+
+Contents contentsOf(SqliteConnection& connection, const std::string& file) {
+  try {
+    // Damage inside the file shows only where it is read.
+    if (connection.executeNative("PRAGMA quick_check(1)").rows.at(0).at(0).toText() != "ok")
+      throw StartupFailure(notADatabase(file));
+    if (database::schemaVersion(connection) == 0) {
+      const auto tables = connection.executeNative(
+          "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+          "AND upper(name) NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__CREDENTIALS')");
+      return tables.rows[0][0].toInteger() == 0 ? Contents::Incomplete : Contents::Foreign;
+    }
+    const auto companies = connection.executeNative("SELECT COUNT(*) FROM NEXOR_FIS__EMPRESA");
+    return companies.rows[0][0].toInteger() == 0 ? Contents::Incomplete : Contents::Complete;
+  } catch (const db::Error& e) {
+    if (e.code() == 54) throw StartupFailure(inUse(file));
+    throw StartupFailure(notADatabase(file) + " (" + e.message() + ")");
+  }
+}
+
+// The tables a session writes only for itself: the handover rows and the IN-lists of a search.
+constexpr const char* kScratchTables[] = {"NEXOR__NEXOR_SESSION", "NEXOR__CLAUSULA_IN"};
+
+// A file open for reading cannot take them: tables of the session's own, in memory, of the same
+// names and columns, stand in front of the database's for every statement of the session.
+void keepScratchRows(SqliteConnection& session) {
+  session.executeNative("PRAGMA temp_store = MEMORY");
+  for (const char* table : kScratchTables) {
+    const auto ddl = session.executeNative("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = :NAME",
+                                           {{"NAME", db::Value(std::string(table))}});
+    if (ddl.rows.empty()) continue;
+    std::string create = ddl.rows[0][0].toText();
+    create.replace(0, std::string_view("CREATE TABLE").size(), "CREATE TEMP TABLE");
+    session.executeNative(create);
+  }
+}
+
+}  // namespace
+
+std::string prepareDataFolder(const std::string& folderName) {
+  const fs::path folder(folderName);
+  makeFolder(folder);
+  const fs::path file = folder / kDatabaseFile;
+  std::error_code ec;
+  const bool exists = fs::exists(file, ec);
+  if (::access(folder.c_str(), W_OK) != 0 && !exists) throw StartupFailure(notWritable(folder.string()));
+  removeAbandonedBuilds(folder);
+  // An empty file with no log holds nothing: a run that stopped before writing anything.
+  const bool empty = exists && fs::file_size(file, ec) == 0 && !fs::exists(file.string() + "-wal", ec);
+  if (exists && !empty) {
+    auto owner = openFile(file.string());
+    switch (contentsOf(*owner, file.string())) {
+      case Contents::Complete:
+        // A folder made by an earlier version gets the schema's later changes; a database open
+        // for reading is read as it is.
+        if (!owner->readOnly() && database::schemaVersion(*owner) < database::latestSchemaVersion())
+          database::upgradeSchema(*owner);
+        return file.string();
+      case Contents::Foreign:
+        throw StartupFailure("O arquivo " + file.string() + " não é um banco de dados do sistema: não tem o esquema.");
+      case Contents::Incomplete:
+        if (owner->readOnly())
+          throw StartupFailure("O banco de dados " + file.string() + " está incompleto (sem empresa). " +
+                               notWritable(file.string()));
+        break;
+    }
+  }
+  if (exists)
+    std::cerr << "nexor-host: O banco de dados " << file.string()
+              << " estava incompleto (sem empresa): ele foi criado de novo.\n";
+  buildDatabase(folder, file, exists);
   return file.string();
 }
 
@@ -58,25 +239,39 @@ Login loginFor(const std::string& database, const Options& options) {
 }
 
 std::shared_ptr<db::Connection> openSession(const Login& login) {
-  bool hasAccount = false;
+  const std::string user = text::upper(login.user);
   {
-    auto probe = db::sqlite::SqliteConnection::open(login.database);
-    hasAccount = db::sqlite::userId(*probe, login.user).has_value();
+    auto probe = openFile(login.database);
+    // A database without accounts, or a user without one, would otherwise be let in unchecked.
+    if (!db::sqlite::userId(*probe, login.user))
+      throw StartupFailure("O usuário " + user + " não tem conta no banco de dados " + login.database + ".");
   }
-  if (hasAccount) return db::sqlite::connect({login.database, login.user, login.password});
-  return db::sqlite::openTrusted(login.database, login.user);
+  try {
+    auto session = db::sqlite::connect({login.database, login.user, login.password});
+    if (auto* sqlite = dynamic_cast<SqliteConnection*>(session.get()); sqlite->readOnly()) keepScratchRows(*sqlite);
+    return session;
+  } catch (const OpenError& e) {
+    throw StartupFailure(inWords(e));
+  } catch (const db::Error& e) {
+    if (e.code() == 1017)
+      throw StartupFailure("Senha incorreta para o usuário " + user + " no banco de dados " + login.database + ".");
+    throw;
+  }
 }
 
 void prepareSession(db::Connection& session, const Options& options) {
+  const db::Bind empresa{"EMPRESA", db::Value(static_cast<double>(options.company)), db::FieldType::Float};
+  if (session.execute("SELECT COUNT(*) FROM NEXOR_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA", {empresa})
+          .rows[0][0]
+          .toInteger() == 0)
+    throw StartupFailure("A empresa " + std::to_string(options.company) + " não existe no banco de dados " +
+                         session.databaseName() + ".");
   session.execute("BEGIN NEXOR.SET_NLS_PARAMETERS; END;");
-  session.execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;",
-                  {db::Bind{"EMPRESA", db::Value(static_cast<double>(options.company)), db::FieldType::Float}});
+  session.execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {empresa});
   session.execute("BEGIN NEXOR.PKG_NEXOR.SET_PERMISSOES(0, 0, 0); END;");
 }
 
 void writeHandover(db::Connection& session, const Login& login, const Options& options) {
-  // Rows a crashed earlier run left would be read as this run's.
-  session.execute("delete from nexor.nexor_session where name like '*BDE*%'");
   std::vector<std::pair<std::string, std::string>> rows = {
       {"USER NAME", login.user},
       {"SERVER NAME", fs::absolute(login.database).string()},
@@ -84,11 +279,18 @@ void writeHandover(db::Connection& session, const Login& login, const Options& o
       {"DEFAULT COMPANY", std::to_string(options.company)},
   };
   if (login.passwordFromSetting) rows.emplace_back("PASSWORD", login.password);
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    session.execute("insert into nexor.nexor_session (name, c_value, n_value) values (:name, :value, :n)",
-                    {db::Bind{"NAME", db::Value("*BDE*" + rows[i].first), db::FieldType::Text},
-                     db::Bind{"VALUE", db::Value(rows[i].second), db::FieldType::Text},
-                     db::Bind{"N", db::Value(static_cast<long long>(i + 1)), db::FieldType::Float}});
+  try {
+    // Rows a crashed earlier run left would be read as this run's.
+    session.execute("delete from nexor.nexor_session where name like '*BDE*%'");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      session.execute("insert into nexor.nexor_session (name, c_value, n_value) values (:name, :value, :n)",
+                      {db::Bind{"NAME", db::Value("*BDE*" + rows[i].first), db::FieldType::Text},
+                       db::Bind{"VALUE", db::Value(rows[i].second), db::FieldType::Text},
+                       db::Bind{"N", db::Value(static_cast<long long>(i + 1)), db::FieldType::Float}});
+  } catch (const db::Error& e) {
+    if (e.code() == 54) throw StartupFailure(inUse(login.database));
+    throw;
+  }
 }
 
 }  // namespace nexor::host

@@ -4,7 +4,7 @@
 // reads in DBSync.
 
 #include <memory>
-#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "options.h"
@@ -12,26 +12,38 @@
 
 namespace nexor::host {
 
+// A failure before the first screen, in plain words with the file's path.
+class StartupFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct Login {
   std::string database;  // the database file
   std::string user;
-  std::string password;              // the account's password; empty for a user without account
+  std::string password;
   bool passwordFromSetting = false;  // only then does the handover carry it
 };
 
-// The data folder's database file, creating the folder, the schema and the demo company when the
-// file does not exist yet. Returns the file's path.
+// The data folder's database file. The folder and a missing database are created readable by
+// their owner only; the database is built under a temporary name and takes its own name once the
+// demo company is complete, so a run killed midway leaves none. A database left incomplete by an
+// earlier run (empty, or a schema without company) is rebuilt. Raises StartupFailure for a folder
+// that cannot be written, a file that is no database or is damaged, one in use by another program,
+// or one that is not the system's. Returns the file's path.
 std::string prepareDataFolder(const std::string& folder);
 
 // The user and password the host logs in with: --user, else the setting "USER NAME", else the demo
 // user; the setting "PASSWORD", else the demo password.
 Login loginFor(const std::string& database, const Options& options);
 
-// Opens the session: a user with an account must give its password (checked); a user without one
-// is let in as the database's owner would open it.
+// Opens the session. Only a user with an account gets in, with its password; anyone else is
+// refused with StartupFailure. A database that cannot be written opens for reading, with the
+// tables the session writes for itself alone (handover rows, IN-lists) kept in memory.
 std::shared_ptr<db::Connection> openSession(const Login& login);
 
-// What attaching does not run in the plug-in: NLS settings, the company, no prohibitions.
+// What attaching does not run in the plug-in: NLS settings, the company, no prohibitions. A company
+// the database does not have is refused with StartupFailure.
 void prepareSession(db::Connection& session, const Options& options);
 
 // The "*BDE*" rows: user name, server name, language, default company, and the password only when

@@ -88,7 +88,13 @@ std::string LeParametrosSessaoBDE() {
     q.sql().clear();
     q.sql().add(SQL_ApagaSessaoBDE);
     q.execSql();
-    if (propria) banco->commit();
+    if (propria) {
+      banco->commit();
+      // The rows may carry the password: once deleted (overwritten by the engine) the log still
+      // holds them until it is emptied. While another program reads the database the log stays in
+      // use, and its frames go as the log is reused.
+      if (!linhas.empty()) banco->connection().checkpoint();
+    }
     return linhas;
   } catch (...) {
     if (propria && banco->inTransaction()) banco->rollback();

@@ -1,22 +1,76 @@
-// The demo host end to end: a fresh data folder, the plug-in loaded and synchronised, the stock
-// screen on screen (the UI layer's screenshot mode ends the program).
+// The demo host: end to end as a program (a fresh data folder, the plug-in loaded and synchronised,
+// the stock screen on screen; the UI layer's screenshot mode ends the program), and its start-up
+// steps in this process, where the message boxes go to scripted answers.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "core_fixture.h"
+#include "database/schema_builder.h"
+#include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/ui/scripted.h"
+#include "session.h"
+#include "startup.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nexor::db::sqlite::SqliteConnection;
 
 int run(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string conteudo(const fs::path& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned modo(const fs::path& caminho) {
+  struct stat st {};
+  ::stat(caminho.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+// Root reads and writes whatever the permissions say: the cases about them run as another user.
+// seteuid keeps root as the saved user, so the test gets it back.
+class ComoOutroUsuario {
+ public:
+  ComoOutroUsuario() : trocou_(::geteuid() == 0) {
+    if (trocou_ && ::seteuid(65534) != 0) trocou_ = false;
+  }
+  ~ComoOutroUsuario() {
+    if (trocou_ && ::seteuid(0) != 0) std::abort();
+  }
+  ComoOutroUsuario(const ComoOutroUsuario&) = delete;
+  ComoOutroUsuario& operator=(const ComoOutroUsuario&) = delete;
+
+ private:
+  bool trocou_;
+};
+
+// One folder per test and process: ctest runs the cases of this suite side by side.
+fs::path pastaDoTeste() {
+  return fs::temp_directory_path() /
+         ("nexor-host-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+          std::to_string(::getpid()));
 }
 
 class HostTest : public ::testing::Test {
@@ -27,30 +81,39 @@ class HostTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::remove_all(pasta);
-    fs::remove(pasta.string() + ".log");
+    fs::remove(log);
   }
 
-  std::string comando(const std::string& opcoes, const std::string& ambiente = {}) {
-    return "cd " + fs::temp_directory_path().string() + " && " + ambiente +
-           " QT_QPA_PLATFORM=offscreen NEXOR_DEMO_PASSWORD=teste-host NEXOR_SCREENSHOT=" +
-           (pasta / "tela.png").string() + " NEXOR_SCREENSHOT_DELAY=300 timeout 120 " + host + " --data " +
-           pasta.string() + " " + opcoes + " > " + (pasta.string() + ".log") + " 2>&1";
+  std::string ambiente(const std::string& extra = {}) const {
+    return extra + " QT_QPA_PLATFORM=offscreen NEXOR_DEMO_PASSWORD=" + senha +
+           " NEXOR_SCREENSHOT=" + (pasta / "tela.png").string() + " NEXOR_SCREENSHOT_DELAY=300";
+  }
+  std::string comando(const std::string& opcoes, const std::string& extra = {}) {
+    return "cd " + fs::temp_directory_path().string() + " && " + ambiente(extra) + " timeout 120 " + host + " --data " +
+           pasta.string() + " " + opcoes + " > " + log + " 2>&1";
   }
 
   const std::string host = NEXOR_BINARY_DIR "/host/nexor-host";
-  // One folder per test and process: ctest runs the cases of this suite side by side.
-  const fs::path pasta =
-      fs::temp_directory_path() /
-      ("nexor-host-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-       std::to_string(::getpid()));
+  const std::string senha = "Senha-Rastreavel-Do-Teste-17";
+  const fs::path pasta = pastaDoTeste();
+  const std::string log = pasta.string() + ".log";
 };
 
-TEST_F(HostTest, FirstRunCreatesTheDatabaseAndHandsTheSessionOver) {
-  ASSERT_EQ(run(comando("--non-modal --language 2")), 0);
-  EXPECT_TRUE(fs::exists(pasta / "nexor.db"));
+TEST_F(HostTest, FirstRunCreatesTheDatabaseOwnerOnlyAndHandsTheSessionOverWithoutATraceOfThePassword) {
+  // The password comes from the setting, so the handover carries it.
+  ASSERT_EQ(run(comando("--non-modal --language 2", "NEXOR_PASSWORD=" + senha)), 0) << conteudo(log);
   EXPECT_TRUE(fs::exists(pasta / "tela.png"));
+  EXPECT_EQ(modo(pasta), 0700u);
+  for (const char* arquivo : {"nexor.db", "nexor.db-wal", "nexor.db-shm"}) {
+    ASSERT_TRUE(fs::exists(pasta / arquivo)) << arquivo << ": the program ended with the screen up";
+    EXPECT_EQ(modo(pasta / arquivo), 0600u) << arquivo;
+  }
+  for (const auto& entrada : fs::directory_iterator(pasta)) {
+    EXPECT_FALSE(entrada.path().filename().string().starts_with("nexor.db.partial")) << entrada.path();
+    EXPECT_EQ(conteudo(entrada.path()).find(senha), std::string::npos) << entrada.path() << " holds the password";
+  }
   // DBSync took the handover rows.
-  auto db = nexor::db::sqlite::SqliteConnection::open((pasta / "nexor.db").string());
+  auto db = SqliteConnection::open((pasta / "nexor.db").string());
   EXPECT_EQ(
       db->executeNative("SELECT COUNT(*) FROM NEXOR__NEXOR_SESSION WHERE NAME LIKE '*BDE*%'").rows[0][0].toInteger(),
       0);
@@ -64,11 +127,270 @@ TEST_F(HostTest, BadOptionsAreRefusedBeforeAnythingIsCreated) {
   }
 }
 
-TEST_F(HostTest, WrongPasswordOfAnAccountIsRefused) {
-  ASSERT_EQ(run(comando("--non-modal")), 0);
+TEST_F(HostTest, WrongPasswordOfAnAccountIsSaidOnStandardErrorAndInAMessageBox) {
+  ASSERT_EQ(run(comando("--non-modal")), 0) << conteudo(log);
   fs::remove(pasta / "tela.png");
-  EXPECT_EQ(run(comando("--non-modal", "NEXOR_PASSWORD=errada")), 1);
-  EXPECT_FALSE(fs::exists(pasta / "tela.png"));
+  // The screenshot mode takes the message box, the only window, and ends the program.
+  run(comando("--non-modal", "NEXOR_PASSWORD=errada"));
+  EXPECT_NE(conteudo(log).find("nexor-host: Senha incorreta para o usuário DEMO no banco de dados " +
+                               (pasta / "nexor.db").string() + ".\n"),
+            std::string::npos)
+      << conteudo(log);
+  EXPECT_TRUE(fs::exists(pasta / "tela.png"));
+}
+
+TEST_F(HostTest, AFirstRunKilledWhileBuildingLeavesNoDatabaseAndTheNextBuildsIt) {
+  const std::string pidArquivo = pasta.string() + ".pid";
+  // exec: the number is the host's own, so the kill reaches it and not a shell.
+  ASSERT_EQ(run("cd " + fs::temp_directory_path().string() + " && (" + ambiente() + " exec " + host + " --data " +
+                pasta.string() + " > " + log + " 2>&1) & echo $! > " + pidArquivo),
+            0);
+  const pid_t pid = std::stoi(conteudo(pidArquivo));
+  fs::remove(pidArquivo);
+  const fs::path parcial = pasta / ("nexor.db.partial-" + std::to_string(pid));
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(parcial) && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(parcial));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, SIGKILL);
+  while (::kill(pid, 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(fs::exists(pasta / "nexor.db")) << "a half-made database under the final name";
+
+  ASSERT_EQ(run(comando("--non-modal")), 0) << conteudo(log);
+  EXPECT_TRUE(fs::exists(pasta / "tela.png"));
+  EXPECT_FALSE(fs::exists(parcial)) << "the killed run's leftovers are removed";
+  auto db = SqliteConnection::open((pasta / "nexor.db").string());
+  EXPECT_GT(db->executeNative("SELECT COUNT(*) FROM NEXOR_FIS__EMPRESA").rows[0][0].toInteger(), 0);
+}
+
+TEST_F(HostTest, AReadOnlyDatabaseOpensForReadingAndTheScreenComesUp) {
+  ASSERT_EQ(run(comando("--non-modal")), 0) << conteudo(log);
+  fs::remove(pasta / "tela.png");
+  ::chmod((pasta / "nexor.db").c_str(), 0444);
+  // Root writes a read-only file all the same: the program runs as another user.
+  std::string usuario;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(run("chown -R 65534 " + pasta.string()), 0);
+    usuario = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  }
+  const std::string antes = conteudo(pasta / "nexor.db");
+  ASSERT_EQ(run("cd " + fs::temp_directory_path().string() + " && " + ambiente() + " timeout 120 " + usuario + " " +
+                host + " --data " + pasta.string() + " --non-modal > " + log + " 2>&1"),
+            0)
+      << conteudo(log);
+  EXPECT_TRUE(fs::exists(pasta / "tela.png"));
+  EXPECT_EQ(conteudo(log).find("ORA-"), std::string::npos) << conteudo(log);
+  EXPECT_TRUE(conteudo(pasta / "nexor.db") == antes) << "the file was written";
+}
+
+// --- the start-up steps in this process -----------------------------------------------------------
+
+class HostStart : public core_testing::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    nexor::db::sqlite::setPasswordHashCost(nexor::db::sqlite::PasswordHashCost::Minimal);
+    fs::remove_all(pasta);
+    ::setenv("NEXOR_DEMO_PASSWORD", senha.c_str(), 1);
+    ::unsetenv("NEXOR_PASSWORD");
+    ::unsetenv("NEXOR_USER_NAME");
+    opcoes.dataFolder = pasta.string();
+  }
+  void TearDown() override {
+    sessao.reset();
+    ::unsetenv("NEXOR_DEMO_PASSWORD");
+    ::unsetenv("NEXOR_PASSWORD");
+    fs::remove_all(pasta);
+    CoreTest::TearDown();
+  }
+
+  // The host's steps up to the handover, as main runs them, with standard error captured.
+  bool inicia() {
+    std::ostringstream capturado;
+    auto* antes = std::cerr.rdbuf(capturado.rdbuf());
+    const bool iniciou = nexor::host::runReportingFailures([&] {
+      const nexor::host::Login login = nexor::host::loginFor(nexor::host::prepareDataFolder(opcoes.dataFolder), opcoes);
+      sessao = nexor::host::openSession(login);
+      nexor::host::prepareSession(*sessao, opcoes);
+      nexor::host::writeHandover(*sessao, login, opcoes);
+    });
+    std::cerr.rdbuf(antes);
+    saida = capturado.str();
+    return iniciou;
+  }
+
+  // What the host's own first run leaves, in small: the schema, a company, and an account.
+  void bancoCompleto(bool comConta = true) {
+    fs::create_directories(pasta);
+    auto banco = SqliteConnection::open(arquivo.string());
+    nexor::database::createSchema(*banco);
+    banco->executeNative("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
+    if (comConta) nexor::db::sqlite::createUser(*banco, "DEMO", senha, 1);
+  }
+
+  const std::string senha = "senha-do-inicio";
+  const fs::path pasta = pastaDoTeste();
+  const fs::path arquivo = pasta / "nexor.db";
+  nexor::host::Options opcoes;
+  std::shared_ptr<nexor::db::Connection> sessao;
+  std::string saida;
+};
+
+TEST_F(HostStart, FailuresBeforeTheFirstScreenAreSaidInAMessageBoxAndOnStandardErrorInPlainWords) {
+  const std::string banco = arquivo.string();
+  std::shared_ptr<SqliteConnection> outroPrograma;
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string texto;  // the message starts with it
+  };
+  const std::vector<Caso> casos = {
+      {"not a database",
+       [&] {
+         fs::create_directories(pasta);
+         std::ofstream(arquivo) << "isto não é um banco de dados\n";
+       },
+       "O arquivo " + banco + " não é um banco de dados válido."},
+      {"damaged",
+       [&] {
+         bancoCompleto();
+         std::fstream f(arquivo, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(3 * 4096);
+         f << std::string(8 * 4096, '\x5a');
+       },
+       "O arquivo " + banco + " não é um banco de dados válido."},
+      {"locked",
+       [&] {
+         bancoCompleto();
+         outroPrograma = SqliteConnection::open(banco);
+         outroPrograma->executeNative("PRAGMA locking_mode = EXCLUSIVE");
+         outroPrograma->executeNative("BEGIN EXCLUSIVE");
+       },
+       "O arquivo " + banco + " está sendo usado por outro programa."},
+      {"another system's database",
+       [&] {
+         fs::create_directories(pasta);
+         SqliteConnection::open(banco)->executeNative("CREATE TABLE CLIENTES (NOME TEXT)");
+       },
+       "O arquivo " + banco + " não é um banco de dados do sistema: não tem o esquema."},
+      {"wrong password",
+       [&] {
+         bancoCompleto();
+         ::setenv("NEXOR_PASSWORD", "errada", 1);
+       },
+       "Senha incorreta para o usuário DEMO no banco de dados " + banco + "."},
+      {"user without account",
+       [&] {
+         bancoCompleto();
+         opcoes.user = "fulano";
+       },
+       "O usuário FULANO não tem conta no banco de dados " + banco + "."},
+      {"database without any account", [&] { bancoCompleto(false); },
+       "O usuário DEMO não tem conta no banco de dados " + banco + "."},
+      {"company that does not exist",
+       [&] {
+         bancoCompleto();
+         opcoes.company = 9;
+       },
+       "A empresa 9 não existe no banco de dados " + banco + "."},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.prepara();
+    const std::string antes = conteudo(arquivo);
+    nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+    caixas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, caso.texto);
+    EXPECT_FALSE(inicia());
+    ASSERT_EQ(caixas.messages().size(), 1u);
+    EXPECT_EQ(saida, "nexor-host: " + caixas.messages()[0].text + "\n");
+    EXPECT_TRUE(conteudo(arquivo) == antes) << "the file was changed";
+    // The next case starts from nothing.
+    outroPrograma.reset();
+    opcoes = {};
+    opcoes.dataFolder = pasta.string();
+    ::unsetenv("NEXOR_PASSWORD");
+    fs::remove_all(pasta);
+  }
+}
+
+TEST_F(HostStart, AFolderThatCannotBeWrittenIsSaidWithItsPath) {
+  ComoOutroUsuario outro;
+  ASSERT_EQ(::mkdir(pasta.c_str(), 0500), 0);
+  for (const fs::path& dados : {pasta, pasta / "dentro"}) {
+    SCOPED_TRACE(dados);
+    opcoes.dataFolder = dados.string();
+    nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+    caixas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error,
+                  "Sem permissão de escrita em " + pasta.string() + ".");
+    EXPECT_FALSE(inicia());
+    EXPECT_EQ(saida, "nexor-host: Sem permissão de escrita em " + pasta.string() + ".\n");
+  }
+  ::chmod(pasta.c_str(), 0700);
+}
+
+TEST_F(HostStart, ACompleteDatabaseOpensAsItIs) {
+  bancoCompleto();
+  nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+  EXPECT_TRUE(inicia()) << saida;
+  EXPECT_EQ(saida, "");
+  ASSERT_NE(sessao, nullptr);
+  EXPECT_EQ(sessao->execute("SELECT COUNT(*) FROM NEXOR.NEXOR_SESSION").rows[0][0].toInteger(), 4);
+}
+
+TEST_F(HostStart, AnIncompleteDatabaseIsBuiltAgainOwnerOnly) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+  };
+  const std::vector<Caso> casos = {
+      {"empty file",
+       [&] {
+         fs::create_directories(pasta);
+         std::ofstream{arquivo};
+       }},
+      {"schema without company",
+       [&] {
+         fs::create_directories(pasta);
+         nexor::database::createSchema(*SqliteConnection::open(arquivo.string()));
+       }},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.prepara();
+    nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+    ASSERT_TRUE(inicia()) << saida;
+    EXPECT_EQ(saida, "nexor-host: O banco de dados " + arquivo.string() +
+                         " estava incompleto (sem empresa): ele foi criado de novo.\n");
+    EXPECT_EQ(modo(arquivo), 0600u);
+    for (const char* suffix : {"-wal", "-shm"}) EXPECT_EQ(modo(arquivo.string() + suffix), 0600u) << suffix;
+    EXPECT_GT(sessao->execute("SELECT COUNT(*) FROM NEXOR_FIS.EMPRESA").rows[0][0].toInteger(), 0);
+    sessao.reset();
+    fs::remove_all(pasta);
+  }
+}
+
+TEST_F(HostStart, AnIgnoredSettingsFileIsSaidOnceInAMessageBoxAndOnStandardError) {
+  fs::create_directories(pasta);
+  const fs::path configuracao = pasta / "nexor.conf";
+  std::ofstream(configuracao) << "PASSWORD=do-arquivo\n";
+  ::chmod(configuracao.c_str(), 0644);
+  ::setenv("NEXOR_SETTINGS", configuracao.c_str(), 1);
+  const std::string aviso = "O arquivo de configuração " + configuracao.string() +
+                            " pode ser lido por outros usuários e guarda senhas: ele foi ignorado. "
+                            "Deixe-o legível só pelo dono (chmod 600).";
+  bancoCompleto();
+  nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+  caixas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Warning, aviso);
+  std::ostringstream capturado;
+  auto* antes = std::cerr.rdbuf(capturado.rdbuf());
+  nexor::host::reportIgnoredSettings();
+  std::cerr.rdbuf(antes);
+  // The start reads several settings, and the plug-in more: none of them says it again.
+  EXPECT_TRUE(inicia()) << saida;
+  ::unsetenv("NEXOR_SETTINGS");
+  EXPECT_EQ(capturado.str() + saida, "nexor-host: " + aviso + "\n");
+  EXPECT_EQ(caixas.messages().size(), 1u);
 }
 
 }  // namespace

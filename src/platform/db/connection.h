@@ -75,6 +75,9 @@ class Connection {
   virtual SessionState& session() = 0;
   // The database this connection opened, so that a second connection can open the same one.
   virtual std::string databaseName() const = 0;
+  // Moves what the engine keeps in a log into the database itself and empties the log, so that
+  // content deleted before is in neither; false when other sessions keep the log in use.
+  virtual bool checkpoint() { return true; }
 };
 
 struct ConnectParams {

@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 #include "engine_test_support.h"
+#include "platform/db/sqlite/sqlite_connection.h"
 
 using namespace nexor::db;
 using namespace engine_test;
@@ -127,3 +136,87 @@ TEST_F(EngineErrors, DoubleQuotedTextIsANameNotAString) {
   // With DQS off an unknown quoted name fails instead of turning into a constant.
   EXPECT_EQ(errorOf([&] { c->execute("SELECT * FROM NEXOR_VEN__PEDIDO ORDER BY \"zzz\""); }).code(), 904);
 }
+
+namespace {
+
+using sqlite::OpenError;
+using sqlite::SqliteConnection;
+
+class EngineOpen : public EngineTest {};
+
+// Why a file could not be opened, with the Oracle-form text kept for whoever shows it as it is.
+TEST_F(EngineOpen, OpenFailuresSayTheirReasonAndPath) {
+  TempDatabase temp;
+  const std::string path = temp.path();
+  std::shared_ptr<SqliteConnection> holder;
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    OpenError::Reason reason;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"text file", [&] { std::ofstream(path) << "not a database\n"; }, OpenError::Reason::NotADatabase, 600},
+      {"exclusive lock",
+       [&] {
+         holder = SqliteConnection::open(path);
+         holder->executeNative("PRAGMA locking_mode = EXCLUSIVE");
+         holder->executeNative("BEGIN EXCLUSIVE");
+       },
+       OpenError::Reason::InUse, 54},
+      {"folder in the file's place", [&] { std::filesystem::create_directory(path); }, OpenError::Reason::CannotOpen,
+       600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    try {
+      SqliteConnection::open(path);
+      ADD_FAILURE() << "opened";
+    } catch (const OpenError& e) {
+      EXPECT_EQ(e.reason(), c.reason);
+      EXPECT_EQ(e.path(), path);
+      EXPECT_EQ(e.code(), c.code) << e.what();
+    }
+    holder.reset();
+    std::filesystem::remove_all(path);
+  }
+}
+
+TEST_F(EngineOpen, AFileThatCannotBeWrittenOpensForReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+  TempDatabase temp;
+  SqliteConnection::open(temp.path())->executeNative("CREATE TABLE T (X NUMBER)");
+  ::chmod(temp.path().c_str(), 0444);
+  auto c = SqliteConnection::open(temp.path());
+  EXPECT_TRUE(c->readOnly());
+  EXPECT_EQ(c->executeNative("SELECT COUNT(*) FROM T").rows[0][0].toInteger(), 0);
+  EXPECT_EQ(errorOf([&] { c->executeNative("INSERT INTO T VALUES (1)"); }).code(), 600);
+}
+
+TEST_F(EngineOpen, DeletedRowsLeaveNoBytesInTheFileOrTheLogOnceCheckpointed) {
+  TempDatabase temp;
+  auto c = SqliteConnection::open(temp.path());
+  auto bytes = [&](const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  c->executeNative("CREATE TABLE T (NAME TEXT, VALUE TEXT)");
+  c->executeNative("INSERT INTO T VALUES ('OTHER', 'kept'), ('*BDE*PASSWORD', 'segredo-unico-do-teste')");
+  c->executeNative("DELETE FROM T WHERE NAME = '*BDE*PASSWORD'");
+  EXPECT_NE(bytes(temp.path() + "-wal").find("segredo-unico-do-teste"), std::string::npos)
+      << "the log holds the row until a checkpoint";
+  EXPECT_TRUE(c->checkpoint());
+  for (const char* suffix : {"", "-wal", "-shm"})
+    EXPECT_EQ(bytes(temp.path() + suffix).find("segredo-unico-do-teste"), std::string::npos) << suffix;
+  // Another connection reading keeps the log in use.
+  auto reader = SqliteConnection::open(temp.path());
+  reader->startTransaction();
+  reader->executeNative("SELECT COUNT(*) FROM T");
+  c->executeNative("INSERT INTO T VALUES ('X', 'y')");
+  EXPECT_FALSE(c->checkpoint());
+  reader->rollback();
+  EXPECT_TRUE(c->checkpoint());
+}
+
+}  // namespace

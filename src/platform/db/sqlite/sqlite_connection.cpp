@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +98,29 @@ bool sameColumnSet(std::vector<std::string> a, std::vector<std::string> b) {
 
 }  // namespace
 
+namespace {
+
+OpenError::Reason reasonOf(int code, int systemErrno) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return OpenError::Reason::NotADatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return OpenError::Reason::InUse;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return OpenError::Reason::NotWritable;
+    case SQLITE_CANTOPEN:
+      if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS) return OpenError::Reason::NotWritable;
+      return OpenError::Reason::CannotOpen;
+    default:
+      return OpenError::Reason::CannotOpen;
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& database) {
   sqlite3* db = nullptr;
   const std::string path = isMemory(database) ? ":memory:" : database;
@@ -105,15 +129,23 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& data
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
     sqlite3_close_v2(db);
-    throw Error::oracle(600, "internal error code, arguments: [sqlite " + std::to_string(rc) + "], [" + message + "]");
+    throw OpenError(
+        reasonOf(rc, systemErrno), path,
+        Error::oracle(600, "internal error code, arguments: [sqlite " + std::to_string(rc) + "], [" + message + "]"));
   }
   std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, path, keyOf(path, db)));
   {
     std::lock_guard lock(openMutex);
     openConnections.emplace(connection->databaseKey(), connection.get());
   }
-  connection->configure();
+  try {
+    connection->configure();
+  } catch (const Error& e) {
+    // Whatever the file is, the first statements that read it fail: that is where an open fails.
+    throw OpenError(reasonOf(connection->failedCode_, sqlite3_system_errno(db)), path, e);
+  }
   connection->prepareForStatement();
   return connection;
 }
@@ -150,6 +182,7 @@ void SqliteConnection::execSimple(const char* sql) {
   if (rc == SQLITE_OK) return;
   std::string text = message ? message : sqlite3_errstr(rc);
   sqlite3_free(message);
+  failedCode_ = sqlite3_extended_errcode(db_);
   throw mapSqliteError(sqlite3_extended_errcode(db_), text, FailedStatement{*catalog_, sql, {}});
 }
 
@@ -160,6 +193,8 @@ void SqliteConnection::configure() {
   // Every connection runs on the UI thread: waiting for another one's lock could never end.
   sqlite3_busy_timeout(db_, 0);
   execSimple("PRAGMA foreign_keys = ON");
+  // What is deleted (a handed-over password, an old hash) does not linger in free space.
+  execSimple("PRAGMA secure_delete = ON");
   if (!isMemory(database_)) execSimple("PRAGMA journal_mode = WAL");
   // 32 MiB of pages: the screens read the same order and stock tables all day.
   execSimple("PRAGMA cache_size = -32768");
@@ -244,6 +279,14 @@ std::int64_t SqliteConnection::nextValueOfRow(const std::string& sequence, int r
   }
   row.references |= bit;
   return row.value;
+}
+
+bool SqliteConnection::checkpoint() {
+  if (isMemory(database_) || readOnly()) return true;
+  int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
+  throw mapSqliteError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), FailedStatement{*catalog_, "", {}});
 }
 
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

@@ -17,18 +17,40 @@
 #include <utility>
 
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/sqlite/catalog.h"
 #include "platform/db/sqlite/statement.h"
 #include "platform/db/sqlite/statement_translator.h"
 
 namespace nexor::db::sqlite {
 
+// A database file that could not be opened, with the cause a person can act on. The text keeps the
+// engine's Oracle form; callers that speak to a person word it from the reason and the path.
+class OpenError : public Error {
+ public:
+  enum class Reason {
+    NotADatabase,  // not a database file, or its header is damaged
+    InUse,         // another program holds a lock that keeps this connection out
+    NotWritable,   // the file or its folder cannot be written, and reading needs that too
+    CannotOpen,    // missing folder, a folder in place of the file, and the like
+  };
+  OpenError(Reason reason, std::string path, const Error& cause)
+      : Error(cause.code(), cause.message()), reason_(reason), path_(std::move(path)) {}
+  Reason reason() const { return reason_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Reason reason_;
+  std::string path_;
+};
+
 class SqliteConnection : public Connection {
  public:
   // Opens (creating when missing) a file or ":memory:" and configures it: WAL for files, foreign
-  // keys on, no busy wait, DQS off, DUAL and the engine's own tables (SYS__SEQUENCES,
-  // SYS__CREDENTIALS), the session functions, Oracle's LIKE/UPPER/LOWER, the table functions
-  // registered so far and the installed connection setup. The session is empty: connect() and
+  // keys on, deleted content overwritten, no busy wait, DQS off, DUAL and the engine's own tables
+  // (SYS__SEQUENCES, SYS__CREDENTIALS), the session functions, Oracle's LIKE/UPPER/LOWER, the
+  // table functions registered so far and the installed connection setup. A file that cannot be
+  // written opens for reading. Failures raise OpenError. The session is empty: connect() and
   // openTrusted() in sqlite_engine.h fill it.
   static std::shared_ptr<SqliteConnection> open(const std::string& database);
   ~SqliteConnection() override;
@@ -56,6 +78,11 @@ class SqliteConnection : public Connection {
 
   SessionState& session() override { return session_; }
   std::string databaseName() const override { return database_; }
+  // Checkpoints the write-ahead log and truncates it; false while another connection still reads
+  // from it.
+  bool checkpoint() override;
+  // The file could only be opened for reading.
+  bool readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 
   sqlite3* handle() const { return db_; }
   // Current as of the schema version.
@@ -166,6 +193,7 @@ class SqliteConnection : public Connection {
   std::unordered_map<std::string, std::shared_ptr<const void>> memos_;
   int setupGeneration_ = -1;  // of the connection setup applied
   int stepDepth_ = 0;
+  int failedCode_ = SQLITE_OK;    // of the last statement execSimple ran that failed
   bool savepointOpened_ = false;  // in the open transaction
   bool staleSnapshot_ = false;    // the last failure was a write on an outdated snapshot
   int queryCalls_ = 0;
