@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,13 @@ struct SessionState {
   std::string serverHost, clientHost, databaseName, osUser;
 };
 
+// Where the data stood when a connection looked: equal marks mean nothing it could read changed.
+struct ChangeMark {
+  std::int64_t ownChanges = 0;   // rows this connection wrote
+  std::int64_t dataVersion = 0;  // moves with what other connections commit
+  friend bool operator==(const ChangeMark&, const ChangeMark&) = default;
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -75,6 +83,10 @@ class Connection {
   virtual SessionState& session() = 0;
   // The database this connection opened, so that a second connection can open the same one.
   virtual std::string databaseName() const = 0;
+
+  // The data as this connection sees it now. nullopt when the engine cannot tell, and inside a
+  // write transaction, whose writes may yet be undone without a trace in the mark.
+  virtual std::optional<ChangeMark> changeMark() { return std::nullopt; }
 };
 
 struct ConnectParams {
