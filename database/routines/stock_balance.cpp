@@ -52,9 +52,8 @@ const std::string& reservaLinhasAlmoxarifado() {
   return sql;
 }
 
-// Every material at once, each in one statement: the latest balance of each warehouse (the row of
-// MAX(DATA) of its key) summed over the warehouses, and the open orders' reservations, both by
-// material, product and company.
+// Every material at once: the latest balance of each warehouse (the row of MAX(DATA) of its key)
+// summed over the warehouses, by material, product and company.
 constexpr std::string_view kTodosSaldos = R"(
 SELECT L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA,
        TOTAL(L.QUANTIDADE_ESTOQUE), TOTAL(L.PESO_ESTOQUE), TOTAL(L.QUANTIDADE_RESERVADA), TOTAL(L.PESO_RESERVADO),
@@ -70,16 +69,22 @@ FROM (SELECT S.CODIGO_MATERIAL, S.SEQUENCIAL_PRODUTO, S.CODIGO_EMPRESA,
 GROUP BY L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA
 ORDER BY L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA)";
 
-constexpr std::string_view kTodasReservas = R"(
-SELECT PR.CODIGO_MATERIAL, E.SEQUENCIAL_PRODUTO_PRINCIPAL, P.CODIGO_EMPRESA,
-       TOTAL(E.QUANTIDADE_RESERVADA), TOTAL(E.QUANTIDADE_RESERVADA_PESO)
-FROM NEXOR_VEN__ESTOQUE_RESERVADO E
-JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO
-JOIN NEXOR_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO_PRINCIPAL
-JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
+// The reservations are joined here by their keys: the orders that reserve and the material of each
+// product are read once each, which costs SQLite far less than a lookup per reservation.
+constexpr std::string_view kPedidosQueReservam = R"(
+SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO P
 WHERE P.SITUACAO IN ('E', 'A') AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
-GROUP BY PR.CODIGO_MATERIAL, E.SEQUENCIAL_PRODUTO_PRINCIPAL, P.CODIGO_EMPRESA
-ORDER BY PR.CODIGO_MATERIAL, E.SEQUENCIAL_PRODUTO_PRINCIPAL, P.CODIGO_EMPRESA)";
+ORDER BY P.SEQUENCIAL_PEDIDO)";
+
+constexpr std::string_view kMaterialDosProdutos = R"(
+SELECT PR.SEQUENCIAL_PRODUTO, PR.CODIGO_MATERIAL FROM NEXOR_VEN__PRODUTO PR
+JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
+ORDER BY PR.SEQUENCIAL_PRODUTO)";
+
+constexpr std::string_view kTodasReservas = R"(
+SELECT E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.SEQUENCIAL_PEDIDO, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
+FROM NEXOR_VEN__ESTOQUE_RESERVADO E
+WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL IS NOT NULL AND E.SEQUENCIAL_PEDIDO IS NOT NULL)";
 
 constexpr std::string_view kPesoMedioSaldo = R"(
 SELECT S.CODIGO_ALMOXARIFADO, S.DATA, S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE
@@ -174,6 +179,24 @@ class Acumulado {
   std::map<std::pair<std::int64_t, std::int64_t>, SaldoProduto> saldos_;
 };
 
+// The first column of each row to the second, read from a statement that gives them in ascending
+// order of the first.
+class SortedKeys {
+ public:
+  SortedKeys(db::Connection& connection, std::string_view sql, const db::BindList& binds) {
+    forEachRow(connection, sql, binds, [&](const Row& r) { pairs_.emplace_back(r[0].toInteger(), r[1].toInteger()); });
+  }
+  std::optional<std::int64_t> find(std::int64_t key) const {
+    auto it =
+        std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const auto& p, std::int64_t k) { return p.first < k; });
+    if (it == pairs_.end() || it->first != key) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::vector<std::pair<std::int64_t, std::int64_t>> pairs_;
+};
+
 }  // namespace
 
 double SaldoProduto::quantidadeDisponivel() const {
@@ -212,51 +235,78 @@ std::span<const SaldoProduto> SaldosPorMaterial::of(std::int64_t material) const
 }
 
 SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime data, db::DateTime dataLimiteReserva) {
-  // Balances first, then the reservations merged in: both come by material, product and company.
-  using Chave = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
-  std::vector<Chave> chaves;
-  std::vector<SaldoProduto> saldos;
+  using Chave = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // material, product, company
+  struct Linha {
+    Chave chave;
+    SaldoProduto saldo;
+  };
+  // The balances come in key order.
+  std::vector<Linha> saldos;
   forEachRow(connection, kTodosSaldos, {{"DATA_FIM", db::DateTime{data.days + 1}}}, [&](const Row& r) {
-    SaldoProduto& s = saldos.emplace_back();
-    chaves.emplace_back(r[0].toInteger(), r[1].toInteger(), r[2].toInteger());
-    s.sequencialProduto = r[1].toInteger();
-    s.codigoEmpresa = r[2].toInteger();
+    Linha& l = saldos.emplace_back();
+    l.chave = {r[0].toInteger(), r[1].toInteger(), r[2].toInteger()};
+    l.saldo.sequencialProduto = r[1].toInteger();
+    l.saldo.codigoEmpresa = r[2].toInteger();
     std::size_t c = 3;
-    for (double SaldoProduto::*figura : kFiguras) s.*figura = figure(r[c++]);
+    for (double SaldoProduto::*figura : kFiguras) l.saldo.*figura = figure(r[c++]);
   });
 
-  SaldosPorMaterial out;
-  std::vector<std::int64_t> materiais;
-  out.saldos_.reserve(saldos.size());
-  materiais.reserve(saldos.size());
-  std::size_t proximo = 0;  // the next balance row not yet handed over
-  auto entrega = [&](std::int64_t material, const SaldoProduto& s) {
-    out.saldos_.push_back(s);
-    materiais.push_back(material);
+  // The reservations summed per product and company, then put in key order.
+  const SortedKeys empresaDoPedido(connection, kPedidosQueReservam,
+                                   {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}});
+  const SortedKeys materialDoProduto(connection, kMaterialDosProdutos, {});
+  std::vector<Linha> reservas;
+  struct ParHash {
+    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& k) const {
+      return std::hash<std::int64_t>{}(k.first * 1000003 + k.second);
+    }
   };
-  forEachRow(connection, kTodasReservas, {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}},
-             [&](const Row& r) {
-               const Chave chave{r[0].toInteger(), r[1].toInteger(), r[2].toInteger()};
-               for (; proximo < saldos.size() && chaves[proximo] < chave; ++proximo)
-                 entrega(std::get<0>(chaves[proximo]), saldos[proximo]);
-               SaldoProduto s;
-               if (proximo < saldos.size() && chaves[proximo] == chave) {
-                 s = saldos[proximo++];
-               } else {
-                 s.sequencialProduto = std::get<1>(chave);
-                 s.codigoEmpresa = std::get<2>(chave);
-               }
-               s.quantidadeReservada += figure(r[3]);
-               s.pesoReservado += figure(r[4]);
-               entrega(std::get<0>(chave), s);
-             });
-  for (; proximo < saldos.size(); ++proximo) entrega(std::get<0>(chaves[proximo]), saldos[proximo]);
+  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, ParHash> reservaDe;  // -> reservas
+  forEachRow(connection, kTodasReservas, {}, [&](const Row& r) {
+    const std::int64_t produto = r[0].toInteger();
+    const auto empresa = empresaDoPedido.find(r[1].toInteger());
+    if (!empresa) return;
+    auto [it, nova] = reservaDe.try_emplace({produto, *empresa}, reservas.size());
+    if (nova) {
+      const auto material = materialDoProduto.find(produto);
+      if (!material) {
+        reservaDe.erase(it);
+        return;
+      }
+      Linha& l = reservas.emplace_back();
+      l.chave = {*material, produto, *empresa};
+      l.saldo.sequencialProduto = produto;
+      l.saldo.codigoEmpresa = *empresa;
+    }
+    SaldoProduto& s = reservas[it->second].saldo;
+    s.quantidadeReservada += figure(r[2]);
+    s.pesoReservado += figure(r[3]);
+  });
+  std::sort(reservas.begin(), reservas.end(), [](const Linha& a, const Linha& b) { return a.chave < b.chave; });
 
-  for (std::size_t i = 0; i < out.saldos_.size(); ++i) {
-    for (double SaldoProduto::*figura : kFiguras) out.saldos_[i].*figura = quantity(out.saldos_[i].*figura);
-    if (out.faixas_.empty() || out.faixas_.back().material != materiais[i])
-      out.faixas_.push_back({materiais[i], i, 0});
+  // Both merged, each figure as stored.
+  SaldosPorMaterial out;
+  out.saldos_.reserve(saldos.size() + reservas.size());
+  auto entrega = [&](const Linha& l) {
+    const std::int64_t material = std::get<0>(l.chave);
+    if (out.faixas_.empty() || out.faixas_.back().material != material)
+      out.faixas_.push_back({material, out.saldos_.size(), 0});
     ++out.faixas_.back().quantas;
+    SaldoProduto& s = out.saldos_.emplace_back(l.saldo);
+    for (double SaldoProduto::*figura : kFiguras) s.*figura = quantity(s.*figura);
+  };
+  std::size_t b = 0, r = 0;
+  while (b < saldos.size() || r < reservas.size()) {
+    if (r == reservas.size() || (b < saldos.size() && saldos[b].chave < reservas[r].chave)) {
+      entrega(saldos[b++]);
+    } else if (b == saldos.size() || reservas[r].chave < saldos[b].chave) {
+      entrega(reservas[r++]);
+    } else {
+      Linha l = saldos[b++];
+      l.saldo.quantidadeReservada += reservas[r].saldo.quantidadeReservada;
+      l.saldo.pesoReservado += reservas[r++].saldo.pesoReservado;
+      entrega(l);
+    }
   }
   return out;
 }

@@ -69,8 +69,8 @@ class SaldosPorMaterial {
   std::vector<SaldoProduto> saldos_;
   std::vector<Faixa> faixas_;  // by material
 };
-// Read in one pass: the latest balances summed per product and company and the open orders'
-// reservations, each in one statement, merged as they come.
+// Each table read once: the latest balances summed per product and company in SQL; the open
+// orders, the products' materials and the reservations joined here by their keys.
 SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime data, db::DateTime dataLimiteReserva);
 
 // The same rows summed over the companies, one per product.
