@@ -174,21 +174,28 @@ class GoalReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        samples_[run.run_name.str()].push_back(run.real_accumulated_time * 1e3 / static_cast<double>(run.iterations));
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+        const double n = static_cast<double>(run.iterations);
+        real_[run.run_name.str()].push_back(run.real_accumulated_time * 1e3 / n);
+        cpu_[run.run_name.str()].push_back(run.cpu_accumulated_time * 1e3 / n);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
-  // NaN when the benchmark did not run.
+  // By real time, or by CPU time after useCpuTime(): on a machine other programs keep busy the
+  // process's own time tells more. NaN when the benchmark did not run.
+  void useCpuTime(bool cpu) { cpu_time_ = cpu; }
   double milliseconds(const std::string& name) const {
-    auto it = samples_.find(name);
-    if (it == samples_.end()) return NAN;
+    const auto& samples = cpu_time_ ? cpu_ : real_;
+    auto it = samples.find(name);
+    if (it == samples.end()) return NAN;
     std::vector<double> v = it->second;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
   }
 
  private:
-  std::map<std::string, std::vector<double>> samples_;
+  std::map<std::string, std::vector<double>> real_, cpu_;
+  bool cpu_time_ = false;
 };
 
 // One line of the goals: the figure, its limit and the ratio of the two.
@@ -214,7 +221,10 @@ inline int runAll(int argc, char** argv, const std::function<void(const GoalRepo
   benchmark::Initialize(&argc, argv);
   GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nNEXOR_BENCH_SCALE %g\n", scale());
+  std::printf("\nNEXOR_BENCH_SCALE %g; goals by real time:\n", scale());
+  goals(reporter);
+  std::printf("the same by the process's CPU time:\n");
+  reporter.useCpuTime(true);
   goals(reporter);
   benchmark::Shutdown();
   return anyDifference() ? 1 : 0;

@@ -149,11 +149,10 @@ void DialectCached(benchmark::State& state) {
   auto db = benchDatabase();
   const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}};
   // Both texts must answer the same rows, or the comparison means nothing.
-  if (!nexor::bench::sameFigures("the Oracle text against the SQLite one",
-                                 nexor::bench::figuresOf(db->execute(kOracle, binds)),
-                                 nexor::bench::figuresOf(dynamic_cast<sqlite::SqliteConnection&>(*db).executeNative(
-                                     kNative, {{"CODIGO_EMPRESA", 1, FieldType::Float},
-                                               {"HOJE", kToday, FieldType::DateTime}}))))
+  if (!nexor::bench::sameFigures(
+          "the Oracle text against the SQLite one", nexor::bench::figuresOf(db->execute(kOracle, binds)),
+          nexor::bench::figuresOf(dynamic_cast<sqlite::SqliteConnection&>(*db).executeNative(
+              kNative, {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}}))))
     return state.SkipWithError("the Oracle and the SQLite statements give different rows");
   std::size_t rows = 0;
   for (auto _ : state) {

@@ -108,8 +108,8 @@ void pesquisa(benchmark::State& state, const std::string& nome, const QString& t
     achado.figuras = nexor::bench::figuresOf(d.Query);
     achado.padrao = d.Query.paramByName(ParametroPesquisa).asString();
     sqlite3_stmt* piso = floorStatement(achado.padrao);
-    const bool igual = nexor::bench::sameFigures(nome + " against SQLite's LIKE", achado.figuras,
-                                                 nexor::bench::figuresOf(piso));
+    const bool igual =
+        nexor::bench::sameFigures(nome + " against SQLite's LIKE", achado.figuras, nexor::bench::figuresOf(piso));
     sqlite3_finalize(piso);
     if (!igual) {
       state.SkipWithError("the dialog and SQLite give different rows");
@@ -155,6 +155,7 @@ BENCHMARK(WordSearchMatchingEveryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(EveryRowFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   return nexor::bench::runAll(argc, argv, [](const nexor::bench::GoalReporter& r) {
     const double narrow = r.milliseconds("NarrowWordSearch");
     nexor::bench::goal("narrow search", narrow, 100, " ms");

@@ -42,7 +42,8 @@ namespace {
 // The screen's rows on the physical basis. ?1 the delivery date, ?2 today, ?3 the user. The
 // candidates: products with a reservation up to the date, and the chosen warehouses' others. The
 // figures: each warehouse's latest balance up to today summed per product and company, the open
-// orders' reservations added to what the balances hold reserved.
+// orders' reservations added to what the balances hold reserved (the orders taken once, with an
+// automatic index, rather than looked up for each reservation).
 const char* const kPiso = R"(
 WITH candidatos AS (
   SELECT f.CODIGO_FAMILIA, f.DESCRICAO AS DESCRICAO_FAMILIA, l.CODIGO_LINHA, l.DESCRICAO AS DESCRICAO_LINHA,
@@ -67,15 +68,17 @@ ultimos AS (
     FROM NEXOR_MAT__SALDO s
    WHERE s.DATA < ?2 + 1
    GROUP BY s.CODIGO_EMPRESA, s.CODIGO_ALMOXARIFADO, s.CODIGO_MATERIAL, s.SEQUENCIAL_PRODUTO),
+abertos AS MATERIALIZED (
+  SELECT SEQUENCIAL_PEDIDO, CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO
+   WHERE SITUACAO IN ('E', 'A') AND COALESCE(DATA_ENTREGA, DATA_EMISSAO) < ?1 + 1),
 movimentos AS (
   SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QE, PE, QR, PR, QD, PD, QB, PB, QP, PP FROM ultimos
   UNION ALL
   SELECT pr.CODIGO_MATERIAL, e.SEQUENCIAL_PRODUTO_PRINCIPAL, pe.CODIGO_EMPRESA, 0, 0, e.QUANTIDADE_RESERVADA,
          e.QUANTIDADE_RESERVADA_PESO, 0, 0, 0, 0, 0, 0
     FROM NEXOR_VEN__ESTOQUE_RESERVADO e
-    JOIN NEXOR_VEN__PEDIDO pe ON pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO
-    JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = e.SEQUENCIAL_PRODUTO_PRINCIPAL
-   WHERE pe.SITUACAO IN ('E', 'A') AND COALESCE(pe.DATA_ENTREGA, pe.DATA_EMISSAO) < ?1 + 1),
+    JOIN abertos pe ON pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO
+    JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = e.SEQUENCIAL_PRODUTO_PRINCIPAL),
 figuras AS (
   SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, ROUND(TOTAL(QE), 3) AS QE, ROUND(TOTAL(PE), 3) AS PE,
          ROUND(TOTAL(QR), 3) AS QR, ROUND(TOTAL(PR), 3) AS PR, ROUND(TOTAL(QD), 3) AS QD, ROUND(TOTAL(PD), 3) AS PD,

@@ -73,13 +73,11 @@ ORDER BY L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA)";
 // product are read once each, which costs SQLite far less than a lookup per reservation.
 constexpr std::string_view kPedidosQueReservam = R"(
 SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO P
-WHERE P.SITUACAO IN ('E', 'A') AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
-ORDER BY P.SEQUENCIAL_PEDIDO)";
+WHERE P.SITUACAO IN ('E', 'A') AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM)";
 
 constexpr std::string_view kMaterialDosProdutos = R"(
 SELECT PR.SEQUENCIAL_PRODUTO, PR.CODIGO_MATERIAL FROM NEXOR_VEN__PRODUTO PR
-JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
-ORDER BY PR.SEQUENCIAL_PRODUTO)";
+JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL)";
 
 constexpr std::string_view kTodasReservas = R"(
 SELECT E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.SEQUENCIAL_PEDIDO, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
@@ -179,22 +177,20 @@ class Acumulado {
   std::map<std::pair<std::int64_t, std::int64_t>, SaldoProduto> saldos_;
 };
 
-// The first column of each row to the second, read from a statement that gives them in ascending
-// order of the first.
-class SortedKeys {
+// The first column of each row of a statement to the second.
+class KeyMap {
  public:
-  SortedKeys(db::Connection& connection, std::string_view sql, const db::BindList& binds) {
-    forEachRow(connection, sql, binds, [&](const Row& r) { pairs_.emplace_back(r[0].toInteger(), r[1].toInteger()); });
+  KeyMap(db::Connection& connection, std::string_view sql, const db::BindList& binds) {
+    forEachRow(connection, sql, binds, [&](const Row& r) { map_.emplace(r[0].toInteger(), r[1].toInteger()); });
   }
   std::optional<std::int64_t> find(std::int64_t key) const {
-    auto it =
-        std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const auto& p, std::int64_t k) { return p.first < k; });
-    if (it == pairs_.end() || it->first != key) return std::nullopt;
+    auto it = map_.find(key);
+    if (it == map_.end()) return std::nullopt;
     return it->second;
   }
 
  private:
-  std::vector<std::pair<std::int64_t, std::int64_t>> pairs_;
+  std::unordered_map<std::int64_t, std::int64_t> map_;
 };
 
 }  // namespace
@@ -252,9 +248,9 @@ SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime 
   });
 
   // The reservations summed per product and company, then put in key order.
-  const SortedKeys empresaDoPedido(connection, kPedidosQueReservam,
-                                   {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}});
-  const SortedKeys materialDoProduto(connection, kMaterialDosProdutos, {});
+  const KeyMap empresaDoPedido(connection, kPedidosQueReservam,
+                               {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}});
+  const KeyMap materialDoProduto(connection, kMaterialDosProdutos, {});
   std::vector<Linha> reservas;
   struct ParHash {
     std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& k) const {

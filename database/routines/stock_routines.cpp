@@ -81,12 +81,12 @@ Rows saldoComercialDisponivel(db::CallContext& context, const std::vector<Value>
 
 // The row of PPL_SALDO_DISPONIVEL_VENDAS of one product and company, appended to `cells`.
 void appendSalesRow(std::vector<Value>& cells, const stock::SaldoProduto& s) {
-  cells.insert(cells.end(), {Value(static_cast<long long>(s.sequencialProduto)),
-                             Value(static_cast<long long>(s.codigoEmpresa)), figure(s.pesoEstoque),
-                             figure(s.quantidadeEstoque), figure(s.pesoReservado), figure(s.quantidadeReservada),
-                             figure(s.pesoDia), figure(s.quantidadeDia), figure(s.pesoDisponivel()),
-                             figure(s.quantidadeDisponivel()), figure(s.quantidadeBloqueada), figure(s.pesoBloqueado),
-                             figure(s.pesoDisponivelProducao()), figure(s.quantidadeDisponivelProducao())});
+  cells.insert(cells.end(),
+               {Value(static_cast<long long>(s.sequencialProduto)), Value(static_cast<long long>(s.codigoEmpresa)),
+                figure(s.pesoEstoque), figure(s.quantidadeEstoque), figure(s.pesoReservado),
+                figure(s.quantidadeReservada), figure(s.pesoDia), figure(s.quantidadeDia), figure(s.pesoDisponivel()),
+                figure(s.quantidadeDisponivel()), figure(s.quantidadeBloqueada), figure(s.pesoBloqueado),
+                figure(s.pesoDisponivelProducao()), figure(s.quantidadeDisponivelProducao())});
 }
 constexpr std::size_t kSalesColumns = 14;
 
@@ -113,8 +113,8 @@ db::TableRows saldoDisponivelVendas(db::CallContext& context, const std::vector<
   if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&context.connection)) {
     char key[96];
     std::snprintf(key, sizeof key, "PPL_SALDO_DISPONIVEL_VENDAS %.17g %.17g", f->data.days, f->dataLimiteReserva.days);
-    auto todos = sqlite->memoWhileUnchanged<SalesRows>(
-        key, [&] { return salesRows(*sqlite, f->data, f->dataLimiteReserva); });
+    auto todos =
+        sqlite->memoWhileUnchanged<SalesRows>(key, [&] { return salesRows(*sqlite, f->data, f->dataLimiteReserva); });
     if (todos) {
       const auto rows = todos->saldos.of(f->codigoMaterial);
       if (rows.empty()) return {};

@@ -176,7 +176,7 @@ class SqliteConnection : public Connection {
   DataStamp dataStamp() const;
   DataStamp memoStamp_;
   std::unordered_map<std::string, std::shared_ptr<const void>> memos_;
-  Statement dataVersion_;  // PRAGMA data_version, prepared on first use
+  Statement dataVersion_;     // PRAGMA data_version, prepared on first use
   int setupGeneration_ = -1;  // of the connection setup applied
   int stepDepth_ = 0;
   bool savepointOpened_ = false;  // in the open transaction
