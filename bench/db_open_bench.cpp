@@ -1,5 +1,7 @@
-// Opening a 100,000-row query into a Query against a bare sqlite3_step loop over the same statement
-// on the same file. The dataset should stay within twice the bare loop.
+// Opening a 100,000-row query (times NEXOR_BENCH_SCALE) into a Query against a bare sqlite3_step
+// loop over the same statement on the same file, with the same cache size and journal mode; the
+// engine's share alone in between. Before timing, each side's rows and sums must be the bare loop's.
+// Goal: the dataset within twice the bare loop.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/db/datetime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_engine.h"
@@ -17,7 +20,10 @@ using namespace nexor::db;
 
 namespace {
 
-constexpr int kRows = 100000;
+int rows() {
+  static const int n = nexor::bench::scaled(100000);
+  return n;
+}
 const char* const kSelect = "SELECT SEQUENCIAL_PEDIDO, NOME_CLIENTE, DATA_EMISSAO, VALOR_TOTAL FROM NEXOR_VEN__PEDIDO";
 
 // The file is built once per run, in the temporary folder, and removed at exit.
@@ -33,7 +39,7 @@ const std::string& databaseFile() {
         "DATA_EMISSAO DATE, VALOR_TOTAL NUMBER(15,2))");
     c->startTransaction();
     const double start = encodeDate(2024, 1, 1).days;
-    for (int i = 1; i <= kRows; ++i) {
+    for (int i = 1; i <= rows(); ++i) {
       c->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (:ID, :NOME, :DATA, :VALOR)",
                  {{"ID", i, FieldType::Float},
                   {"NOME", "CLIENTE DE TESTE NUMERO " + std::to_string(i), FieldType::Text},
@@ -47,53 +53,77 @@ const std::string& databaseFile() {
   return path;
 }
 
+sqlite3* plain() {
+  static sqlite3* db = nexor::bench::openPlain(databaseFile());
+  return db;
+}
+
+sqlite3_stmt* select() {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(plain(), kSelect, -1, &stmt, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(plain()));
+  return stmt;
+}
+
+// What the bare loop reads, for the other sides to match.
+const nexor::bench::Figures& bare() {
+  static const nexor::bench::Figures figures = [] {
+    sqlite3_stmt* stmt = select();
+    nexor::bench::Figures f = nexor::bench::figuresOf(stmt);
+    sqlite3_finalize(stmt);
+    return f;
+  }();
+  return figures;
+}
+
 void BareSqliteLoop(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(databaseFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-    throw std::runtime_error("cannot open the benchmark database");
+  bare();
   for (auto _ : state) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr);
-    std::size_t rows = 0, bytes = 0;
+    sqlite3_stmt* stmt = select();
+    std::size_t n = 0, bytes = 0;
     double sum = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       sum += sqlite3_column_double(stmt, 0);
       const unsigned char* text = sqlite3_column_text(stmt, 1);
       bytes += text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)) : 0;
       sum += sqlite3_column_double(stmt, 2) + sqlite3_column_double(stmt, 3);
-      ++rows;
+      ++n;
     }
     sqlite3_finalize(stmt);
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(bytes);
-    if (rows != kRows) state.SkipWithError("wrong row count");
+    if (n != static_cast<std::size_t>(rows())) state.SkipWithError("wrong row count");
   }
-  sqlite3_close(db);
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows());
 }
 
 // The engine's share of QueryOpen: the statement run and its rows fetched into a Result.
 void EngineExecute(benchmark::State& state) {
   auto connection = sqlite::openTrusted(databaseFile(), "BENCH");
+  if (!nexor::bench::sameFigures("engine result against the bare loop",
+                                 nexor::bench::figuresOf(connection->execute(kSelect)), bare()))
+    return state.SkipWithError("different rows");
   for (auto _ : state) {
     Result r = connection->execute(kSelect);
-    if (r.rows.size() != kRows) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(r);
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows());
 }
 
 void QueryOpen(benchmark::State& state) {
   auto connection = sqlite::openTrusted(databaseFile(), "BENCH");
   Query q(connection);
   q.sql().add(kSelect);
+  q.open();
+  if (!nexor::bench::sameFigures("query against the bare loop", nexor::bench::figuresOf(q), bare()))
+    return state.SkipWithError("different rows");
+  q.close();
   for (auto _ : state) {
     q.open();
-    if (q.recordCount() != kRows) state.SkipWithError("wrong row count");
     benchmark::DoNotOptimize(q.fieldByName("VALOR_TOTAL").asFloat());
     q.close();
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows());
 }
 
 }  // namespace
@@ -102,4 +132,11 @@ BENCHMARK(BareSqliteLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(EngineExecute)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryOpen)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return nexor::bench::runAll(argc, argv, [](const nexor::bench::GoalReporter& r) {
+    nexor::bench::goal("query open / bare loop", r.milliseconds("QueryOpen") / r.milliseconds("BareSqliteLoop"), 2,
+                       "x");
+    nexor::bench::figure("engine execute / bare loop",
+                         r.milliseconds("EngineExecute") / r.milliseconds("BareSqliteLoop"), "x");
+  });
+}

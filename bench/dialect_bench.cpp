@@ -1,7 +1,8 @@
 // The Oracle dialect's cost on a join-heavy statement: the system's text through the engine with
 // the dialect installed (rewrite cached after the first run) against the same statement written
 // for SQLite by hand, both through the engine's execute on the same data; plus the uncached
-// rewrite of the text alone. The cached dialect should add under 5%.
+// rewrite of the text alone. NEXOR_BENCH_SCALE multiplies the orders (4,000). Before timing, both
+// texts must give the same rows and sums. The cached dialect should add under 5%.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
 #include "platform/db/server_clock.h"
@@ -22,7 +24,10 @@ using namespace nexor::db;
 
 namespace {
 
-constexpr int kOrders = 4000;
+int orders() {
+  static const int n = nexor::bench::scaled(4000);
+  return n;
+}
 constexpr int kItemsPerOrder = 5;
 constexpr int kCustomers = 300;
 constexpr int kAgents = 40;
@@ -107,7 +112,7 @@ std::shared_ptr<Connection> benchDatabase() {
       native.executeNative("INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (:I, 1)",
                            {{"I", i}});
     int item = 0;
-    for (int i = 1; i <= kOrders; ++i) {
+    for (int i = 1; i <= orders(); ++i) {
       native.executeNative(
           "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
           "SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_ROMANEIO) "
@@ -144,15 +149,11 @@ void DialectCached(benchmark::State& state) {
   auto db = benchDatabase();
   const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}};
   // Both texts must answer the same rows, or the comparison means nothing.
-  {
-    Result oracle = db->execute(kOracle, binds);
-    Result native = dynamic_cast<sqlite::SqliteConnection&>(*db).executeNative(
-        kNative, {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}});
-    bool same = oracle.rows.size() == native.rows.size() && !oracle.rows.empty();
-    for (std::size_t i = 0; same && i < oracle.rows.size(); ++i)
-      same = oracle.rows[i][0] == native.rows[i][0] && oracle.rows[i][8] == native.rows[i][8];
-    if (!same) state.SkipWithError("the Oracle and the SQLite statements give different rows");
-  }
+  if (!nexor::bench::sameFigures(
+          "the Oracle text against the SQLite one", nexor::bench::figuresOf(db->execute(kOracle, binds)),
+          nexor::bench::figuresOf(dynamic_cast<sqlite::SqliteConnection&>(*db).executeNative(
+              kNative, {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}}))))
+    return state.SkipWithError("the Oracle and the SQLite statements give different rows");
   std::size_t rows = 0;
   for (auto _ : state) {
     Result r = db->execute(kOracle, binds);
@@ -210,4 +211,9 @@ BENCHMARK(NativeSqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(DialectCached)->Unit(benchmark::kMillisecond);
 BENCHMARK(RewriteUncached)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return nexor::bench::runAll(argc, argv, [](const nexor::bench::GoalReporter& r) {
+    nexor::bench::goal("cached dialect / SQLite text", r.milliseconds("DialectCached") / r.milliseconds("NativeSqlite"),
+                       1.05, "x");
+  });
+}

@@ -1,12 +1,15 @@
 // The stock screen's product query over the large demo company (5,000 products, 50,000 orders, 20
-// warehouses), physical basis, the first company's warehouses chosen:
-// - ScreenQueryOpen: the whole path the screen takes: the Oracle text through the dialect, the rows
-//   into a Query, the grid model grouped by family and line with its sums; before each open the
-//   database changes, so the stock figures are read afresh, as after another user's order;
-// - NativeSqliteLoop: the same query written for SQLite by hand, stepped with a bare sqlite3_step
-//   loop over the same connection (its table function and functions included), after the same change;
-// - ScreenQueryRefresh: the automatic refresh when nothing changed since the last open.
-// Goals: the open under 200 ms; the whole path within 1.5x of the native loop.
+// warehouses, times NEXOR_BENCH_SCALE) and over one twice its size (argument 2), physical basis,
+// the first company's warehouses chosen:
+// - Floor: the same figures computed by plain SQLite statements over the same tables, on a
+//   connection of its own with none of our functions: what SQLite itself needs for them;
+// - ScreenQueryOpen: the whole path the screen takes: the Oracle text through the dialect, the
+//   rows into a Query, the grid model grouped by family and line with its sums; before each open
+//   the database changes, so the stock figures are read afresh, as after another user's order;
+// - ScreenQueryRerun: the automatic refresh when nothing changed since the last open.
+// Before timing, the screen's rows and the floor's must agree (rows and the sums of every column).
+// Goals: the open under 100 ms and within 3x of the floor; the rerun under 10 ms; at twice the
+// size within 2.2x of the time at the base size.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -15,10 +18,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "database/demo/demo_company.h"
 #include "platform/db/datetime.h"
 #include "platform/db/query.h"
@@ -34,104 +39,146 @@ using namespace nexor;
 
 namespace {
 
-const char* const kNativo = R"(
-SELECT t.* FROM (
-  SELECT tmp.ID_DISPONIBILIDADE_PRODUTO, tmp.CODIGO_FAMILIA, tmp.DESCRICAO_FAMILIA, tmp.CODIGO_LINHA,
-         tmp.DESCRICAO_LINHA, tmp.CODIGO_PRODUTO, tmp.DESCRICAO_PRODUTO, tmp.UNIDADE_MEDIDA, tmp.SEQUENCIAL_PRODUTO,
-         tmp.CODIGO_MATERIAL, x.CODIGO_EMPRESA,
-         SUM(x.PESO_ESTOQUE) AS ESTOQUE_PESO, SUM(x.QUANTIDADE_ESTOQUE) AS ESTOQUE_CAIXA,
-         SUM(x.PESO_RESERVADO_PRODUTO) AS PEDIDO_PESO, SUM(x.QUANTIDADE_RESERVADA_PRODUTO) AS PEDIDO_CAIXA,
-         SUM(x.PESO_DIA) AS PRODUCAO_DIA_PESO, SUM(x.QUANTIDADE_DIA) AS PRODUCAO_DIA_CAIXA,
-         SUM(x.PESO_DISPONIVEL) AS DISPONIVEL_PESO, SUM(x.QUANTIDADE_DISPONIVEL) AS DISPONIVEL_CAIXA,
-         SUM(x.QUANTIDADE_BLOQUEADA) AS QUANTIDADE_BLOQUEADA, SUM(x.PESO_BLOQUEADO) AS PESO_BLOQUEADO,
-         SUM(x.PESO_DISPONIVEL_PRODUCAO) AS DISPONIVEL_PESO_PRODUCAO,
-         SUM(x.QTDE_DISPONIVEL_PRODUCAO) AS DISPONIVEL_CAIXA_PRODUCAO,
-         0 AS COTA_CAIXA, 0 AS COTA_PESO, 0 AS COTA_CAIXA_CAMPANHA, 0 AS COTA_PESO_CAMPANHA, 0 AS COTA_CAIXA_VENDA,
-         0 AS COTA_PESO_VENDA, 0 AS COTA_CAIXA_DISPONIVEL, 0 AS COTA_PESO_DISPONIVEL, 0 AS PRECO_MEDIO
-  FROM (SELECT 0 AS ID_DISPONIBILIDADE_PRODUTO, f.CODIGO_FAMILIA, f.DESCRICAO AS DESCRICAO_FAMILIA, l.CODIGO_LINHA,
-               l.DESCRICAO AS DESCRICAO_LINHA, p.CODIGO_PRODUTO, p.DESCRICAO AS DESCRICAO_PRODUTO,
-               COALESCE(p.CODIGO_UNIDADE_PESO, p.CODIGO_UNIDADE_MEDIDA) AS UNIDADE_MEDIDA, p.SEQUENCIAL_PRODUTO,
-               p.CODIGO_MATERIAL
-        FROM NEXOR_MAT__FAMILIA f, NEXOR_MAT__MATERIAL m, NEXOR_VEN__LINHA l, NEXOR_VEN__PRODUTO p,
-             NEXOR_VEN__ESTOQUE_RESERVADO e, NEXOR_VEN__PEDIDO pe
-        WHERE m.CODIGO_FAMILIA = f.CODIGO_FAMILIA AND p.CODIGO_MATERIAL = m.CODIGO_MATERIAL
-          AND l.SEQUENCIAL_LINHA = p.SEQUENCIAL_LINHA AND e.SEQUENCIAL_PRODUTO_PRINCIPAL = p.SEQUENCIAL_PRODUTO
-          AND pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO AND COALESCE(pe.DATA_ENTREGA, pe.DATA_EMISSAO) <= ?1
-          AND m.TIPO_MATERIAL = 'P' AND COALESCE(p.PRINCIPAL, 1) = 1
-        GROUP BY f.CODIGO_FAMILIA, f.DESCRICAO, l.CODIGO_LINHA, l.DESCRICAO, p.CODIGO_PRODUTO, p.DESCRICAO,
-                 p.CODIGO_UNIDADE_PESO, p.CODIGO_UNIDADE_MEDIDA, p.SEQUENCIAL_PRODUTO, p.CODIGO_MATERIAL
-        UNION ALL
-        SELECT 0, f.CODIGO_FAMILIA, f.DESCRICAO, l.CODIGO_LINHA, l.DESCRICAO, p.CODIGO_PRODUTO, p.DESCRICAO,
-               COALESCE(p.CODIGO_UNIDADE_PESO, p.CODIGO_UNIDADE_MEDIDA), p.SEQUENCIAL_PRODUTO, p.CODIGO_MATERIAL
-        FROM NEXOR_MAT__FAMILIA f, NEXOR_MAT__MATERIAL m, NEXOR_VEN__LINHA l, NEXOR_VEN__PRODUTO p
-        WHERE m.CODIGO_FAMILIA = f.CODIGO_FAMILIA AND p.CODIGO_MATERIAL = m.CODIGO_MATERIAL
-          AND l.SEQUENCIAL_LINHA = p.SEQUENCIAL_LINHA AND m.TIPO_MATERIAL = 'P' AND COALESCE(p.PRINCIPAL, 1) = 1
-          AND m.CODIGO_ALMOXARIFADO IN (SELECT c.NUMERO FROM NEXOR__CLAUSULA_IN c WHERE c.CHAVE = 1)
-          AND NOT EXISTS (SELECT 1 FROM NEXOR_VEN__ESTOQUE_RESERVADO e, NEXOR_VEN__PEDIDO pe
-                          WHERE e.SEQUENCIAL_PRODUTO_PRINCIPAL = p.SEQUENCIAL_PRODUTO
-                            AND pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO
-                            AND COALESCE(pe.DATA_ENTREGA, pe.DATA_EMISSAO) <= ?1)) tmp,
-       NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(tmp.CODIGO_MATERIAL, ?2, ?1) x
-  WHERE x.SEQUENCIAL_PRODUTO = tmp.SEQUENCIAL_PRODUTO AND (x.PESO_ESTOQUE <> 0 OR x.PESO_RESERVADO_PRODUTO <> 0)
-    AND x.CODIGO_EMPRESA IN (SELECT ep.CODIGO_EMPRESA FROM NEXOR__EMPRESAS_PERMITIDAS ep)
-  GROUP BY tmp.ID_DISPONIBILIDADE_PRODUTO, tmp.CODIGO_FAMILIA, tmp.DESCRICAO_FAMILIA, tmp.CODIGO_LINHA,
-           tmp.DESCRICAO_LINHA, tmp.CODIGO_PRODUTO, tmp.DESCRICAO_PRODUTO, tmp.UNIDADE_MEDIDA, tmp.SEQUENCIAL_PRODUTO,
-           tmp.CODIGO_MATERIAL, x.CODIGO_EMPRESA) t
-ORDER BY t.CODIGO_FAMILIA, t.CODIGO_LINHA, t.CODIGO_PRODUTO)";
+// The screen's rows on the physical basis. ?1 the delivery date, ?2 today, ?3 the user. The
+// candidates: products with a reservation up to the date, and the chosen warehouses' others. The
+// figures: each warehouse's latest balance up to today summed per product and company, the open
+// orders' reservations added to what the balances hold reserved (the orders taken once, with an
+// automatic index, rather than looked up for each reservation).
+const char* const kPiso = R"(
+WITH candidatos AS (
+  SELECT f.CODIGO_FAMILIA, f.DESCRICAO AS DESCRICAO_FAMILIA, l.CODIGO_LINHA, l.DESCRICAO AS DESCRICAO_LINHA,
+         p.CODIGO_PRODUTO, p.DESCRICAO AS DESCRICAO_PRODUTO,
+         COALESCE(p.CODIGO_UNIDADE_PESO, p.CODIGO_UNIDADE_MEDIDA) AS UNIDADE_MEDIDA, p.SEQUENCIAL_PRODUTO,
+         p.CODIGO_MATERIAL
+    FROM NEXOR_MAT__FAMILIA f
+    JOIN NEXOR_MAT__MATERIAL m ON m.CODIGO_FAMILIA = f.CODIGO_FAMILIA
+    JOIN NEXOR_VEN__PRODUTO p ON p.CODIGO_MATERIAL = m.CODIGO_MATERIAL
+    JOIN NEXOR_VEN__LINHA l ON l.SEQUENCIAL_LINHA = p.SEQUENCIAL_LINHA
+   WHERE m.TIPO_MATERIAL = 'P' AND COALESCE(p.PRINCIPAL, 1) = 1
+     AND (EXISTS (SELECT 1 FROM NEXOR_VEN__ESTOQUE_RESERVADO e
+                    JOIN NEXOR_VEN__PEDIDO pe ON pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO
+                   WHERE e.SEQUENCIAL_PRODUTO_PRINCIPAL = p.SEQUENCIAL_PRODUTO
+                     AND COALESCE(pe.DATA_ENTREGA, pe.DATA_EMISSAO) <= ?1)
+          OR m.CODIGO_ALMOXARIFADO IN (SELECT c.NUMERO FROM NEXOR__CLAUSULA_IN c WHERE c.CHAVE = 1))),
+ultimos AS (
+  SELECT s.CODIGO_MATERIAL, s.SEQUENCIAL_PRODUTO, s.CODIGO_EMPRESA, s.QUANTIDADE_ESTOQUE AS QE,
+         s.PESO_ESTOQUE AS PE, s.QUANTIDADE_RESERVADA AS QR, s.PESO_RESERVADO AS PR, s.QUANTIDADE_DIA AS QD,
+         s.PESO_DIA AS PD, s.QUANTIDADE_BLOQUEADA AS QB, s.PESO_BLOQUEADO AS PB, s.QUANTIDADE_PRODUCAO AS QP,
+         s.PESO_PRODUCAO AS PP, MAX(s.DATA)
+    FROM NEXOR_MAT__SALDO s
+   WHERE s.DATA < ?2 + 1
+   GROUP BY s.CODIGO_EMPRESA, s.CODIGO_ALMOXARIFADO, s.CODIGO_MATERIAL, s.SEQUENCIAL_PRODUTO),
+abertos AS MATERIALIZED (
+  SELECT SEQUENCIAL_PEDIDO, CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO
+   WHERE SITUACAO IN ('E', 'A') AND COALESCE(DATA_ENTREGA, DATA_EMISSAO) < ?1 + 1),
+movimentos AS (
+  SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QE, PE, QR, PR, QD, PD, QB, PB, QP, PP FROM ultimos
+  UNION ALL
+  SELECT pr.CODIGO_MATERIAL, e.SEQUENCIAL_PRODUTO_PRINCIPAL, pe.CODIGO_EMPRESA, 0, 0, e.QUANTIDADE_RESERVADA,
+         e.QUANTIDADE_RESERVADA_PESO, 0, 0, 0, 0, 0, 0
+    FROM NEXOR_VEN__ESTOQUE_RESERVADO e
+    JOIN abertos pe ON pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO
+    JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = e.SEQUENCIAL_PRODUTO_PRINCIPAL),
+figuras AS (
+  SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, ROUND(TOTAL(QE), 3) AS QE, ROUND(TOTAL(PE), 3) AS PE,
+         ROUND(TOTAL(QR), 3) AS QR, ROUND(TOTAL(PR), 3) AS PR, ROUND(TOTAL(QD), 3) AS QD, ROUND(TOTAL(PD), 3) AS PD,
+         ROUND(TOTAL(QB), 3) AS QB, ROUND(TOTAL(PB), 3) AS PB, ROUND(TOTAL(QP), 3) AS QP, ROUND(TOTAL(PP), 3) AS PP
+    FROM movimentos
+   GROUP BY CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA)
+SELECT 0 AS ID_DISPONIBILIDADE_PRODUTO, c.CODIGO_FAMILIA, c.DESCRICAO_FAMILIA, c.CODIGO_LINHA, c.DESCRICAO_LINHA,
+       c.CODIGO_PRODUTO, c.DESCRICAO_PRODUTO, c.UNIDADE_MEDIDA, c.SEQUENCIAL_PRODUTO, c.CODIGO_MATERIAL,
+       x.CODIGO_EMPRESA, x.PE AS ESTOQUE_PESO, x.QE AS ESTOQUE_CAIXA, x.PR AS PEDIDO_PESO, x.QR AS PEDIDO_CAIXA,
+       x.PD AS PRODUCAO_DIA_PESO, x.QD AS PRODUCAO_DIA_CAIXA, ROUND(x.PE - x.PD - x.PR - x.PB, 3) AS DISPONIVEL_PESO,
+       ROUND(x.QE - x.QD - x.QR - x.QB, 3) AS DISPONIVEL_CAIXA, x.QB AS QUANTIDADE_BLOQUEADA,
+       x.PB AS PESO_BLOQUEADO, ROUND(x.PE + x.PP - x.PR - x.PB, 3) AS DISPONIVEL_PESO_PRODUCAO,
+       ROUND(x.QE + x.QP - x.QR - x.QB, 3) AS DISPONIVEL_CAIXA_PRODUCAO,
+       0 AS COTA_CAIXA, 0 AS COTA_PESO, 0 AS COTA_CAIXA_CAMPANHA, 0 AS COTA_PESO_CAMPANHA, 0 AS COTA_CAIXA_VENDA,
+       0 AS COTA_PESO_VENDA, 0 AS COTA_CAIXA_DISPONIVEL, 0 AS COTA_PESO_DISPONIVEL, 0 AS PRECO_MEDIO
+  FROM candidatos c
+  JOIN figuras x ON x.CODIGO_MATERIAL = c.CODIGO_MATERIAL AND x.SEQUENCIAL_PRODUTO = c.SEQUENCIAL_PRODUTO
+ WHERE (x.PE <> 0 OR x.PR <> 0)
+   AND x.CODIGO_EMPRESA IN (SELECT u.CODIGO_EMPRESA FROM NEXOR__EMPRESA_USUARIO u WHERE u.USERNAME = ?3)
+ ORDER BY c.CODIGO_FAMILIA, c.CODIGO_LINHA, c.CODIGO_PRODUTO)";
 
-// The large demo company, built once per run in the temporary folder and removed at exit; the
-// session of its user DEMO on company 1, with company 1's warehouses under IN-list key 1.
+// A demo company `multiplo` times the large one (times NEXOR_BENCH_SCALE), built once per run in
+// the temporary folder and removed at exit; the session of its user DEMO on company 1, with
+// company 1's warehouses under IN-list key 1, and a plain SQLite connection on the same file.
 struct Banco {
+  std::string arquivo;
   std::shared_ptr<db::sqlite::SqliteConnection> sessao;
+  sqlite3* puro = nullptr;
   db::DateTime hoje;
   db::DateTime entrega;
 };
 
 std::filesystem::path pasta() { return std::filesystem::temp_directory_path() / "nexor-stock-screen-bench"; }
 
-Banco& banco() {
-  static Banco b = [] {
-    std::filesystem::remove_all(pasta());
-    std::filesystem::create_directories(pasta());
-    const std::string arquivo = (pasta() / "demo.db").string();
-    db::dialect::installOracleDialect();
-    {
-      auto dono = db::sqlite::openTrusted(arquivo, "NEXOR");
-      database::generateDemoCompany(*dono, database::DemoScale::large());
-    }
-    std::atexit([] { std::filesystem::remove_all(pasta()); });
-    Banco r;
-    auto conexao = db::sqlite::openTrusted(arquivo, "DEMO");
-    r.sessao = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(conexao);
-    if (!r.sessao) throw std::runtime_error("the benchmark needs the SQLite engine");
-    r.sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
-    r.sessao->execute("DELETE NEXOR.CLAUSULA_IN WHERE CHAVE = 1");
-    r.sessao->execute(
-        "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, CODIGO_ALMOXARIFADO FROM NEXOR_MAT.ALMOXARIFADO "
-        "WHERE CODIGO_EMPRESA = 1");
-    r.hoje = db::DateTime{std::floor(db::ServerClock::now().days)};
-    r.entrega = db::DateTime{r.hoje.days + 30};
-    return r;
-  }();
-  return b;
+database::DemoScale tamanho(int multiplo) {
+  const double fator = bench::scale() * multiplo;
+  database::DemoScale escala = database::DemoScale::large();
+  for (int* n : {&escala.products, &escala.customers, &escala.agents, &escala.orders, &escala.warehouses})
+    *n = std::max(2, static_cast<int>(std::lround(*n * fator)));
+  return escala;
 }
 
-// A write through the session outside the timing: what the stock figures were read from is stale.
-void mudaBanco(benchmark::State& state) {
+Banco& banco(int multiplo) {
+  static std::map<int, Banco> bancos;
+  auto it = bancos.find(multiplo);
+  if (it != bancos.end()) return it->second;
+  if (bancos.empty()) {
+    std::filesystem::remove_all(pasta());
+    std::filesystem::create_directories(pasta());
+    std::atexit([] { std::filesystem::remove_all(pasta()); });
+    db::dialect::installOracleDialect();
+  }
+  Banco b;
+  b.arquivo = (pasta() / ("demo" + std::to_string(multiplo) + ".db")).string();
+  {
+    auto dono = db::sqlite::openTrusted(b.arquivo, "NEXOR");
+    database::generateDemoCompany(*dono, tamanho(multiplo));
+  }
+  b.sessao = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(b.arquivo, "DEMO"));
+  if (!b.sessao) throw std::runtime_error("the benchmark needs the SQLite engine");
+  b.sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
+  b.sessao->execute("DELETE NEXOR.CLAUSULA_IN WHERE CHAVE = 1");
+  b.sessao->execute(
+      "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, CODIGO_ALMOXARIFADO FROM NEXOR_MAT.ALMOXARIFADO "
+      "WHERE CODIGO_EMPRESA = 1");
+  b.puro = bench::openPlain(b.arquivo);
+  b.hoje = db::DateTime{std::floor(db::ServerClock::now().days)};
+  b.entrega = db::DateTime{b.hoje.days + 30};
+  return bancos.emplace(multiplo, std::move(b)).first->second;
+}
+
+// A write outside the timing, through the connection that reads next: what the stock figures were
+// read from is stale, and neither side's page cache is dropped for another connection's commit.
+void mudaBanco(benchmark::State& state, db::sqlite::SqliteConnection& c) {
   state.PauseTiming();
-  banco().sessao->execute("UPDATE NEXOR.CLAUSULA_IN SET NUMERO = NUMERO WHERE CHAVE = 1");
+  c.executeNative("UPDATE NEXOR__CLAUSULA_IN SET NUMERO = NUMERO WHERE CHAVE = 1");
+  state.ResumeTiming();
+}
+void mudaBanco(benchmark::State& state, sqlite3* c) {
+  state.PauseTiming();
+  sqlite3_exec(c, "UPDATE NEXOR__CLAUSULA_IN SET NUMERO = NUMERO WHERE CHAVE = 1", nullptr, nullptr, nullptr);
   state.ResumeTiming();
 }
 
 // The query as the screen opens it, on the session.
-void abreConsulta(db::Query& q) {
+void abreConsulta(const Banco& b, db::Query& q) {
   q.close();
-  q.paramByName("data_entrega").setValue(db::Value(banco().entrega));
+  q.paramByName("data_entrega").setValue(db::Value(b.entrega));
   q.paramByName("base_estoque_comercial").setAsString("F");
   q.paramByName("id_campanha_fifo").setAsFloat(0);
   q.paramByName("sequencial_regiao_venda").setAsFloat(0);
   q.paramByName("sequencial_setor_venda").setAsFloat(0);
   q.open();
+}
+
+void preparaConsulta(const Banco& b, db::Query& q) {
+  q.setConnection(b.sessao);
+  q.sql().setText(SQL_Consulta());
+  q.paramByName("data_entrega").setDataType(db::FieldType::DateTime);
+  q.setReuseWhileUnchanged(true);
 }
 
 // The screen's grid over `q`: grouped by family and line, with the sums of the figures.
@@ -148,39 +195,41 @@ void montaGrade(ui::BandedView& grade, db::Query& q) {
   grade.setDataset(&q);
 }
 
-void abreTela(benchmark::State& state, bool mudando) {
-  db::Query q(banco().sessao);
-  q.sql().setText(SQL_Consulta());
-  q.paramByName("data_entrega").setDataType(db::FieldType::DateTime);
-  ui::BandedView grade;
-  montaGrade(grade, q);
-  abreConsulta(q);
-  int linhas = 0;
-  for (auto _ : state) {
-    if (mudando) mudaBanco(state);
-    abreConsulta(q);
-    grade.expandAll();
-    linhas = q.recordCount();
-    benchmark::DoNotOptimize(grade.footerText("ESTOQUE_PESO"));
-  }
-  state.counters["rows"] = linhas;
+sqlite3_stmt* preparaPiso(const Banco& b) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(b.puro, kPiso, -1, &stmt, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(b.puro));
+  sqlite3_bind_double(stmt, 1, b.entrega.days);
+  sqlite3_bind_double(stmt, 2, b.hoje.days);
+  sqlite3_bind_text(stmt, 3, "DEMO", -1, SQLITE_STATIC);
+  return stmt;
 }
 
-void NativeSqliteLoop(benchmark::State& state) {
-  sqlite3* db = banco().sessao->handle();
-  // The table function's module is declared on the connection by its first use through the dialect.
-  {
-    db::Query q(banco().sessao);
-    q.sql().setText(SQL_Consulta());
-    abreConsulta(q);
-  }
-  int linhas = 0;
+// The screen's rows and the floor's must be the same before either is timed.
+bool conferido(int multiplo) {
+  static std::map<int, bool> conferidos;
+  auto it = conferidos.find(multiplo);
+  if (it != conferidos.end()) return it->second;
+  Banco& b = banco(multiplo);
+  db::Query q;
+  preparaConsulta(b, q);
+  abreConsulta(b, q);
+  sqlite3_stmt* piso = preparaPiso(b);
+  const bench::Figures dePiso = bench::figuresOf(piso);
+  sqlite3_finalize(piso);
+  const bool igual = bench::sameFigures("stock screen x" + std::to_string(multiplo) + " against the floor",
+                                        bench::figuresOf(q), dePiso);
+  return conferidos[multiplo] = igual;
+}
+
+void Floor(benchmark::State& state) {
+  const int multiplo = static_cast<int>(state.range(0));
+  if (!conferido(multiplo)) return state.SkipWithError("the screen and the floor give different rows");
+  Banco& b = banco(multiplo);
+  std::size_t linhas = 0;
   for (auto _ : state) {
-    mudaBanco(state);
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, kNativo, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    sqlite3_bind_double(stmt, 1, banco().entrega.days);
-    sqlite3_bind_double(stmt, 2, banco().hoje.days);
+    mudaBanco(state, b.puro);
+    sqlite3_stmt* stmt = preparaPiso(b);
     linhas = 0;
     double soma = 0;
     const int colunas = sqlite3_column_count(stmt);
@@ -196,23 +245,48 @@ void NativeSqliteLoop(benchmark::State& state) {
     sqlite3_finalize(stmt);
     benchmark::DoNotOptimize(soma);
   }
+  state.counters["rows"] = static_cast<double>(linhas);
+}
+
+void abreTela(benchmark::State& state, bool mudando) {
+  const int multiplo = static_cast<int>(state.range(0));
+  if (!conferido(multiplo)) return state.SkipWithError("the screen and the floor give different rows");
+  Banco& b = banco(multiplo);
+  db::Query q;
+  preparaConsulta(b, q);
+  ui::BandedView grade;
+  montaGrade(grade, q);
+  abreConsulta(b, q);
+  int linhas = 0;
+  for (auto _ : state) {
+    if (mudando) mudaBanco(state, *b.sessao);
+    abreConsulta(b, q);
+    grade.expandAll();
+    linhas = q.recordCount();
+    benchmark::DoNotOptimize(grade.footerText("ESTOQUE_PESO"));
+  }
   state.counters["rows"] = linhas;
 }
 
 void ScreenQueryOpen(benchmark::State& state) { abreTela(state, true); }
-void ScreenQueryRefresh(benchmark::State& state) { abreTela(state, false); }
+void ScreenQueryRerun(benchmark::State& state) { abreTela(state, false); }
 
-BENCHMARK(NativeSqliteLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScreenQueryOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScreenQueryRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenQueryOpen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScreenQueryRerun)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runAll(argc, argv, [](const bench::GoalReporter& r) {
+    const double abre = r.milliseconds("ScreenQueryOpen/1");
+    bench::goal("open, base size", abre, 100, " ms");
+    bench::goal("open / floor, base size", abre / r.milliseconds("Floor/1"), 3, "x");
+    bench::goal("open / floor, twice the size", r.milliseconds("ScreenQueryOpen/2") / r.milliseconds("Floor/2"), 3,
+                "x");
+    bench::goal("rerun with nothing changed, base size", r.milliseconds("ScreenQueryRerun/1"), 10, " ms");
+    bench::goal("open at twice the size / at base size", r.milliseconds("ScreenQueryOpen/2") / abre, 2.2, "x");
+  });
 }

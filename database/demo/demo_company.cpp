@@ -240,7 +240,9 @@ void gerarUsuarios(World& w, const std::string& senha) {
       for (int faixa = 1; faixa <= (nome == "DEMO" ? 3 : 2); ++faixa) faixasUsuario.add({faixa, nome});
     }
     if (nome == "DEMO" || nome == "EXPEDICAO") formaExpedicao.add({nome, 1});
-    db::sqlite::createUser(c, nome, senha, ++uid);
+    // The demo's accounts share a published password, so the cheapest hash protects them as well
+    // as any: the first run would otherwise spend most of its time hashing.
+    db::sqlite::createUser(c, nome, senha, ++uid, db::sqlite::PasswordHashCost::Minimal);
   }
 }
 

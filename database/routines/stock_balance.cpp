@@ -52,32 +52,37 @@ const std::string& reservaLinhasAlmoxarifado() {
   return sql;
 }
 
-// Every material at once: the balance rows as above with the material first, then the orders that
-// reserve, the material of each product and the reservations, joined here by their keys.
-constexpr std::string_view kTodosSaldoLinhas = R"(
-SELECT S.CODIGO_MATERIAL, S.CODIGO_EMPRESA, S.CODIGO_ALMOXARIFADO, S.SEQUENCIAL_PRODUTO, S.DATA,
-       S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE, S.QUANTIDADE_RESERVADA, S.PESO_RESERVADO,
-       S.QUANTIDADE_DIA, S.PESO_DIA, S.QUANTIDADE_BLOQUEADA, S.PESO_BLOQUEADO,
-       S.QUANTIDADE_PRODUCAO, S.PESO_PRODUCAO
-FROM NEXOR_MAT__SALDO S
-WHERE S.DATA < :DATA_FIM)";
+// Every material at once: the latest balance of each warehouse (the row of MAX(DATA) of its key)
+// summed over the warehouses, by material, product and company.
+constexpr std::string_view kTodosSaldos = R"(
+SELECT L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA,
+       TOTAL(L.QUANTIDADE_ESTOQUE), TOTAL(L.PESO_ESTOQUE), TOTAL(L.QUANTIDADE_RESERVADA), TOTAL(L.PESO_RESERVADO),
+       TOTAL(L.QUANTIDADE_DIA), TOTAL(L.PESO_DIA), TOTAL(L.QUANTIDADE_BLOQUEADA), TOTAL(L.PESO_BLOQUEADO),
+       TOTAL(L.QUANTIDADE_PRODUCAO), TOTAL(L.PESO_PRODUCAO)
+FROM (SELECT S.CODIGO_MATERIAL, S.SEQUENCIAL_PRODUTO, S.CODIGO_EMPRESA,
+             S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE, S.QUANTIDADE_RESERVADA, S.PESO_RESERVADO,
+             S.QUANTIDADE_DIA, S.PESO_DIA, S.QUANTIDADE_BLOQUEADA, S.PESO_BLOQUEADO,
+             S.QUANTIDADE_PRODUCAO, S.PESO_PRODUCAO, MAX(S.DATA)
+      FROM NEXOR_MAT__SALDO S
+      WHERE S.DATA < :DATA_FIM
+      GROUP BY S.CODIGO_EMPRESA, S.CODIGO_ALMOXARIFADO, S.CODIGO_MATERIAL, S.SEQUENCIAL_PRODUTO) L
+GROUP BY L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA
+ORDER BY L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA)";
 
+// The reservations are joined here by their keys: the orders that reserve and the material of each
+// product are read once each, which costs SQLite far less than a lookup per reservation.
 constexpr std::string_view kPedidosQueReservam = R"(
 SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO P
-WHERE P.SITUACAO IN ('E', 'A') AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM
-ORDER BY P.SEQUENCIAL_PEDIDO)";
+WHERE P.SITUACAO IN ('E', 'A') AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM)";
 
 constexpr std::string_view kMaterialDosProdutos = R"(
 SELECT PR.SEQUENCIAL_PRODUTO, PR.CODIGO_MATERIAL FROM NEXOR_VEN__PRODUTO PR
-JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL
-ORDER BY PR.SEQUENCIAL_PRODUTO)";
+JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL)";
 
-// By product, as its index keeps them: a product's reservations come together.
 constexpr std::string_view kTodasReservas = R"(
 SELECT E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.SEQUENCIAL_PEDIDO, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
 FROM NEXOR_VEN__ESTOQUE_RESERVADO E
-WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL IS NOT NULL AND E.SEQUENCIAL_PEDIDO IS NOT NULL
-ORDER BY E.SEQUENCIAL_PRODUTO_PRINCIPAL)";
+WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL IS NOT NULL AND E.SEQUENCIAL_PEDIDO IS NOT NULL)";
 
 constexpr std::string_view kPesoMedioSaldo = R"(
 SELECT S.CODIGO_ALMOXARIFADO, S.DATA, S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE
@@ -130,23 +135,17 @@ std::vector<const Row*> latestRows(const db::Result& result, std::size_t dayColu
   return out;
 }
 
-// Of a balance row laid out as kSaldoLinhas from column `first` on: the material (0 when the
-// layout has none before), company, warehouse and product.
-using BalanceKey = std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>;
-auto balanceKey(std::size_t first) {
-  return [first](const Row& r) {
-    return BalanceKey{first > 0 ? r[0].toInteger() : 0, r[first].toInteger(), r[first + 1].toInteger(),
-                      r[first + 2].toInteger()};
-  };
-}
+// Of a balance row laid out as kSaldoLinhas: the company, warehouse and product.
+using BalanceKey = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+BalanceKey balanceKey(const Row& r) { return {r[0].toInteger(), r[1].toInteger(), r[2].toInteger()}; }
 
 // One material's figures, summed per product and company as the rows come.
 class Acumulado {
  public:
-  // A balance row laid out as kSaldoLinhas from column `first` on.
-  void addBalance(const Row& r, std::size_t first) {
-    SaldoProduto& s = of(r[first].toInteger(), r[first + 2].toInteger());
-    std::size_t c = first + 4;
+  // A balance row laid out as kSaldoLinhas.
+  void addBalance(const Row& r) {
+    SaldoProduto& s = of(r[0].toInteger(), r[2].toInteger());
+    std::size_t c = 4;
     for (double SaldoProduto::*figura : kFiguras) s.*figura += figure(r[c++]);
   }
   void addReservation(std::int64_t empresa, std::int64_t produto, const db::Value& quantidade, const db::Value& peso) {
@@ -178,22 +177,20 @@ class Acumulado {
   std::map<std::pair<std::int64_t, std::int64_t>, SaldoProduto> saldos_;
 };
 
-// The first column of each row to the second, read from rows in ascending order of the first.
-class SortedKeys {
+// The first column of each row of a statement to the second.
+class KeyMap {
  public:
-  explicit SortedKeys(const db::Result& result) {
-    pairs_.reserve(result.rows.size());
-    for (const auto& r : result.rows) pairs_.emplace_back(r[0].toInteger(), r[1].toInteger());
+  KeyMap(db::Connection& connection, std::string_view sql, const db::BindList& binds) {
+    forEachRow(connection, sql, binds, [&](const Row& r) { map_.emplace(r[0].toInteger(), r[1].toInteger()); });
   }
   std::optional<std::int64_t> find(std::int64_t key) const {
-    auto it =
-        std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const auto& p, std::int64_t k) { return p.first < k; });
-    if (it == pairs_.end() || it->first != key) return std::nullopt;
+    auto it = map_.find(key);
+    if (it == map_.end()) return std::nullopt;
     return it->second;
   }
 
  private:
-  std::vector<std::pair<std::int64_t, std::int64_t>> pairs_;
+  std::unordered_map<std::int64_t, std::int64_t> map_;
 };
 
 }  // namespace
@@ -218,7 +215,7 @@ std::vector<SaldoProduto> saldosProduto(db::Connection& connection, const SaldoF
   };
   Acumulado acumulado;
   const db::Result balances = runSql(connection, kSaldoLinhas, binds);
-  for (const Row* row : latestRows<BalanceKey>(balances, 3, balanceKey(0))) acumulado.addBalance(*row, 0);
+  for (const Row* row : latestRows<BalanceKey>(balances, 3, balanceKey)) acumulado.addBalance(*row);
   for (const auto& r :
        runSql(connection, almoxarifado == 0 ? kReservaLinhas : std::string_view(reservaLinhasAlmoxarifado()), binds)
            .rows)
@@ -226,32 +223,87 @@ std::vector<SaldoProduto> saldosProduto(db::Connection& connection, const SaldoF
   return acumulado.rows();
 }
 
-SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime data, db::DateTime dataLimiteReserva) {
-  std::unordered_map<std::int64_t, Acumulado> porMaterial;
-  const db::Result balances = runSql(connection, kTodosSaldoLinhas, {{"DATA_FIM", db::DateTime{data.days + 1}}});
-  for (const Row* row : latestRows<BalanceKey>(balances, 4, balanceKey(1)))
-    porMaterial[(*row)[0].toInteger()].addBalance(*row, 1);
+std::span<const SaldoProduto> SaldosPorMaterial::of(std::int64_t material) const {
+  auto it = std::lower_bound(faixas_.begin(), faixas_.end(), material,
+                             [](const Faixa& f, std::int64_t m) { return f.material < m; });
+  if (it == faixas_.end() || it->material != material) return {};
+  return {saldos_.data() + it->primeira, it->quantas};
+}
 
-  const SortedKeys empresaDoPedido(
-      runSql(connection, kPedidosQueReservam, {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}}));
-  const SortedKeys materialDoProduto(runSql(connection, kMaterialDosProdutos));
-  std::int64_t produto = 0;
-  Acumulado* doProduto = nullptr;  // of the material of `produto`; null when it has none
-  bool primeira = true;
-  forEachRow(connection, kTodasReservas, {}, [&](const Row& r) {
-    if (primeira || r[0].toInteger() != produto) {
-      primeira = false;
-      produto = r[0].toInteger();
-      auto material = materialDoProduto.find(produto);
-      doProduto = material ? &porMaterial[*material] : nullptr;
-    }
-    if (!doProduto) return;
-    if (auto empresa = empresaDoPedido.find(r[1].toInteger())) doProduto->addReservation(*empresa, produto, r[2], r[3]);
+SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime data, db::DateTime dataLimiteReserva) {
+  using Chave = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // material, product, company
+  struct Linha {
+    Chave chave;
+    SaldoProduto saldo;
+  };
+  // The balances come in key order.
+  std::vector<Linha> saldos;
+  forEachRow(connection, kTodosSaldos, {{"DATA_FIM", db::DateTime{data.days + 1}}}, [&](const Row& r) {
+    Linha& l = saldos.emplace_back();
+    l.chave = {r[0].toInteger(), r[1].toInteger(), r[2].toInteger()};
+    l.saldo.sequencialProduto = r[1].toInteger();
+    l.saldo.codigoEmpresa = r[2].toInteger();
+    std::size_t c = 3;
+    for (double SaldoProduto::*figura : kFiguras) l.saldo.*figura = figure(r[c++]);
   });
 
+  // The reservations summed per product and company, then put in key order.
+  const KeyMap empresaDoPedido(connection, kPedidosQueReservam,
+                               {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}});
+  const KeyMap materialDoProduto(connection, kMaterialDosProdutos, {});
+  std::vector<Linha> reservas;
+  struct ParHash {
+    std::size_t operator()(const std::pair<std::int64_t, std::int64_t>& k) const {
+      return std::hash<std::int64_t>{}(k.first * 1000003 + k.second);
+    }
+  };
+  std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, ParHash> reservaDe;  // -> reservas
+  forEachRow(connection, kTodasReservas, {}, [&](const Row& r) {
+    const std::int64_t produto = r[0].toInteger();
+    const auto empresa = empresaDoPedido.find(r[1].toInteger());
+    if (!empresa) return;
+    auto [it, nova] = reservaDe.try_emplace({produto, *empresa}, reservas.size());
+    if (nova) {
+      const auto material = materialDoProduto.find(produto);
+      if (!material) {
+        reservaDe.erase(it);
+        return;
+      }
+      Linha& l = reservas.emplace_back();
+      l.chave = {*material, produto, *empresa};
+      l.saldo.sequencialProduto = produto;
+      l.saldo.codigoEmpresa = *empresa;
+    }
+    SaldoProduto& s = reservas[it->second].saldo;
+    s.quantidadeReservada += figure(r[2]);
+    s.pesoReservado += figure(r[3]);
+  });
+  std::sort(reservas.begin(), reservas.end(), [](const Linha& a, const Linha& b) { return a.chave < b.chave; });
+
+  // Both merged, each figure as stored.
   SaldosPorMaterial out;
-  out.reserve(porMaterial.size());
-  for (const auto& [material, acumulado] : porMaterial) out.emplace(material, acumulado.rows());
+  out.saldos_.reserve(saldos.size() + reservas.size());
+  auto entrega = [&](const Linha& l) {
+    const std::int64_t material = std::get<0>(l.chave);
+    if (out.faixas_.empty() || out.faixas_.back().material != material)
+      out.faixas_.push_back({material, out.saldos_.size(), 0});
+    ++out.faixas_.back().quantas;
+    SaldoProduto& s = out.saldos_.emplace_back(l.saldo);
+    for (double SaldoProduto::*figura : kFiguras) s.*figura = quantity(s.*figura);
+  };
+  std::size_t b = 0, r = 0;
+  while (b < saldos.size() || r < reservas.size()) {
+    if (r == reservas.size() || (b < saldos.size() && saldos[b].chave < reservas[r].chave)) {
+      entrega(saldos[b++]);
+    } else if (b == saldos.size() || reservas[r].chave < saldos[b].chave) {
+      entrega(reservas[r++]);
+    } else {
+      Linha l = saldos[b++];
+      l.saldo.quantidadeReservada += reservas[r].saldo.quantidadeReservada;
+      l.saldo.pesoReservado += reservas[r++].saldo.pesoReservado;
+      entrega(l);
+    }
+  }
   return out;
 }
 

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -48,9 +48,29 @@ struct SaldoProduto {
 // One row per company and product that has a balance or a reservation, by product then company.
 std::vector<SaldoProduto> saldosProduto(db::Connection& connection, const SaldoFiltro& filtro);
 
-// What saldosProduto gives for every material, no company or warehouse chosen, read in one pass:
-// for a query that asks for all of them. Materials with no balance and no reservation are absent.
-using SaldosPorMaterial = std::unordered_map<std::int64_t, std::vector<SaldoProduto>>;
+// What saldosProduto gives for every material, no company or warehouse chosen: for a query that
+// asks for all of them. One flat table, by material, product and company.
+class SaldosPorMaterial {
+ public:
+  // The rows of `material`, by product then company; empty for a material with no balance and no
+  // reservation.
+  std::span<const SaldoProduto> of(std::int64_t material) const;
+  // Every row, by material, product and company.
+  const std::vector<SaldoProduto>& rows() const { return saldos_; }
+  // Materials that have rows.
+  std::size_t size() const { return faixas_.size(); }
+
+ private:
+  friend SaldosPorMaterial saldosTodosMateriais(db::Connection&, db::DateTime, db::DateTime);
+  struct Faixa {
+    std::int64_t material;
+    std::size_t primeira, quantas;
+  };
+  std::vector<SaldoProduto> saldos_;
+  std::vector<Faixa> faixas_;  // by material
+};
+// Each table read once: the latest balances summed per product and company in SQL; the open
+// orders, the products' materials and the reservations joined here by their keys.
 SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime data, db::DateTime dataLimiteReserva);
 
 // The same rows summed over the companies, one per product.

@@ -1,5 +1,8 @@
 #include "database/routines/stock_routines.h"
 
+#include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,37 +79,54 @@ Rows saldoComercialDisponivel(db::CallContext& context, const std::vector<Value>
   return rows;
 }
 
+// The row of PPL_SALDO_DISPONIVEL_VENDAS of one product and company, appended to `cells`.
+void appendSalesRow(std::vector<Value>& cells, const stock::SaldoProduto& s) {
+  cells.insert(cells.end(),
+               {Value(static_cast<long long>(s.sequencialProduto)), Value(static_cast<long long>(s.codigoEmpresa)),
+                figure(s.pesoEstoque), figure(s.quantidadeEstoque), figure(s.pesoReservado),
+                figure(s.quantidadeReservada), figure(s.pesoDia), figure(s.quantidadeDia), figure(s.pesoDisponivel()),
+                figure(s.quantidadeDisponivel()), figure(s.quantidadeBloqueada), figure(s.pesoBloqueado),
+                figure(s.pesoDisponivelProducao()), figure(s.quantidadeDisponivelProducao())});
+}
+constexpr std::size_t kSalesColumns = 14;
+
+// Every material's rows of PPL_SALDO_DISPONIVEL_VENDAS in one flat table, row for row those of
+// the balances.
+struct SalesRows {
+  stock::SaldosPorMaterial saldos;
+  std::vector<Value> cells;
+};
+
+SalesRows salesRows(db::Connection& connection, db::DateTime data, db::DateTime dataLimite) {
+  SalesRows out{stock::saldosTodosMateriais(connection, data, dataLimite), {}};
+  out.cells.reserve(out.saldos.rows().size() * kSalesColumns);
+  for (const auto& s : out.saldos.rows()) appendSalesRow(out.cells, s);
+  return out;
+}
+
 // PPL_SALDO_DISPONIVEL_VENDAS(material, data, data_entrega): every figure of the stock screen per
 // product and company, over all warehouses. The screen's query calls it for every product: one
-// call reads every material, the others take their share until the database changes. Inside a
-// write transaction each call reads its own material.
-Rows saldoDisponivelVendas(db::CallContext& context, const std::vector<Value>& args) {
+// call reads every material, the others take their share of that table until the database changes.
+db::TableRows saldoDisponivelVendas(db::CallContext& context, const std::vector<Value>& args) {
   auto f = filtro(args[0], std::nullopt, Value(0), args[1], args[2]);
   if (!f) return {};
-  std::shared_ptr<const stock::SaldosPorMaterial> todos;
   if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&context.connection)) {
-    const std::string key =
-        "PPL_SALDO_DISPONIVEL_VENDAS " + std::to_string(f->data.days) + " " + std::to_string(f->dataLimiteReserva.days);
-    todos = sqlite->memoWhileUnchanged<stock::SaldosPorMaterial>(
-        key, [&] { return stock::saldosTodosMateriais(*sqlite, f->data, f->dataLimiteReserva); });
+    char key[96];
+    std::snprintf(key, sizeof key, "PPL_SALDO_DISPONIVEL_VENDAS %.17g %.17g", f->data.days, f->dataLimiteReserva.days);
+    auto todos =
+        sqlite->memoWhileUnchanged<SalesRows>(key, [&] { return salesRows(*sqlite, f->data, f->dataLimiteReserva); });
+    if (todos) {
+      const auto rows = todos->saldos.of(f->codigoMaterial);
+      if (rows.empty()) return {};
+      const auto first = static_cast<std::size_t>(rows.data() - todos->saldos.rows().data());
+      return db::TableRows(todos, todos->cells.data() + first * kSalesColumns, rows.size(), kSalesColumns);
+    }
   }
-  std::vector<stock::SaldoProduto> lidos;
-  const std::vector<stock::SaldoProduto>* saldos = &lidos;
-  if (!todos) {
-    lidos = stock::saldosProduto(context.connection, *f);
-  } else if (auto it = todos->find(f->codigoMaterial); it != todos->end()) {
-    saldos = &it->second;
-  }
-  Rows rows;
-  for (const auto& s : *saldos) {
-    rows.push_back({Value(static_cast<long long>(s.sequencialProduto)), Value(static_cast<long long>(s.codigoEmpresa)),
-                    figure(s.pesoEstoque), figure(s.quantidadeEstoque), figure(s.pesoReservado),
-                    figure(s.quantidadeReservada), figure(s.pesoDia), figure(s.quantidadeDia),
-                    figure(s.pesoDisponivel()), figure(s.quantidadeDisponivel()), figure(s.quantidadeBloqueada),
-                    figure(s.pesoBloqueado), figure(s.pesoDisponivelProducao()),
-                    figure(s.quantidadeDisponivelProducao())});
-  }
-  return rows;
+  std::vector<Value> cells;
+  const auto saldos = stock::saldosProduto(context.connection, *f);
+  for (const auto& s : saldos) appendSalesRow(cells, s);
+  auto owned = std::make_shared<const std::vector<Value>>(std::move(cells));
+  return db::TableRows(owned, owned->data(), saldos.size(), kSalesColumns);
 }
 
 Value pesoMedio(db::CallContext& context, const std::vector<Value>& args) {

@@ -5,6 +5,19 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 
+std::optional<std::vector<double>> NumerosClausulaIn(int Chave) {
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_NumerosClausulaIn);
+  q.paramByName("Chave").setAsInteger(Chave);
+  q.open();
+  std::vector<double> numeros;
+  for (q.first(); !q.eof(); q.next()) {
+    if (q.field(0).isNull()) return std::nullopt;
+    numeros.push_back(q.field(0).asFloat());
+  }
+  return numeros;
+}
+
 void LimpaClausulaIn(int Chave) {
   nexor::db::Query q(Data_Base());
   q.sql().setText(SQL_LimpaClausulaIn);

@@ -4,10 +4,15 @@
 // CHAVE = 2)"). A list is emptied by key and refilled; no transaction of its own.
 
 #include <concepts>
+#include <optional>
+#include <vector>
 
 #include "platform/db/value.h"
 
 inline constexpr const char* MSG_TipoDadoInvalido = "Tipo de dado inválido!";
+
+// The key's rows as numbers, ascending; nullopt when one holds no number (a date or a text).
+std::optional<std::vector<double>> NumerosClausulaIn(int Chave);
 
 // Deletes every row of the key.
 void LimpaClausulaIn(int Chave);

@@ -1,6 +1,8 @@
 #pragma once
 // The statements of the IN-list rows of nexor.clausula_in.
 
+// The values of a list as numbers, ascending (NULL for a date or text row). Parameters: :Chave.
+extern const char* const SQL_NumerosClausulaIn;
 // Empties a list. Parameters: :Chave.
 extern const char* const SQL_LimpaClausulaIn;
 // One row, in three lines: the first, the column the value's type chooses, then the values.

@@ -225,8 +225,8 @@ TEST_F(StockRoutinesTest, SalesBalanceOfEveryMaterialAtOnceMatchesEachMaterialAl
       filtro.data = kHoje;
       filtro.dataLimiteReserva = limite;
       const auto sozinho = database::stock::saldosProduto(*connection, filtro);
-      ASSERT_TRUE(todos.count(material)) << material;
-      const auto& juntos = todos.at(material);
+      const auto juntos = todos.of(material);
+      ASSERT_FALSE(juntos.empty()) << material;
       ASSERT_EQ(juntos.size(), sozinho.size()) << material;
       for (std::size_t i = 0; i < juntos.size(); ++i) {
         const auto &a = juntos[i], &b = sozinho[i];

@@ -160,6 +160,34 @@ TEST_F(ConsultaEstoqueTela, AutomaticRefreshSearchesOnlyWhileTheGridHasRows) {
   EXPECT_EQ(tela->lblAtualizacaoAutomatica->text(), "Desativada");
 }
 
+// The refresh writes nothing when the warehouses are the ones listed already, so that the rows of
+// the last search may be reused; any change of the data or of the warehouses is read again.
+TEST_F(ConsultaEstoqueTela, RefreshWithNothingChangedWritesNothingAndReadsEveryChange) {
+  auto tela = abre();
+  auto estoque = [&] {
+    EXPECT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
+    return tela->Q_Consulta.fieldByName("ESTOQUE_CAIXA").asFloat();
+  };
+  const auto antes = conexao->changeMark();
+  tela->TimerAtualiacaoAuto->fire();
+  EXPECT_EQ(conexao->changeMark(), antes);
+  EXPECT_DOUBLE_EQ(estoque(), 50);
+
+  nativo("UPDATE NEXOR_MAT__SALDO SET QUANTIDADE_ESTOQUE = 70 WHERE SEQUENCIAL_PRODUTO = 1");
+  tela->TimerAtualiacaoAuto->fire();
+  EXPECT_DOUBLE_EQ(estoque(), 70);
+
+  tela->Memo1->setPlainText("11\n11\n99");
+  tela->B_LocalizaClick(tela->B_Localiza);
+  const auto listados = sql("SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 1");
+  ASSERT_EQ(listados.rows.size(), 1u) << "once, and no warehouse that does not exist";
+  EXPECT_EQ(listados.rows[0][0].toFloat(), 11);
+  tela->Memo1->setPlainText("");
+  tela->B_LocalizaClick(tela->B_Localiza);
+  EXPECT_EQ(sql("SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 1").rows[0][0].toFloat(), 0);
+  EXPECT_TRUE(erros.empty());
+}
+
 TEST_F(ConsultaEstoqueTela, RefreshKeepsTheFocusedProductAndOrderItemAcrossTheReQuery) {
   auto tela = abre();
   auto& c = *tela->DBTVConsulta;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,13 @@ struct SessionState {
   std::string serverHost, clientHost, databaseName, osUser;
 };
 
+// Where the data stood when a connection looked: equal marks mean nothing it could read changed.
+struct ChangeMark {
+  std::int64_t ownChanges = 0;   // rows this connection wrote
+  std::int64_t dataVersion = 0;  // moves with what other connections commit
+  friend bool operator==(const ChangeMark&, const ChangeMark&) = default;
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -78,6 +86,10 @@ class Connection {
   // Moves what the engine keeps in a log into the database itself and empties the log, so that
   // content deleted before is in neither; false when other sessions keep the log in use.
   virtual bool checkpoint() { return true; }
+
+  // The data as this connection sees it now. nullopt when the engine cannot tell, and inside a
+  // write transaction, whose writes may yet be undone without a trace in the mark.
+  virtual std::optional<ChangeMark> changeMark() { return std::nullopt; }
 };
 
 struct ConnectParams {

@@ -8,6 +8,7 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/format.h"
+#include "platform/db/server_clock.h"
 #include "platform/db/sql_params.h"
 
 namespace nexor::db {
@@ -118,6 +119,7 @@ void Query::detachDatabase() {
 void Query::setDatabase(Database* database) {
   if (database == database_ && !connection_) return;
   close();
+  lastRun_.reset();
   detachDatabase();
   connection_.reset();
   database_ = database;
@@ -126,6 +128,7 @@ void Query::setDatabase(Database* database) {
 
 void Query::setConnection(std::shared_ptr<Connection> connection) {
   close();
+  lastRun_.reset();
   detachDatabase();
   connection_ = std::move(connection);
 }
@@ -231,9 +234,49 @@ FieldType typeFromValues(const std::vector<std::vector<Value>>& rows, std::size_
 
 }  // namespace
 
+void Query::setReuseWhileUnchanged(bool reuse) {
+  reuse_ = reuse;
+  if (!reuse_) lastRun_.reset();
+}
+
+std::string Query::runKey(const BindList& binds) {
+  std::string key = sql_.text();
+  auto add = [&](const std::string& part) {
+    key += '\0';
+    key += part;
+  };
+  for (const Bind& b : binds) {
+    add(b.name);
+    add(std::to_string(static_cast<int>(b.type)) + ":" + std::to_string(static_cast<int>(b.value.type())) + ":" +
+        b.value.toText());
+  }
+  SessionState& session = connection().session();
+  add(session.user);
+  add(std::to_string(static_cast<int>(session.company.type())) + ":" + session.company.toText());
+  add(std::to_string(std::floor(ServerClock::now().days)));
+  return key;
+}
+
+Result Query::fetch() {
+  Connection& c = connection();
+  BindList list = binds();
+  if (!reuse_) return c.execute(sql_.text(), list);
+  // Marked before running: rows committed meanwhile by another connection are newer than the
+  // mark, so the next open runs again.
+  const std::optional<ChangeMark> mark = c.changeMark();
+  std::string key = runKey(list);
+  if (mark && lastRun_ && lastRun_->connection == &c && lastRun_->mark == *mark && lastRun_->key == key)
+    return lastRun_->result;
+  lastRun_.reset();
+  Result result = c.execute(sql_.text(), list);
+  // Inside a write transaction there is no mark to keep it by.
+  if (mark && c.changeMark() == mark) lastRun_.reset(new LastRun{std::move(key), &c, *mark, result});
+  return result;
+}
+
 void Query::openCursor() {
   if (sql_.count() == 0) throw Error(0, (name().empty() ? "" : name() + ": ") + "No SQL statement available");
-  Result result = connection().execute(sql_.text(), binds());
+  Result result = fetch();
   if (result.columns.empty())
     throw Error(0, (name().empty() ? "" : name() + ": ") + "The statement returns no result set");
   std::vector<ColumnInfo> columns = std::move(result.columns);

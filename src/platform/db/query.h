@@ -94,6 +94,12 @@ class Query : public Dataset {
   // raises when the statement has no such column.
   Field& addField(const std::string& name, FieldType type, int size = 0);
 
+  // Opening again with the same statement, parameter values, user, company and server day, while
+  // the connection's changeMark() has not moved, loads the rows read last time instead of running
+  // the statement: for a screen that reads one large query again and again (its automatic
+  // refresh). Only for statements that read the clock no finer than the day (TRUNC(SYSDATE)).
+  void setReuseWhileUnchanged(bool reuse);
+
   // The master of a detail query: parameters named like the master's fields take the values of
   // the master's current row, and an open detail reopens when the master moves to another row.
   DataSource* masterSource() const { return masterLink_.dataSource(); }
@@ -125,8 +131,21 @@ class Query : public Dataset {
   void refreshFromMaster();
   void detachDatabase();
 
+  // What the statement gave when it last ran, with what it ran on.
+  struct LastRun {
+    std::string key;  // statement, parameters and session
+    const Connection* connection = nullptr;
+    ChangeMark mark;
+    Result result;
+  };
+  // The statement's rows, run or reused.
+  Result fetch();
+  std::string runKey(const BindList& binds);
+
   StringList sql_;
   std::vector<Param> params_;
+  bool reuse_ = false;
+  std::unique_ptr<LastRun> lastRun_;
   Database* database_ = nullptr;
   std::shared_ptr<Connection> connection_;
   std::map<std::string, FieldType> typeHints_;  // upper-case names

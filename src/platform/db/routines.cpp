@@ -1,5 +1,7 @@
 #include "platform/db/routines.h"
 
+#include <algorithm>
+
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
 
@@ -88,8 +90,19 @@ void callProcedure(CallContext& context, std::string_view name, std::vector<Valu
   routine.procedure(context, args);
 }
 
-std::vector<std::vector<Value>> callTableFunction(CallContext& context, std::string_view name,
-                                                  const std::vector<Value>& args) {
+TableRows::TableRows(std::vector<std::vector<Value>> rows) : rows_(rows.size()) {
+  for (const auto& row : rows) width_ = std::max(width_, row.size());
+  auto cells = std::make_shared<std::vector<Value>>();
+  cells->reserve(rows_ * width_);
+  for (auto& row : rows) {
+    for (Value& v : row) cells->push_back(std::move(v));
+    cells->resize(cells->size() + width_ - row.size());
+  }
+  cells_ = cells->data();
+  keeper_ = std::move(cells);
+}
+
+TableRows callTableFunction(CallContext& context, std::string_view name, const std::vector<Value>& args) {
   const Routine& routine = resolve(name, RoutineKind::TableFunction);
   std::vector<Value> full = args;
   completeArguments(routine, full);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,29 @@ struct CallContext {
 using FunctionBody = std::function<Value(CallContext&, const std::vector<Value>& args)>;
 // Arguments arrive in declaration order; the body assigns Out and InOut ones in place.
 using ProcedureBody = std::function<void(CallContext&, std::vector<Value>& args)>;
-// Returns rows in the shape of Routine::columns.
-using TableFunctionBody = std::function<std::vector<std::vector<Value>>(CallContext&, const std::vector<Value>& args)>;
+// The rows a table function gives, in the shape of Routine::columns: its own, or a share of a table
+// something else keeps (worked out once for every call of a query), handed over without copying.
+class TableRows {
+ public:
+  TableRows() = default;
+  // Rows shorter than the longest are filled with NULL.
+  TableRows(std::vector<std::vector<Value>> rows);  // NOLINT(google-explicit-constructor): bodies return rows
+  // `rows` rows of `width` values each from `cells` on, alive while `keeper` is.
+  TableRows(std::shared_ptr<const void> keeper, const Value* cells, std::size_t rows, std::size_t width)
+      : keeper_(std::move(keeper)), cells_(cells), rows_(rows), width_(width) {}
+
+  std::size_t size() const { return rows_; }
+  bool empty() const { return rows_ == 0; }
+  std::span<const Value> operator[](std::size_t row) const { return {cells_ + row * width_, width_}; }
+
+ private:
+  std::shared_ptr<const void> keeper_;
+  const Value* cells_ = nullptr;
+  std::size_t rows_ = 0;
+  std::size_t width_ = 0;
+};
+
+using TableFunctionBody = std::function<TableRows(CallContext&, const std::vector<Value>& args)>;
 
 struct Routine {
   std::string name;  // full name, upper case: SCHEMA.PACKAGE.NAME or SCHEMA.NAME
@@ -68,7 +90,6 @@ class RoutineRegistry {
 // arguments take their defaults). Unknown routines raise ORA-06550/PLS-00201.
 Value callFunction(CallContext& context, std::string_view name, const std::vector<Value>& args);
 void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args);
-std::vector<std::vector<Value>> callTableFunction(CallContext& context, std::string_view name,
-                                                  const std::vector<Value>& args);
+TableRows callTableFunction(CallContext& context, std::string_view name, const std::vector<Value>& args);
 
 }  // namespace nexor::db

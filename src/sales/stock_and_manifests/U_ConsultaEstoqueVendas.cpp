@@ -5,8 +5,10 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
@@ -121,6 +123,8 @@ void TF_ConsultaEstoqueVendas::CriaDatasets() {
   Q_Consulta.sql().setText(SQL_Consulta());
   Q_Consulta.paramByName("DATA_ENTREGA").setDataType(nexor::db::FieldType::DateTime);
   Q_Consulta.setCachedUpdates(true);
+  // The automatic refresh reads the same rows again until something changes.
+  Q_Consulta.setReuseWhileUnchanged(true);
   Q_Consulta.setUpdateObject(&UpdConsulta);
   CopiasUnidade(Q_Consulta, bcSaldoCota);
   Q_Consulta.afterOpen = [this](nexor::db::Dataset& d) { Q_ConsultaAfterOpen(d); };
@@ -462,17 +466,20 @@ void TF_ConsultaEstoqueVendas::RestauraLayouts() {
 }
 
 void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
-  LimpaClausulaIn(Chave);
-  if (Memo1->toPlainText().trimmed().isEmpty()) {
-    InsereClausulaIn(Chave, Value(0));
-    return;
-  }
-  const std::string jaListado = "chave = " + std::to_string(Chave);
+  // The memo's warehouses that exist, each once; none listed stands for 0.
+  std::vector<double> lista;
+  if (Memo1->toPlainText().trimmed().isEmpty()) lista.push_back(0);
   for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
-    if (!BuscaValor("nexor.clausula_in", "numero", "numero", jaListado, Value(codigo)).isNull()) continue;
+    if (std::find(lista.begin(), lista.end(), codigo) != lista.end()) continue;
     if (!BuscaValor("nexor_mat.almoxarifado", "codigo_almoxarifado", "codigo_almoxarifado", "", Value(codigo)).isNull())
-      InsereClausulaIn(Chave, Value(codigo));
+      lista.push_back(codigo);
   }
+  // The same list is left as stored: a search again on it changes nothing, so its rows are reused.
+  std::vector<double> ordenada = lista;
+  std::sort(ordenada.begin(), ordenada.end());
+  if (NumerosClausulaIn(Chave) == ordenada) return;
+  LimpaClausulaIn(Chave);
+  for (double codigo : lista) InsereClausulaIn(Chave, Value(codigo));
 }
 
 void TF_ConsultaEstoqueVendas::QR_CampanhaFIFOBeforeOpen(nexor::db::Dataset&) {

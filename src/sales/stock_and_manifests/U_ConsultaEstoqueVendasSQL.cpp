@@ -89,17 +89,15 @@ std::string blocoFisico() {
        0 cota_peso_venda, 0 cota_caixa_disponivel, 0 cota_peso_disponivel, 0 preco_medio
   from (select 0 id_disponibilidade_produto, )") +
          kColunasProduto + R"(
-          from nexor_mat.familia f, nexor_mat.material m, nexor_ven.linha l, nexor_ven.produto p,
-               nexor_ven.estoque_reservado e, nexor_ven.pedido pe
+          from nexor_mat.familia f, nexor_mat.material m, nexor_ven.linha l, nexor_ven.produto p
          where m.codigo_familia = f.codigo_familia
            and p.codigo_material = m.codigo_material
            and l.sequencial_linha = p.sequencial_linha
-           and )" +
-         kReservaAteData + R"(
            and m.tipo_material = 'P'
            and nvl(p.principal,1) = 1
-         group by f.codigo_familia, f.descricao, l.codigo_linha, l.descricao, p.codigo_produto, p.descricao,
-                  p.codigo_unidade_peso, p.codigo_unidade_medida, p.sequencial_produto, p.codigo_material
+           and exists (select 1 from nexor_ven.estoque_reservado e, nexor_ven.pedido pe
+                        where )" +
+         kReservaAteData + R"()
         union all
         select 0 id_disponibilidade_produto, )" +
          kColunasProduto + R"(

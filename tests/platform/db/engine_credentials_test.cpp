@@ -66,6 +66,22 @@ TEST_F(EngineCredentials, PasswordIsNeverStoredInClearAndCanBeChanged) {
   EXPECT_NO_THROW(sqlite::connect({file.path(), "vendas", "nova"}));
 }
 
+// One account may be hashed cheaper than the setting (the demo's); the others keep its strength.
+TEST_F(EngineCredentials, AnAccountsOwnCostLeavesTheSettingForTheOthers) {
+  auto admin = sqlite::openTrusted(file.path(), "admin");
+  sqlite::setPasswordHashCost(sqlite::PasswordHashCost::Interactive);
+  sqlite::createUser(*sqliteOf(admin), "demo", "demo", 43, sqlite::PasswordHashCost::Minimal);
+  sqlite::createUser(*sqliteOf(admin), "real", "s3nh@Forte", 44);
+  auto hash = [&](const char* user) {
+    return scalar(*admin, std::string("SELECT PASSWORD_HASH FROM SYS__CREDENTIALS WHERE USERNAME = '") + user + "'")
+        .toText();
+  };
+  EXPECT_NE(hash("DEMO").find("$m=8,t=1,"), std::string::npos) << hash("DEMO");
+  EXPECT_NE(hash("REAL").find("$m=65536,t=2,"), std::string::npos) << hash("REAL");
+  EXPECT_EQ(sqlite::connect({file.path(), "demo", "demo"})->session().uid, 43);
+  EXPECT_EQ(sqlite::connect({file.path(), "real", "s3nh@Forte"})->session().uid, 44);
+}
+
 TEST_F(EngineCredentials, BadAccountRequestsChangeNothing) {
   auto admin = sqlite::openTrusted(file.path(), "admin");
   auto& store = *sqliteOf(admin);

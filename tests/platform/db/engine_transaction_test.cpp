@@ -150,3 +150,32 @@ TEST_F(EngineTransactions, OpeningSomethingThatIsNoDatabaseFailsInOracleForm) {
   EXPECT_NE(notDatabase.message().find("file is not a database"), std::string::npos) << notDatabase.message();
   EXPECT_EQ(errorOf([&] { sqlite::openTrusted(file.path() + "/no/such/folder.db", "tester"); }).code(), 600);
 }
+
+// A query's rows may be reused while the mark stands still: it moves with every write of the
+// connection and every commit of another, and there is none inside a write transaction.
+TEST_F(EngineTransactions, ChangeMarkMovesWithEveryChangeTheConnectionCanSee) {
+  TempDatabase file;
+  auto a = sqlite::openTrusted(file.path(), "a");
+  createTables(*a);
+  auto b = sqlite::openTrusted(file.path(), "b");
+  auto mark = [&] { return a->changeMark(); };
+
+  const auto first = mark();
+  ASSERT_TRUE(first);
+  count(*a, "NEXOR_VEN__PEDIDO");
+  EXPECT_EQ(mark(), first) << "reading changes nothing";
+  b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'b')");
+  const auto afterOther = mark();
+  EXPECT_NE(afterOther, first) << "another connection's commit, with no read of a's in between";
+  a->execute("UPDATE NEXOR_VEN__PEDIDO SET OBS = OBS");
+  const auto afterOwn = mark();
+  EXPECT_NE(afterOwn, afterOther) << "its own write, even one that leaves the values";
+
+  a->startTransaction();
+  count(*a, "NEXOR_VEN__PEDIDO");
+  EXPECT_EQ(mark(), afterOwn) << "a transaction that only read";
+  a->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'a')");
+  EXPECT_FALSE(mark()) << "what it wrote may yet be rolled back";
+  a->rollback();
+  EXPECT_TRUE(mark());
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -181,4 +184,75 @@ TEST(QuerySqlLines, EditByIndexAndAsWholeText) {
   params.setValue("LANGUAGE", "2");
   params.setValue("PASSWORD", "");
   EXPECT_EQ(params.text(), "SERVER NAME=nexor.db\nUser Name=bia\nLANGUAGE=2\n");
+}
+
+namespace {
+
+// Counts the statements it runs; its change mark is set by the test.
+class MarkedConnection : public RecordingConnection {
+ public:
+  int runs = 0;
+  std::optional<ChangeMark> mark = ChangeMark{};
+  Result execute(std::string_view text, const BindList& b) override {
+    ++runs;
+    RecordingConnection::execute(text, b);
+    Result r;
+    r.columns = {{"N", FieldType::Float, 0}};
+    r.rows = {{Value(static_cast<double>(runs))}};
+    return r;
+  }
+  std::optional<ChangeMark> changeMark() override { return mark; }
+};
+
+}  // namespace
+
+// The rows read last are loaded again only while the statement, its parameters, the session and
+// the data are all as they were; anything else runs the statement again.
+TEST(QueryReuse, RowsAreReusedOnlyWhileNothingTheyDependOnChanged) {
+  auto c = std::make_shared<MarkedConnection>();
+  Query q(c);
+  q.sql().setText("SELECT :P AS N FROM DUAL");
+  q.paramByName("P").setAsFloat(1);
+  q.setReuseWhileUnchanged(true);
+  auto open = [&] {
+    q.close();
+    q.open();
+    return q.fieldByName("N").asFloat();
+  };
+  ASSERT_EQ(open(), 1);
+  EXPECT_EQ(open(), 1) << "nothing changed";
+  EXPECT_EQ(c->runs, 1);
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a parameter's value", [&] { q.paramByName("P").setAsFloat(2); }},
+      {"a parameter's type", [&] { q.paramByName("P").setAsString("2"); }},
+      {"the data", [&] { c->mark->dataVersion++; }},
+      {"a write of the connection's", [&] { c->mark->ownChanges++; }},
+      {"the user", [&] { c->session().user = "OUTRO"; }},
+      {"the company", [&] { c->session().company = Value(2); }},
+      {"the statement", [&] { q.sql().setText("SELECT :P AS N FROM DUAL WHERE 1 = 1"); }},
+  };
+  for (const Case& k : cases) {
+    k.make();
+    const int before = c->runs;
+    open();
+    EXPECT_EQ(c->runs, before + 1) << k.change;
+    open();
+    EXPECT_EQ(c->runs, before + 1) << "then reused again after " << k.change;
+  }
+
+  c->mark.reset();
+  const int before = c->runs;
+  open();
+  open();
+  EXPECT_EQ(c->runs, before + 2) << "no mark: every open runs";
+  c->mark = ChangeMark{};
+  q.setReuseWhileUnchanged(false);
+  open();
+  open();
+  EXPECT_EQ(c->runs, before + 4) << "reuse off";
 }

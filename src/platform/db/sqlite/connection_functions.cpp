@@ -1,11 +1,11 @@
 #include "platform/db/sqlite/connection_functions.h"
 
-#include <QString>
 #include <string>
 
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql_params.h"
+#include "platform/db/sqlite/dialect/functions/oracle_functions.h"
 #include "platform/db/sqlite/sequences.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/statement.h"
@@ -109,89 +109,11 @@ void call(sqlite3_context* context, int argc, sqlite3_value** argv) {
   });
 }
 
-std::u32string decodeUtf8(const char* text) { return QString::fromUtf8(text).toStdU32String(); }
-
-bool likeMatch(const std::u32string& v, const std::u32string& p, char32_t escape) {
-  // Greedy match with backtracking to the last `%`: linear in practice, quadratic at worst.
-  std::size_t vi = 0, pi = 0;
-  std::size_t starP = std::u32string::npos, starV = 0;
-  while (vi < v.size()) {
-    if (pi < p.size()) {
-      char32_t pc = p[pi];
-      if (escape && pc == escape) {
-        if (pi + 1 >= p.size() || (p[pi + 1] != U'%' && p[pi + 1] != U'_' && p[pi + 1] != escape))
-          throw Error::oracle(1424, "missing or illegal character following the escape character");
-        if (v[vi] == p[pi + 1]) {
-          pi += 2;
-          ++vi;
-          continue;
-        }
-      } else if (pc == U'%') {
-        starP = ++pi;
-        starV = vi;
-        continue;
-      } else if (pc == U'_' || pc == v[vi]) {
-        ++pi;
-        ++vi;
-        continue;
-      }
-    }
-    if (starP == std::u32string::npos) return false;
-    pi = starP;
-    vi = ++starV;
-  }
-  while (pi < p.size() && p[pi] == U'%') ++pi;
-  if (pi < p.size() && escape && p[pi] == escape)
-    if (pi + 1 >= p.size() || (p[pi + 1] != U'%' && p[pi + 1] != U'_' && p[pi + 1] != escape))
-      throw Error::oracle(1424, "missing or illegal character following the escape character");
-  return pi == p.size();
-}
-
-void like(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  guarded(context, [&] {
-    // SQLite calls like(pattern, value[, escape]) for "value LIKE pattern".
-    for (int i = 0; i < 2; ++i)
-      if (sqlite3_value_type(argv[i]) == SQLITE_NULL || sqlite3_value_bytes(argv[i]) == 0) {
-        sqlite3_result_null(context);
-        return;
-      }
-    char32_t escape = 0;
-    if (argc == 3) {
-      if (sqlite3_value_type(argv[2]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
-        return;
-      }
-      std::u32string e = decodeUtf8(textArg(argv[2]).c_str());
-      if (e.size() != 1) throw Error::oracle(1425, "escape character must be character string of length 1");
-      escape = e[0];
-    }
-    bool match = oracleLike(textArg(argv[1]).c_str(), textArg(argv[0]).c_str(), escape);
-    sqlite3_result_int(context, match ? 1 : 0);
-  });
-}
-
-template <bool Upper>
-void changeCase(sqlite3_context* context, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-    sqlite3_result_null(context);
-    return;
-  }
-  QString text = QString::fromUtf8(textArg(argv[0]));
-  QByteArray out = (Upper ? text.toUpper() : text.toLower()).toUtf8();
-  sqlite3_result_text64(context, out.constData(), static_cast<sqlite3_uint64>(out.size()), SQLITE_TRANSIENT,
-                        SQLITE_UTF8);
-}
-
 }  // namespace
-
-bool oracleLike(const char* value, const char* pattern, char32_t escape) {
-  return likeMatch(decodeUtf8(value), decodeUtf8(pattern), escape);
-}
 
 void registerConnectionFunctions(SqliteConnection& connection) {
   sqlite3* db = connection.handle();
   void* self = &connection;
-  constexpr int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   // Session values change with the session and SYSDATE with the statement: not deterministic.
   constexpr int session = SQLITE_UTF8 | SQLITE_INNOCUOUS;
   struct Entry {
@@ -208,13 +130,10 @@ void registerConnectionFunctions(SqliteConnection& connection) {
       {"ora_nextval", 1, SQLITE_UTF8, nextval},
       {"ora_nextval", 3, SQLITE_UTF8, nextval},
       {"ora_call", -1, SQLITE_UTF8, call},
-      {"like", 2, pure, like},
-      {"like", 3, pure, like},
-      {"upper", 1, pure, changeCase<true>},
-      {"lower", 1, pure, changeCase<false>},
   };
   for (const Entry& e : entries)
     sqlite3_create_function_v2(db, e.name, e.args, e.flags, self, e.fn, nullptr, nullptr, nullptr);
+  dialect::registerCaseAndLikeFunctions(db, &connection.session());
 }
 
 }  // namespace nexor::db::sqlite

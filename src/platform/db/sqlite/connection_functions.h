@@ -10,9 +10,4 @@ class SqliteConnection;
 
 void registerConnectionFunctions(SqliteConnection& connection);
 
-// Oracle's LIKE: case-sensitive, character by character on UTF-8 text, `_` one character and
-// `%` any run; `escape` (0 for none) makes the next `_`, `%` or escape literal. Raises
-// ORA-01424 for an escape followed by anything else.
-bool oracleLike(const char* value, const char* pattern, char32_t escape);
-
 }  // namespace nexor::db::sqlite

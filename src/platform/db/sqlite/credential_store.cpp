@@ -20,10 +20,10 @@ void ensureSodium() {
   if (ready < 0) throw Error(0, "The password library could not start");
 }
 
-std::string hashPassword(std::string_view password) {
+std::string hashPassword(std::string_view password, std::optional<PasswordHashCost> cost = std::nullopt) {
   if (password.empty()) throw Error::oracle(988, "missing or invalid password(s)");
   ensureSodium();
-  bool minimal = hashCost.load() == PasswordHashCost::Minimal;
+  bool minimal = cost.value_or(hashCost.load()) == PasswordHashCost::Minimal;
   unsigned long long ops = minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
   std::size_t mem = minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   char out[crypto_pwhash_STRBYTES];
@@ -43,12 +43,13 @@ std::string normalisedUser(std::string_view user) {
 
 void setPasswordHashCost(PasswordHashCost cost) { hashCost = cost; }
 
-void createUser(SqliteConnection& connection, std::string_view user, std::string_view password, std::int64_t uid) {
+void createUser(SqliteConnection& connection, std::string_view user, std::string_view password, std::int64_t uid,
+                std::optional<PasswordHashCost> cost) {
   std::string name = normalisedUser(user);
   if (name.empty()) throw Error::oracle(1935, "missing user or role name");
   if (userId(connection, name))
     throw Error::oracle(1920, "user name '" + name + "' conflicts with another user or role name");
-  std::string hash = hashPassword(password);
+  std::string hash = hashPassword(password, cost);
   connection.executeNative("INSERT INTO SYS__CREDENTIALS (USERNAME, USER_ID, PASSWORD_HASH) VALUES (:U, :ID, :H)",
                            {{"U", name}, {"ID", static_cast<long long>(uid)}, {"H", hash}});
 }

@@ -18,7 +18,9 @@ enum class PasswordHashCost { Interactive, Minimal };
 void setPasswordHashCost(PasswordHashCost cost);
 
 // A user that exists raises ORA-01920; an empty user name ORA-01935; an empty password ORA-00988.
-void createUser(SqliteConnection& connection, std::string_view user, std::string_view password, std::int64_t uid);
+// `cost` overrides the work factor set above for this account's hash alone.
+void createUser(SqliteConnection& connection, std::string_view user, std::string_view password, std::int64_t uid,
+                std::optional<PasswordHashCost> cost = std::nullopt);
 // An unknown user raises ORA-01918.
 void setPassword(SqliteConnection& connection, std::string_view user, std::string_view password);
 // The user's number when the password is right; nullopt for a wrong password or unknown user.

@@ -172,6 +172,7 @@ SqliteConnection::~SqliteConnection() {
   }
   if (isMemory(database_)) forgetSequences(databaseKey_);
   statementCache_.clear();
+  dataVersion_.reset();
   catalog_.reset();
   sqlite3_close_v2(db_);
 }
@@ -262,7 +263,21 @@ SqliteConnection::DataStamp SqliteConnection::dataStamp() const {
   // read starts; the change count covers what this connection wrote and has not committed.
   unsigned version = 0;
   sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-  return {sqlite3_total_changes64(db_), version};
+  return {sqlite3_total_changes64(db_), version, 0};
+}
+
+std::optional<ChangeMark> SqliteConnection::changeMark() {
+  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) return std::nullopt;
+  if (!dataVersion_) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.data_version", -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
+    dataVersion_.reset(raw);
+  }
+  sqlite3_stmt* stmt = dataVersion_.get();
+  std::optional<ChangeMark> mark;
+  if (sqlite3_step(stmt) == SQLITE_ROW) mark = ChangeMark{sqlite3_total_changes64(db_), sqlite3_column_int64(stmt, 0)};
+  sqlite3_reset(stmt);
+  return mark;
 }
 
 DateTime SqliteConnection::statementTime() { return statementTime_ ? *statementTime_ : ServerClock::now(); }

@@ -83,6 +83,9 @@ class SqliteConnection : public Connection {
   bool checkpoint() override;
   // The file could only be opened for reading.
   bool readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+  // Rows written through this connection and PRAGMA data_version, which starts a read when none
+  // is open and so sees what others committed since.
+  std::optional<ChangeMark> changeMark() override;
 
   sqlite3* handle() const { return db_; }
   // Current as of the schema version.
@@ -112,12 +115,15 @@ class SqliteConnection : public Connection {
   // What a routine worked out from the tables, kept under a key of the routine's own for as long
   // as the database is unchanged as this connection sees it: nothing written through it, nothing
   // committed by another. A function called for every row of a query then reads its tables once,
-  // and again only after a change. Null while this connection has a write transaction open: what
-  // it wrote may yet be rolled back, to a savepoint too, and the caller reads for itself.
+  // and again only after a change. While this connection has a write transaction open, what it
+  // wrote may yet be rolled back (to a savepoint too), so a memo lasts for the statement running
+  // then; outside any statement there it is null and the caller reads for itself.
   template <typename T, typename Make>
   std::shared_ptr<const T> memoWhileUnchanged(const std::string& key, Make make) {
-    if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) return nullptr;
-    const DataStamp stamp = dataStamp();
+    const bool writing = sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+    if (writing && stepDepth_ == 0) return nullptr;
+    DataStamp stamp = dataStamp();
+    if (writing) stamp.statement = statementRuns_;
     if (stamp != memoStamp_) {
       memos_.clear();
       memoStamp_ = stamp;
@@ -186,11 +192,18 @@ class SqliteConnection : public Connection {
     std::uint64_t references = 0;  // bit per reference already given `value`
   };
   std::map<std::pair<std::int64_t, std::string>, RowSequence> rowSequences_;
-  // Rows written through this connection and the data version of the file.
-  using DataStamp = std::pair<std::int64_t, unsigned>;
+  // Rows written through this connection, the data version of the file and, for a memo made in a
+  // write transaction, the statement it was made in.
+  struct DataStamp {
+    std::int64_t changes = -1;
+    unsigned version = 0;
+    std::uint64_t statement = 0;
+    friend bool operator==(const DataStamp&, const DataStamp&) = default;
+  };
   DataStamp dataStamp() const;
-  DataStamp memoStamp_{-1, 0};
+  DataStamp memoStamp_;
   std::unordered_map<std::string, std::shared_ptr<const void>> memos_;
+  Statement dataVersion_;     // PRAGMA data_version, prepared on first use
   int setupGeneration_ = -1;  // of the connection setup applied
   int stepDepth_ = 0;
   int failedCode_ = SQLITE_OK;    // of the last statement execSimple ran that failed

@@ -25,7 +25,7 @@ struct FunctionTable : sqlite3_vtab {
 };
 
 struct FunctionCursor : sqlite3_vtab_cursor {
-  std::vector<std::vector<Value>> rows;
+  TableRows rows;
   std::vector<Value> args;
   std::size_t row = 0;
 };
@@ -117,7 +117,7 @@ int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3
   auto* cursor = static_cast<FunctionCursor*>(base);
   auto* table = static_cast<FunctionTable*>(base->pVtab);
   SqliteConnection& connection = *table->data->connection;
-  cursor->rows.clear();
+  cursor->rows = TableRows();
   cursor->args.clear();
   cursor->row = 0;
   int next = 0;
@@ -159,8 +159,11 @@ int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int i) {
     resultValue(context, arg < cursor->args.size() ? cursor->args[arg] : Value());
     return SQLITE_OK;
   }
-  const auto& row = cursor->rows[cursor->row];
-  resultValue(context, static_cast<std::size_t>(i) < row.size() ? row[static_cast<std::size_t>(i)] : Value());
+  const auto row = cursor->rows[cursor->row];
+  if (static_cast<std::size_t>(i) < row.size())
+    resultValue(context, row[static_cast<std::size_t>(i)]);
+  else
+    sqlite3_result_null(context);
   return SQLITE_OK;
 }
 

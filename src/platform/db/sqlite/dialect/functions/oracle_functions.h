@@ -23,5 +23,7 @@ namespace nexor::db::dialect {
 
 // Throws nexor::db::Error when SQLite refuses a registration.
 void registerOracleFunctions(sqlite3* db, const SessionState* session);
+// Only like, upper and lower with Oracle's rules: what every connection has before the dialect.
+void registerCaseAndLikeFunctions(sqlite3* db, const SessionState* session);
 
 }  // namespace nexor::db::dialect

@@ -2,11 +2,13 @@
 
 #include <QChar>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/db/error.h"
 #include "platform/db/sqlite/dialect/functions/function_call.h"
+#include "platform/db/sqlite/dialect/functions/oracle_functions.h"
 #include "platform/db/sqlite/dialect/functions/registration.h"
 #include "platform/db/sqlite/dialect/functions/utf8.h"
 
@@ -41,77 +43,129 @@ void concat(FunctionCall& call) {
   call.resultText(out);
 }
 
-// LIKE on characters, case-sensitive: '_' is one character, '%' any run of them.
-struct PatternItem {
-  enum Kind { Literal, One, Any } kind;
-  char32_t cp = 0;
+// LIKE on characters, case-sensitive: '_' is one character, '%' any run of them. A pattern is
+// compiled once per statement run: SQLite keeps it with the pattern argument (a literal or a
+// bound value) for every row.
+class LikePattern {
+ public:
+  // Raises ORA-01424 for an escape character not followed by '%', '_' or itself.
+  LikePattern(std::string_view pattern, std::optional<char32_t> escape) : escape_(escape) {
+    CodePoints cps = codePoints(pattern);
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+      char32_t c = cps[i];
+      if (escape && c == *escape) {
+        if (i + 1 >= cps.size() || (cps[i + 1] != '%' && cps[i + 1] != '_' && cps[i + 1] != *escape))
+          throw Error::oracle(1424, "missing or illegal character following the escape character");
+        items_.push_back({Item::Literal, cps[++i]});
+      } else if (c == '%') {
+        if (items_.empty() || items_.back().kind != Item::Any) items_.push_back({Item::Any});
+      } else if (c == '_') {
+        items_.push_back({Item::One});
+      } else {
+        items_.push_back({Item::Literal, c});
+      }
+    }
+  }
+
+  const std::optional<char32_t>& escape() const { return escape_; }
+
+  // ASCII text is matched byte by byte; other text is decoded into a buffer kept between rows.
+  bool matches(std::string_view value) const {
+    if (std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return matches(reinterpret_cast<const unsigned char*>(value.data()), value.size());
+    thread_local CodePoints decoded;
+    decoded.clear();
+    for (std::size_t pos = 0; pos < value.size();) decoded.push_back(nextCodePoint(value, pos));
+    return matches(decoded.data(), decoded.size());
+  }
+
+ private:
+  struct Item {
+    enum Kind { Literal, One, Any } kind;
+    char32_t cp = 0;
+  };
+
+  template <typename Char>
+  bool matches(const Char* value, std::size_t size) const {
+    std::size_t p = 0, v = 0, starP = std::string::npos, starV = 0;
+    while (v < size) {
+      if (p < items_.size() &&
+          (items_[p].kind == Item::One || (items_[p].kind == Item::Literal && items_[p].cp == value[v]))) {
+        ++p;
+        ++v;
+      } else if (p < items_.size() && items_[p].kind == Item::Any) {
+        starP = p++;
+        starV = v;
+      } else if (starP != std::string::npos) {
+        p = starP + 1;
+        v = ++starV;
+      } else {
+        return false;
+      }
+    }
+    while (p < items_.size() && items_[p].kind == Item::Any) ++p;
+    return p == items_.size();
+  }
+
+  std::vector<Item> items_;
+  std::optional<char32_t> escape_;
 };
 
-std::vector<PatternItem> compilePattern(std::string_view pattern, std::optional<char32_t> escape) {
-  std::vector<PatternItem> items;
-  CodePoints cps = codePoints(pattern);
-  for (std::size_t i = 0; i < cps.size(); ++i) {
-    char32_t c = cps[i];
-    if (escape && c == *escape) {
-      if (i + 1 >= cps.size() || (cps[i + 1] != '%' && cps[i + 1] != '_' && cps[i + 1] != *escape))
-        throw Error::oracle(1424, "missing or illegal character following the escape character");
-      items.push_back({PatternItem::Literal, cps[++i]});
-    } else if (c == '%') {
-      if (items.empty() || items.back().kind != PatternItem::Any) items.push_back({PatternItem::Any});
-    } else if (c == '_') {
-      items.push_back({PatternItem::One});
-    } else {
-      items.push_back({PatternItem::Literal, c});
-    }
-  }
-  return items;
-}
-
-bool likeMatches(const CodePoints& value, const std::vector<PatternItem>& pattern) {
-  std::size_t p = 0, v = 0, starP = std::string::npos, starV = 0;
-  while (v < value.size()) {
-    if (p < pattern.size() && (pattern[p].kind == PatternItem::One ||
-                               (pattern[p].kind == PatternItem::Literal && pattern[p].cp == value[v]))) {
-      ++p;
-      ++v;
-    } else if (p < pattern.size() && pattern[p].kind == PatternItem::Any) {
-      starP = p++;
-      starV = v;
-    } else if (starP != std::string::npos) {
-      p = starP + 1;
-      v = ++starV;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p].kind == PatternItem::Any) ++p;
-  return p == pattern.size();
+// A text argument as it stands, or a number as TO_CHAR writes it (kept in `converted`).
+std::optional<std::string_view> textView(FunctionCall& call, int i, std::string& converted) {
+  if (call.isNull(i)) return std::nullopt;
+  if (call.isText(i)) return call.bytes(i);
+  converted = *call.text(i);
+  return converted;
 }
 
 void like(FunctionCall& call, int valueArg, int patternArg) {
-  auto value = call.text(valueArg);
-  auto pattern = call.text(patternArg);
+  std::string convertedEscape, convertedValue, convertedPattern;
   std::optional<char32_t> escape;
   if (call.argumentCount() == 3) {
-    auto e = call.text(2);
+    auto e = textView(call, 2, convertedEscape);
     if (!e) return call.resultNull();
-    CodePoints cps = codePoints(*e);
-    if (cps.size() != 1) throw Error::oracle(1425, "escape character must be character string of length 1");
-    escape = cps[0];
+    std::size_t pos = 0;
+    const char32_t cp = e->empty() ? 0 : nextCodePoint(*e, pos);
+    if (e->empty() || pos != e->size())
+      throw Error::oracle(1425, "escape character must be character string of length 1");
+    escape = cp;
   }
+  auto value = textView(call, valueArg, convertedValue);
+  auto pattern = textView(call, patternArg, convertedPattern);
   if (!value || !pattern) return call.resultNull();
-  sqlite3_result_int(call.context(), likeMatches(codePoints(*value), compilePattern(*pattern, escape)) ? 1 : 0);
+  sqlite3_context* context = call.context();
+  const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, patternArg));
+  if (kept && kept->escape() == escape) return sqlite3_result_int(context, kept->matches(*value) ? 1 : 0);
+  auto compiled = std::make_unique<LikePattern>(*pattern, escape);
+  sqlite3_result_int(context, compiled->matches(*value) ? 1 : 0);
+  // SQLite drops it after this row unless the argument is constant for the statement.
+  sqlite3_set_auxdata(context, patternArg, compiled.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
 }
 
 void oraLike(FunctionCall& call) { like(call, 0, 1); }
 // SQLite calls like(pattern, value[, escape]) for "value LIKE pattern".
 void sqliteLike(FunctionCall& call) { like(call, 1, 0); }
 
+// ASCII text changes case byte by byte, in a buffer kept between rows; text that is already in the
+// case asked for is handed back as it came.
 template <bool Upper>
 void changeCase(FunctionCall& call) {
-  auto text = call.text(0);
+  std::string converted;
+  auto text = textView(call, 0, converted);
   if (!text) return call.resultNull();
-  std::string out;
+  thread_local std::string out;
+  out.clear();
+  const bool ascii =
+      std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    auto changes = [](char c) { return Upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z'); };
+    if (call.isText(0) && std::none_of(text->begin(), text->end(), changes)) return call.resultValue(call.raw(0));
+    out.assign(*text);
+    for (char& c : out)
+      if (changes(c)) c = static_cast<char>(c ^ 0x20);
+    return call.resultText(out);
+  }
   out.reserve(text->size());
   for (std::size_t pos = 0; pos < text->size();) {
     char32_t cp = nextCodePoint(*text, pos);
@@ -235,16 +289,20 @@ void pad(FunctionCall& call) {
 
 }  // namespace
 
+void registerCaseAndLikeFunctions(sqlite3* db, const SessionState* session) {
+  defineFunction(db, "like", 2, Purity::Deterministic, sqliteEntry<sqliteLike>, session);
+  defineFunction(db, "like", 3, Purity::Raising, sqliteEntry<sqliteLike>, session);
+  defineFunction(db, "upper", 1, Purity::Deterministic, sqliteEntry<changeCase<true>>, session);
+  defineFunction(db, "lower", 1, Purity::Deterministic, sqliteEntry<changeCase<false>>, session);
+}
+
 void registerTextFunctions(sqlite3* db, const SessionState* session) {
   defineFunction(db, "ora_concat", -1, Purity::Deterministic, sqliteEntry<concat>, session);
   defineFunction(db, "ora_like", 2, Purity::Deterministic, sqliteEntry<oraLike>, session);
   defineFunction(db, "ora_like", 3, Purity::Raising, sqliteEntry<oraLike>, session);
-  defineFunction(db, "like", 2, Purity::Deterministic, sqliteEntry<sqliteLike>, session);
-  defineFunction(db, "like", 3, Purity::Raising, sqliteEntry<sqliteLike>, session);
-  for (const char* name : {"ora_upper", "upper"})
-    defineFunction(db, name, 1, Purity::Deterministic, sqliteEntry<changeCase<true>>, session);
-  for (const char* name : {"ora_lower", "lower"})
-    defineFunction(db, name, 1, Purity::Deterministic, sqliteEntry<changeCase<false>>, session);
+  registerCaseAndLikeFunctions(db, session);
+  defineFunction(db, "ora_upper", 1, Purity::Deterministic, sqliteEntry<changeCase<true>>, session);
+  defineFunction(db, "ora_lower", 1, Purity::Deterministic, sqliteEntry<changeCase<false>>, session);
   defineFunction(db, "ora_nvl", 2, Purity::Deterministic, sqliteEntry<nvl>, session);
   for (int argc : {2, 3}) defineFunction(db, "ora_substr", argc, Purity::Raising, sqliteEntry<substr>, session);
   for (int argc : {2, 3, 4}) defineFunction(db, "ora_instr", argc, Purity::Raising, sqliteEntry<instr>, session);
