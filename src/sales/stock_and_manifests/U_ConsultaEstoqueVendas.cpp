@@ -892,8 +892,8 @@ void TF_ConsultaEstoqueVendas::CriaRelatorio() {
   h.addText({LarguraRelatorio - 57, 2.5, 57, 4.5}, "Descontar Produção Dia do Disponível").size(8);
   h.addText({40, 11, 24, 4.5}, "Almoxarifado:").bold().size(8);
   h.addText({64, 11, 150, 4.5}, "").named("ppLabelAlmoxarifado").size(8);
-  h.addText({40, 15.5, 36, 4.5}, "Entrega Programada até:").bold().size(8);
-  h.addText({76, 15.5, 40, 4.5}, "").named("ppLabelDataEntrega").size(8);
+  h.addText({40, 15.5, 40, 4.5}, "Entrega Programada até:").bold().size(8);
+  h.addText({82, 15.5, 40, 4.5}, "").named("ppLabelDataEntrega").size(8);
   h.addLine({0, 21}, {LarguraRelatorio, 21});
   double x = InicioFiguras;
   for (const TColunaRelatorio& c : ColunasRelatorio) {
