@@ -155,6 +155,12 @@ TEST_F(ConsultaEstoqueAcoes, AChangedItemReReadsTheOrderItemsAndTheProductRowAnd
   EXPECT_EQ(sql("SELECT QUANTIDADE_ESTOQUE FROM NEXOR_MAT.SALDO WHERE SEQUENCIAL_PRODUTO = 1").rows[0][0].toFloat(), 60)
       << "the correction stays in memory";
   EXPECT_TRUE(tela->LayoutConsulta) << "the grids' states are kept until the next search";
+
+  // An order cancelled in its detail leaves the list: its rows are gone, which is a change too.
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 2");
+  EXPECT_TRUE(tela->AtualizaAposPedido(Value(2)));
+  EXPECT_EQ(tela->Q_ConsultaDetalhe.recordCount(), 1);
+  EXPECT_DOUBLE_EQ(quantidadeDoPedido(*tela, 2), -1);
   EXPECT_TRUE(erros.empty());
 }
 

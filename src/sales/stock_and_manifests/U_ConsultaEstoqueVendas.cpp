@@ -19,6 +19,7 @@
 #include "framework/U_PesquisaGlobal5Report.h"
 #include "framework/U_Preview.h"
 #include "platform/db/datetime.h"
+#include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/text/text.h"
 #include "platform/ui/components.h"
@@ -772,7 +773,7 @@ bool TF_ConsultaEstoqueVendas::PedidoAlterado(const Value& SequencialPedido) {
     p.setValue(nexor::text::equalsIgnoreCase(origem.name(), "SEQUENCIAL_PEDIDO") ? SequencialPedido : origem.value());
   }
   relida.open();
-  return ::PedidoAlterado(Q_ConsultaDetalhe, relida);
+  return ::PedidoAlterado(Q_ConsultaDetalhe, relida, SequencialPedido);
 }
 
 bool TF_ConsultaEstoqueVendas::AtualizaAposPedido(const Value& SequencialPedido) {
@@ -1015,8 +1016,11 @@ void TF_ConsultaEstoqueVendas::Memo1KeyDown(QObject*, int& Key, Qt::KeyboardModi
 void TF_ConsultaEstoqueVendas::b_AlmoxarifadoClick(QObject*) {
   const TAcaoEmCurso acao(*this);
   LimpaClausulaIn(3);
-  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString()))
-    InsereClausulaIn(3, Value(static_cast<double>(std::llround(codigo))));
+  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
+    if (codigo != std::floor(codigo))
+      throw nexor::db::Error(0, "'" + QString::number(codigo).toStdString() + "' is not a valid integer value");
+    InsereClausulaIn(3, Value(codigo));
+  }
   const Value empresa = RetornaEmpresa();
   TParametrosPesquisa& p = F_PesquisaGlobal5Report->parametrosPesquisa;
   p.Sql = SQL_PesquisaAlmoxarifado(empresa.isNull() ? 0 : empresa.toInteger());

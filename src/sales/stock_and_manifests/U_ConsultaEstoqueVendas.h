@@ -141,8 +141,8 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   // the stock job first unless the stock is kept on line) and keeps the grids where they were.
   // Returns true when it re-read.
   bool AtualizaAposPedido(const nexor::db::Value& SequencialPedido);
-  // The rows of order `SequencialPedido` shown for the focused product, read again, differ from
-  // the shown ones.
+  // The rows of order `SequencialPedido` for the focused product, read again, differ from the
+  // shown ones (also when some or all of them are gone).
   bool PedidoAlterado(const nexor::db::Value& SequencialPedido);
   // Re-reads the stock figures of the focused product row, in memory, when they no longer match its
   // order items. Never reports an error.

@@ -136,10 +136,16 @@ double Numero(const nexor::db::Value& Valor) { return Valor.isNull() ? 0 : Valor
 
 }  // namespace
 
-bool PedidoAlterado(const nexor::db::Dataset& Exibidas, const nexor::db::Dataset& Relidas) {
-  if (Relidas.isEmpty()) return false;
+bool PedidoAlterado(const nexor::db::Dataset& Exibidas, const nexor::db::Dataset& Relidas,
+                    const nexor::db::Value& SequencialPedido) {
   const nexor::db::Field& chaveExibida = Exibidas.fieldByName("CHAVE");
   const nexor::db::Field& chaveRelida = Relidas.fieldByName("CHAVE");
+  const nexor::db::Field& pedidoExibido = Exibidas.fieldByName("SEQUENCIAL_PEDIDO");
+  int doPedido = 0;
+  for (int e = 0; e < Exibidas.rowCount(); ++e)
+    if (MesmoValor(Exibidas.valueAt(e, pedidoExibido), SequencialPedido)) ++doPedido;
+  // Every re-read row is matched below: equal counts mean no shown row of the order is gone.
+  if (doPedido != Relidas.rowCount()) return true;
   for (int r = 0; r < Relidas.rowCount(); ++r) {
     const nexor::db::Value chave = Relidas.valueAt(r, chaveRelida);
     int e = 0;

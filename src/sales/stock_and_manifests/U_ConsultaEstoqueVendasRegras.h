@@ -129,12 +129,13 @@ class Dataset;
 // never match the screen's when the product has other orders: the comparison leaves them out.
 bool CampoTotalPedido(std::string_view Campo);
 
-// True when the rows of one order read again (`Relidas`) differ from the rows the screen shows
-// (`Exibidas`): a row the screen does not have (by the key CHAVE: order, item, reserved product),
-// or a field of the same name, the totals aside, with another value (numbers by value, NULL
-// against a value differs, two NULLs are equal). Rows gone from the order are not seen; an empty
-// re-read is no change.
-bool PedidoAlterado(const nexor::db::Dataset& Exibidas, const nexor::db::Dataset& Relidas);
+// True when the rows of order `SequencialPedido` read again (`Relidas`) differ from that order's
+// rows the screen shows (`Exibidas`), matched by the key CHAVE (order, item, reserved product): a
+// row only one side has (an item added, or deleted, or the whole order gone from the list), or a
+// field of the same name, the totals aside, with another value (numbers by value, NULL against a
+// value differs, two NULLs are equal).
+bool PedidoAlterado(const nexor::db::Dataset& Exibidas, const nexor::db::Dataset& Relidas,
+                    const nexor::db::Value& SequencialPedido);
 
 // True when the product row's reserved figures no longer match the order items' remaining totals:
 // boxes to the unit and weights to the gram, so that sums of binary fractions that show the same
