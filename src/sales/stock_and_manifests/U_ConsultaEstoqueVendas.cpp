@@ -38,7 +38,7 @@ const char* const MSG_EstoqueAtualizado = "Procedimento de atualização do Esto
 const char* const MSG_ErroAtualizacaoEstoque = "Ocorreu algum erro na atualização do Estoque.";
 const char* const TituloAdvertencia = ".:: Advertência ::.";
 
-// The twelve stock figures of a product row, as the report and the row correction read them.
+// The twelve stock figures of a product row, as the row correction reads them again.
 const char* const FigurasEstoque[] = {"ESTOQUE_PESO",
                                       "ESTOQUE_CAIXA",
                                       "PEDIDO_PESO",
