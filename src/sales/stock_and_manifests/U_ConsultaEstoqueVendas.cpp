@@ -811,7 +811,7 @@ void TF_ConsultaEstoqueVendas::AtualizaLinhaProduto() {
   if (corrigida != linhasCorrigidas_.end() && corrigida->second == totais) return;
   try {
     nexor::db::Query q(Data_Base());
-    q.sql().setText(SQL_AtualizaGrid);
+    q.sql().setText(SQL_AtualizaGrid());
     q.paramByName("data_entrega").setDataType(nexor::db::FieldType::DateTime);
     q.paramByName("data_entrega").setValue(DataEntrega());
     q.paramByName("codigo_material").setValue(Q_Consulta.fieldByName("CODIGO_MATERIAL").value());
