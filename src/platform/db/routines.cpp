@@ -1,6 +1,7 @@
 #include "platform/db/routines.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
@@ -30,6 +31,21 @@ const Routine& resolve(std::string_view name, RoutineKind kind) {
   return *routine;
 }
 
+// The fault switch: per connection, routine name to message.
+std::map<const Connection*, std::map<std::string, std::string>>& faults() {
+  static std::map<const Connection*, std::map<std::string, std::string>> switches;
+  return switches;
+}
+
+void raiseWhenFaulted(CallContext& context, const Routine& routine) {
+  auto& all = faults();
+  if (all.empty()) return;
+  auto connection = all.find(&context.connection);
+  if (connection == all.end()) return;
+  auto fault = connection->second.find(routine.name);
+  if (fault != connection->second.end()) throw Error::oracle(20999, fault->second);
+}
+
 // Fills missing trailing arguments with their defaults; refuses surplus ones and missing ones
 // that have none.
 void completeArguments(const Routine& routine, std::vector<Value>& args) {
@@ -46,6 +62,12 @@ void completeArguments(const Routine& routine, std::vector<Value>& args) {
 }
 
 }  // namespace
+
+void setRoutineFault(const Connection& connection, std::string_view fullName, std::string message) {
+  faults()[&connection][upperAscii(fullName)] = std::move(message);
+}
+
+void clearRoutineFaults(const Connection& connection) { faults().erase(&connection); }
 
 RoutineRegistry& RoutineRegistry::global() {
   static RoutineRegistry registry;
@@ -81,12 +103,14 @@ Value callFunction(CallContext& context, std::string_view name, const std::vecto
   const Routine& routine = resolve(name, RoutineKind::Function);
   std::vector<Value> full = args;
   completeArguments(routine, full);
+  raiseWhenFaulted(context, routine);
   return routine.function(context, full);
 }
 
 void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args) {
   const Routine& routine = resolve(name, RoutineKind::Procedure);
   completeArguments(routine, args);
+  raiseWhenFaulted(context, routine);
   routine.procedure(context, args);
 }
 
@@ -106,6 +130,7 @@ TableRows callTableFunction(CallContext& context, std::string_view name, const s
   const Routine& routine = resolve(name, RoutineKind::TableFunction);
   std::vector<Value> full = args;
   completeArguments(routine, full);
+  raiseWhenFaulted(context, routine);
   return routine.tableFunction(context, full);
 }
 
