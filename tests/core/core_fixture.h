@@ -20,9 +20,9 @@ namespace core_testing {
 
 inline QApplication& aplicacao() { return nexor::test::application(); }
 
-class CoreTest : public nexor::test::LibraryTest {
+class CoreTest : public nexor::test::LibraryFixture {
  protected:
-  CoreTest() : LibraryTest(nexor::test::Sessao{.empresa = std::nullopt, .anexa = false}) {}
+  CoreTest() : LibraryFixture(nexor::test::Sessao{.empresa = std::nullopt, .anexa = false, .recolheErros = false}) {}
 
   // Every case has the whole schema now; kept so that cases written for the smaller one still build.
   virtual bool esquemaCompleto() const { return true; }

@@ -33,14 +33,14 @@ class AplicacaoTest : public ::testing::Test {
   AplicacaoTest() { aplicacao(); }
 };
 
-class BibliotecaTest : public nexor::test::LibraryTest {
+class BibliotecaTest : public nexor::test::LibraryFixture {
  protected:
   // A file database when a second connection must reach the same data (login checks).
   explicit BibliotecaTest(bool emArquivo = false)
-      : LibraryTest(nexor::test::Sessao{.empresa = std::nullopt, .emArquivo = emArquivo}) {}
+      : LibraryFixture(nexor::test::Sessao{.empresa = std::nullopt, .emArquivo = emArquivo}) {}
 
   void SetUp() override {
-    LibraryTest::SetUp();
+    LibraryFixture::SetUp();
     Permissoes(0, 0, 0);
   }
 

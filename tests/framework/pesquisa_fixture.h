@@ -12,9 +12,9 @@ namespace pesquisa_testing {
 
 inline QApplication& aplicacao() { return nexor::test::application(); }
 
-class BibliotecaTest : public nexor::test::LibraryTest {
+class BibliotecaTest : public nexor::test::LibraryFixture {
  protected:
-  BibliotecaTest() : LibraryTest(nexor::test::Sessao{.empresa = std::nullopt}) {}
+  BibliotecaTest() : LibraryFixture(nexor::test::Sessao{.empresa = std::nullopt}) {}
 };
 
 }  // namespace pesquisa_testing

@@ -31,10 +31,10 @@ namespace estoque_testing {
 
 inline QApplication& aplicacao() { return nexor::test::application(); }
 
-class EstoqueTest : public nexor::test::LibraryTest {
+class EstoqueTest : public nexor::test::LibraryFixture {
  protected:
   void SetUp() override {
-    LibraryTest::SetUp();
+    LibraryFixture::SetUp();
     cadastro();
   }
 

@@ -33,11 +33,12 @@ struct Sessao {
   std::optional<int> empresa = 1;  // what PKG_NEXOR.SET_EMPRESA would have set
   bool anexa = true;               // the data module takes the connection, as after the host's DBSync
   bool emArquivo = false;          // a file, when a second connection must reach the same data
+  bool recolheErros = true;        // failures that reach the exception handler go to `erros`
 };
 
-class LibraryTest : public ::testing::Test {
+class LibraryFixture : public ::testing::Test {
  protected:
-  explicit LibraryTest(Sessao sessao = {}) : sessao_(std::move(sessao)) { application(); }
+  explicit LibraryFixture(Sessao sessao = {}) : sessao_(std::move(sessao)) { application(); }
 
   void SetUp() override {
     db::dialect::installOracleDialect();
@@ -50,11 +51,12 @@ class LibraryTest : public ::testing::Test {
     if (sessao_.empresa) conexao->session().company = db::Value(*sessao_.empresa);
     IniciaBiblioteca();
     if (sessao_.anexa) DataModule_Library->Database1.attach(conexao);
-    tratadorAnterior = ui::setExceptionHandler([this](const std::exception& e) { erros.push_back(e.what()); });
+    if (sessao_.recolheErros)
+      tratadorAnterior = ui::setExceptionHandler([this](const std::exception& e) { erros.push_back(e.what()); });
   }
 
   void TearDown() override {
-    ui::setExceptionHandler(tratadorAnterior);
+    if (sessao_.recolheErros) ui::setExceptionHandler(tratadorAnterior);
     LibExit();
     DefineRelogioLocal({});
     db::ServerClock::setFixed(std::nullopt);
