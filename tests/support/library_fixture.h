@@ -44,7 +44,9 @@ class LibraryFixture : public ::testing::Test {
     db::dialect::installOracleDialect();
     db::ServerClock::setFixed(agora);
     DefineRelogioLocal([this] { return agora; });
-    if (sessao_.emArquivo) ASSERT_TRUE(pasta_.isValid());
+    if (sessao_.emArquivo) {
+      ASSERT_TRUE(pasta_.isValid());
+    }
     conexao = openOnSchema(arquivoBanco());
     conexao->session().user = sessao_.usuario;
     conexao->session().uid = sessao_.uid;

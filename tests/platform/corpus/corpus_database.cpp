@@ -99,6 +99,8 @@ std::vector<std::string> CorpusDatabase::storageViolations() {
       native_->executeNative("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
   for (const auto& t : tables.rows) {
     const std::string table = t[0].toText();
+    // Most of the schema's tables stay empty in a case; they cannot break a rule.
+    if (native_->executeNative("SELECT EXISTS (SELECT 1 FROM \"" + table + "\")").rows[0][0].toInteger() == 0) continue;
     Result columns = native_->executeNative("SELECT name, type FROM pragma_table_info(:T)", {{"T", table}});
     for (const auto& c : columns.rows) {
       const std::string column = c[0].toText();
