@@ -10,8 +10,16 @@
 #include <optional>
 #include <string>
 
+#include "core/U_DataModule_Library.h"
+#include "core/U_Library.h"
 #include "database/schema_builder.h"
 #include "platform/db/connection.h"
+#include "platform/db/datetime.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+#include "platform/ui/scripted.h"
 #include "platform/ui/translation.h"
 #include "support/application.h"
 #include "support/library_fixture.h"
