@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, tests and demo need, then configures and builds.
 # Idempotent: packages already present are not fetched again, and the build is incremental.
-# Usage: scripts/setup.sh [release|asan]
+# Usage: scripts/setup.sh [release|asan|packages]   (packages: install them and stop)
+# NEXOR_WERROR=ON (the default when CI=true) makes compiler warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   libpugixml-dev libxlsxwriter-dev zlib1g-dev libjpeg-dev
@@ -27,6 +28,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 flavour="${1:-release}"
+[ "$flavour" = packages ] && exit 0
 case "$flavour" in
   release) build_type=RelWithDebInfo; sanitize=OFF ;;
   asan)    build_type=Debug; sanitize=ON ;;
@@ -34,8 +36,11 @@ case "$flavour" in
 esac
 build_dir="build/$flavour"
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DNEXOR_SANITIZE="$sanitize"
+werror="${NEXOR_WERROR:-}"
+[ -z "$werror" ] && [ "${CI:-}" = "true" ] && werror=ON
+if [ ! -f "$build_dir/build.ninja" ] || [ -n "$werror" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DNEXOR_SANITIZE="$sanitize" \
+    ${werror:+-DNEXOR_WERROR="$werror"}
 fi
 jobs=$(nproc)
 cmake --build "$build_dir" -j "$jobs"

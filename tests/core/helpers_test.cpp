@@ -32,6 +32,9 @@ class HelpersTest : public CoreTest {
     conexao->executeNative(
         "INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE) VALUES "
         "(1, 'Frigorífico São João Ltda', 'FRIG'), (2, 'Comercial', NULL)");
+    // The helpers read any table: a fractional number and a date column beside the entity's own.
+    conexao->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN LIMITE NUMBER(15,2)");
+    conexao->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN CADASTRO DATE");
     conexao->executeNative(
         "INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, LIMITE, CADASTRO) VALUES "
         "(10, 100, 'Mercado Bom Preço', 1, 1500.5, 45000), (11, 101, NULL, 0, NULL, NULL)");
@@ -106,7 +109,8 @@ TEST_F(HelpersTest, ProximoSequencialDrawsNumbersAndNamesAMissingSequence) {
 }
 
 TEST_F(HelpersTest, CategoryAndEntityStates) {
-  conexao->executeNative("INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO VALUES (1, 1), (2, 0)");
+  conexao->executeNative(
+      "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (1, 1), (2, 0)");
   EXPECT_TRUE(CategoriaPedidoAtiva(0));
   EXPECT_TRUE(CategoriaPedidoAtiva(1));
   respostas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, "Esta categoria está desativada!");

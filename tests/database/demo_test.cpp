@@ -19,6 +19,7 @@
 #include "platform/db/sqlite/sequences.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
+#include "support/schema_database.h"
 
 using namespace nexor;
 
@@ -56,6 +57,14 @@ class DemoTest : public ::testing::Test {
     auto connection = open();
     database::generateDemoCompany(*connection, scale);
     return connection;
+  }
+
+  // The small demo with the default password, generated once per program; each case gets a copy.
+  static std::shared_ptr<db::sqlite::SqliteConnection> smallDemo() {
+    static const std::shared_ptr<db::sqlite::SqliteConnection> modelo = demo(small());
+    auto c = open();
+    test::copyDatabase(*modelo, *c);
+    return c;
   }
 
   static std::vector<std::string> tables(db::sqlite::SqliteConnection& c) {
@@ -98,7 +107,7 @@ TEST_F(DemoTest, SameScaleAndDayGiveTheSameDatabase) {
 }
 
 TEST_F(DemoTest, EveryValueFitsItsColumn) {
-  auto c = demo(small());
+  auto c = smallDemo();
   EXPECT_EQ(c->executeNative("PRAGMA integrity_check").rows[0][0].toText(), "ok");
   EXPECT_TRUE(c->executeNative("PRAGMA foreign_key_check").rows.empty());
   const auto& catalog = c->catalog();
@@ -128,7 +137,7 @@ TEST_F(DemoTest, EveryValueFitsItsColumn) {
 }
 
 TEST_F(DemoTest, DemoHoldsWhatTheScreensOpenOn) {
-  auto c = demo(small());
+  auto c = smallDemo();
   EXPECT_EQ(
       c->executeNative("SELECT RAMO_ATIVIDADE FROM NEXOR_FIS__EMPRESA WHERE CODIGO_EMPRESA = 1").rows[0][0].toText(),
       "FRIG");
@@ -178,7 +187,7 @@ TEST_F(DemoTest, DemoHoldsWhatTheScreensOpenOn) {
 }
 
 TEST_F(DemoTest, SequencesStartAboveTheSeededKeys) {
-  auto c = demo(small());
+  auto c = smallDemo();
   struct Case {
     const char* sequence;
     const char* table;
@@ -200,7 +209,7 @@ TEST_F(DemoTest, SequencesStartAboveTheSeededKeys) {
 
 TEST_F(DemoTest, StockJobFindsTheBalancesTheDemoWrote) {
   database::registerStockRoutines(db::RoutineRegistry::global());
-  auto c = demo(small());
+  auto c = smallDemo();
   const auto before = contentHash(*c, "NEXOR_MAT__SALDO");
   EXPECT_GT(scalar(*c, "SELECT COUNT(*) FROM NEXOR_MAT__SALDO WHERE QUANTIDADE_DIA > 0"), 0);
   EXPECT_GT(scalar(*c, "SELECT COUNT(*) FROM NEXOR_MAT__SALDO WHERE QUANTIDADE_BLOQUEADA > 0"), 0);
@@ -224,7 +233,7 @@ TEST_F(DemoTest, RefusesBadScalesAndFilledDatabasesWithoutChangingThem) {
   EXPECT_THROW(database::generateDemoCompany(*empty, bad), db::Error);
   EXPECT_EQ(database::schemaVersion(*empty), 0) << "nothing was created";
 
-  auto filled = demo(small());
+  auto filled = smallDemo();
   const auto before = contentHash(*filled);
   try {
     database::generateDemoCompany(*filled, small());

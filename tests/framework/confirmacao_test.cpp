@@ -23,7 +23,9 @@ class LoginConfirmacaoTest : public BibliotecaTest {
     nexor::db::sqlite::createUser(*conexao, "SUPER", "Senha#Forte9", 7);
     nexor::db::sqlite::createUser(*conexao, "CHEFE", "chefe123", 8);
     nexor::db::sqlite::createUser(*conexao, "VENDAS", "vendas", 42);
-    nativo("INSERT INTO NEXOR_RH__FUNCIONARIO VALUES ('SUPER', 1, 0), ('CHEFE', 0, 1)");
+    nativo(
+        "INSERT INTO NEXOR_RH__FUNCIONARIO (USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO, LIBERA_PEDIDO_SEM_SINTEGRA) "
+        "VALUES ('SUPER', 1, 0), ('CHEFE', 0, 1)");
   }
 
   // Shows the dialog, types and presses OK for each attempt, expecting the error `mensagens` in

@@ -1,7 +1,7 @@
 #pragma once
-// The stock screen's world in miniature: the library on an in-memory database built from the
-// schema's own scripts, the Oracle dialect, the server's clock fixed, the session's company set,
-// scripted answers for every message, failures that reach the exception handler collected.
+// The stock screen's world in miniature: the library on a copy of the real schema with the server's
+// clock fixed and the session's company set (tests/support/library_fixture.h), and the master data
+// below.
 //
 // Company 1 (the user's) has warehouses 10 and 11, company 2 (not permitted to the user)
 // warehouse 20. Family "Bovinos", line 10 "Cortes"; products 1 "1001" (material 100 in warehouse
@@ -21,81 +21,22 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "platform/db/datetime.h"
-#include "platform/db/server_clock.h"
-#include "platform/db/sqlite/dialect/oracle_dialect.h"
-#include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
+#include "support/application.h"
+#include "support/library_fixture.h"
 
 namespace estoque_testing {
 
-inline QApplication& aplicacao() {
-  static int argc = 1;
-  static char nome[] = "test_sales";
-  static char* argv[] = {nome, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+inline QApplication& aplicacao() { return nexor::test::application(); }
 
-// The schema's scripts in the order the database is built from them, split as the builder does:
-// at a ';' that ends a line, a trigger running to its "END;", comment lines dropped.
-inline std::vector<std::string> comandosDoEsquema() {
-  std::vector<std::string> comandos;
-  for (const char* script : {"dictionary", "nexor", "nexor_fis", "nexor_fin", "nexor_mat", "nexor_ven", "nexor_rh",
-                             "nexor_nfe", "nexor_pcp", "nexor_pec"}) {
-    std::ifstream arquivo(std::string(NEXOR_SOURCE_DIR) + "/database/schema/" + script + ".sql");
-    std::string linha, atual;
-    bool gatilho = false;
-    while (std::getline(arquivo, linha)) {
-      const auto inicio = linha.find_first_not_of(" \t\r");
-      if (inicio == std::string::npos || linha.compare(inicio, 2, "--") == 0) continue;
-      if (atual.empty()) gatilho = linha.find("CREATE TRIGGER") != std::string::npos;
-      atual += linha + "\n";
-      const auto fim = linha.find_last_not_of(" \t\r");
-      const bool termina = linha[fim] == ';' && (!gatilho || linha.substr(inicio, fim - inicio + 1) == "END;");
-      if (!termina) continue;
-      if (!gatilho) atual.erase(atual.rfind(';'));
-      comandos.push_back(atual);
-      atual.clear();
-    }
-  }
-  return comandos;
-}
-
-class EstoqueTest : public ::testing::Test {
+class EstoqueTest : public nexor::test::LibraryFixture {
  protected:
   void SetUp() override {
-    aplicacao();
-    nexor::db::dialect::installOracleDialect();
-    nexor::db::ServerClock::setFixed(agora);
-    conexao = nexor::db::sqlite::SqliteConnection::open(arquivoBanco());
-    conexao->session().user = "VENDAS";
-    conexao->session().uid = 42;
-    static const std::vector<std::string> esquema = comandosDoEsquema();
-    conexao->startTransaction();
-    for (const std::string& comando : esquema) conexao->executeNative(comando);
-    conexao->commit();
-    IniciaBiblioteca();
-    DataModule_Library->Database1.attach(conexao);
-    sql("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
-    tratadorAnterior = nexor::ui::setExceptionHandler([this](const std::exception& e) { erros.push_back(e.what()); });
+    LibraryFixture::SetUp();
     cadastro();
   }
-
-  void TearDown() override {
-    nexor::ui::setExceptionHandler(tratadorAnterior);
-    LibExit();
-    nexor::db::ServerClock::setFixed(std::nullopt);
-  }
-
-  // In memory; a case with a second program on the database gives a file.
-  virtual std::string arquivoBanco() { return ":memory:"; }
-
-  nexor::db::Result sql(const std::string& texto, const nexor::db::BindList& binds = {}) {
-    return conexao->execute(texto, binds);
-  }
-  void nativo(const std::string& texto) { conexao->executeNative(texto); }
 
   // Opens the screen as the host does: the show sets the defaults and runs the first search.
   std::unique_ptr<TF_ConsultaEstoqueVendas> abre() {
@@ -187,13 +128,6 @@ class EstoqueTest : public ::testing::Test {
           "SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) VALUES (:P, :S, :S, :QC, :QP)",
           {{"P", produto}, {"S", sequencial}, {"QC", caixas}, {"QP", peso}});
   }
-
-  // 16/12/2024 10:30:00.
-  nexor::db::DateTime agora = nexor::db::encodeDateTime({2024, 12, 16, 10, 30, 0, 0});
-  std::shared_ptr<nexor::db::sqlite::SqliteConnection> conexao;
-  nexor::ui::ScriptedAnswerer respostas{[](const std::string& falha) { ADD_FAILURE() << falha; }};
-  std::vector<std::string> erros;
-  nexor::ui::ExceptionHandler tratadorAnterior;
 };
 
 }  // namespace estoque_testing

@@ -16,6 +16,7 @@
 #include "platform/ui/scripted.h"
 #include "service_database_fixture.h"
 #include "services/U_SEFAZ.h"
+#include "support/application.h"
 
 namespace registry_test {
 
@@ -30,13 +31,7 @@ inline constexpr const char* kCnpjEmpresa = "11.111.111/0001-11";
 inline constexpr const char* kUsuarioEdoc = "nfe";
 inline constexpr const char* kSenhaEdoc = "S3nha:eDoc";
 
-inline QApplication& aplicacao() {
-  static int argc = 1;
-  static char nome[] = "test_services";
-  static char* argv[] = {nome, nullptr};
-  static QApplication* app = qApp ? qobject_cast<QApplication*>(qApp) : new QApplication(argc, argv);
-  return *app;
-}
+inline QApplication& aplicacao() { return nexor::test::application(); }
 
 // A loopback server whose answer the test changes between calls.
 class MockServico {

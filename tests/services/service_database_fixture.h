@@ -25,6 +25,7 @@
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "services/U_RelogioLocal.h"
+#include "support/schema_database.h"
 
 namespace service_test {
 
@@ -111,8 +112,7 @@ class ServiceDatabase : public ::testing::Test {
     if (achado != modelos().end()) return achado->second;
     auto caminho = std::filesystem::temp_directory_path() / (prefixo_ + "-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(caminho);
-    auto c = nexor::db::sqlite::SqliteConnection::open(caminho.string());
-    criaEsquema(*c);
+    auto c = nexor::test::openOnSchema(caminho.string());
     nexor::db::sqlite::createUser(*c, kUsuario, kSenhaSessao, 101);
     for (const Conta& conta : contas_) nexor::db::sqlite::createUser(*c, conta.usuario, conta.senha, conta.uid);
     if (modelos().empty())
@@ -120,19 +120,6 @@ class ServiceDatabase : public ::testing::Test {
         for (const auto& [prefixo, arquivo] : modelos()) std::filesystem::remove(arquivo);
       });
     return modelos().emplace(prefixo_, caminho.string()).first->second;
-  }
-
-  static void criaEsquema(nexor::db::sqlite::SqliteConnection& c) {
-    for (const char* script : {"dictionary", "nexor", "nexor_fis", "nexor_fin", "nexor_mat", "nexor_ven", "nexor_rh",
-                               "nexor_nfe", "nexor_pcp", "nexor_pec"}) {
-      std::ifstream in(std::string(NEXOR_SOURCE_DIR) + "/database/schema/" + script + ".sql");
-      if (!in) throw std::runtime_error(std::string("schema script missing: ") + script);
-      std::stringstream texto;
-      texto << in.rdbuf();
-      char* erro = nullptr;
-      if (sqlite3_exec(c.handle(), texto.str().c_str(), nullptr, nullptr, &erro) != SQLITE_OK)
-        throw std::runtime_error(std::string(script) + ": " + (erro ? erro : ""));
-    }
   }
 
   std::string prefixo_;

@@ -8,13 +8,13 @@
 #include "corpus_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
-#include "database/schema_builder.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_engine.h"
+#include "support/schema_database.h"
 
 namespace corpus {
 
@@ -56,6 +56,24 @@ std::string upper(std::string s) {
   return s;
 }
 
+// The schema with the fixture statements run through the dialect, built once per program; each
+// case starts from a copy of it.
+sqlite::SqliteConnection& fixtureTemplate() {
+  static const std::shared_ptr<sqlite::SqliteConnection> modelo = [] {
+    auto c = std::dynamic_pointer_cast<sqlite::SqliteConnection>(sqlite::openTrusted(":memory:", kCorpusUser));
+    nexor::test::copyDatabase(nexor::test::schemaTemplate(), *c);
+    for (const std::string& statement : corpusData().fixture) {
+      try {
+        c->execute(statement);
+      } catch (const Error& e) {
+        throw std::runtime_error("fixture statement failed: " + statement + "\n" + e.message());
+      }
+    }
+    return c;
+  }();
+  return *modelo;
+}
+
 }  // namespace
 
 CorpusDatabase::CorpusDatabase(bool withFixture) {
@@ -69,16 +87,7 @@ CorpusDatabase::CorpusDatabase(bool withFixture) {
   session.clientHost = "estacao-07";
   session.databaseName = "NEXOR";
   session.osUser = "operador";
-  nexor::database::createSchema(*connection_);
-  if (withFixture) {
-    for (const std::string& statement : corpusData().fixture) {
-      try {
-        connection_->execute(statement);
-      } catch (const Error& e) {
-        throw std::runtime_error("fixture statement failed: " + statement + "\n" + e.message());
-      }
-    }
-  }
+  nexor::test::copyDatabase(withFixture ? fixtureTemplate() : nexor::test::schemaTemplate(), *native_);
   sqlite3_trace_v2(native_->handle(), SQLITE_TRACE_STMT, traceStatement, &trace_);
 }
 
@@ -90,6 +99,8 @@ std::vector<std::string> CorpusDatabase::storageViolations() {
       native_->executeNative("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
   for (const auto& t : tables.rows) {
     const std::string table = t[0].toText();
+    // Most of the schema's tables stay empty in a case; they cannot break a rule.
+    if (native_->executeNative("SELECT EXISTS (SELECT 1 FROM \"" + table + "\")").rows[0][0].toInteger() == 0) continue;
     Result columns = native_->executeNative("SELECT name, type FROM pragma_table_info(:T)", {{"T", table}});
     for (const auto& c : columns.rows) {
       const std::string column = c[0].toText();

@@ -24,7 +24,8 @@ const Corpus& corpusData();
 
 class CorpusDatabase {
  public:
-  // Creates the schema and, unless told otherwise, runs the fixture statements through the dialect.
+  // A copy of the schema and, unless told otherwise, of the fixture statements run through the
+  // dialect (both built once per program).
   explicit CorpusDatabase(bool withFixture = true);
   ~CorpusDatabase();
   CorpusDatabase(const CorpusDatabase&) = delete;
