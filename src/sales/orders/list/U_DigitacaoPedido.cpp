@@ -1,6 +1,7 @@
 #include "sales/orders/list/U_DigitacaoPedido.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
@@ -98,6 +99,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent)
       Q_Funcionario(Data_Base()),
       Q_Observacoes(Data_Base()) {
   setWindowTitle("Digitação Pedido Venda");
+  setWindowState(windowState() | Qt::WindowMaximized);
   CriaDatasets();
   CriaBarraFiltros();
   CriaGrade();
@@ -178,8 +180,9 @@ void TF_DigitacaoPedido::CriaBarraFiltros() {
   QFrame* campos = panel(barra, "pnCampos", Qt::Vertical);
 
   QFrame* linha1 = panel(campos, "pnLinha1", Qt::Horizontal);
-  label(linha1, "lbEmpresa", "Emp&resa");
+  QLabel* lbEmpresa = label(linha1, "lbEmpresa", "Emp&resa");
   ComboEmpresa = make<DbLookupComboBox>(linha1, "ComboEmpresa");
+  lbEmpresa->setBuddy(ComboEmpresa);
   ComboEmpresa->setListSource(&DS_Empresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL");
   ComboEmpresa->setMaxVisibleItems(5);
   ComboEmpresa->setMinimumWidth(260);
@@ -188,6 +191,7 @@ void TF_DigitacaoPedido::CriaBarraFiltros() {
   ComboPeriodo =
       comboBox(linha1, "ComboPeriodo",
                {"Hoje", "Ontem", "Esta Semana", "Semana Passada", "Este Mês", "Mês Passado", "Periodo Personalizado"});
+  lbPeriodo->setBuddy(ComboPeriodo);
   pnData = panel(linha1, "pnData", Qt::Horizontal);
   Data = make<QDateEdit>(pnData, "Data");
   lbA = label(pnData, "lbA", "a");
@@ -200,7 +204,7 @@ void TF_DigitacaoPedido::CriaBarraFiltros() {
   static_cast<QBoxLayout*>(linha1->layout())->addStretch(1);
 
   QFrame* linha2 = panel(campos, "pnLinha2", Qt::Horizontal);
-  label(linha2, "lbPesquisa", "&Pesquisa");
+  QLabel* lbPesquisa = label(linha2, "lbPesquisa", "&Pesquisa");
   ComboCampo = comboBox(
       linha2, "ComboCampo",
       {"Número Pedido", "Categoria", "Romaneio", "Cliente", "CNPJ/CPF Cliente", "Equipe de Venda", "Região de Venda"});
@@ -208,6 +212,7 @@ void TF_DigitacaoPedido::CriaBarraFiltros() {
       comboBox(linha2, "ComboOperador", {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
   ComboOperador->setCurrentIndex(3);
   Word_Search = edit(linha2, "Word_Search");
+  lbPesquisa->setBuddy(Word_Search);
   Word_Search->setMinimumWidth(160);
   auto lookup = [&](const char* painel, const char* botao, const char* dica, const char* rotulo, QLabel*& l) {
     QFrame* p = panel(linha2, painel, Qt::Horizontal);
@@ -469,6 +474,9 @@ void TF_DigitacaoPedido::BuscaPermissaoUsuario() {
 // --- show --------------------------------------------------------------------------------------
 
 void TF_DigitacaoPedido::FormShow(QObject* Sender) {
+  // Maximised also where no window manager honours the state.
+  setWindowState(windowState() | Qt::WindowMaximized);
+  if (QScreen* tela = screen()) setGeometry(tela->availableGeometry());
   SqlItemPedido = Q_ItemPedido.sql().text();
   Contexto.origem = "CA";
   const nexor::db::DateTime hoje{std::floor(DataServidor().days)};
