@@ -9,8 +9,10 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
+#include "core/U_Library.h"
 #include "framework/U_ClausulaIn.h"
 #include "framework/U_ExportaGrid.h"
+#include "framework/U_PesquisaGlobal5.h"
 #include "framework/U_PreferenciasUsuario.h"
 #include "framework/U_Recusa.h"
 #include "platform/db/error.h"
@@ -216,7 +218,7 @@ void TF_DigitacaoPedido::CriaBarraFiltros() {
   Word_Search->setMinimumWidth(160);
   auto lookup = [&](const char* painel, const char* botao, const char* dica, const char* rotulo, QLabel*& l) {
     QFrame* p = panel(linha2, painel, Qt::Horizontal);
-    speedButton(p, botao, "...", dica)->setVisible(false);
+    speedButton(p, botao, "...", dica);
     l = label(p, rotulo, "");
     l->setStyleSheet("color: navy;");
     p->setVisible(false);
@@ -230,6 +232,9 @@ void TF_DigitacaoPedido::CriaBarraFiltros() {
   B_PesqCliente = &nexor::ui::find<SpeedButton>(*pnPesqCliente, "B_PesqCliente");
   B_PesqEquipeVendas = &nexor::ui::find<SpeedButton>(*pnPesqEquipeVendas, "B_PesqEquipeVendas");
   B_PesqRegiaoVenda = &nexor::ui::find<SpeedButton>(*pnPesqRegiaoVenda, "B_PesqRegiaoVenda");
+  B_PesqCliente->onClick = [this](QObject*) { B_PesqClienteClick(); };
+  B_PesqEquipeVendas->onClick = [this](QObject*) { B_PesqEquipeVendasClick(); };
+  B_PesqRegiaoVenda->onClick = [this](QObject*) { B_PesqRegiaoVendaClick(); };
   static_cast<QBoxLayout*>(linha2->layout())->addStretch(1);
 
   pnl_aguardando_liberacao_preco = panel(campos, "pnl_aguardando_liberacao_preco", Qt::Horizontal);
@@ -744,6 +749,25 @@ void TF_DigitacaoPedido::Word_SearchExit() {
       if (!q.isEmpty()) lbRegiaoVenda->setText(QString::fromStdString(q.field(0).asString()));
     }
   }
+}
+
+void TF_DigitacaoPedido::Pesquisa(const char* SQL) {
+  const Value escolhido = F_PesquisaGlobal5->Open(SQL, 1, 2, 1, pgStyle::pgWordSearch);
+  if (escolhido.isNull()) return;
+  Word_Search->setText(QString::fromStdString(escolhido.toText()));
+  Word_SearchExit();
+}
+
+void TF_DigitacaoPedido::B_PesqClienteClick() {
+  const bool razao = !Q_Empresa.isEmpty() && Texto(Q_Empresa, "TIPO_NOME_CLIENTE") == "R";
+  Pesquisa(razao ? SQL_PesquisaClienteRazao : SQL_PesquisaClienteFantasia);
+}
+
+void TF_DigitacaoPedido::B_PesqEquipeVendasClick() { Pesquisa(SQL_PesquisaEquipeVenda); }
+
+void TF_DigitacaoPedido::B_PesqRegiaoVendaClick() {
+  const bool todas = !Q_VerificaPermissao.isEmpty() && Numero(Q_VerificaPermissao, "VISUALIZAR_PEDIDOS") != 0;
+  Pesquisa(todas ? SQL_PesquisaRegiaoTodas : SQL_PesquisaRegiaoUsuario);
 }
 
 void TF_DigitacaoPedido::B_SalvaFiltrosClick() {

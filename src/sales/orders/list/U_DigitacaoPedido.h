@@ -210,6 +210,8 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void CriaGrade();
   void CriaBotoes();
   void AbreParametros(const nexor::db::Value& Empresa);
+  // The lookup of a field: its choice becomes the search text and the field's exit runs.
+  void Pesquisa(const char* SQL);
   // The search's statement and values from the filter bar, the order query closed.
   void PreparaPesquisa();
   // Runs the detail on the current row (Novo: a new row), then refreshes and goes back to the

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/U_FuncoesGlobais.h"
+#include "framework/U_PesquisaGlobal5.h"
 #include "framework/U_PreferenciasUsuario.h"
 #include "platform/db/error.h"
 #include "platform/ui/components.h"
@@ -306,6 +307,34 @@ TEST_F(TelaPedidosTest, TheHiddenListOfTheStockRoadKeepsItsShowOnlyValuesEmpty) 
   EXPECT_EQ(lista.vFiltro_digitacao_pedido, "R");
   EXPECT_TRUE(lista.validarGravacaoPedido);
   EXPECT_TRUE(lista.Q_Parametros.active());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TelaPedidosTest, TheTeamLookupListsTheUsersTeamsAndItsChoiceNamesTheTeam) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES "
+      "(51, 6, 'Equipe Norte')");
+  auto tela = abre();
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::EquipeVenda));
+  tela->ComboCampoCloseUp();
+  EXPECT_TRUE(tela->pnPesqEquipeVendas->isVisibleTo(tela.get()));
+  int linhas = -1;
+  respostas.modal("F_PesquisaGlobal5", [&](QWidget& w) {
+    auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(w);
+    linhas = pesquisa.Query.recordCount();
+    pesquisa.Query.first();
+    pesquisa.B_OK->click();
+    return ModalResult::Ok;
+  });
+  tela->B_PesqEquipeVendas->click();
+  EXPECT_EQ(linhas, 1);
+  EXPECT_EQ(tela->Word_Search->text(), "5");
+  EXPECT_EQ(tela->lbEquipeVendas->text(), "Equipe Sul");
+  EXPECT_EQ(tela->EqpVenda(), "5");
+  EXPECT_EQ(tela->RegVenda(), "0");
 }
 
 }  // namespace
