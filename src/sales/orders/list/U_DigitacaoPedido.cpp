@@ -350,7 +350,7 @@ void TF_DigitacaoPedido::CriaGrade() {
   const int cancelamento = v.addBand("Cancelamento");
   const int direita = v.addFrozenBand("", nexor::ui::BandFreeze::Right);
   v.addColumn(fixo, "CODIGO_EMPRESA", "Emp.", 40);
-  v.addColumn(fixo, "NUMERO_PEDIDO", "Nº Pedido", 80);
+  v.addColumn(fixo, "NUMERO_PEDIDO", "Nº Pedido", 100);
   v.addColumn(fixo, "SITUACAO_PED", "Situação", 95);
   v.addColumn(pedido, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", 65);
   v.addColumn(pedido, "SEQUENCIAL_ROMANEIO", "Romaneio", 70);

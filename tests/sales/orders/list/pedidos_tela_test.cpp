@@ -338,3 +338,28 @@ TEST_F(TelaPedidosTest, TheTeamLookupListsTheUsersTeamsAndItsChoiceNamesTheTeam)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TelaPedidosTest, ObservationTextsOfANewOrderAreBlankAndReachTheTableOnlyByTheModifyStatement) {
+  auto tela = abre();
+  nexor::db::Query& obs = tela->Q_Observacoes;
+  obs.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(9999);
+  obs.open();
+  ASSERT_EQ(obs.recordCount(), 1);
+  EXPECT_EQ(obs.fieldByName("OBSERVACAO").asString(), " ");
+  obs.edit();
+  obs.fieldByName("OBSERVACAO").setAsString("sem pedido");
+  obs.post();  // applied at once: no header row, nothing written, nothing created
+  EXPECT_EQ(texto("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 9999"), "0");
+  obs.close();
+  obs.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(101);
+  obs.open();
+  obs.edit();
+  obs.fieldByName("OBSERVACAO_NOTA").setAsString("Entregar pela manhã");
+  obs.post();
+  EXPECT_FALSE(obs.updatesPending());
+  EXPECT_EQ(texto("SELECT OBSERVACAO_NOTA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "Entregar pela manhã");
+}
+
+}  // namespace
