@@ -1,6 +1,6 @@
 // The demo host: plays the ERP that loads the sales plug-in. It opens (or creates) the database in
 // its data folder, gives its session the state the ERP's has, hands the session over to the
-// plug-in and opens the stock screen.
+// plug-in and opens the stock screen, or the screen of the ERP's menu named with --screen.
 
 #include <QCoreApplication>
 #include <iostream>
@@ -43,7 +43,12 @@ int main(int argc, char** argv) {
     prepareSession(*session, options);
     writeHandover(*session, login, options);
     plugin.DBSync(nullptr, session.get(), nullptr);
-    plugin.Ex_F_ConsultaEstoqueVendas(nullptr, options.modal);
+    if (options.screen.empty()) {
+      plugin.Ex_F_ConsultaEstoqueVendas(nullptr, options.modal);
+    } else if (!plugin.Ex_AbreTelaHost(nullptr, options.screen.c_str(), options.modal)) {
+      std::cerr << "nexor-host: unknown screen '" << options.screen << "'\n" << kUsage;
+      return 2;
+    }
     if (!options.modal) app.exec();
   });
   return ran ? 0 : 1;

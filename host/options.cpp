@@ -5,12 +5,13 @@
 namespace nexor::host {
 
 const char* const kUsage =
-    "usage: nexor-host [--data DIR] [--language 1|2|3] [--company N] [--user NAME] [--non-modal]\n"
+    "usage: nexor-host [--data DIR] [--language 1|2|3] [--company N] [--user NAME] [--non-modal] [--screen NAME]\n"
     "  --data DIR      data folder, created with the demo company on first run (default ./nexor-data)\n"
     "  --language N    1 Portuguese, 2 Spanish, 3 English (default 1)\n"
     "  --company N     the session's company (default 1)\n"
     "  --user NAME     database user (default: setting USER NAME, else DEMO)\n"
-    "  --non-modal     open the stock screen as a normal window\n";
+    "  --non-modal     open the stock screen as a normal window\n"
+    "  --screen NAME   open a screen of the ERP's menu instead (F_DigitacaoPedido: the sales order list)\n";
 
 namespace {
 
@@ -36,7 +37,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--non-modal") {
       o.modal = false;
-    } else if (a == "--data" || a == "--user" || a == "--language" || a == "--company") {
+    } else if (a == "--data" || a == "--user" || a == "--language" || a == "--company" || a == "--screen") {
       auto v = value();
       if (!v || v->empty()) {
         out.error = a + " needs a value";
@@ -46,6 +47,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         o.dataFolder = *v;
       } else if (a == "--user") {
         o.user = *v;
+      } else if (a == "--screen") {
+        o.screen = *v;
       } else if (a == "--language") {
         auto n = integer(*v);
         if (!n || *n < 1 || *n > 3) {

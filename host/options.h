@@ -13,6 +13,8 @@ struct Options {
   int company = 1;
   std::string user;  // empty: the setting "USER NAME", else the demo user
   bool modal = true;
+  // A screen of the ERP's menu to open instead of the stock screen; empty: the stock screen.
+  std::string screen;
   bool help = false;
 };
 

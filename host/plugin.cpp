@@ -25,6 +25,7 @@ Plugin::Plugin(const std::string& path) {
   DBSync = reinterpret_cast<DBSyncFn>(symbol(handle_, "DBSync"));
   Ex_F_ConsultaEstoqueVendas = reinterpret_cast<ScreenFn>(symbol(handle_, "Ex_F_ConsultaEstoqueVendas"));
   LibExit = reinterpret_cast<ExitFn>(symbol(handle_, "LibExit"));
+  Ex_AbreTelaHost = reinterpret_cast<HostScreenFn>(symbol(handle_, "Ex_AbreTelaHost"));
 }
 
 Plugin::~Plugin() {

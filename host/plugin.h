@@ -1,5 +1,6 @@
 #pragma once
-// The sales plug-in as the host loads it: dlopen, the three exports, dlclose.
+// The sales plug-in as the host loads it: dlopen, the three exports and the demo host's entry
+// point, dlclose.
 
 #include <string>
 
@@ -12,6 +13,7 @@ class Plugin {
   using DBSyncFn = void (*)(void*, db::Connection*, void*);
   using ScreenFn = void (*)(void*, bool);
   using ExitFn = void (*)();
+  using HostScreenFn = bool (*)(void*, const char*, bool);
 
   // Raises std::runtime_error with dlerror's text when the library or an export is missing.
   explicit Plugin(const std::string& path);
@@ -22,6 +24,8 @@ class Plugin {
   DBSyncFn DBSync = nullptr;
   ScreenFn Ex_F_ConsultaEstoqueVendas = nullptr;
   ExitFn LibExit = nullptr;
+  // The demo host's own entry point: a screen of the ERP's menu by name.
+  HostScreenFn Ex_AbreTelaHost = nullptr;
 
  private:
   void* handle_ = nullptr;

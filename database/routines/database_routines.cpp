@@ -1,6 +1,7 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
+#include "database/routines/order_routines.h"
 #include "database/routines/registry_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
@@ -12,6 +13,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerStockRoutines(registry);
   registerCheckoutRoutines(registry);
   registerRegistryRoutines(registry);
+  registerOrderRoutines(registry);
 }
 
 }  // namespace nexor::database

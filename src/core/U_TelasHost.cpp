@@ -1,0 +1,42 @@
+#include "core/U_TelasHost.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/U_Library.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/form.h"
+#include "sales/orders/list/U_DigitacaoPedido.h"
+
+namespace {
+
+struct TTelaHost {
+  const char* Nome;
+  std::function<nexor::ui::Form*()> Cria;
+};
+
+const TTelaHost Telas[] = {
+    {"F_DigitacaoPedido", [] { return new TF_DigitacaoPedido(); }},
+};
+
+}  // namespace
+
+extern "C" bool Ex_AbreTelaHost(void*, const char* Nome, bool Modal) {
+  IniciaBiblioteca();
+  const std::string nome = Nome ? Nome : "";
+  for (const TTelaHost& t : Telas) {
+    if (nome != t.Nome) continue;
+    if (Modal) {
+      std::unique_ptr<nexor::ui::Form> tela(t.Cria());
+      tela->showModal();
+    } else {
+      nexor::ui::Form* tela = t.Cria();
+      tela->setAttribute(Qt::WA_DeleteOnClose);
+      tela->show();
+    }
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,156 @@
+// The order query on the fixture: the status of each order, the figures per branch, who sees
+// which order, and the item query.
+#include <map>
+
+#include "core/U_FuncoesGlobais.h"
+#include "framework/U_ClausulaIn.h"
+#include "sales/orders/list/U_DigitacaoPedidoSQL.h"
+#include "tests/sales/orders/list/pedidos_fixture.h"
+
+namespace {
+
+using nexor::db::Value;
+
+class ConsultaPedidosTest : public pedidos_testing::PedidosTest {
+ protected:
+  // The list's query for company 1 and today, no filters.
+  std::unique_ptr<nexor::db::Query> consulta(double empresa = 1, int somenteAguardando = 0) {
+    auto q = std::make_unique<nexor::db::Query>(Data_Base());
+    q->sql().setText(SQL_MainTable());
+    DefineTiposMainTable(*q);
+    for (const char* marcador :
+         {"/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/", "/*FILTRO*/", "/*FILTRO_SITUACAO*/"})
+      SubstituiTextoSQL(*q, marcador, "");
+    q->paramByName("DATA").setAsDateTime(nexor::db::DateTime{hoje()});
+    q->paramByName("DATA_FINAL").setAsDateTime(nexor::db::DateTime{hoje()});
+    q->paramByName("REGIAO_VENDA").setAsFloat(0);
+    q->paramByName("CODIGO_EQUIPE_VENDA").setAsFloat(0);
+    q->paramByName("CODIGO_EMPRESA").setAsFloat(empresa);
+    q->paramByName("SOMENTE_AGUARDANDO_LIBERACAO").setAsFloat(somenteAguardando);
+    q->paramByName("CONSULTA").setAsFloat(0);
+    q->open();
+    return q;
+  }
+
+  std::map<int, std::string> situacoes(nexor::db::Query& q) {
+    std::map<int, std::string> r;
+    for (q.first(); !q.eof(); q.next())
+      r[static_cast<int>(q.fieldByName("SEQUENCIAL_PEDIDO").asFloat())] = q.fieldByName("SITUACAO_PED").asString();
+    return r;
+  }
+};
+
+TEST_F(ConsultaPedidosTest, EachOrderGetsItsStatusAndTheUserSeesOnlyHisTeamOrders) {
+  auto q = consulta();
+  const std::map<int, std::string> esperado = {
+      {101, "Incompleto"}, {102, "Pendente"}, {103, "Aprovado"},  {104, "Expedido"}, {105, "Em Expedição"},
+      {106, "Cancelado"},  {107, "Faturado"}, {108, "Reprovado"}, {109, "Pendente"}, {201, "Aprovado"}};
+  EXPECT_EQ(situacoes(*q), esperado);
+}
+
+TEST_F(ConsultaPedidosTest, NewestOrderNumberFirstByText) {
+  pedido(99, "A", 0);
+  auto q = consulta();
+  std::vector<std::string> numeros;
+  for (q->first(); !q->eof(); q->next()) numeros.push_back(q->fieldByName("NUMERO_PEDIDO").asString());
+  ASSERT_FALSE(numeros.empty());
+  // "99" sorts before "202" as text.
+  EXPECT_EQ(numeros.front(), "99");
+  EXPECT_EQ(numeros.back(), "101");
+}
+
+TEST_F(ConsultaPedidosTest, RegionBranchRoundsItemsAndWeighsByStockWeightTeamBranchDoesNot) {
+  auto q = consulta();
+  ASSERT_TRUE(q->locate("SEQUENCIAL_PEDIDO", Value(103)));
+  // 3 x 10.5 kg x 12.345 = 388.8675, rounded per item; plus 2 boxes x 100.
+  EXPECT_DOUBLE_EQ(q->fieldByName("VALOR_TOTAL").asFloat(), 388.87 + 200);
+  EXPECT_DOUBLE_EQ(q->fieldByName("PESO").asFloat(), 31.5 + 40);
+  EXPECT_EQ(q->fieldByName("QUANTIA_ITENS").asInteger(), 2);
+  EXPECT_EQ(q->fieldByName("CONDICAO_PEDIDO").asString(), "ABERTO");
+  EXPECT_EQ(q->fieldByName("SITUACAO_PEDIDO").asString(), "C");
+  EXPECT_DOUBLE_EQ(q->fieldByName("TOTAL_DESCONTOS").asFloat(), 2.0);
+  EXPECT_EQ(q->fieldByName("NOME_CLIENTE").asString(), "Casa Silva");
+  EXPECT_EQ(q->fieldByName("TIPO_PESSOA").asString(), "Jurídica");
+  EXPECT_TRUE(q->fieldByName("CODIGO_EQUIPE_VENDA").isNull());
+  ASSERT_TRUE(q->locate("SEQUENCIAL_PEDIDO", Value(201)));
+  // The same items by the product's net weight, unrounded.
+  EXPECT_NEAR(q->fieldByName("VALOR_TOTAL").asFloat(), 3 * 10 * 12.345 + 200, 1e-9);
+  EXPECT_EQ(q->fieldByName("CODIGO_EQUIPE_VENDA").asInteger(), 5);
+  EXPECT_EQ(q->fieldByName("DESCRICAO_EQUIPE_VENDA").asString(), "Equipe Sul");
+  // The window totals cover every listed order.
+  EXPECT_EQ(q->fieldByName("TOTAL_PEDIDO").asInteger(), 10);
+}
+
+TEST_F(ConsultaPedidosTest, TypesOfEchoedAndComputedColumns) {
+  auto q = consulta();
+  q->first();
+  EXPECT_EQ(q->fieldByName("DATA").dataType(), nexor::db::FieldType::DateTime);
+  EXPECT_EQ(q->fieldByName("DATA_CRIACAO_TRATADA").dataType(), nexor::db::FieldType::DateTime);
+  EXPECT_DOUBLE_EQ(q->fieldByName("DATA_CRIACAO_TRATADA").asDateTime().days, hoje() + 0.5);
+}
+
+TEST_F(ConsultaPedidosTest, AnInvoicedOrderIsListedOnceWithItsLatestInvoice) {
+  auto q = consulta();
+  int vezes = 0;
+  for (q->first(); !q->eof(); q->next())
+    if (q->fieldByName("SEQUENCIAL_PEDIDO").asInteger() == 107) {
+      ++vezes;
+      EXPECT_EQ(q->fieldByName("NR_NF").asInteger(), 901);
+      EXPECT_EQ(q->fieldByName("SITUACAO_NF").asString(), "Autorizada");
+      EXPECT_EQ(q->fieldByName("CONDICAO_PEDIDO").asString(), "FATURADO");
+    }
+  EXPECT_EQ(vezes, 1);
+}
+
+TEST_F(ConsultaPedidosTest, TheRegionBranchFollowsTheUsersVisibility) {
+  // Only the user's regions, and only what the user typed or sells.
+  nativo(
+      "UPDATE NEXOR_RH__FUNCIONARIO SET VISUALIZAR_PEDIDOS = 0, VISUALIZA_PEDIDOS_USUARIO = 1 "
+      "WHERE USERNAME = 'VENDAS'");
+  EXPECT_EQ(situacoes(*consulta()).size(), 1u);  // the team order only
+  nativo("INSERT INTO NEXOR_FIN__REGIAO_USUARIO (USUARIO, SEQUENCIAL_REGIAO_VENDA) VALUES ('VENDAS', 40)");
+  EXPECT_EQ(situacoes(*consulta()).size(), 10u);
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET USUARIO_DIGITACAO = 'OUTRO' WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET ID_ENTIDADE = 80");
+  // 101 was typed by another user for an agent who is not the user's entity.
+  EXPECT_FALSE(situacoes(*consulta()).count(101));
+}
+
+TEST_F(ConsultaPedidosTest, WaitingForPriceReleaseCountsItemsBelowTheTableWithoutRelease) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+      "SEQUENCIAL_CONDICAO_PAGAMENTO, PRECO) VALUES (10, 1, 0, 12)");
+  auto q = consulta(1, 1);
+  ASSERT_TRUE(q->locate("SEQUENCIAL_PEDIDO", Value(101)));
+  EXPECT_EQ(q->fieldByName("QTDE_AGUARDANDO_LIBERACAO").asInteger(), 1);
+  // A release at the sold price covers the item it names.
+  sql("INSERT INTO NEXOR_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+      "SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, SEQUENCIAL_ITEM_PEDIDO, PRECO_LIBERADO, DATA_VENCIMENTO) VALUES "
+      "(1, 1, 500, 10, 1, 1, 10, :D)",
+      {{"D", Value(nexor::db::DateTime{hoje()}), nexor::db::FieldType::DateTime}});
+  auto r = consulta(1, 1);
+  EXPECT_FALSE(r->locate("SEQUENCIAL_PEDIDO", Value(101)));
+  EXPECT_TRUE(r->locate("SEQUENCIAL_PEDIDO", Value(102)));  // only items of 102 remain below the table
+}
+
+TEST_F(ConsultaPedidosTest, ItemQueryLoadsTheItemsOfTheListedOrders) {
+  LimpaClausulaIn(2);
+  InsereClausulaIn(2, Value(103));
+  InsereClausulaIn(2, Value(105));
+  nexor::db::Query itens(Data_Base());
+  itens.sql().setText(SQL_ItemPedido);
+  SubstituiTextoSQL(itens, "/*FILTRO*/", SQL_FiltroItensClausulaIn);
+  itens.paramByName("CODIGO_EMPRESA").setAsFloat(1);
+  itens.open();
+  EXPECT_EQ(itens.recordCount(), 4);
+  ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", Value(3)));
+  EXPECT_EQ(itens.fieldByName("TIPO_UNIDADE").asString(), "Und");
+  EXPECT_DOUBLE_EQ(itens.fieldByName("VALOR_TOTAL").asFloat(), 388.87);
+  EXPECT_DOUBLE_EQ(itens.fieldByName("PESO_LIQUIDO").asFloat(), 31.5);
+  ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", Value(6)));
+  // Shipped weight items count their weighed quantity.
+  EXPECT_DOUBLE_EQ(itens.fieldByName("VALOR_TOTAL").asFloat(), 210);
+  EXPECT_EQ(itens.fieldByName("TIPO_UNIDADE").asString(), "Peso");
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// The order list offscreen: its show and search, the grid's ticks and colours, new orders and
+// their side rows, and the actions' refusals, with a stand-in for the order detail.
+#include <QApplication>
+#include <QPointer>
+#include <set>
+
+#include "core/U_FuncoesGlobais.h"
+#include "framework/U_PesquisaGlobal5.h"
+#include "framework/U_PreferenciasUsuario.h"
+#include "platform/db/error.h"
+#include "platform/ui/components.h"
+#include "sales/orders/list/U_DigitacaoPedido.h"
+#include "services/U_SEFAZ.h"
+#include "tests/sales/orders/list/pedidos_fixture.h"
+
+namespace {
+
+using nexor::db::Value;
+using nexor::ui::MessageKind;
+using nexor::ui::ModalResult;
+
+// The order detail as far as the list sees it: the record editor's protocol on MainTable.
+class DetalheTeste : public TF_DetailGrid5 {
+ public:
+  explicit DetalheTeste(std::function<void(bool)> commit = {}) : TF_DetailGrid5(nullptr, "F_DigitacaoPedidoDetalhe") {
+    OnCommit = commit ? std::move(commit) : [](bool) {};
+  }
+};
+
+class TelaPedidosTest : public pedidos_testing::PedidosTest {
+ protected:
+  void SetUp() override {
+    PedidosTest::SetUp();
+    DefineCriaDetalhePedido([this](TF_DigitacaoPedido&) {
+      ++detalhesCriados;
+      return std::make_unique<DetalheTeste>(commit);
+    });
+  }
+  void TearDown() override {
+    DefineCriaDetalhePedido({});
+    PedidosTest::TearDown();
+  }
+
+  std::unique_ptr<TF_DigitacaoPedido> abre() {
+    auto tela = std::make_unique<TF_DigitacaoPedido>();
+    tela->show();
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+    return tela;
+  }
+
+  // The detail's save, as its save button runs it, and the detail closing.
+  void gravaNoDetalhe(std::function<void(nexor::db::Query&)> edita = {}) {
+    respostas.modal("F_DigitacaoPedidoDetalhe", [edita](QWidget& w) {
+      auto& d = static_cast<TF_DetailGrid5&>(w);
+      if (edita) edita(*d.MainTable);
+      nexor::ui::runGuarded([&] { d.Grava(); });
+      return ModalResult::Ok;
+    });
+  }
+
+  std::string texto(const std::string& consulta) {
+    auto r = sql(consulta);
+    return r.rows.empty() ? std::string() : r.rows[0][0].toText();
+  }
+
+  int detalhesCriados = 0;
+  std::function<void(bool)> commit;
+};
+
+TEST_F(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
+  auto tela = abre();
+  EXPECT_EQ(tela->MainTable.recordCount(), 10);
+  EXPECT_EQ(tela->view_Pedido->footerText("NUMERO_PEDIDO"), "10 Pedidos");
+  EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Nome Fantasia"));
+  EXPECT_TRUE(tela->Q_ItemPedido.active());
+  EXPECT_EQ(tela->Q_ItemPedido.recordCount(), 13);
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(103)));
+  const int registro = tela->MainTable.currentRow();
+  EXPECT_EQ(tela->view_Pedido->detailRecordsOf(registro).size(), 2u);
+  EXPECT_EQ(tela->view_Pedido->detailFooterText(registro, "VALOR_TOTAL"), "588,87");
+  nexor::ui::CellContext celula;
+  celula.row = registro;
+  celula.fieldName = "NUMERO_PEDIDO";
+  nexor::ui::CellStyle estilo;
+  tela->view_PedidoStylesGetContentStyle(celula, estilo);
+  EXPECT_EQ(estilo.text, QColor(Qt::blue));
+  // The context reads the list's own values.
+  EXPECT_EQ(tela->Contexto.origem, "CA");
+  EXPECT_EQ(tela->Contexto.vCalculoFaturamento, "METODO_M");
+  EXPECT_EQ(tela->v_controla_numeracao_pedido, 1);
+  EXPECT_EQ(tela->Contexto.MainTable, &tela->MainTable);
+  EXPECT_EQ(tela->Contexto.ComboEmpresa.toFloat(), 1);
+}
+
+TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
+  auto tela = abre();
+  tela->cbSituacoes->click();  // all off: no condition
+  tela->cbAprovados->click();
+  tela->cbPendentes->click();
+  EXPECT_FALSE(tela->cbSituacoes->isChecked());
+  EXPECT_EQ(tela->MainTable.recordCount(), 10);  // only at the next search
+  tela->B_Localiza->click();
+  std::set<std::string> situacoes;
+  for (tela->MainTable.first(); !tela->MainTable.eof(); tela->MainTable.next())
+    situacoes.insert(tela->MainTable.fieldByName("SITUACAO_PED").asString());
+  EXPECT_EQ(situacoes, (std::set<std::string>{"Aprovado", "Pendente"}));
+  for (QCheckBox* c : {tela->cbIncompletos, tela->cbEmExpedicao, tela->cbFaturados, tela->cbCancelados,
+                       tela->cbReprovados, tela->cbExpedidos})
+    c->click();
+  EXPECT_TRUE(tela->cbSituacoes->isChecked());
+}
+
+TEST_F(TelaPedidosTest, ATypedOrderNumberSearchesDirectlyAndEnterOpensTheSingleMatch) {
+  sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_EMISSAO = DATA_EMISSAO - 40 WHERE SEQUENCIAL_PEDIDO = 101");
+  auto tela = abre();
+  tela->Word_Search->setText("101");
+  tela->Word_SearchChange();
+  EXPECT_FALSE(tela->ComboPeriodo->isEnabled());
+  gravaNoDetalhe();
+  tela->Word_SearchKeyPress(13);
+  EXPECT_EQ(detalhesCriados, 1);
+  EXPECT_EQ(tela->MainTable.recordCount(), 1);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 101);
+  // A value that is no number for a numeric field refuses the search and keeps the rows.
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::Cliente));
+  tela->Word_Search->setText("ABC");
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_ValorNumerico);
+  nexor::ui::runGuarded([&] { tela->B_Localiza->click(); });
+  EXPECT_EQ(tela->MainTable.recordCount(), 1);
+}
+
+TEST_F(TelaPedidosTest, TicksStayInTheGridAndSavingAnotherOrderRewritesNoTickedRow) {
+  auto tela = abre();
+  tela->MarcaSelecao(1);
+  EXPECT_EQ(tela->ContaSelecionados(), 10);
+  EXPECT_FALSE(tela->MainTable.updatesPending());
+  tela->InverteSelecao();
+  EXPECT_EQ(tela->ContaSelecionados(), 0);
+  tela->MarcaSelecao(1);
+  // Meanwhile another user changes a ticked order.
+  sql("UPDATE NEXOR_VEN.PEDIDO SET OBS_CONT = 'de outro usuário' WHERE SEQUENCIAL_PEDIDO = 101");
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(102)));
+  tela->view_Pedido->setFocusedRecord(tela->MainTable.currentRow());
+  gravaNoDetalhe([](nexor::db::Query& m) { m.fieldByName("OBS_CONT").setAsString("alterado"); });
+  tela->B_AlteraClick(tela->B_Altera);
+  EXPECT_EQ(texto("SELECT OBS_CONT FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 102"), "alterado");
+  EXPECT_EQ(texto("SELECT OBS_CONT FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "de outro usuário");
+  // The refresh after the detail is a new search: no tick survives it, the list is back on 102.
+  EXPECT_EQ(tela->ContaSelecionados(), 0);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 102);
+  EXPECT_FALSE(tela->ChamadaTelaDetalhe);
+  EXPECT_EQ(tela->Log.rfind("(Alteração): Pedido: 102 - Usuário: VENDAS; Data: 15/06/2026; Cliente: 500-Casa Silva", 0),
+            0u);
+}
+
+TEST_F(TelaPedidosTest, ANewOrderTakesItsDefaultsAndItsNumberingRowOutsideTheSave) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET SQ_PEDIDO = 'Nexor_Ven.SQ_Pedido_Emp1' WHERE CODIGO_EMPRESA = 1");
+  nativo("INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES ('NEXOR_VEN.SQ_PEDIDO_EMP1', 5000, 1)");
+  auto tela = abre();
+  bool emTransacao = true;
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& d = static_cast<TF_DetailGrid5&>(w);
+    nexor::db::Query& m = *d.MainTable;
+    emTransacao = Data_Base()->inTransaction();
+    EXPECT_EQ(m.fieldByName("NUMERO_PEDIDO").asString(), m.fieldByName("SEQUENCIAL_PEDIDO").asString());
+    EXPECT_EQ(m.fieldByName("SITUACAO").asString(), "A");
+    EXPECT_EQ(m.fieldByName("FECHADO").asInteger(), 0);
+    EXPECT_EQ(m.fieldByName("SITUACAO_PED").asString(), "Incompleto");
+    EXPECT_EQ(m.fieldByName("MERCADO").asString(), "I");
+    EXPECT_EQ(m.fieldByName("TIPO_FRETE").asString(), "C");
+    EXPECT_EQ(m.fieldByName("CODIGO_MODALIDADE_FRETE").asString(), "1");
+    EXPECT_EQ(m.fieldByName("DESCRICAO_CARTAO_SITUACAO").asString(), "Aguardando geração do link.");
+    EXPECT_EQ(m.fieldByName("USUARIO_DIGITACAO").asString(), "VENDAS");
+    EXPECT_DOUBLE_EQ(m.fieldByName("DATA_EMISSAO").asDateTime().days, hoje());
+    for (const char* f : {"CODIGO_CLIENTE", "SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                          "CODIGO_REPRESENTANTE", "ID_ESPECIE_COBRANCA", "SEQUENCIAL_CATEGORIA_PEDIDO"})
+      m.fieldByName(f).setValue(
+          sql("SELECT " + std::string(f) + " FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103").rows[0][0]);
+    m.fieldByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(40);
+    d.Grava();
+    return ModalResult::Ok;
+  });
+  tela->B_NovoClick(tela->B_Novo);
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_FALSE(emTransacao);
+  EXPECT_EQ(texto("SELECT NUMERO_PEDIDO || '/' || SITUACAO || '/' || FECHADO || '/' || PEDIDO_CLIENTE FROM "
+                  "NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 5000"),
+            "5000/A/0/S/N");
+  EXPECT_EQ(texto("SELECT COUNT(*) FROM NEXOR_VEN.OCORRENCIA_PEDIDO WHERE SEQUENCIAL_PEDIDO = 5000 AND "
+                  "CODIGO_EMPRESA = 1 AND USUARIO_ULT_ALT_PEDIDO = 'VENDAS'"),
+            "1");
+  // The refreshed list shows the new order, current.
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 5000);
+}
+
+TEST_F(TelaPedidosTest, ASaveFailingInItsCommitHookLeavesNoOrderButTheNumberingRowStays) {
+  commit = [](bool) { throw nexor::db::Error::oracle(20999, "falha no gancho"); };
+  auto tela = abre();
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& d = static_cast<TF_DetailGrid5&>(w);
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_FALSE(Data_Base()->inTransaction());
+    return ModalResult::Cancel;
+  });
+  respostas.answer(ModalResult::No);  // closing with unsaved changes: discard
+  nexor::ui::runGuarded([&] { tela->B_NovoClick(tela->B_Novo); });
+  erros.clear();
+  EXPECT_EQ(texto("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO > 1000"), "0");
+  EXPECT_EQ(texto("SELECT COUNT(*) FROM NEXOR_VEN.OCORRENCIA_PEDIDO"), "1");
+  EXPECT_FALSE(tela->ChamadaTelaDetalhe);
+}
+
+TEST_F(TelaPedidosTest, ChangeRefusalsWarnRefreshAndNeverOpenTheDetail) {
+  auto tela = abre();
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(103)));
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SemPermissaoAprovado);
+  tela->B_AlteraClick(tela->view_Pedido);
+  EXPECT_EQ(detalhesCriados, 0);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 103);
+  // With the permission, by the exact user name only.
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERA_PEDIDO_APROVADO = 1 WHERE USERNAME = 'VEND_S'");
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SemPermissaoAprovado);
+  tela->B_AlteraClick(tela->view_Pedido);
+  EXPECT_EQ(detalhesCriados, 0);
+  // An order with a contract is not changed, whichever road asks.
+  sql("UPDATE NEXOR_VEN.PEDIDO SET ID_CONTRATO = 9 WHERE SEQUENCIAL_PEDIDO = 101");
+  tela->B_Localiza->click();
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+  tela->B_AlteraClick(tela->Word_Search);
+  EXPECT_EQ(detalhesCriados, 0);
+}
+
+TEST_F(TelaPedidosTest, MoveAndCancelRefusals) {
+  auto tela = abre();
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_MoverAberto);
+  nexor::ui::runGuarded([&] { tela->B_MoverPedidoClick(tela->B_MoverPedido); });
+  sql("INSERT INTO NEXOR_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO_REFATURADO, ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_PEDIDO) VALUES (1, 77, 101)");
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, MSG_ConfirmaCancelamento);
+  respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                   "Não é possivel Cancelar o Pedido 101, ele esta vinculado ao Boletim de Ocorrencia 77");
+  nexor::ui::runGuarded([&] { tela->B_CancelaClick(tela->B_Cancela); });
+  // An invoiced order with a live invoice.
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(107)));
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, MSG_ConfirmaCancelamento);
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_CancelarNotas);
+  nexor::ui::runGuarded([&] { tela->B_CancelaClick(tela->B_Cancela); });
+  // All its invoices cancelled: the second question, then the dialog.
+  sql("UPDATE NEXOR_MAT.NOTA_SAIDA SET SITUACAO = 'C'");
+  double cancelado = 0;
+  DefineCancelamentoPedido([&](TF_DigitacaoPedido&, double pedido) { cancelado = pedido; });
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, MSG_ConfirmaCancelamento);
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, MSG_ConfirmaCancelamentoFaturado);
+  nexor::ui::runGuarded([&] { tela->B_CancelaClick(tela->B_Cancela); });
+  DefineCancelamentoPedido({});
+  EXPECT_EQ(cancelado, 107);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 107);
+}
+
+TEST_F(TelaPedidosTest, StatusPreferencesAreKeptPerUser) {
+  {
+    auto tela = abre();
+    tela->cbFaturados->click();
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, MSG_SalvarFiltros);
+    tela->B_SalvaFiltrosClick();
+  }
+  auto tela = abre();
+  EXPECT_FALSE(tela->cbFaturados->isChecked());
+  EXPECT_FALSE(tela->cbSituacoes->isChecked());
+  EXPECT_TRUE(tela->cbAprovados->isChecked());
+}
+
+TEST_F(TelaPedidosTest, PendingOrderWarningNamesTheNearestCancellation) {
+  nativo(
+      "UPDATE NEXOR_VEN__PARAMETROS SET EMITIR_ALERTA_PEDIDO_PENDENTE = 1, CANCELAR_AUT_PEDIDOS = 1 "
+      "WHERE CODIGO_EMPRESA = 1");
+  nativo(
+      "INSERT INTO NEXOR_VEN__PARAMETROS_EXCECAO_AGENTE_CAN (CODIGO_REPRESENTANTE, CODIGO_EMPRESA, "
+      "DIAS_CANCELAMENTO) VALUES (7, 1, 10)");
+  pedido(401, "E", 1, 500, std::nullopt, "VENDAS", 1, 8);
+  pedido(402, "A", 1, 500, std::nullopt, "VENDAS", 1, 3);
+  auto tela = abre();
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, "será cancelado em 2 dias!");
+  tela->verificaPedidoPedentes();
+}
+
+TEST_F(TelaPedidosTest, TwoListsEachKeepTheirOwnContextAndRegistryLookup) {
+  auto primeira = abre();
+  auto segunda = abre();
+  ASSERT_NE(primeira->F_SEFAZ(), nullptr);
+  ASSERT_NE(segunda->F_SEFAZ(), nullptr);
+  EXPECT_NE(primeira->F_SEFAZ(), segunda->F_SEFAZ());
+  EXPECT_NE(primeira->Contexto.MainTable, segunda->Contexto.MainTable);
+  QPointer<TF_SEFAZ> daPrimeira = primeira->F_SEFAZ();
+  primeira.reset();
+  EXPECT_TRUE(daPrimeira.isNull());
+  EXPECT_NE(segunda->F_SEFAZ(), nullptr);
+  EXPECT_EQ(segunda->Contexto.Detalhe(), nullptr);
+}
+
+TEST_F(TelaPedidosTest, TheHiddenListOfTheStockRoadKeepsItsShowOnlyValuesEmpty) {
+  TF_DigitacaoPedido lista;
+  EXPECT_EQ(lista.Contexto.vCalculoFaturamento, "");
+  EXPECT_EQ(lista.v_controla_numeracao_pedido, 0);
+  EXPECT_EQ(lista.Contexto.vGerarRomaneioPedido, 1);
+  EXPECT_EQ(lista.vFiltro_digitacao_pedido, "R");
+  EXPECT_TRUE(lista.validarGravacaoPedido);
+  EXPECT_TRUE(lista.Q_Parametros.active());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TelaPedidosTest, TheTeamLookupListsTheUsersTeamsAndItsChoiceNamesTheTeam) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES "
+      "(51, 6, 'Equipe Norte')");
+  auto tela = abre();
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::EquipeVenda));
+  tela->ComboCampoCloseUp();
+  EXPECT_TRUE(tela->pnPesqEquipeVendas->isVisibleTo(tela.get()));
+  int linhas = -1;
+  respostas.modal("F_PesquisaGlobal5", [&](QWidget& w) {
+    auto& pesquisa = static_cast<TF_PesquisaGlobal5&>(w);
+    linhas = pesquisa.Query.recordCount();
+    pesquisa.Query.first();
+    pesquisa.B_OK->click();
+    return ModalResult::Ok;
+  });
+  tela->B_PesqEquipeVendas->click();
+  EXPECT_EQ(linhas, 1);
+  EXPECT_EQ(tela->Word_Search->text(), "5");
+  EXPECT_EQ(tela->lbEquipeVendas->text(), "Equipe Sul");
+  EXPECT_EQ(tela->EqpVenda(), "5");
+  EXPECT_EQ(tela->RegVenda(), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TelaPedidosTest, ObservationTextsOfANewOrderAreBlankAndReachTheTableOnlyByTheModifyStatement) {
+  auto tela = abre();
+  nexor::db::Query& obs = tela->Q_Observacoes;
+  obs.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(9999);
+  obs.open();
+  ASSERT_EQ(obs.recordCount(), 1);
+  EXPECT_EQ(obs.fieldByName("OBSERVACAO").asString(), " ");
+  obs.edit();
+  obs.fieldByName("OBSERVACAO").setAsString("sem pedido");
+  obs.post();  // applied at once: no header row, nothing written, nothing created
+  EXPECT_EQ(texto("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 9999"), "0");
+  obs.close();
+  obs.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(101);
+  obs.open();
+  obs.edit();
+  obs.fieldByName("OBSERVACAO_NOTA").setAsString("Entregar pela manhã");
+  obs.post();
+  EXPECT_FALSE(obs.updatesPending());
+  EXPECT_EQ(texto("SELECT OBSERVACAO_NOTA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "Entregar pela manhã");
+}
+
+}  // namespace
