@@ -1,5 +1,6 @@
 // Companies, warehouses, products, prices and stock of the demo company.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -334,7 +335,12 @@ void gerarEstoque(World& w) {
     double pe = 0, pb = 0, pd = 0;
   };
   std::map<std::tuple<int, int, int>, Conta> saldo;
-  const int media = w.scale.products > 1000 ? 8 : 12;
+  // A plant holds a few days of its open orders. Nearly half the orders are open, with three or
+  // four items of one to three boxes each, so each product's open orders reserve about `demanda`
+  // boxes; its stock runs from half to two and a half times that: most products have some free
+  // for sale, a few are short.
+  const double demanda = 0.45 * w.scale.orders * 3.4 * 2.0 / std::max(1, w.scale.products);
+  const int minimo = static_cast<int>(demanda * 0.5), maximo = static_cast<int>(demanda * 2.5);
   int id = 0;
   auto almoxarifado = [&](int codigo) -> const Almoxarifado& {
     return w.almoxarifados[static_cast<std::size_t>(codigo - 1)];
@@ -343,7 +349,7 @@ void gerarEstoque(World& w) {
   for (const auto& a : w.almoxarifados)
     if (a.empresa == 2) distribuidora = &a;
   for (const auto& p : w.produtos) {
-    int quantas = w.random.between(0, 2 * media);
+    int quantas = w.random.between(minimo, maximo);
     for (int k = 0; k < quantas; ++k) {
       // Most boxes lie in the material's warehouse; some went to the distributor, a few wait in quarantine.
       const Almoxarifado& a = w.random.chance(0.15) && distribuidora ? *distribuidora : almoxarifado(p.almoxarifado);

@@ -609,7 +609,8 @@ void gerarPedidos(World& w) {
     for (int k = 0; k < quantosItens; ++k) {
       const Produto& p = w.produtos[static_cast<std::size_t>(r.between(0, static_cast<int>(w.produtos.size()) - 1))];
       if (!escolhidos.insert(p.sequencial).second) continue;
-      const int caixas = r.between(1, 20);
+      // Butchers' and markets' orders: a few boxes of each product (the stock is sized to them).
+      const int caixas = r.between(1, 3);
       const bool porPeso = p.unidade == "KG";
       const double quantidade = porPeso             ? q3(caixas * p.pesoLiquido)
                                 : p.unidade == "UN" ? caixas * p.embalagem

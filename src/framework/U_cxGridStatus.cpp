@@ -95,6 +95,7 @@ int TcxGridStatus::LocateRow(nexor::ui::BandedView& AGridView, const TRecordInfo
   // The count is read at every step: expanding a group adds its rows after it.
   for (int i = 0; i < AGridView.viewRowCount(); ++i) {
     const nexor::ui::ViewRow linha = AGridView.viewRow(i);
+    if (linha.footer) continue;
     if (linha.group) {
       if (std::find(linha.records.begin(), linha.records.end(), registro) == linha.records.end()) continue;
       if (linha.level >= Info.ALevel) return i;

@@ -236,3 +236,30 @@ TEST_F(DemoTest, RefusesBadScalesAndFilledDatabasesWithoutChangingThem) {
 }
 
 }  // namespace
+
+TEST_F(DemoTest, StockCoversTheOpenOrdersAsAPlantsDoes) {
+  auto c = demo(small());
+  // Per product of the slaughterhouse: its boxes in stock today and those its open orders reserve.
+  const auto rows = c->executeNative(
+                         "SELECT P.SEQUENCIAL_PRODUTO, "
+                         "(SELECT COALESCE(SUM(S.QUANTIDADE_ESTOQUE), 0) FROM NEXOR_MAT__SALDO S "
+                         "  WHERE S.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND S.CODIGO_EMPRESA = 1), "
+                         "(SELECT COALESCE(SUM(E.QUANTIDADE_RESERVADA), 0) FROM NEXOR_VEN__ESTOQUE_RESERVADO E "
+                         "  JOIN NEXOR_VEN__PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO "
+                         "  WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL = P.SEQUENCIAL_PRODUTO AND PE.CODIGO_EMPRESA = 1) "
+                         "FROM NEXOR_VEN__PRODUTO P")
+                        .rows;
+  ASSERT_FALSE(rows.empty());
+  double estoque = 0, reservado = 0;
+  int curtos = 0;
+  for (const auto& row : rows) {
+    estoque += row[1].toFloat();
+    reservado += row[2].toFloat();
+    if (row[2].toFloat() > row[1].toFloat()) ++curtos;
+  }
+  ASSERT_GT(reservado, 0);
+  EXPECT_GT(estoque / reservado, 1.1) << "the stock covers the open orders with some to spare";
+  EXPECT_LT(estoque / reservado, 2.5);
+  EXPECT_GT(curtos, 0) << "a few products are short";
+  EXPECT_LT(curtos, static_cast<int>(rows.size()) * 3 / 10);
+}

@@ -1,5 +1,7 @@
 #include "platform/db/routines.h"
 
+#include <map>
+
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
 
@@ -28,6 +30,21 @@ const Routine& resolve(std::string_view name, RoutineKind kind) {
   return *routine;
 }
 
+// The fault switch: per connection, routine name to message.
+std::map<const Connection*, std::map<std::string, std::string>>& faults() {
+  static std::map<const Connection*, std::map<std::string, std::string>> switches;
+  return switches;
+}
+
+void raiseWhenFaulted(CallContext& context, const Routine& routine) {
+  auto& all = faults();
+  if (all.empty()) return;
+  auto connection = all.find(&context.connection);
+  if (connection == all.end()) return;
+  auto fault = connection->second.find(routine.name);
+  if (fault != connection->second.end()) throw Error::oracle(20999, fault->second);
+}
+
 // Fills missing trailing arguments with their defaults; refuses surplus ones and missing ones
 // that have none.
 void completeArguments(const Routine& routine, std::vector<Value>& args) {
@@ -44,6 +61,12 @@ void completeArguments(const Routine& routine, std::vector<Value>& args) {
 }
 
 }  // namespace
+
+void setRoutineFault(const Connection& connection, std::string_view fullName, std::string message) {
+  faults()[&connection][upperAscii(fullName)] = std::move(message);
+}
+
+void clearRoutineFaults(const Connection& connection) { faults().erase(&connection); }
 
 RoutineRegistry& RoutineRegistry::global() {
   static RoutineRegistry registry;
@@ -79,12 +102,14 @@ Value callFunction(CallContext& context, std::string_view name, const std::vecto
   const Routine& routine = resolve(name, RoutineKind::Function);
   std::vector<Value> full = args;
   completeArguments(routine, full);
+  raiseWhenFaulted(context, routine);
   return routine.function(context, full);
 }
 
 void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args) {
   const Routine& routine = resolve(name, RoutineKind::Procedure);
   completeArguments(routine, args);
+  raiseWhenFaulted(context, routine);
   routine.procedure(context, args);
 }
 
@@ -93,6 +118,7 @@ std::vector<std::vector<Value>> callTableFunction(CallContext& context, std::str
   const Routine& routine = resolve(name, RoutineKind::TableFunction);
   std::vector<Value> full = args;
   completeArguments(routine, full);
+  raiseWhenFaulted(context, routine);
   return routine.tableFunction(context, full);
 }
 

@@ -64,6 +64,12 @@ class RoutineRegistry {
   std::vector<std::shared_ptr<const Routine>> routines_;
 };
 
+// The fault switch for tests of the callers' error paths: on `connection`, the routine `fullName`
+// raises "ORA-20999: <message>" instead of running, until the connection's faults are cleared
+// (before the connection goes).
+void setRoutineFault(const Connection& connection, std::string_view fullName, std::string message);
+void clearRoutineFaults(const Connection& connection);
+
 // Calls by name, checking the argument count against the declaration (missing trailing
 // arguments take their defaults). Unknown routines raise ORA-06550/PLS-00201.
 Value callFunction(CallContext& context, std::string_view name, const std::vector<Value>& args);

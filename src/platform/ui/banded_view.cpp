@@ -223,6 +223,15 @@ void BandedView::buildPart(Part p) {
     const std::string field = model_.columnField(index.column());
     if (onButtonClick) runGuarded([&] { onButtonClick(field); });
   };
+  delegate->isHyperlink = [this](const QModelIndex& index) {
+    return grouping_.kind(index) == GroupingModel::RowKind::Record &&
+           hyperlinkColumns_.contains(nameKey(model_.columnField(index.column())));
+  };
+  delegate->onHyperlink = [this](const QModelIndex& index) {
+    setCurrent(index);
+    const std::string field = model_.columnField(index.column());
+    if (onHyperlinkClick) runGuarded([&] { onHyperlinkClick(field); });
+  };
   delegate->onCellStyle = [this](const CellContext& cell, CellStyle& style) {
     if (cellStyle_) cellStyle_(cell, style);
   };
@@ -578,6 +587,18 @@ void BandedView::setButtonColumn(std::string_view fieldName, bool button) {
   else
     buttonColumns_.remove(nameKey(fieldName));
   for (BandedTree* t : parts_) t->viewport()->update();
+}
+
+void BandedView::setHyperlinkColumn(std::string_view fieldName, bool hyperlink) {
+  if (hyperlink)
+    hyperlinkColumns_.insert(nameKey(fieldName));
+  else
+    hyperlinkColumns_.remove(nameKey(fieldName));
+  for (BandedTree* t : parts_) t->viewport()->update();
+}
+
+bool BandedView::isHyperlinkColumn(std::string_view fieldName) const {
+  return hyperlinkColumns_.contains(nameKey(fieldName));
 }
 
 void BandedView::setHeaderHeight(int height) {

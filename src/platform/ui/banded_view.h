@@ -59,6 +59,7 @@ struct ViewRow {
   int record = -1;           // dataset row (a group row: the first one it covers; a detail row: its record)
   std::vector<int> records;  // the dataset rows it covers
   bool detail = false;       // a row of the detail level: captions, a detail row or its summaries
+  bool footer = false;       // a group's footer: its summaries (record: the group's first record)
   int detailRecord = -1;     // detail dataset row of a detail row
 };
 
@@ -105,6 +106,10 @@ class BandedView : public QWidget {
   void setClientOnly(std::string_view fieldName, bool clientOnly = true);
   // A button at the right of the column's cells; it and F3 in the column run onButtonClick.
   void setButtonColumn(std::string_view fieldName, bool button = true);
+  // The column's cells read as links (underlined, in the link colour): one click on a record's cell
+  // focuses the record and runs onHyperlinkClick.
+  void setHyperlinkColumn(std::string_view fieldName, bool hyperlink = true);
+  bool isHyperlinkColumn(std::string_view fieldName) const;
   // The model columns shown, left to right across the frozen bands and the middle.
   std::vector<int> columnsOnScreen() const;
   // At least this tall (the second row of the two-row header).
@@ -121,7 +126,10 @@ class BandedView : public QWidget {
 
   // --- grouping, summaries ------------------------------------------------------------------
   void setGroupLevels(std::vector<GroupingModel::GroupLevel> levels);
-  // A summary in the footer (of the rows the view shows) and in every group row.
+  // A row of summaries after every group, shown also while the group is closed; the group rows then
+  // show only their captions.
+  void setGroupFooters(bool on) { grouping_.setGroupFooters(on); }
+  // A summary in the footer (of the rows the view shows) and in every group row or group footer.
   void addSummary(const std::string& fieldName, SummaryKind kind, const std::string& format = {});
   void addSummary(Summary summary);
   QString footerText(std::string_view fieldName) const;
@@ -196,6 +204,7 @@ class BandedView : public QWidget {
   CellValidator onValidate;
   std::function<void(const std::string& fieldName)> onTitleClick;
   std::function<void(const std::string& fieldName)> onButtonClick;
+  std::function<void(const std::string& fieldName)> onHyperlinkClick;
   // A record is about to get the focus (the original's CanFocusRecord).
   std::function<void(int record)> onFocusRecord;
   std::function<void(int detailRecord)> onFocusDetailRecord;
@@ -270,6 +279,7 @@ class BandedView : public QWidget {
   QSet<QString> openGroups_;   // paths joined by U+001F
   QSet<QString> openRecords_;  // record keys
   QSet<QString> buttonColumns_;
+  QSet<QString> hyperlinkColumns_;
   QSet<QString> unfilterable_;
   mutable SummaryTexts footerTexts_;
   mutable Flat flat_;

@@ -48,6 +48,7 @@ ViewRow BandedView::viewRow(int index) const {
   const GroupingModel::RowKind kind = grouping_.kind(at);
   row.group = kind == GroupingModel::RowKind::Group;
   row.detail = GroupingModel::isDetailLevel(kind);
+  row.footer = kind == GroupingModel::RowKind::GroupFooter;
   row.level = grouping_.level(at);
   row.record = grouping_.record(at);
   row.records = grouping_.records(at);

@@ -118,11 +118,23 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     onButton(index);
     return true;
   }
+  if (event->type() == QEvent::MouseButtonRelease && isHyperlink && onHyperlink && isHyperlink(index)) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint())) {
+      onHyperlink(index);
+      return true;
+    }
+  }
   return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  const bool link = isHyperlink && isHyperlink(index);
+  if (link) {
+    option->font.setUnderline(true);
+    option->palette.setColor(QPalette::Text, option->palette.color(QPalette::Link));
+  }
   if (!onCellStyle) return;
   CellContext cell = cellOf_(index);
   if (cell.row < 0) return;
@@ -134,8 +146,9 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     option->backgroundBrush = *style.background;
     if (cell.selected) option->palette.setColor(QPalette::Highlight, *style.background);
   }
+  // A link keeps its colour on an unselected row whatever the row's text colour.
   if (style.text) {
-    option->palette.setColor(QPalette::Text, *style.text);
+    if (!link || cell.selected) option->palette.setColor(QPalette::Text, *style.text);
     option->palette.setColor(QPalette::HighlightedText, *style.text);
   }
   if (style.bold) option->font.setBold(*style.bold);

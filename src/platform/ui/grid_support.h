@@ -88,6 +88,9 @@ class GridDelegate : public QStyledItemDelegate {
   // onButton instead of starting an edit.
   std::function<bool(const QModelIndex& index)> hasButton;
   std::function<void(const QModelIndex& index)> onButton;
+  // Cells that read as links: a click on one runs onHyperlink (a single click, no edit).
+  std::function<bool(const QModelIndex& index)> isHyperlink;
+  std::function<void(const QModelIndex& index)> onHyperlink;
   static QRect buttonRect(const QRect& cell);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -24,10 +24,12 @@ struct GroupingModel::Node {
   std::vector<int> details;  // records: the detail dataset rows under it
   QString key;
   db::Value keyValue;
+  const Node* footerOf = nullptr;  // a group footer: the group it sums
   // Group summaries (groups) or detail footer texts (records), worked out when first painted.
   mutable std::vector<QString> summaryTexts;
   mutable bool summariesValid = false;
-  bool group() const { return record < 0; }
+  bool group() const { return record < 0 && !footerOf; }
+  bool footer() const { return footerOf != nullptr; }
 };
 
 namespace {
@@ -133,6 +135,12 @@ void GroupingModel::setGroupSummaries(std::vector<Summary> summaries) {
   };
   stale(*root_);
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void GroupingModel::setGroupFooters(bool on) {
+  if (groupFooters_ == on) return;
+  groupFooters_ = on;
+  rebuild();
 }
 
 void GroupingModel::setDetail(DatasetModel* detail, std::vector<std::string> masterKey,
@@ -294,7 +302,16 @@ void GroupingModel::rebuild() {
         group->key = f && !members.empty() ? QString::fromStdString(ds->displayTextAt(members.front(), *f)) : QString();
         group->records = std::move(members);
         split(*group, level + 1);
+        std::unique_ptr<Node> footer;
+        if (groupFooters_) {
+          footer = std::make_unique<Node>();
+          footer->parent = &node;
+          footer->level = level;
+          footer->records = group->records;
+          footer->footerOf = group.get();
+        }
         node.children.push_back(std::move(group));
+        if (footer) node.children.push_back(std::move(footer));
       }
     }
     for (std::size_t i = 0; i < node.children.size(); ++i) node.children[i]->row = static_cast<int>(i);
@@ -361,6 +378,10 @@ void GroupingModel::sourceChanged(const QModelIndex& from, const QModelIndex& to
     for (QModelIndex p = leaf.parent(); p.isValid(); p = p.parent()) {
       nodeOf(p)->summariesValid = false;
       emit dataChanged(p.siblingAtColumn(0), p.siblingAtColumn(columnCount() - 1));
+      if (!groupFooters_) continue;
+      const QModelIndex footer = p.siblingAtRow(p.row() + 1);
+      nodeOf(footer)->summariesValid = false;
+      emit dataChanged(footer, footer.siblingAtColumn(columnCount() - 1));
     }
   }
 }
@@ -407,7 +428,10 @@ int GroupingModel::detailRowCount(const Node& record) const {
 GroupingModel::RowKind GroupingModel::kind(const QModelIndex& index) const {
   const Node* parent = parentOf(index);
   if (!parent) return RowKind::Group;
-  if (parent->group()) return parent->children[index.row()]->group() ? RowKind::Group : RowKind::Record;
+  if (parent->group()) {
+    const Node& child = *parent->children[index.row()];
+    return child.group() ? RowKind::Group : child.footer() ? RowKind::GroupFooter : RowKind::Record;
+  }
   if (detailCaptions_ && index.row() == 0) return RowKind::DetailCaptions;
   if (detailFooter_ && index.row() == detailRowCount(*parent) - 1) return RowKind::DetailFooter;
   return RowKind::Detail;
@@ -425,7 +449,7 @@ int GroupingModel::record(const QModelIndex& index) const {
   if (!index.isValid()) return -1;
   const Node* n = nodeOf(index);
   if (!n) return parentOf(index)->record;
-  return n->group() ? (n->records.empty() ? -1 : n->records.front()) : n->record;
+  return n->record < 0 ? (n->records.empty() ? -1 : n->records.front()) : n->record;
 }
 
 int GroupingModel::detailRecord(const QModelIndex& index) const {
@@ -436,6 +460,7 @@ int GroupingModel::detailRecord(const QModelIndex& index) const {
 std::vector<int> GroupingModel::records(const QModelIndex& index) const {
   const Node* n = nodeOf(index);
   if (n && n->group()) return n->records;
+  if (n && n->footer()) return {};
   const int r = record(index);
   return r < 0 ? std::vector<int>() : std::vector<int>{r};
 }
@@ -466,6 +491,7 @@ QStringList GroupingModel::groupPath(const QModelIndex& index) const {
   QStringList path;
   for (const Node* n = nodeOf(index); n && n != root_.get(); n = n->parent) {
     if (n->group()) path.prepend(n->key);
+    if (n->footer()) path.prepend(n->footerOf->key);
   }
   return path;
 }
@@ -538,12 +564,12 @@ QVariant GroupingModel::data(const QModelIndex& index, int role) const {
         return inDetail ? detail_->data(detail_->index(detailRecord(index), index.column()), role) : QVariant();
     }
   }
-  if (!n->group()) return source_->data(source_->index(n->record, index.column()), role);
+  if (n->record >= 0) return source_->data(source_->index(n->record, index.column()), role);
   if (role == Qt::FontRole) return boldFont();
   if (role != Qt::DisplayRole) return {};
   db::Dataset* ds = source_->dataset();
   const std::string& field = source_->columnField(index.column());
-  if (ds && summaryUnder(summaries_, field)) {
+  if (ds && n->footer() == groupFooters_ && summaryUnder(summaries_, field)) {
     if (!n->summariesValid) {
       n->summaryTexts.clear();
       for (const Summary& s : summaries_) n->summaryTexts.push_back(summaryText(*ds, s, n->records));
@@ -553,7 +579,7 @@ QVariant GroupingModel::data(const QModelIndex& index, int role) const {
       if (sameField(summaries_[i].shownUnder(), field)) return n->summaryTexts[i];
     }
   }
-  if (index.column() == 0) {
+  if (index.column() == 0 && n->group()) {
     const GroupLevel& level = levels_[n->level];
     return (level.caption.isEmpty() ? QString::fromStdString(level.fieldName) : level.caption) + ": " + n->key;
   }

@@ -3,7 +3,8 @@
 // them in the user's sort order and filter, and, under a record, the rows of a detail dataset
 // whose key fields match the record's (a master-detail level with its own columns, framed by a
 // caption row and a summary row). Group rows show "Caption: value" in the first column and the
-// group summaries in the others.
+// group summaries in the others, or, with group footers, a footer row after every group shows
+// them, also while the group is closed.
 
 #include <QAbstractItemModel>
 #include <QStringList>
@@ -20,7 +21,7 @@ namespace nexor::ui {
 class GroupingModel : public QAbstractItemModel {
   Q_OBJECT
  public:
-  enum class RowKind { Group, Record, DetailCaptions, Detail, DetailFooter };
+  enum class RowKind { Group, Record, DetailCaptions, Detail, DetailFooter, GroupFooter };
 
   // `source` has no new-item row: its rows are the dataset's.
   explicit GroupingModel(DatasetModel* source, QObject* parent = nullptr);
@@ -33,6 +34,10 @@ class GroupingModel : public QAbstractItemModel {
   void setGroupLevels(std::vector<GroupLevel> levels);
   int groupLevelCount() const { return static_cast<int>(levels_.size()); }
   void setGroupSummaries(std::vector<Summary> summaries);
+  // A row after each group (its sibling, so it shows whether the group is open or closed) with
+  // the group's summaries, which the group row then leaves out.
+  void setGroupFooters(bool on);
+  bool groupFooters() const { return groupFooters_; }
 
   // --- the detail level ---------------------------------------------------------------------
   // Rows of `detail` whose `detailKey` fields equal a record's `masterKey` fields show under it,
@@ -71,12 +76,14 @@ class GroupingModel : public QAbstractItemModel {
   DatasetModel* source() const { return source_; }
   RowKind kind(const QModelIndex& index) const;
   // Rows of the detail level: its captions, its rows and its summaries.
-  static bool isDetailLevel(RowKind kind) { return kind != RowKind::Group && kind != RowKind::Record; }
+  static bool isDetailLevel(RowKind kind) {
+    return kind == RowKind::DetailCaptions || kind == RowKind::Detail || kind == RowKind::DetailFooter;
+  }
   bool isGroup(const QModelIndex& index) const;
   // 0 for the first grouping level; records the level below the last, detail rows one more.
   int level(const QModelIndex& index) const;
-  // The dataset row of a record; of a group row, the first row it covers; of a detail level row,
-  // its record.
+  // The dataset row of a record; of a group row or its footer, the first row it covers; of a
+  // detail level row, its record.
   int record(const QModelIndex& index) const;
   // The detail dataset row of a detail row; -1 for any other.
   int detailRecord(const QModelIndex& index) const;
@@ -125,6 +132,7 @@ class GroupingModel : public QAbstractItemModel {
   std::vector<Summary> detailSummaries_;
   std::vector<GroupLevel> levels_;
   std::vector<Summary> summaries_;
+  bool groupFooters_ = false;
   std::vector<SortKey> sortKeys_;
   std::vector<std::pair<std::string, QStringList>> filters_;
   std::unique_ptr<Node> root_;

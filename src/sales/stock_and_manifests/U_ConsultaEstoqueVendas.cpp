@@ -1,5 +1,7 @@
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
@@ -10,19 +12,45 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
+#include "core/U_Library.h"
 #include "framework/U_ClausulaIn.h"
 #include "framework/U_PassoConsulta.h"
+#include "framework/U_PesquisaGlobal5.h"
+#include "framework/U_PesquisaGlobal5Report.h"
+#include "framework/U_Preview.h"
 #include "platform/db/datetime.h"
+#include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
+#include "sales/stock_and_manifests/U_ConsultaPedidosDetalheCliente.h"
 
 using nexor::db::Value;
 
 namespace {
+
+const char* const MSG_ConfirmaAtualizacaoEstoque = "Deseja executar o processo de atualização do estoque?";
+const char* const MSG_EstoqueAtualizado = "Procedimento de atualização do Estoque concluído.";
+const char* const MSG_ErroAtualizacaoEstoque = "Ocorreu algum erro na atualização do Estoque.";
+const char* const TituloAdvertencia = ".:: Advertência ::.";
+
+// The twelve stock figures of a product row, as the report and the row correction read them.
+const char* const FigurasEstoque[] = {"ESTOQUE_PESO",
+                                      "ESTOQUE_CAIXA",
+                                      "PEDIDO_PESO",
+                                      "PEDIDO_CAIXA",
+                                      "PRODUCAO_DIA_PESO",
+                                      "PRODUCAO_DIA_CAIXA",
+                                      "DISPONIVEL_PESO",
+                                      "DISPONIVEL_CAIXA",
+                                      "QUANTIDADE_BLOQUEADA",
+                                      "PESO_BLOQUEADO",
+                                      "DISPONIVEL_PESO_PRODUCAO",
+                                      "DISPONIVEL_CAIXA_PRODUCAO"};
 
 const QColor CorConteudo(196, 196, 255);
 const QColor CorSelecao(49, 106, 197);
@@ -91,6 +119,7 @@ TF_ConsultaEstoqueVendas::TF_ConsultaEstoqueVendas(QWidget* parent)
   CriaDatasets();
   CriaComponentes();
   CriaGrades();
+  CriaRelatorio();
   onShow = [this](QObject* s) { FormShow(s); };
   onClose = [this](QObject* s, nexor::ui::CloseAction& a) { FormClose(s, a); };
   setWindowState(windowState() | Qt::WindowMaximized);
@@ -134,6 +163,12 @@ void TF_ConsultaEstoqueVendas::CriaDatasets() {
   CopiasUnidade(Q_ConsultaDetalhe, 3);
   Q_ConsultaDetalhe.afterOpen = [this](nexor::db::Dataset& d) { Q_ConsultaDetalheAfterOpen(d); };
   DS_ConsultaDetalhe.setDataset(&Q_ConsultaDetalhe);
+
+  Q_ConsultaRel.setName("Q_ConsultaRel");
+  Q_ConsultaRel.setDatabase(Data_Base());
+  Q_ConsultaRel.sql().setText(SQL_ConsultaRel());
+  Q_ConsultaRel.paramByName("DATA_ENTREGA").setDataType(nexor::db::FieldType::DateTime);
+  Q_ConsultaRel.afterOpen = [this](nexor::db::Dataset& d) { Q_ConsultaRelAfterOpen(d); };
 }
 
 void TF_ConsultaEstoqueVendas::CriaComponentes() {
@@ -157,6 +192,9 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
   DetalhesPedido1 = menuItem(PopupMenu1, "DetalhesPedido1", "Detalhes Pedido");
   Imprimir1 = menuItem(PopupMenu1, "Imprimir1", "Imprimir");
   Localizar1->onClick = [this](QObject* s) { B_LocalizaClick(s); };
+  b_AtualizarEstoque->onClick = [this](QObject* s) { b_AtualizarEstoqueClick(s); };
+  B_Imprimir->onClick = [this](QObject* s) { B_ImprimirClick(s); };
+  Imprimir1->onClick = [this](QObject* s) { B_ImprimirClick(s); };
   AssociaMenu(this, PopupMenu1);
 
   QFrame* topo = panel(this, "Pnl_Topo", Qt::Horizontal);
@@ -171,6 +209,8 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
   b_Almoxarifado = speedButton(linhaMemo, "b_Almoxarifado", "...");
   LbAlmoxarifado = label(Pnl_Almoxarifado, "LbAlmoxarifado", "<Todos>");
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { runGuarded([&] { Memo1Change(Memo1); }); });
+  events(Memo1).onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { Memo1KeyDown(s, k, m); };
+  b_Almoxarifado->onClick = [this](QObject* s) { b_AlmoxarifadoClick(s); };
 
   Pn_Filtro = panel(topo, "Pn_Filtro", Qt::Vertical);
   QGroupBox* filtros = groupBox(Pn_Filtro, "GroupBox1", "Filtros");
@@ -190,6 +230,7 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
   SpeedButton1 = speedButton(Pnl_Regiao, "SpeedButton1", "...");
   l_DescVenda = label(Pnl_Regiao, "l_DescVenda", TextoTodas);
   events(NumEdit1).setOnExit([this](QObject* s) { return NumEdit1Exit(s); });
+  SpeedButton1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
   Pn_Filtro->setVisible(false);
 
   static_cast<QBoxLayout*>(topo->layout())->addStretch(1);
@@ -279,11 +320,15 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
   }
   c.addColumn(bcPrecoMedio, "PRECO_MEDIO", "Preço Médio", 90);
   c.setGroupLevels({{"DESCRICAO_FAMILIA", "Família"}, {"DESCRICAO_LINHA", "Linha"}});
+  c.setGroupFooters(true);
   c.setDataSource(&DS_Consulta);
   c.onCellStyle() = [this](const nexor::ui::CellContext& cell, nexor::ui::CellStyle& style) {
     DBTVConsultaStylesGetContentStyle(cell, style);
   };
   c.onFocusRecord = [this](int r) { DBTVConsultaCanFocusRecord(r); };
+  nexor::ui::events(c.tree()).onKeyUp = [this](QObject* s, int& k, Qt::KeyboardModifiers m) {
+    DBTVConsultaKeyUp(s, k, m);
+  };
 
   std::tie(grdPedidos, DBTVConsultaDetalhe) = preparaGrade("grdPedidos", "DBTVConsultaDetalhe");
   // The products take the larger part of any screen, the order items the rest.
@@ -299,6 +344,10 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
   d.addColumn(0, "SEQUENCIAL_ROMANEIO", "Romaneio", 70);
   d.addColumn(0, "CODIGO_CLIENTE", "Cliente", 60);
   d.addColumn(0, "RAZAO_SOCIAL_CLIENTE", "Nome Fantasia", 240);
+  d.setHyperlinkColumn("RAZAO_SOCIAL_CLIENTE");
+  d.onHyperlinkClick = [this](const std::string&) {
+    DBTVConsultaDetalheRAZAO_SOCIAL_CLIENTEPropertiesStartClick(DBTVConsultaDetalhe);
+  };
   d.addColumn(0, "CIDADE", "Cidade Cliente", 130);
   d.addColumn(0, "DATA_ENTREGA", "Entrega", 80);
   d.addColumn(0, "DATA_EMISSAO", "Emissão", 80);
@@ -411,6 +460,10 @@ void TF_ConsultaEstoqueVendas::FormClose(QObject*, nexor::ui::CloseAction&) {
 
 void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
   TF_Consult_Form5::B_LocalizaClick(Sender);
+  Localiza();
+}
+
+void TF_ConsultaEstoqueVendas::Localiza() {
   // The warehouses listed for this search and the rows read with them go together: a search that
   // fails leaves the list, the grids and their state as they were.
   TPassoConsulta passo(*Data_Base(), {&Q_Consulta, &Q_ConsultaDetalhe});
@@ -449,6 +502,7 @@ void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
   Q_ConsultaDetalhe.paramByName("id_campanha_fifo").setAsFloat(filtro.IdCampanhaFifo);
   Q_ConsultaDetalhe.open();
   passo.Confirma();
+  linhasCorrigidas_.clear();
 
   RestauraLayouts();
   DBTVConsulta->expandAll();
@@ -646,7 +700,15 @@ void TF_ConsultaEstoqueVendas::B_LigaTimerClick(QObject*) {
 }
 
 void TF_ConsultaEstoqueVendas::TimerAtualiacaoAutoTimer(QObject*) {
-  if (Q_Consulta.active() && !Q_Consulta.isEmpty()) B_Localiza->click();
+  // A re-query under an open dialog or the order detail would move the rows the action works on
+  // (and write the IN-list inside its transaction): that tick is skipped. The search leaves the
+  // focus where the user is typing.
+  if (AcaoEmCurso()) return;
+  if (Q_Consulta.active() && !Q_Consulta.isEmpty()) Localiza();
+}
+
+bool TF_ConsultaEstoqueVendas::AcaoEmCurso() const {
+  return acoesEmCurso_ > 0 || QApplication::activeModalWidget() != nullptr;
 }
 
 void TF_ConsultaEstoqueVendas::Memo1Change(QObject*) {
@@ -664,6 +726,330 @@ bool TF_ConsultaEstoqueVendas::NumEdit1Exit(QObject*) {
   const TDescricaoRegiao regiao = DescricaoRegiao(valor, porRegiao, nome);
   l_DescVenda->setText(QString::fromStdString(regiao.Descricao));
   if (regiao.Mensagem.empty()) return true;
+  const TAcaoEmCurso acao(*this);
   nexor::ui::messageDlg(regiao.Mensagem, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
   return false;
+}
+
+// --- the stock job -----------------------------------------------------------------------------
+
+void TF_ConsultaEstoqueVendas::ExecutaAtualizacaoEstoque() {
+  struct Rotulo {
+    TF_ConsultaEstoqueVendas& t;
+    ~Rotulo() { t.lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(t.UltimaAtualizacaoEstoque())); }
+  } rotulo{*this};
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_AtualizaEstoque);
+  q.execSql();
+}
+
+void TF_ConsultaEstoqueVendas::b_AtualizarEstoqueClick(QObject*) {
+  using namespace nexor::ui;
+  const TAcaoEmCurso acao(*this);
+  if (messageDlg(MSG_ConfirmaAtualizacaoEstoque, MessageKind::Confirmation, buttons::YesNo) != ModalResult::Yes) return;
+  bool concluido = true;
+  try {
+    ExecutaAtualizacaoEstoque();
+  } catch (const std::exception&) {
+    // The user is told in the screen's words; a job that is missing or failed is no refresh.
+    concluido = false;
+  }
+  if (concluido)
+    messageBox(MSG_EstoqueAtualizado, TituloAdvertencia, MessageKind::Information, buttons::Ok);
+  else
+    messageBox(MSG_ErroAtualizacaoEstoque, TituloAdvertencia, MessageKind::Error, buttons::Ok);
+}
+
+// --- after an order was edited -----------------------------------------------------------------
+
+bool TF_ConsultaEstoqueVendas::PedidoAlterado(const Value& SequencialPedido) {
+  if (!Q_ConsultaDetalhe.active() || SequencialPedido.isNull()) return false;
+  nexor::db::Query relida(Data_Base());
+  relida.sql().setText(Q_ConsultaDetalhe.sql().text());
+  for (int i = 0; i < Q_ConsultaDetalhe.paramCount(); ++i) {
+    const nexor::db::Param& origem = Q_ConsultaDetalhe.param(i);
+    nexor::db::Param& p = relida.paramByName(origem.name());
+    p.setDataType(origem.dataType());
+    p.setValue(nexor::text::equalsIgnoreCase(origem.name(), "SEQUENCIAL_PEDIDO") ? SequencialPedido : origem.value());
+  }
+  relida.open();
+  return ::PedidoAlterado(Q_ConsultaDetalhe, relida, SequencialPedido);
+}
+
+bool TF_ConsultaEstoqueVendas::AtualizaAposPedido(const Value& SequencialPedido) {
+  const TAcaoEmCurso acao(*this);
+  if (!PedidoAlterado(SequencialPedido)) return false;
+  LayoutConsulta.reset();
+  LayoutDetalhe.reset();
+  if (!Q_Consulta.isEmpty()) LayoutConsulta = std::make_unique<TcxGridStatus>(*DBTVConsulta, "SEQUENCIAL_PRODUTO");
+  if (!Q_ConsultaDetalhe.isEmpty()) LayoutDetalhe = std::make_unique<TcxGridStatus>(*DBTVConsultaDetalhe, "CHAVE");
+  const Value online = RetornaConfiguracao("estoque_on_line");
+  if (!online.isNull() && online.toFloat() == 0) ExecutaAtualizacaoEstoque();
+  Q_ConsultaDetalhe.close();
+  Q_ConsultaDetalhe.open();
+  AtualizaLinhaProduto();
+  // Kept until the next search or the end of the screen.
+  if (LayoutConsulta) LayoutConsulta->Restore(*DBTVConsulta);
+  if (LayoutDetalhe) LayoutDetalhe->Restore(*DBTVConsultaDetalhe);
+  return true;
+}
+
+void TF_ConsultaEstoqueVendas::AtualizaLinhaProduto() {
+  if (!Q_ConsultaDetalhe.active() || Q_ConsultaDetalhe.isEmpty() || !Q_Consulta.active() || Q_Consulta.isEmpty() ||
+      Q_Consulta.currentRow() < 0)
+    return;
+  const Value totalCaixa = Q_ConsultaDetalhe.fieldByName("QUANTIDADE_PEDIDO_CAIXA_TOTAL").value();
+  const Value totalPeso = Q_ConsultaDetalhe.fieldByName("QUANTIDADE_PEDIDO_PESO_TOTAL").value();
+  if (!LinhaProdutoDifere(Q_Consulta.fieldByName("PEDIDO_CAIXA").value(), Q_Consulta.fieldByName("PEDIDO_PESO").value(),
+                          totalCaixa, totalPeso))
+    return;
+  const std::pair<double, double> linha{Q_Consulta.fieldByName("SEQUENCIAL_PRODUTO").asFloat(),
+                                        Q_Consulta.fieldByName("CODIGO_EMPRESA").asFloat()};
+  const std::pair<double, double> totais{totalCaixa.isNull() ? 0 : totalCaixa.toFloat(),
+                                         totalPeso.isNull() ? 0 : totalPeso.toFloat()};
+  auto corrigida = linhasCorrigidas_.find(linha);
+  if (corrigida != linhasCorrigidas_.end() && corrigida->second == totais) return;
+  try {
+    nexor::db::Query q(Data_Base());
+    q.sql().setText(SQL_AtualizaGrid);
+    q.paramByName("data_entrega").setDataType(nexor::db::FieldType::DateTime);
+    q.paramByName("data_entrega").setValue(DataEntrega());
+    q.paramByName("codigo_material").setValue(Q_Consulta.fieldByName("CODIGO_MATERIAL").value());
+    q.paramByName("sequencial_produto").setValue(Q_Consulta.fieldByName("SEQUENCIAL_PRODUTO").value());
+    q.paramByName("codigo_empresa").setValue(Q_Consulta.fieldByName("CODIGO_EMPRESA").value());
+    q.open();
+    Q_Consulta.edit();
+    for (const char* figura : FigurasEstoque) {
+      const Value soma = q.fieldByName(figura).value();
+      Q_Consulta.fieldByName(figura).setValue(soma.isNull() ? Value(0) : soma);
+    }
+    Q_Consulta.post();
+    linhasCorrigidas_[linha] = totais;
+  } catch (const std::exception&) {
+    // The correction only refreshes figures on screen: when it cannot be read the row keeps the
+    // figures of the last search, which the next search replaces.
+    if (Q_Consulta.state() != nexor::db::DatasetState::Browse) Q_Consulta.cancel();
+  }
+}
+
+void TF_ConsultaEstoqueVendas::DBTVConsultaKeyUp(QObject*, int&, Qt::KeyboardModifiers) { AtualizaLinhaProduto(); }
+
+// --- the report --------------------------------------------------------------------------------
+
+namespace {
+
+// The figures of the report, left to right: heading, weight field, box field.
+struct TColunaRelatorio {
+  const char* Titulo;
+  const char* Peso;
+  const char* Caixa;
+};
+const TColunaRelatorio ColunasRelatorio[] = {{"Estoque", "ESTOQUE_PESO", "ESTOQUE_CAIXA"},
+                                             {"Pedido", "PEDIDO_PESO", "PEDIDO_CAIXA"},
+                                             {"Produção Dia", "PRODUCAO_DIA_PESO", "PRODUCAO_DIA_CAIXA"},
+                                             {"Bloqueado", "PESO_BLOQUEADO", "QUANTIDADE_BLOQUEADA"},
+                                             {"Disponível", "DISPONIVEL_PESO", "DISPONIVEL_CAIXA"}};
+// mm on a landscape A4 inside margins of 6.35 mm: 284 wide.
+constexpr double LarguraCodigo = 22, LarguraProduto = 72, LarguraVolumes = 16, LarguraPeso = 22;
+constexpr double InicioFiguras = LarguraCodigo + LarguraProduto;
+constexpr double LarguraRelatorio = InicioFiguras + 5 * (LarguraVolumes + LarguraPeso);
+
+// The ten sums of a group footer, under the detail's figures.
+void SomasRelatorio(nexor::report::Band& Banda, double Topo) {
+  double x = InicioFiguras;
+  for (const TColunaRelatorio& c : ColunasRelatorio) {
+    Banda.addSum({x, Topo, LarguraVolumes, 4.5}, c.Caixa, FormatoCaixa)
+        .named(std::string("Total_") + c.Caixa)
+        .bold()
+        .size(7)
+        .align(nexor::report::HAlign::Right);
+    x += LarguraVolumes;
+    Banda.addSum({x, Topo, LarguraPeso, 4.5}, c.Peso, FormatoPeso)
+        .named(std::string("Total_") + c.Peso)
+        .bold()
+        .size(7)
+        .align(nexor::report::HAlign::Right);
+    x += LarguraPeso;
+  }
+}
+
+}  // namespace
+
+void TF_ConsultaEstoqueVendas::CriaRelatorio() {
+  using nexor::report::HAlign;
+  nexor::report::Report& r = ppLayout;
+  r.title = "Relatório de Estoque de Vendas";
+  r.dataset = &Q_ConsultaRel;
+  r.page.orientation = nexor::report::Orientation::Landscape;
+  r.page.margins = {6.35, 6.35, 6.35, 6.35};
+
+  nexor::report::Band& h = r.pageHeader;
+  h.name = "ppHeaderBand2";
+  h.height = 34;
+  h.addImage({0, 0, 34, 16}, {}).named("ppImageLogo").keepAspect = true;
+  h.addText({40, 2, LarguraRelatorio - 80, 8}, "Relatório de Estoque de Vendas").bold().size(14).align(HAlign::Center);
+  h.addRectangle({LarguraRelatorio - 62, 3, 3.5, 3.5}).named("ppCheckBoxProducao");
+  h.addText({LarguraRelatorio - 62, 2.6, 3.5, 4}, "").named("ppMarcaProducao").bold().size(8).align(HAlign::Center);
+  h.addText({LarguraRelatorio - 57, 2.5, 57, 4.5}, "Descontar Produção Dia do Disponível").size(8);
+  h.addText({40, 11, 24, 4.5}, "Almoxarifado:").bold().size(8);
+  h.addText({64, 11, 150, 4.5}, "").named("ppLabelAlmoxarifado").size(8);
+  h.addText({40, 15.5, 40, 4.5}, "Entrega Programada até:").bold().size(8);
+  h.addText({82, 15.5, 40, 4.5}, "").named("ppLabelDataEntrega").size(8);
+  h.addLine({0, 21}, {LarguraRelatorio, 21});
+  double x = InicioFiguras;
+  for (const TColunaRelatorio& c : ColunasRelatorio) {
+    h.addText({x, 22, LarguraVolumes + LarguraPeso, 4.5}, c.Titulo).bold().size(8).align(HAlign::Center);
+    h.addLine({x + 1, 26.5}, {x + LarguraVolumes + LarguraPeso - 1, 26.5});
+    h.addText({x, 27.5, LarguraVolumes, 4.5}, "Volumes").bold().size(7).align(HAlign::Right);
+    h.addText({x + LarguraVolumes, 27.5, LarguraPeso, 4.5}, "Peso").bold().size(7).align(HAlign::Right);
+    x += LarguraVolumes + LarguraPeso;
+  }
+  h.addText({0, 27.5, LarguraCodigo, 4.5}, "Código").bold().size(8);
+  h.addText({LarguraCodigo, 27.5, LarguraProduto, 4.5}, "Produto").bold().size(8);
+  h.addLine({0, 33}, {LarguraRelatorio, 33});
+  h.beforePrint = [this](nexor::report::BandEvent& e) { ppHeaderBand2BeforePrint(e); };
+
+  nexor::report::Group& familia = r.addGroup("FAMILIA");
+  familia.header.height = 6;
+  familia.header.addText({0, 1, 18, 4.5}, "Família :").bold().size(8);
+  familia.header.addField({18, 1, 150, 4.5}, "FAMILIA").bold().size(8);
+  familia.footer.height = 7;
+  familia.footer.addLine({0, 0.5}, {LarguraRelatorio, 0.5});
+  familia.footer.addText({LarguraCodigo, 1.5, LarguraProduto, 4.5}, "Total Família").bold().size(8);
+  SomasRelatorio(familia.footer, 1.5);
+
+  nexor::report::Group& linha = r.addGroup("LINHA");
+  linha.header.height = 5.5;
+  linha.header.addText({4, 0.8, 14, 4.5}, "Linha :").bold().size(8);
+  linha.header.addField({18, 0.8, 150, 4.5}, "LINHA").size(8);
+  linha.footer.height = 6;
+  linha.footer.addLine({InicioFiguras, 0.3}, {LarguraRelatorio, 0.3}, 0.1);
+  linha.footer.addText({LarguraCodigo, 1, LarguraProduto, 4.5}, "Total Linha").bold().size(7);
+  SomasRelatorio(linha.footer, 1);
+
+  nexor::report::Band& d = r.detail;
+  d.height = 4.5;
+  d.addField({0, 0, LarguraCodigo, 4.5}, "CODIGO_PRODUTO").named("ppDBTextCodigo").size(7);
+  d.addField({LarguraCodigo, 0, LarguraProduto, 4.5}, "DESCRICAO_PRODUTO").named("ppDBTextProduto").size(7);
+  x = InicioFiguras;
+  for (const TColunaRelatorio& c : ColunasRelatorio) {
+    d.addField({x, 0, LarguraVolumes, 4.5}, c.Caixa, FormatoCaixa).named(c.Caixa).size(7).align(HAlign::Right);
+    x += LarguraVolumes;
+    d.addField({x, 0, LarguraPeso, 4.5}, c.Peso, FormatoPeso).named(c.Peso).size(7).align(HAlign::Right);
+    x += LarguraPeso;
+  }
+
+  nexor::report::Band& f = r.pageFooter;
+  f.height = 7;
+  f.addLine({0, 1}, {LarguraRelatorio, 1});
+  f.addComputed({0, 2, 80, 4.5}, [](const nexor::report::ReportContext& c) {
+     return "Emissão: " + nexor::db::formatDateTime(c.printedAt);
+   }).size(7);
+  f.addPageNumber({LarguraRelatorio - 40, 2, 40, 4.5}, "Pag.: {page}").size(7).align(HAlign::Right);
+  r.beforePrint = [this](nexor::report::Report& rel) { ppLayoutBeforePrint(rel); };
+}
+
+void TF_ConsultaEstoqueVendas::ppLayoutBeforePrint(nexor::report::Report&) {
+  logotipo_.clear();
+  if (std::unique_ptr<QImage> logo = RetornaLogotipoEmpresa()) {
+    QBuffer bytes(&logotipo_);
+    bytes.open(QIODevice::WriteOnly);
+    logo->save(&bytes, "PNG");
+  }
+}
+
+void TF_ConsultaEstoqueVendas::ppHeaderBand2BeforePrint(nexor::report::BandEvent& Event) {
+  Event.band.find("ppImageLogo")->image = logotipo_;
+  Event.band.find("ppMarcaProducao")->text = ckbProducao_Disponivel->isChecked() ? "X" : "";
+  QStringList almoxarifados;
+  for (const QString& linha : Memo1->toPlainText().split('\n'))
+    if (!linha.trimmed().isEmpty()) almoxarifados << linha.trimmed();
+  Event.band.find("ppLabelAlmoxarifado")->text = almoxarifados.join(',').toStdString();
+  Event.band.find("ppLabelDataEntrega")->text = cxDataEntrega->text().toStdString();
+}
+
+void TF_ConsultaEstoqueVendas::Q_ConsultaRelAfterOpen(nexor::db::Dataset& DataSet) {
+  for (const char* campo : {"estoque_peso", "pedido_peso", "disponivel_peso"})
+    FormataCampo(DataSet, campo, FormatoPeso);
+  for (const char* campo : {"estoque_caixa", "pedido_caixa", "disponivel_caixa"})
+    FormataCampo(DataSet, campo, FormatoCaixa);
+  lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(UltimaAtualizacaoEstoque()));
+}
+
+void TF_ConsultaEstoqueVendas::B_ImprimirClick(QObject*) {
+  const TAcaoEmCurso acao(*this);
+  // Only the products the grid shows as data rows: a collapsed group or a filtered-out product is
+  // not printed.
+  std::vector<std::string> exibidos;
+  if (Q_Consulta.active()) {
+    const nexor::db::Field& codigo = Q_Consulta.fieldByName("CODIGO_PRODUTO");
+    for (int i = 0; i < DBTVConsulta->viewRowCount(); ++i) {
+      const nexor::ui::ViewRow linha = DBTVConsulta->viewRow(i);
+      if (!linha.group && !linha.detail && !linha.footer && linha.record >= 0)
+        exibidos.push_back(Q_Consulta.displayTextAt(linha.record, codigo));
+    }
+  }
+  LimpaClausulaIn(99);
+  for (double codigo : CodigosRelatorio(exibidos)) InsereClausulaIn(99, Value(codigo));
+
+  Q_ConsultaRel.close();
+  Q_ConsultaRel.paramByName("data_entrega").setValue(DataEntrega());
+  Q_ConsultaRel.paramByName("desconsidera_producao_dia").setAsInteger(ckbProducao_Disponivel->isChecked() ? 1 : 0);
+  Q_ConsultaRel.open();
+
+  std::unique_ptr<TF_Preview> preview(new TF_Preview(this));
+  F_Preview = preview.get();
+  struct Solta {
+    ~Solta() { F_Preview = nullptr; }
+  } solta;
+  preview->Execute(ppLayout);
+}
+
+// --- the lookups -------------------------------------------------------------------------------
+
+void TF_ConsultaEstoqueVendas::Memo1KeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
+  if (Key != Qt::Key_F3) return;
+  Key = 0;
+  b_Almoxarifado->click();
+}
+
+void TF_ConsultaEstoqueVendas::b_AlmoxarifadoClick(QObject*) {
+  const TAcaoEmCurso acao(*this);
+  LimpaClausulaIn(3);
+  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
+    if (codigo != std::floor(codigo))
+      throw nexor::db::Error(0, "'" + QString::number(codigo).toStdString() + "' is not a valid integer value");
+    InsereClausulaIn(3, Value(codigo));
+  }
+  const Value empresa = RetornaEmpresa();
+  TParametrosPesquisa& p = F_PesquisaGlobal5Report->parametrosPesquisa;
+  p.Sql = SQL_PesquisaAlmoxarifado(empresa.isNull() ? 0 : empresa.toInteger());
+  p.utilizaMultiplasSelecao = true;
+  std::unique_ptr<nexor::db::StringList> escolhidos = F_PesquisaGlobal5Report->Open();
+  if (!escolhidos) return;
+  const QString atual = Memo1->toPlainText().trimmed();
+  QStringList linhas;
+  if (!atual.isEmpty() && atual != "0") linhas = Memo1->toPlainText().split('\n');
+  for (int i = 0; i < escolhidos->count(); ++i) linhas << QString::fromStdString((*escolhidos)[i]);
+  Memo1->setPlainText(linhas.join('\n'));
+}
+
+void TF_ConsultaEstoqueVendas::SpeedButton1Click(QObject*) {
+  const TAcaoEmCurso acao(*this);
+  setActiveControl(NumEdit1);
+  const char* lista = SegmentaPorRegiao(CotaEstoqueSegmentar()) ? SQL_PesquisaRegiaoVenda : SQL_PesquisaSetorVenda;
+  const Value valor = F_PesquisaGlobal5->Open(lista, 1, 2, 1, pgStyle::pgWordSearch);
+  if (valor.isNull()) return;
+  NumEdit1->SetValue(valor.toFloat());
+  NumEdit1Exit(NumEdit1);
+}
+
+void TF_ConsultaEstoqueVendas::DBTVConsultaDetalheRAZAO_SOCIAL_CLIENTEPropertiesStartClick(QObject*) {
+  if (!Q_ConsultaDetalhe.active() || Q_ConsultaDetalhe.isEmpty()) return;
+  const TAcaoEmCurso acao(*this);
+  std::unique_ptr<TF_ConsultaPedidosDetalheCliente> dialogo(new TF_ConsultaPedidosDetalheCliente());
+  dialogo->Q_Cliente.paramByName("codigo_cliente").setValue(Q_ConsultaDetalhe.fieldByName("CODIGO_CLIENTE").value());
+  dialogo->Q_Cliente.open();
+  dialogo->showModal();
+  dialogo->Q_Cliente.close();
 }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSplitter>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/report/report.h"
 #include "platform/ui/banded_view.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/db_controls.h"
@@ -95,6 +97,9 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   nexor::db::DataSource DS_Consulta;
   nexor::db::Query Q_ConsultaDetalhe;
   nexor::db::DataSource DS_ConsultaDetalhe;
+  // The stock report and its rows: the products the grid shows (IN-list key 99).
+  nexor::db::Query Q_ConsultaRel;
+  nexor::report::Report ppLayout;
 
   // --- handlers -------------------------------------------------------------------------------
   void FormShow(QObject* Sender);
@@ -114,6 +119,48 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   void TimerAtualiacaoAutoTimer(QObject* Sender);
   void Memo1Change(QObject* Sender);
   bool NumEdit1Exit(QObject* Sender);
+  void b_AtualizarEstoqueClick(QObject* Sender);
+  void DBTVConsultaKeyUp(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void B_ImprimirClick(QObject* Sender);
+  void ppLayoutBeforePrint(nexor::report::Report& Sender);
+  void ppHeaderBand2BeforePrint(nexor::report::BandEvent& Event);
+  void Q_ConsultaRelAfterOpen(nexor::db::Dataset& DataSet);
+  void b_AlmoxarifadoClick(QObject* Sender);
+  void Memo1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void SpeedButton1Click(QObject* Sender);
+  void DBTVConsultaDetalheRAZAO_SOCIAL_CLIENTEPropertiesStartClick(QObject* Sender);
+
+  // The search itself, without taking the focus off the active control (the automatic refresh
+  // must not disturb typing).
+  void Localiza();
+
+  // Runs the stock job and shows its last run. Raises when there is no job or the job failed.
+  void ExecutaAtualizacaoEstoque();
+  // To be called when the order detail of `SequencialPedido` has closed: when that order's rows of
+  // the focused product changed, re-reads the order items and the product row's figures (running
+  // the stock job first unless the stock is kept on line) and keeps the grids where they were.
+  // Returns true when it re-read.
+  bool AtualizaAposPedido(const nexor::db::Value& SequencialPedido);
+  // The rows of order `SequencialPedido` for the focused product, read again, differ from the
+  // shown ones (also when some or all of them are gone).
+  bool PedidoAlterado(const nexor::db::Value& SequencialPedido);
+  // Re-reads the stock figures of the focused product row, in memory, when they no longer match its
+  // order items. Never reports an error.
+  void AtualizaLinhaProduto();
+
+  // Held while an action of the screen runs (a question, a lookup, the order detail, the report):
+  // the automatic refresh does not re-query under it.
+  class TAcaoEmCurso {
+   public:
+    explicit TAcaoEmCurso(TF_ConsultaEstoqueVendas& Tela) : tela_(Tela) { ++tela_.acoesEmCurso_; }
+    ~TAcaoEmCurso() { --tela_.acoesEmCurso_; }
+    TAcaoEmCurso(const TAcaoEmCurso&) = delete;
+    TAcaoEmCurso& operator=(const TAcaoEmCurso&) = delete;
+
+   private:
+    TF_ConsultaEstoqueVendas& tela_;
+  };
+  bool AcaoEmCurso() const;
 
   // Fills IN-list `Chave` with the known warehouse codes of the memo, each once; an empty memo
   // lists the code 0.
@@ -131,6 +178,7 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   void CriaComponentes();
   void CriaGrades();
   void CriaDatasets();
+  void CriaRelatorio();
   // The campaigns valid today, the combo on "Nenhuma": read once, when the screen first shows.
   void AbreCampanhas();
   // The layout of the selected basis, the production bands and the filter panel.
@@ -148,4 +196,10 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   bool mostrando_ = false;
   // The basis whose layout and rows the screen shows.
   TBaseEstoque baseMostrada_ = TBaseEstoque::Fisico;
+  int acoesEmCurso_ = 0;
+  // Product rows already re-read for the order-item totals they were compared with (by product and
+  // company): a row whose figures differ from its items for good is not re-read at every key.
+  std::map<std::pair<double, double>, std::pair<double, double>> linhasCorrigidas_;
+  // The company logo of the report run, encoded; loaded once per run.
+  QByteArray logotipo_;
 };

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/db/dataset.h"
 #include "platform/db/error.h"
+#include "platform/db/field.h"
+#include "platform/db/rounding.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -115,4 +118,62 @@ TEstiloCelula EstiloCelulaConsulta(std::string_view Campo, const nexor::db::Valu
   if (UmDe(Campo, {"PEDIDO_CAIXA", "PEDIDO_PESO", "COTA_CAIXA_VENDA", "COTA_PESO_VENDA"}))
     return v == 0 ? TEstiloCelula::Branco : TEstiloCelula::Preto;
   return TEstiloCelula::Padrao;
+}
+
+bool CampoTotalPedido(std::string_view Campo) {
+  return UmDe(Campo, {"QUANTIDADE_PEDIDO_CAIXA_TOTAL", "QUANTIDADE_PEDIDO_PESO_TOTAL"});
+}
+
+namespace {
+
+bool MesmoValor(const nexor::db::Value& A, const nexor::db::Value& B) {
+  if (A.isNull() || B.isNull()) return A.isNull() && B.isNull();
+  if (A.isNumber() && B.isNumber()) return A.toFloat() == B.toFloat();
+  return A == B;
+}
+
+double Numero(const nexor::db::Value& Valor) { return Valor.isNull() ? 0 : Valor.toFloat(); }
+
+}  // namespace
+
+bool PedidoAlterado(const nexor::db::Dataset& Exibidas, const nexor::db::Dataset& Relidas,
+                    const nexor::db::Value& SequencialPedido) {
+  const nexor::db::Field& chaveExibida = Exibidas.fieldByName("CHAVE");
+  const nexor::db::Field& chaveRelida = Relidas.fieldByName("CHAVE");
+  const nexor::db::Field& pedidoExibido = Exibidas.fieldByName("SEQUENCIAL_PEDIDO");
+  int doPedido = 0;
+  for (int e = 0; e < Exibidas.rowCount(); ++e)
+    if (MesmoValor(Exibidas.valueAt(e, pedidoExibido), SequencialPedido)) ++doPedido;
+  // Every re-read row is matched below: equal counts mean no shown row of the order is gone.
+  if (doPedido != Relidas.rowCount()) return true;
+  for (int r = 0; r < Relidas.rowCount(); ++r) {
+    const nexor::db::Value chave = Relidas.valueAt(r, chaveRelida);
+    int e = 0;
+    while (e < Exibidas.rowCount() && !MesmoValor(Exibidas.valueAt(e, chaveExibida), chave)) ++e;
+    if (e == Exibidas.rowCount()) return true;
+    for (int f = 0; f < Relidas.fieldCount(); ++f) {
+      const nexor::db::Field& campo = Relidas.field(f);
+      if (campo.kind() != nexor::db::FieldKind::Data || CampoTotalPedido(campo.fieldName())) continue;
+      const nexor::db::Field* exibido = Exibidas.findField(campo.fieldName());
+      if (!exibido || !MesmoValor(Exibidas.valueAt(e, *exibido), Relidas.valueAt(r, campo))) return true;
+    }
+  }
+  return false;
+}
+
+bool LinhaProdutoDifere(const nexor::db::Value& PedidoCaixa, const nexor::db::Value& PedidoPeso,
+                        const nexor::db::Value& TotalCaixa, const nexor::db::Value& TotalPeso) {
+  using nexor::db::roundHalfEven;
+  return roundHalfEven(Numero(PedidoCaixa), 0) != roundHalfEven(Numero(TotalCaixa), 0) ||
+         roundHalfEven(Numero(PedidoPeso), 3) != roundHalfEven(Numero(TotalPeso), 3);
+}
+
+std::vector<double> CodigosRelatorio(const std::vector<std::string>& CodigosExibidos) {
+  std::vector<double> codigos;
+  for (const std::string& texto : CodigosExibidos) {
+    bool ok = false;
+    const double codigo = QString::fromStdString(texto).trimmed().toDouble(&ok);
+    if (ok && std::find(codigos.begin(), codigos.end(), codigo) == codigos.end()) codigos.push_back(codigo);
+  }
+  return codigos;
 }

@@ -119,3 +119,31 @@ TEstiloCelula EstiloCelulaConsulta(std::string_view Campo, const nexor::db::Valu
 inline constexpr const char* FormatoPeso = ",0.000";
 inline constexpr const char* FormatoCaixa = ",0";
 inline constexpr const char* FormatoValor = ",0.00";
+
+namespace nexor::db {
+class Dataset;
+}
+
+// The order-item columns summed over every row shown (QUANTIDADE_PEDIDO_CAIXA_TOTAL and
+// QUANTIDADE_PEDIDO_PESO_TOTAL). Rows read again for one order cover only that order, so these
+// never match the screen's when the product has other orders: the comparison leaves them out.
+bool CampoTotalPedido(std::string_view Campo);
+
+// True when the rows of order `SequencialPedido` read again (`Relidas`) differ from that order's
+// rows the screen shows (`Exibidas`), matched by the key CHAVE (order, item, reserved product): a
+// row only one side has (an item added, or deleted, or the whole order gone from the list), or a
+// field of the same name, the totals aside, with another value (numbers by value, NULL against a
+// value differs, two NULLs are equal).
+bool PedidoAlterado(const nexor::db::Dataset& Exibidas, const nexor::db::Dataset& Relidas,
+                    const nexor::db::Value& SequencialPedido);
+
+// True when the product row's reserved figures no longer match the order items' remaining totals:
+// boxes to the unit and weights to the gram, so that sums of binary fractions that show the same
+// figure are equal. NULL stands for 0.
+bool LinhaProdutoDifere(const nexor::db::Value& PedidoCaixa, const nexor::db::Value& PedidoPeso,
+                        const nexor::db::Value& TotalCaixa, const nexor::db::Value& TotalPeso);
+
+// The product codes the report prints: the codes of the grid's data rows as they show them (a
+// collapsed group's or a filtered-out product's code is not among them), each once, in order;
+// codes that are not numbers are skipped.
+std::vector<double> CodigosRelatorio(const std::vector<std::string>& CodigosExibidos);

@@ -361,3 +361,120 @@ const std::string& SQL_ConsultaDetalhe() {
   static const std::string sql = consultaDetalhe();
   return sql;
 }
+
+const char* const SQL_AtualizaEstoque =
+    "DECLARE JOB_NUM NUMBER; BEGIN SELECT JOB INTO JOB_NUM FROM DBA_JOBS WHERE UPPER(WHAT) LIKE "
+    "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%' AND rownum <= 1; "
+    "SYS.DBMS_IJOB.RUN(JOB_NUM, TRUE); END;";
+
+// The same rows the product row summed: its product within the material, its company.
+const char* const SQL_AtualizaGrid = R"(select /*PRG #7654*/ sum(x.peso_estoque) estoque_peso,
+       sum(x.quantidade_estoque) estoque_caixa,
+       sum(x.peso_reservado_produto) pedido_peso,
+       sum(x.quantidade_reservada_produto) pedido_caixa,
+       sum(x.peso_dia) producao_dia_peso,
+       sum(x.quantidade_dia) producao_dia_caixa,
+       sum(x.peso_disponivel) disponivel_peso,
+       sum(x.quantidade_disponivel) disponivel_caixa,
+       sum(x.quantidade_bloqueada) quantidade_bloqueada,
+       sum(x.peso_bloqueado) peso_bloqueado,
+       sum(x.peso_disponivel_producao) disponivel_peso_producao,
+       sum(x.qtde_disponivel_producao) disponivel_caixa_producao
+  from TABLE(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(:codigo_material, trunc(SYSDATE), nvl(:data_entrega,trunc(SYSDATE)))) x
+ where x.sequencial_produto = :sequencial_produto
+   and x.codigo_empresa = :codigo_empresa
+   and x.codigo_empresa in (select ep.codigo_empresa from nexor.empresas_permitidas ep)
+   and ((x.peso_estoque <> 0) or (x.peso_reservado_produto <> 0)))";
+
+namespace {
+
+// A candidate product of the report: any product of a finished-goods material (the grid's rows
+// decide which are printed).
+const char* const kColunasRelatorio = R"(f.codigo_familia, f.codigo_familia || ' - ' || f.descricao familia,
+               l.codigo_linha, l.codigo_linha || ' - ' || l.descricao linha, p.codigo_produto,
+               p.descricao descricao_produto, p.sequencial_produto, p.codigo_material)";
+
+const char* const kReservaRelatorio = R"(e.sequencial_produto_principal = p.sequencial_produto
+                   and pe.sequencial_pedido = e.sequencial_pedido
+                   and nvl(pe.data_entrega,pe.data_emissao) <= nvl(:data_entrega,trunc(sysdate)))";
+
+std::string consultaRel() {
+  return std::string(R"(select /*PRG #7654*/ t.familia, t.linha, t.codigo_produto, t.descricao_produto,
+       t.estoque_peso, t.estoque_caixa, t.pedido_peso, t.pedido_caixa, t.producao_dia_peso, t.producao_dia_caixa,
+       t.peso_bloqueado, t.quantidade_bloqueada,
+       decode(:desconsidera_producao_dia,1,t.disponivel_peso,t.disponivel_peso_producao) disponivel_peso,
+       decode(:desconsidera_producao_dia,1,t.disponivel_caixa,t.disponivel_caixa_producao) disponivel_caixa
+  from (select tmp.codigo_familia, tmp.familia, tmp.codigo_linha, tmp.linha, tmp.codigo_produto, tmp.descricao_produto,
+               x.codigo_empresa,
+               sum(x.peso_estoque) estoque_peso,
+               sum(x.quantidade_estoque) estoque_caixa,
+               sum(x.peso_reservado_produto) pedido_peso,
+               sum(x.quantidade_reservada_produto) pedido_caixa,
+               sum(x.peso_dia) producao_dia_peso,
+               sum(x.quantidade_dia) producao_dia_caixa,
+               sum(x.peso_disponivel) disponivel_peso,
+               sum(x.quantidade_disponivel) disponivel_caixa,
+               sum(x.quantidade_bloqueada) quantidade_bloqueada,
+               sum(x.peso_bloqueado) peso_bloqueado,
+               sum(x.peso_disponivel_producao) disponivel_peso_producao,
+               sum(x.qtde_disponivel_producao) disponivel_caixa_producao
+          from (select distinct )") +
+         kColunasRelatorio + R"(
+                  from nexor_mat.familia f, nexor_mat.material m, nexor_ven.linha l, nexor_ven.produto p,
+                       nexor_ven.estoque_reservado e, nexor_ven.pedido pe
+                 where m.codigo_familia = f.codigo_familia
+                   and p.codigo_material = m.codigo_material
+                   and l.sequencial_linha = p.sequencial_linha
+                   and )" +
+         kReservaRelatorio + R"(
+                   and m.tipo_material = 'P'
+                union all
+                select )" +
+         kColunasRelatorio + R"(
+                  from nexor_mat.familia f, nexor_mat.material m, nexor_ven.linha l, nexor_ven.produto p
+                 where m.codigo_familia = f.codigo_familia
+                   and p.codigo_material = m.codigo_material
+                   and l.sequencial_linha = p.sequencial_linha
+                   and m.tipo_material = 'P'
+                   and not exists (select 1 from nexor_ven.estoque_reservado e, nexor_ven.pedido pe
+                                    where )" +
+         kReservaRelatorio + R"()) tmp,
+               TABLE(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(tmp.codigo_material, trunc(sysdate), nvl(:data_entrega, trunc(sysdate)))) x
+         where exists (select 1 from nexor.clausula_in where clausula_in.chave = 99 and clausula_in.numero = tmp.codigo_produto)
+           and x.sequencial_produto = tmp.sequencial_produto
+           and ((x.peso_estoque <> 0) or (x.peso_reservado_produto <> 0))
+           and x.codigo_empresa in (select ep.codigo_empresa from nexor.empresas_permitidas ep)
+         group by tmp.codigo_familia, tmp.familia, tmp.codigo_linha, tmp.linha, tmp.codigo_produto,
+                  tmp.descricao_produto, x.codigo_empresa) t
+ order by t.codigo_familia, t.codigo_linha, t.descricao_produto)";
+}
+
+}  // namespace
+
+const std::string& SQL_ConsultaRel() {
+  static const std::string sql = consultaRel();
+  return sql;
+}
+
+const char* const SQL_Cliente =
+    "SELECT /*PRG #7662*/ c.contato, c.e_mail, c.fone, c.fax, c.endereco||' '||c.numero endereco, c.bairro, "
+    "c.cidade, c.cep, c.uf FROM nexor_fin.cliente c WHERE codigo_cliente = :codigo_cliente";
+
+const char* const SQL_PesquisaRegiaoVenda = R"(select /*PRG# 7654*/ 0 "Código", '< Todas >' "Nome" from dual
+union all
+select distinct r.sequencial_regiao_venda "Código", r.nome "Nome" from NEXOR_FIN.REGIAO_VENDA r)";
+
+const char* const SQL_PesquisaSetorVenda = R"(select /*PRG# 7654*/ 0 "Código", '< TODAS >' "Fantasia" from dual
+union all
+select s.sequencial_setor_venda "Código", s.nome "Fantasia" from NEXOR_FIN.SETOR_VENDA s)";
+
+std::string SQL_PesquisaAlmoxarifado(long long CodigoEmpresa) {
+  return R"(select * from (select 0 sel, a.codigo_almoxarifado "Código", a.nome "Descrição", a.ativo
+                 from nexor_mat.almoxarifado a
+                where a.codigo_empresa in (select ep.codigo_empresa from nexor.empresas_permitidas ep)
+                  and not exists (select 1 from nexor.clausula_in c
+                                   where c.chave = 3
+                                     and c.numero = a.codigo_almoxarifado)
+                  and a.codigo_empresa = )" +
+         std::to_string(CodigoEmpresa) + R"() order by "Código")";
+}

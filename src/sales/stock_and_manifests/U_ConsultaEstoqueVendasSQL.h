@@ -27,3 +27,26 @@ const std::string& SQL_Consulta();
 // The order items behind one product row; parameters base_estoque_comercial, data_entrega,
 // sequencial_pedido (0 = all), codigo_produto, id_disponibilidade_produto, id_campanha_fifo.
 const std::string& SQL_ConsultaDetalhe();
+
+// Runs the stock job. A missing job (ORA-01403) and the job's own failure reach the caller: the
+// screen must not report a refresh that did not happen.
+extern const char* const SQL_AtualizaEstoque;
+
+// The twelve stock figures of one product row read again: the row's material, product and company,
+// a permitted company only (:codigo_material, :sequencial_produto, :codigo_empresa, :data_entrega).
+extern const char* const SQL_AtualizaGrid;
+
+// The stock report: the physical figures of the products under IN-list key 99, with their family
+// and line as "code - description" (:data_entrega, :desconsidera_producao_dia).
+const std::string& SQL_ConsultaRel();
+
+// The customer's contact details (:codigo_cliente).
+extern const char* const SQL_Cliente;
+
+// The lookup lists of the region or sector edit, "< Todas >" first.
+extern const char* const SQL_PesquisaRegiaoVenda;
+extern const char* const SQL_PesquisaSetorVenda;
+
+// The warehouse lookup of `CodigoEmpresa`'s warehouses that are not yet in the memo (IN-list key
+// 3), with the selection column of the multi-selection dialog.
+std::string SQL_PesquisaAlmoxarifado(long long CodigoEmpresa);

@@ -197,3 +197,20 @@ TEST_F(EngineRoutines, ABodyMayRunTheTextThatCalledIt) {
   EXPECT_EQ(scalar(*c, "SELECT ora_call('NEXOR_TEST.NIVEL', :N) + 1", {{"N", 3}}), Value(4.0));
   EXPECT_EQ(scalar(*c, "SELECT ora_call('NEXOR_TEST.NIVEL', :N) + 1", {{"N", 1}}), Value(2.0));
 }
+
+TEST_F(EngineRoutines, TheFaultSwitchMakesANamedRoutineFailOnItsConnectionOnly) {
+  setRoutineFault(*c, "nexor_test.pkg_produto.nome", "serviço fora do ar");
+  const char* chamada = "SELECT ora_call('nexor_test.pkg_produto.nome', 2) FROM DUAL";
+  EXPECT_EQ(errorOf([&] { c->execute(chamada); }).message(), "ORA-20999: serviço fora do ar");
+  CallContext context{*c, false};
+  std::vector<Value> args = {1, Value(), 1.0};
+  setRoutineFault(*c, "NEXOR_TEST.PKG_PEDIDO.TOTAIS", "bloqueado");
+  EXPECT_EQ(errorOf([&] { callProcedure(context, "Nexor_Test.Pkg_Pedido.Totais", args); }).message(),
+            "ORA-20999: bloqueado");
+  EXPECT_TRUE(args[1].isNull()) << "the body did not run";
+
+  auto outra = sqlite::openTrusted(":memory:", "tester");
+  EXPECT_EQ(scalar(*outra, chamada), Value("Produto 2"));
+  clearRoutineFaults(*c);
+  EXPECT_EQ(scalar(*c, chamada), Value("Produto 2"));
+}

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTreeView>
 
 #include "model_tester.h"
@@ -168,6 +169,81 @@ TEST_F(Stock, CellStylesComeFromTheDrawCallback) {
   };
   EXPECT_EQ(colourOf(negative), QColor(Qt::red));
   EXPECT_NE(colourOf(positive), QColor(Qt::red));
+}
+
+TEST_F(Stock, GroupFootersCarryTheSumsAndStayInViewWhileTheirGroupIsClosed) {
+  test::ModelChecker checker(view.grouping());
+  view.setGroupFooters(true);
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < view.viewRowCount(); ++i) {
+      const ViewRow r = view.viewRow(i);
+      if (r.footer)
+        out.push_back("=" + view.cellText(i, "ESTOQUE_PESO").toStdString());
+      else
+        out.push_back(r.group ? view.cellText(i, "CODIGO_PRODUTO").toStdString()
+                              : stock.displayTextAt(r.record, stock.fieldByName("CODIGO_PRODUTO")));
+    }
+    return out;
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Família: BOVINOS", "=997,000", "Família: SUINOS", "=10,750"}));
+  EXPECT_EQ(view.cellText(0, "ESTOQUE_PESO"), "") << "the group row leaves the sums to its footer";
+  view.expandAll();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Família: BOVINOS", "Linha: CORTES", "B1", "=1.000,000", "Linha: MIUDOS",
+                                               "B2", "=-3,000", "=997,000", "Família: SUINOS", "Linha: CORTES", "S1",
+                                               "S2", "=10,750", "=10,750"}));
+  const ViewRow footer = view.viewRow(3);
+  EXPECT_FALSE(footer.group);
+  EXPECT_FALSE(footer.detail);
+  EXPECT_EQ(footer.level, 1);
+  EXPECT_EQ(view.grouping()->flags(view.grouping()->index(1, 0)), Qt::NoItemFlags) << "no row to stand on";
+
+  // A changed figure reaches the footers of every group above it.
+  stock.setRecNo(4);  // S2
+  stock.edit();
+  stock.fieldByName("ESTOQUE_PESO").setValue(1.25);
+  stock.post();
+  EXPECT_EQ(view.cellText(12, "ESTOQUE_PESO"), "11,750");
+  EXPECT_EQ(view.cellText(13, "ESTOQUE_PESO"), "11,750");
+  EXPECT_EQ(view.footerText("ESTOQUE_PESO"), "1.008,750");
+}
+
+TEST_F(Stock, AHyperlinkCellRunsItsHandlerOnOneClickOnARecord) {
+  view.expandAll();
+  view.setHyperlinkColumn("CODIGO_PRODUTO");
+  EXPECT_TRUE(view.isHyperlinkColumn("codigo_produto"));
+  std::vector<std::string> clicks;
+  view.onHyperlinkClick = [&](const std::string& field) {
+    clicks.push_back(field + "@" + std::to_string(view.focusedRecord()));
+  };
+  view.onCellStyle() = [](const CellContext&, CellStyle& style) { style.text = Qt::black; };
+  view.show();
+  QApplication::processEvents();
+  QTreeView* tree = view.tree();
+  auto* delegate = qobject_cast<GridDelegate*>(tree->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  auto release = [&](const QModelIndex& index) {
+    QStyleOptionViewItem option;
+    option.rect = tree->visualRect(index);
+    const QPointF at = option.rect.center();
+    QMouseEvent up(QEvent::MouseButtonRelease, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    return delegate->editorEvent(&up, view.grouping(), option, index);
+  };
+  const int codigo = view.model()->columnOf("CODIGO_PRODUTO");
+  EXPECT_TRUE(release(view.grouping()->indexOfRecord(3, codigo)));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"CODIGO_PRODUTO@3"})) << "the row is focused first";
+  EXPECT_FALSE(release(view.grouping()->indexOfRecord(2, view.model()->columnOf("ESTOQUE_PESO"))));
+  EXPECT_FALSE(release(view.grouping()->index(0, codigo))) << "a group caption is no link";
+  EXPECT_EQ(clicks.size(), 1u);
+
+  QStyleOptionViewItem link, plain;
+  delegate->initStyleOption(&link, view.grouping()->indexOfRecord(0, codigo));
+  delegate->initStyleOption(&plain, view.grouping()->indexOfRecord(0, view.model()->columnOf("ESTOQUE_PESO")));
+  EXPECT_TRUE(link.font.underline());
+  EXPECT_EQ(link.palette.color(QPalette::Text), link.palette.color(QPalette::Link)) << "over the row's black";
+  EXPECT_FALSE(plain.font.underline());
+  EXPECT_EQ(plain.palette.color(QPalette::Text), QColor(Qt::black));
 }
 
 // A caption wider than its column runs on over the empty cells after it and stops at the first
