@@ -10,6 +10,7 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
+#include "framework/C_TransacaoGravacao.h"
 #include "framework/U_ClausulaIn.h"
 #include "framework/U_ExportaGrid.h"
 #include "framework/U_PesquisaGlobal5.h"
@@ -609,9 +610,14 @@ void TF_DigitacaoPedido::CarregaItensPedidos() {
       q.enableControls();
     }
   } retoma{MainTable};
-  LimpaClausulaIn(2);
-  for (MainTable.first(); !MainTable.eof(); MainTable.next())
-    InsereClausulaIn(2, MainTable.fieldByName("SEQUENCIAL_PEDIDO").value());
+  {
+    // One commit for the whole list, not one per order.
+    TTransacaoGravacao lista(*Data_Base());
+    LimpaClausulaIn(2);
+    const nexor::db::Field& chave = MainTable.fieldByName("SEQUENCIAL_PEDIDO");
+    for (int r = 0; r < MainTable.recordCount(); ++r) InsereClausulaIn(2, MainTable.valueAt(r, chave));
+    lista.Confirma();
+  }
   Q_ItemPedido.close();
   Q_ItemPedido.sql().setText(SqlItemPedido);
   SubstituiTextoSQL(Q_ItemPedido, "/*FILTRO*/", SQL_FiltroItensClausulaIn);
