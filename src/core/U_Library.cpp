@@ -19,6 +19,7 @@
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
@@ -76,6 +77,7 @@ void IniciaBiblioteca() {
   F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
   F_Erro = new TF_Erro();
   DataModule_Library = new TDataModule_Library();
+  InstalaDetalhePedido();
   biblioteca().sincronizada = false;
 }
 

@@ -71,7 +71,7 @@ class TF_DetailGrid5 : public TF_Global_Form5 {
   void ConsultaRegistro(nexor::db::Query& MTable);
 
   // The save protocol; descendants call it from their own save handlers too.
-  void Grava();
+  virtual void Grava();
   void Novo();
   void Altera();
   // Discards every cached change of MainTable.

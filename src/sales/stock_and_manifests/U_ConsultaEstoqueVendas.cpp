@@ -199,6 +199,8 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
   b_AtualizarEstoque->onClick = [this](QObject* s) { b_AtualizarEstoqueClick(s); };
   B_Imprimir->onClick = [this](QObject* s) { B_ImprimirClick(s); };
   Imprimir1->onClick = [this](QObject* s) { B_ImprimirClick(s); };
+  B_DetalhePedido->onClick = [this](QObject* s) { B_DetalhePedidoClick(s); };
+  DetalhesPedido1->onClick = [this](QObject* s) { B_DetalhePedidoClick(s); };
   AssociaMenu(this, PopupMenu1);
 
   QFrame* topo = panel(this, "Pnl_Topo", Qt::Horizontal);
@@ -383,6 +385,7 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
     DBTVConsultaDetalheStylesGetContentStyle(cell, style);
   };
   d.onFocusRecord = [this](int r) { DBTVConsultaDetalheCanFocusRecord(r); };
+  d.onDblClick = [this](QObject* s) { B_DetalhePedidoClick(s); };
   Q_ConsultaDetalhe.setMasterSource(&DS_Consulta);
 }
 

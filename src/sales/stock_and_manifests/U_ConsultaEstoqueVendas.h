@@ -129,6 +129,9 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   void Memo1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
   void SpeedButton1Click(QObject* Sender);
   void DBTVConsultaDetalheRAZAO_SOCIAL_CLIENTEPropertiesStartClick(QObject* Sender);
+  // Opens the order of the focused order item in an unseen order list and, when it returns,
+  // re-reads the product rows the edit changed.
+  void B_DetalhePedidoClick(QObject* Sender);
 
   // The search itself, without taking the focus off the active control (the automatic refresh
   // must not disturb typing).

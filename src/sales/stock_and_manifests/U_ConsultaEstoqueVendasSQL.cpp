@@ -475,3 +475,12 @@ std::string SQL_PesquisaAlmoxarifado(long long CodigoEmpresa) {
                   and a.codigo_empresa = )" +
          std::to_string(CodigoEmpresa) + R"() order by "Código")";
 }
+
+const char* const SQL_AlterarPedidosFuncionario =
+    " SELECT /*PRG# 7654*/ F.ALTERAR_PEDIDOS FROM NEXOR_RH.FUNCIONARIO F WHERE F.USERNAME = USER";
+const char* const SQL_VisualizarPedidosFuncionario =
+    " SELECT f.visualizar_pedidos FROM nexor_rh.funcionario f WHERE f.username = USER";
+// Completed around the quoted columns.
+const char* const SQL_EquipeVendaPedido =
+    " SELECT e.codigo_equipe_venda \n       ,e.descricao FROM nexor_ven.equipe_venda e WHERE e.id_equipe_venda = "
+    ":id_equipe_venda";

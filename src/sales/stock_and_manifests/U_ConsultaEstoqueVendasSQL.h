@@ -50,3 +50,9 @@ extern const char* const SQL_PesquisaSetorVenda;
 // The warehouse lookup of `CodigoEmpresa`'s warehouses that are not yet in the memo (IN-list key
 // 3), with the selection column of the multi-selection dialog.
 std::string SQL_PesquisaAlmoxarifado(long long CodigoEmpresa);
+
+// The order detail's road.
+extern const char* const SQL_AlterarPedidosFuncionario;
+extern const char* const SQL_VisualizarPedidosFuncionario;
+// :id_equipe_venda.
+extern const char* const SQL_EquipeVendaPedido;

@@ -1,0 +1,864 @@
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <stdexcept>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_FuncoesGlobais.h"
+#include "framework/C_TransacaoGravacao.h"
+#include "framework/U_Login_Confirmacao.h"
+#include "framework/U_MotivoSintegra.h"
+#include "framework/U_Recusa.h"
+#include "platform/db/error.h"
+#include "platform/db/format.h"
+#include "platform/text/text.h"
+#include "platform/ui/components.h"
+#include "platform/ui/control_events.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/messages.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheSQL.h"
+#include "sales/orders/list/U_DigitacaoPedido.h"
+
+using nexor::db::DatasetState;
+using nexor::db::Value;
+
+namespace {
+
+const char* const MSG_EspecieNaoAutorizada = "Essa Espécie Cobrança não é autorizada para este Cliente!";
+const char* const MSG_AbaixoMinimo1 = "O Valor do pedido está abaixo do valor mínimo ( ";
+const char* const MSG_AbaixoMinimo2 = " ) para a Espécie Pagamento ( ";
+const char* const MSG_AbaixoMinimo3 = " )!";
+const char* const MSG_ContinuarDigitando = "Deseja continuar digitando o pedido?";
+const char* const MSG_SituacaoNaoHabilita = "Não é possivel Habilitar o pedido por que o pedido esta com a situação: ";
+const char* const MSG_SemPermissaoHabilitar = "Usuário sem permissão para Habilitar o Pedido";
+const char* const MSG_OrdemTransferencia =
+    "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. Somente é permitido visualizar os "
+    "dados";
+const char* const HabilitadoPeloUsuario = "HABILITADO PELO USUÁRIO";
+
+const QColor CorEditavel = Qt::white;
+
+double numero(const Value& v) { return v.isNull() ? 0 : v.toFloat(); }
+
+// Colours a field as editable (window) or locked (menu), as the platform's palette has them.
+void Colore(QWidget* w, bool Editavel) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, Editavel ? CorEditavel : w->palette().color(QPalette::Window));
+  w->setPalette(p);
+}
+
+nexor::ui::DbEdit* campo(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* campoDados,
+                         int largura = 0) {
+  auto* e = nexor::ui::make<nexor::ui::DbEdit>(pai, nome);
+  e->setDataSource(ds);
+  e->setDataField(campoDados);
+  if (largura) e->setMaximumWidth(largura);
+  return e;
+}
+
+}  // namespace
+
+TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, QWidget* parent)
+    : TF_DetailGrid5(parent, "F_DigitacaoPedidoDetalhe"),
+      Contexto(Contexto),
+      Q_Item_Pedido_(Data_Base()),
+      DSQ_Item_Pedido(&Q_Item_Pedido_),
+      Q_Peso(Data_Base()),
+      Q_LocalEntrega_(Data_Base()),
+      DS_Observacoes(Contexto.Q_Observacoes),
+      DS_Empresa(Contexto.Q_Empresa) {
+  setWindowTitle("Detalhe Pedido");
+  B_FecharPedido = nexor::ui::speedButton(ToolBar1, "B_FecharPedido", "&Fechar", "Fechar Pedido");
+
+  Q_Item_Pedido_.setName("Q_Item_Pedido");
+  Q_Item_Pedido_.sql().setText(SQL_Item_Pedido);
+  Q_Item_Pedido_.setCachedUpdates(true);
+  UpdQ_Item_Pedido.setModifySql(SQL_ModificaItemPedido);
+  Q_Item_Pedido_.setUpdateObject(&UpdQ_Item_Pedido);
+  for (const char* f : {"QUANTIDADE", "VALOR_UNITARIO", "VALOR_TOTAL", "QUANTIDADE_PESO"})
+    Q_Item_Pedido_.setFieldType(f, nexor::db::FieldType::Float);
+  Q_Peso.setName("Q_Peso");
+  Q_Peso.sql().setText(SQL_Peso);
+  Q_LocalEntrega_.setName("Q_LocalEntrega");
+  Q_LocalEntrega_.sql().setText(SQL_LocalEntrega);
+
+  CriaCabecalho();
+  CriaItens();
+  CriaDescontos();
+  CriaEntrega();
+  CriaPaginasComplementares();
+  CriaFinanceiro();
+  CriaObservacoes();
+
+  // FormCreate.
+  promocional_ate = especial_ate = financeiro_ate = 0;
+  OnCommit = [this](bool Excluindo) { gravaObservacoesPedido(Excluindo); };
+  onCloseQuery = [this](QObject* s) { return FormCloseQuery(s); };
+  registro_ = std::make_unique<TRegistroDetalhePedido>(Contexto, *this);
+}
+
+TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
+  registro_.reset();
+  // The controls follow datasets of the list and of this form: they go before them.
+  delete Panel_Abaixo_DbEdits;
+  delete PageControl1;
+  delete pnlObservacoes;
+}
+
+// --- sections ----------------------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::CriaCabecalho() {
+  using namespace nexor::ui;
+  nexor::db::DataSource* ds = Contexto.DS_MainTable;
+  Panel_Abaixo_DbEdits = panel(this, "Panel_Abaixo_DbEdits", Qt::Vertical);
+  QFrame* l1 = panel(Panel_Abaixo_DbEdits, "pnlLinhaPedido", Qt::Horizontal);
+  label(l1, "lblPedido", "Pedido");
+  DBNumeroPedido = campo(l1, "DBNumeroPedido", ds, "NUMERO_PEDIDO", 110);
+  DBSituacaoPed = campo(l1, "DBSituacaoPed", ds, "SITUACAO_PED", 160);
+  label(l1, "lblEmpresa", "Empresa");
+  DBRazaoSocial = make<DbLabel>(l1, "DBRazaoSocial");
+  DBRazaoSocial->setDataSource(&DS_Empresa);
+  DBRazaoSocial->setDataField("RAZAO_SOCIAL");
+  label(l1, "lblEmissao", "Emissão");
+  DBDataEmissao = campo(l1, "DBDataEmissao", ds, "DATA_EMISSAO", 100);
+  label(l1, "lblRegiao", "Região");
+  DBRegiaoVenda = campo(l1, "DBRegiaoVenda", ds, "REGIAO_VENDA", 160);
+  label(l1, "lblCriacao", "Criação");
+  DBCriacao = campo(l1, "DBCriacao", ds, "CRIACAO", 150);
+  for (DbEdit* e : {DBNumeroPedido, DBSituacaoPed, DBDataEmissao, DBRegiaoVenda, DBCriacao}) e->setReadOnly(true);
+
+  QFrame* l2 = panel(Panel_Abaixo_DbEdits, "pnlLinhaCliente", Qt::Horizontal);
+  label(l2, "lblCliente", "Cliente");
+  DBEdit4 = campo(l2, "DBEdit4", ds, "CODIGO_ENTIDADE_CLIENTE", 90);
+  B_Cliente = speedButton(l2, "B_Cliente", "...", "Pesquisar Cliente (F3)");
+  DBNomeCliente = campo(l2, "DBNomeCliente", ds, "NOME_CLIENTE");
+  DBNomeCliente->setReadOnly(true);
+  label(l2, "lblRepresentante", "Agente");
+  DBEdit1 = campo(l2, "DBEdit1", ds, "CODIGO_ENTIDADE_REPRESENTANTE", 90);
+  b_representante = speedButton(l2, "b_representante", "...", "Pesquisar Agente (F3)");
+  DBNomeRepresentante = campo(l2, "DBNomeRepresentante", ds, "NOME_FANTASIA_REPRESENTANTE");
+  DBNomeRepresentante->setReadOnly(true);
+  Panel_EquipeVenda = panel(l2, "Panel_EquipeVenda", Qt::Horizontal);
+  label(Panel_EquipeVenda, "lblEquipeVenda", "Equipe");
+  dbEquipeVenda = campo(Panel_EquipeVenda, "dbEquipeVenda", ds, "CODIGO_EQUIPE_VENDA", 70);
+  Panel_Secao = panel(l2, "Panel_Secao", Qt::Horizontal);
+  label(Panel_Secao, "lblSecao", "Seção");
+  DBEdit9 = campo(Panel_Secao, "DBEdit9", ds, "ID_SECAO_COMERCIAL", 70);
+
+  QFrame* l3 = panel(Panel_Abaixo_DbEdits, "pnlLinhaCondicoes", Qt::Horizontal);
+  label(l3, "lblCategoria", "Categoria");
+  DBEdit3 = campo(l3, "DBEdit3", ds, "SEQUENCIAL_CATEGORIA_PEDIDO", 60);
+  B_Categoria = speedButton(l3, "B_Categoria", "...", "Pesquisar Categoria (F3)");
+  campo(l3, "DBDescricaoCategoria", ds, "DESCRICAO_CATEGORIA")->setReadOnly(true);
+  label(l3, "lblTabela", "Tabela");
+  DBEdit5 = campo(l3, "DBEdit5", ds, "NUMERO_TABELA", 60);
+  B_TabelaPreco = speedButton(l3, "B_TabelaPreco", "...", "Pesquisar Tabela de Preço (F3)");
+  campo(l3, "DBDescricaoTabela", ds, "DESCRICAO_TABELA_PRECO")->setReadOnly(true);
+  label(l3, "lblCondicao", "Condição");
+  DBEdit6 = campo(l3, "DBEdit6", ds, "CODIGO_CONDICAO_PAGAMENTO", 60);
+  B_CondicaoPagamento = speedButton(l3, "B_CondicaoPagamento", "...", "Pesquisar Condição de Pagamento (F3)");
+  campo(l3, "DBDescricaoCondicao", ds, "DESCRICAO_CONDICAO_PAGAMENTO")->setReadOnly(true);
+  label(l3, "lblEspecie", "Espécie");
+  DBEdit11 = campo(l3, "DBEdit11", ds, "ID_ESPECIE_COBRANCA", 60);
+  B_EspecieCobranca = speedButton(l3, "B_EspecieCobranca", "...", "Pesquisar Espécie de Cobrança (F3)");
+  campo(l3, "DBDescricaoEspecie", ds, "DESCRICAO_ESPECIE_COBRANCA")->setReadOnly(true);
+
+  QFrame* l4 = panel(Panel_Abaixo_DbEdits, "pnlLinhaEntrega", Qt::Horizontal);
+  pnlNotaDevolucao = panel(l4, "pnlNotaDevolucao", Qt::Horizontal);
+  label(pnlNotaDevolucao, "lblNotaDevolucao", "Nota Devolução");
+  DBNotaDevolucao = campo(pnlNotaDevolucao, "DBNotaDevolucao", ds, "NOTA_DEVOLUCAO", 100);
+  pnlNotaDevolucao->hide();
+  pnlDataEntrega = panel(l4, "pnlDataEntrega", Qt::Horizontal);
+  CheckBox1 = checkBox(pnlDataEntrega, "CheckBox1", "Data Entrega");
+  AdrockDBDateTimeEdit1 = make<DbDateEdit>(pnlDataEntrega, "AdrockDBDateTimeEdit1");
+  AdrockDBDateTimeEdit1->setDataSource(ds);
+  AdrockDBDateTimeEdit1->setDataField("DATA_ENTREGA");
+  AdrockDBDateTimeEdit1->setMaximumWidth(100);
+  AdrockDBDateTimeEdit1->setEnabled(false);
+  qobject_cast<QHBoxLayout*>(l4->layout())->addStretch();
+
+  FirstTabField = DBEdit1;
+  connect(CheckBox1, &QCheckBox::clicked, this, [this] { nexor::ui::runGuarded([&] { CheckBox1Click(CheckBox1); }); });
+  events(AdrockDBDateTimeEdit1).onEnter = [this](QObject* s) { AdrockDBDateTimeEdit1Enter(s); };
+  events(AdrockDBDateTimeEdit1).onExit = [this](QObject* s) { return AdrockDBDateTimeEdit1Exit(s); };
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaItens() {
+  using namespace nexor::ui;
+  PageControl1 = pageControl(this, "PageControl1");
+  Tab_Produto = tabSheet(PageControl1, "Tab_Produto", "&Produtos");
+  QFrame* topo = panel(Tab_Produto, "pnlProdutoTopo", Qt::Horizontal);
+  label(topo, "lblDataEmbarque", "Previsão Embarque");
+  DBDataEmbarque = make<DbDateEdit>(topo, "DBDataEmbarque");
+  DBDataEmbarque->setDataSource(Contexto.DS_MainTable);
+  DBDataEmbarque->setDataField("DATA_EMBARQUE");
+  DBDataEmbarque->setMaximumWidth(100);
+  ckbDistribuicaoRede = checkBox(topo, "ckbDistribuicaoRede", "Distribuição Rede");
+  qobject_cast<QHBoxLayout*>(topo->layout())->addStretch();
+
+  GridItens = make<GridView>(Tab_Produto, "GridItens");
+  GridItens->setDataSource(&DSQ_Item_Pedido);
+  GridItens->addColumn("CODIGO_PRODUTO", "Produto", 70);
+  GridItens->addColumn("DESCRICAO", "Descrição", 240);
+  GridItens->addColumn("NUMERO_TABELA", "Código", 60);
+  GridItens->addColumn("DESCRICAO_TABELA", "Tabela de Preço", 140);
+  GridItens->addColumn("QUANTIDADE", "Quantidade", 90);
+  GridItens->addColumn("VALOR_UNITARIO", "Valor Unitário", 100);
+  GridItens->addColumn("VALOR_TOTAL", "Valor Total", 100);
+  GridItens->addColumn("QUANTIDADE_EXPEDIDO", "Qtde Expedida", 90);
+
+  QFrame* botoes = panel(Tab_Produto, "pnlBotoesItens", Qt::Horizontal);
+  B_Adiciona = speedButton(botoes, "B_Adiciona", "&Adiciona", "Adicionar item");
+  B_Altera = speedButton(botoes, "B_Altera", "&Modifica", "Modificar item");
+  B_Exclui = speedButton(botoes, "B_Exclui", "&Exclui", "Excluir item");
+  btnListaCortesProdutos = speedButton(botoes, "btnListaCortesProdutos", "Lista Cortes", "Lista de cortes de produtos");
+  btnCortarProdutoPedido = speedButton(botoes, "btnCortarProdutoPedido", "Cortar Produto", "Cortar produto do pedido");
+  btnLiberarPrecoVenda = speedButton(botoes, "btnLiberarPrecoVenda", "Liberar Preço", "Liberar preço de venda");
+  qobject_cast<QHBoxLayout*>(botoes->layout())->addStretch();
+  B_Adiciona->onClick = [this](QObject* s) { B_AdicionaClick(s); };
+  PageControl1->onChange = [this](QObject* s) { PageControl1Change(s); };
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaDescontos() {
+  using namespace nexor::ui;
+  TabSheet1 = tabSheet(PageControl1, "TabSheet1", "&Descontos");
+  QFrame* l = panel(TabSheet1, "pnlDescontos", Qt::Horizontal);
+  label(l, "lblDescontoPromocional", "Promocional");
+  campo(l, "DBDescontoPromocional", Contexto.DS_MainTable, "DESCONTO_PROMOCIONAL", 80);
+  label(l, "lblDescontoEspecial", "Especial");
+  campo(l, "DBDescontoEspecial", Contexto.DS_MainTable, "DESCONTO_ESPECIAL", 80);
+  label(l, "lblDescontoDuplicata", "Duplicata");
+  campo(l, "DBDescontoDuplicata", Contexto.DS_MainTable, "DESCONTO_DUPLICATA", 80);
+  qobject_cast<QHBoxLayout*>(l->layout())->addStretch();
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaEntrega() {
+  using namespace nexor::ui;
+  Tab_LocalEntrega = tabSheet(PageControl1, "Tab_LocalEntrega", "&Entrega");
+  QFrame* l = panel(Tab_LocalEntrega, "pnlEntregaCampos", Qt::Horizontal);
+  pnlOrdem = panel(l, "pnlOrdem", Qt::Horizontal);
+  label(pnlOrdem, "lblOrdem", "Ordem Carregamento");
+  DBOrdemCarregamento = campo(pnlOrdem, "DBOrdemCarregamento", Contexto.DS_MainTable, "ORDEM_CARREGAMENTO", 80);
+  label(l, "lblPedidoCliente", "Pedido Cliente");
+  DBPedidoCliente = campo(l, "DBPedidoCliente", Contexto.DS_MainTable, "PEDIDO_CLIENTE", 130);
+  DBPedidoCliente->setMaxLength(15);
+  label(l, "lblObsCont", "Filial Cliente");
+  DBObsCont = campo(l, "DBObsCont", Contexto.DS_MainTable, "OBS_CONT", 160);
+  pnlNumeroReservado = panel(l, "pnlNumeroReservado", Qt::Horizontal);
+  label(pnlNumeroReservado, "lblNumeroReservado", "Nº Reservado");
+  campo(pnlNumeroReservado, "DBNumeroReservado", Contexto.DS_MainTable, "NUMERO_RESERVADO_NOTA", 80);
+  campo(pnlNumeroReservado, "DBSerieReservado", Contexto.DS_MainTable, "SERIE_RESERVADO_NOTA", 40);
+  qobject_cast<QHBoxLayout*>(l->layout())->addStretch();
+  PageControlEntrega = pageControl(Tab_LocalEntrega, "PageControlEntrega");
+  TabLocal = tabSheet(PageControlEntrega, "TabLocal", "Local");
+  TabHistoricoReentrega = tabSheet(PageControlEntrega, "TabHistoricoReentrega", "Histórico Reentrega");
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaPaginasComplementares() {
+  using namespace nexor::ui;
+  TabFretes = tabSheet(PageControl1, "TabFretes", "&Fretes");
+  Tab_Exp = tabSheet(PageControl1, "Tab_Exp", "E&xportação");
+  tabRemessaContaOrdem = tabSheet(PageControl1, "tabRemessaContaOrdem", "Remessa por Conta e Ordem");
+  tabDistribuicaoRede = tabSheet(PageControl1, "tabDistribuicaoRede", "Distribuição Rede");
+  tabComissao = tabSheet(PageControl1, "tabComissao", "Comissão");
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaFinanceiro() {
+  using namespace nexor::ui;
+  gbSituacaoCliente = groupBox(this, "gbSituacaoCliente", "Situação do Cliente ");
+  B_SolicitaCredito = speedButton(gbSituacaoCliente, "B_SolicitaCredito", "Solicitar &Crédito");
+  B_SolicitaCredito->hide();
+  pnlSituacaoPagamento = panel(gbSituacaoCliente, "pnlSituacaoPagamento", Qt::Horizontal);
+  pnlSituacaoPagamento->hide();
+  gbConsultaSefaz = groupBox(this, "gbConsultaSefaz", "Situação Cliente Sefaz");
+  txtSituacaoConsultaSefaz = label(gbConsultaSefaz, "txtSituacaoConsultaSefaz", "CONSULTAR SINTEGRA");
+  btnHabilitaPedido = speedButton(gbConsultaSefaz, "btnHabilitaPedido", "&Habilitar Pedido");
+  btnHabilitaPedido->onClick = [this](QObject* s) { btnHabilitaPedidoClick(s); };
+}
+
+void TF_DigitacaoPedidoDetalhe::CriaObservacoes() {
+  using namespace nexor::ui;
+  pnlObservacoes = panel(this, "pnlObservacoes", Qt::Horizontal);
+  struct TGrupo {
+    QGroupBox** Grupo;
+    DbMemo** Memo;
+    const char* Nome;
+    const char* Titulo;
+    const char* Campo;
+  };
+  const TGrupo grupos[] = {
+      {&gbObservacaoPedido, &MemoObservacaoPedido, "gbObservacaoPedido", "Observações do Pedido", "OBSERVACAO_PEDIDO"},
+      {&gbObservacaoCorpoNota, &MemoObservacaoCorpoNota, "gbObservacaoCorpoNota", "Observações do Corpo da Nota",
+       "OBSERVACAO_CORPO_NOTA"},
+      {&gbObservacaoExpedicao, &MemoObservacao, "gbObservacaoExpedicao", "Observações de Expedição", "OBSERVACAO"},
+      {&gbObservacaoFaturamento, &MemoObservacaoNota, "gbObservacaoFaturamento", "Observações Faturamento",
+       "OBSERVACAO_NOTA"},
+  };
+  for (const TGrupo& g : grupos) {
+    *g.Grupo = groupBox(pnlObservacoes, g.Nome, g.Titulo);
+    *g.Memo = make<DbMemo>(*g.Grupo, QString(g.Nome).replace("gb", "Memo"));
+    (*g.Memo)->setDataSource(&DS_Observacoes);
+    (*g.Memo)->setDataField(g.Campo);
+  }
+}
+
+// --- helpers -----------------------------------------------------------------------------------
+
+Value TF_DigitacaoPedidoDetalhe::Cabecalho(const char* Campo) const {
+  const nexor::db::Field* f = MainTable && MainTable->active() ? MainTable->findField(Campo) : nullptr;
+  return f ? f->value() : Value();
+}
+
+double TF_DigitacaoPedidoDetalhe::ParametroVenda(const char* Campo) const {
+  nexor::db::Query* p = Contexto.Q_Parametros;
+  const nexor::db::Field* f = p && p->active() && !p->isEmpty() ? p->findField(Campo) : nullptr;
+  return f && !f->isNull() ? f->asFloat() : 0;
+}
+
+bool TF_DigitacaoPedidoDetalhe::CabecalhoEditando() const {
+  return MainTable && (MainTable->state() == DatasetState::Edit || MainTable->state() == DatasetState::Insert);
+}
+
+void TF_DigitacaoPedidoDetalhe::ReabreItens() {
+  const Value pedido = Cabecalho("SEQUENCIAL_PEDIDO");
+  Q_Item_Pedido_.close();
+  Q_Item_Pedido_.paramByName("SEQUENCIAL_PEDIDO").setValue(pedido);
+  Q_Item_Pedido_.open();
+  Q_Peso.close();
+  Q_Peso.paramByName("SEQUENCIAL_PEDIDO").setValue(pedido);
+  Q_Peso.open();
+}
+
+double TF_DigitacaoPedidoDetalhe::VALOR_TOTAL_GERAL_PEDIDO() const {
+  // Walks the cache, so unsaved item changes count as the user sees them.
+  double total = 0;
+  if (!Q_Item_Pedido_.active()) return 0;
+  const nexor::db::Field& valor = Q_Item_Pedido_.fieldByName("VALOR_TOTAL");
+  const int n = Q_Item_Pedido_.recordCount();
+  for (int i = 0; i < n; ++i) total += numero(Q_Item_Pedido_.valueAt(i, valor));
+  return total;
+}
+
+// --- show and activation -----------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::showEvent(QShowEvent* event) {
+  TF_DetailGrid5::showEvent(event);
+  // The activation body runs once, right after the show: a message it shows must not run it again
+  // when the form becomes active once more.
+  if (!event->spontaneous() && !mostrado_) {
+    mostrado_ = true;
+    nexor::ui::runGuarded([&] { AtivaPedido(); });
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
+  TF_DetailGrid5::FormShow(Sender);
+  const bool inserindo = MainTable->state() == DatasetState::Insert;
+  const Value pedido = Cabecalho("SEQUENCIAL_PEDIDO");
+
+  const Value multiTabela = RetornaConfiguracao("MULTI_TABELA_APP_PEDIDO");
+  const bool multi = numero(multiTabela) == 1;
+  GridItens->setColumnVisible("NUMERO_TABELA", multi);
+  GridItens->setColumnVisible("DESCRICAO_TABELA", multi);
+
+  if (nexor::db::Query* obs = Contexto.Q_Observacoes) {
+    obs->close();
+    obs->paramByName("SEQUENCIAL_PEDIDO").setValue(pedido);
+    obs->open();
+    if (obs->state() != DatasetState::Edit) obs->edit();
+  }
+
+  vExigeInfPedidoCompraXML = vExigeInfQtdeAuxiliar = 0;
+  GravandoPedido = false;
+  permiteFechar = true;
+  exibeMensagem = true;
+
+  const bool variacao = numero(Cabecalho("VARIACAO_UNIDADE_VENDIDA")) == 1;
+  const std::string tipoQtde = Cabecalho("TIPO_QTDE_NEGOCIADA").toText();
+  Contexto.vExibirQtdeNegociadaMixProduto = tipoQtde == "P" && variacao;
+  Contexto.vQtdeNegociadaPorItem = tipoQtde == "I" && variacao;
+
+  if (!inserindo) {
+    nexor::db::Query uf(Data_Base());
+    uf.sql().setText(SQL_UfCliente);
+    uf.paramByName("p_codigo_cliente").setAsString(DBEdit4->text().toStdString());
+    uf.open();
+    vUf_Cliente = uf.isEmpty() ? std::string() : uf.field(0).asString();
+  }
+  PageControl1->setPageVisible(Tab_Exp, !inserindo && vUf_Cliente == "EX");
+
+  const bool corte = ParametroVenda("corte_automatico_pedido") != 0;
+  for (nexor::ui::SpeedButton* b : {btnListaCortesProdutos, btnCortarProdutoPedido}) {
+    b->setVisible(corte);
+    b->setEnabled(corte);
+  }
+
+  // Observation groups; a configuration left empty counts as 0.
+  const int corpo = ParametroVenda("PED_EXIBIR_OBS_CORPO") == 1 ? 1 : 0;
+  const int faturamento = ParametroVenda("PED_EXIBIR_OBS_FATURAMENTO") == 1 ? 1 : 0;
+  gbObservacaoCorpoNota->setVisible(corpo == 1);
+  gbObservacaoFaturamento->setVisible(faturamento == 1);
+  const int largura = pnlObservacoes->width() / (corpo + faturamento + 2);
+  for (QGroupBox* g : {gbObservacaoPedido, gbObservacaoCorpoNota, gbObservacaoExpedicao, gbObservacaoFaturamento})
+    g->setFixedWidth(largura);
+
+  {
+    nexor::db::Query p(Data_Base());
+    p.sql().setText(SQL_ParametrosDetalhe);
+    p.paramByName("codigo_empresa").setValue(Cabecalho("CODIGO_EMPRESA"));
+    p.open();
+    vFiltroCategoriaVenda = p.isEmpty() ? 0 : static_cast<int>(numero(p.field(0).value()));
+    vFiltro_digitacao_pedido = p.isEmpty() ? std::string() : p.field(1).asString();
+    vCota_Estoque_Segmentar = p.isEmpty() ? std::string() : p.field(2).asString();
+  }
+  Panel_EquipeVenda->setVisible(vFiltro_digitacao_pedido == "E");
+  QWidget* primeiro = vFiltro_digitacao_pedido == "E" ? static_cast<QWidget*>(dbEquipeVenda) : DBEdit1;
+  if (primeiro->isEnabled() && primeiro->isVisible()) nexor::ui::runGuarded([&] { setActiveControl(primeiro); });
+
+  limite_itens_pedido = static_cast<int>(numero(RetornaConfiguracao("limite_itens_pedido")));
+  vUtilizaReplicacaoDados = numero(RetornaConfiguracao("utiliza_replicacao_dados"));
+  pnlNumeroReservado->hide();
+  vUtilizaLimiteCreditoRpl = ParametroVenda("utiliza_limite_credito_rpl");
+  vcodClienteAntigo = numero(Cabecalho("CODIGO_ENTIDADE_CLIENTE"));
+  pnlOrdem->setVisible(Contexto.vGerarRomaneioPedido == 0);
+
+  modifica_item = inseriu = false;
+  Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = CondicaoPagamento_OK = EspeciePagamento_OK = Secao_OK =
+      false;
+  NotaDevolucao_Ok = QuantidadePrevista_OK = true;
+  DataEntrega_OK = ParametroVenda("layout_exportacao_dados") != 3;
+
+  const bool categoriaLivre = Cabecalho("SITUACAO").toText() != "F" && Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull();
+  DBEdit3->setEnabled(categoriaLivre);
+  B_Categoria->setEnabled(categoriaLivre);
+  Colore(DBEdit3, categoriaLivre);
+  Panel_Secao->hide();
+
+  if (inserindo) {
+    PageControl1->setPageVisible(TabSheet1, false);
+    PageControl1->setPageVisible(tabRemessaContaOrdem, false);
+  }
+
+  Q_LocalEntrega_.close();
+  Q_LocalEntrega_.paramByName("CODIGO_CLIENTE").setValue(Cabecalho("CODIGO_CLIENTE"));
+  Q_LocalEntrega_.open();
+
+  ReabreItens();
+  sair = false;
+
+  especie_pagamento_cliente = 0;
+  if (!inserindo) {
+    nexor::db::Query e(Data_Base());
+    e.sql().setText(SQL_EspecieCobrancaClientePermitida);
+    e.paramByName("CLIENTE").setValue(Cabecalho("CODIGO_CLIENTE"));
+    e.paramByName("SEQUENCIAL_CONDICAO_PAGAMENTO").setValue(Cabecalho("SEQUENCIAL_CONDICAO_PAGAMENTO"));
+    e.open();
+    especie_pagamento_cliente = e.isEmpty() ? 0 : 1;
+  }
+
+  CheckBox1->setChecked(!Cabecalho("DATA_ENTREGA").isNull());
+  HabilitaDataEntrega();
+
+  btnHabilitaPedido->setEnabled(Cabecalho("SITUACAO_SINTEGRA").toText() == "N");
+  txtSituacaoConsultaSefaz->setText(QString::fromStdString(Cabecalho("DESCRICAO_SITUACAO_SINTEGRA").toText()));
+
+  // Item buttons, unless the invoicing method keeps them as they are.
+  if (RetornaConfiguracao("CALCULO_FATURAMENTO").toText() != "METODO_C") {
+    const bool faturado =
+        Cabecalho("CONDICAO_PEDIDO").toText() == "FATURADO" || numero(Cabecalho("PEDIDO_REFATURADO")) == 1;
+    bool libera = !faturado;
+    if (RetornaConfiguracao("forma_faturamento").toText() == "R")
+      libera = Cabecalho("NUMERO_LACRE").isNull() ||
+               (numero(Cabecalho("MODO_EMBARQUE")) > 0 && Cabecalho("SITUACAO_PED").toText() != "Faturado" &&
+                numero(Cabecalho("PEDIDO_REFATURADO")) != 1);
+    B_Adiciona->setEnabled(libera);
+    if (libera) B_Altera->setEnabled(true);
+    const bool expedido = Q_Item_Pedido_.isEmpty() ? false : numero(Q_Item_Pedido_.fieldByName("EXPEDIDO").value()) > 0;
+    B_Exclui->setEnabled(libera && !expedido);
+  }
+
+  // The connected agent: a new order takes him; an existing order keeps its customer and agent.
+  {
+    nexor::db::Query r(Data_Base());
+    r.sql().setText(SQL_RepresentanteConectado);
+    r.open();
+    vRepresentanteDigitando = !r.isEmpty();
+    vCodigoRepresentanteConectado = vRepresentanteDigitando ? numero(r.field(0).value()) : 0;
+    vTipoRepresentante = vRepresentanteDigitando ? r.field(2).asString() : std::string();
+    if (inserindo && vRepresentanteDigitando) {
+      MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(r.field(0).value());
+      MainTable->fieldByName("CODIGO_REPRESENTANTE").setValue(r.field(1).value());
+      MainTable->fieldByName("NOME_FANTASIA_REPRESENTANTE").setValue(r.field(3).value());
+      MainTable->fieldByName("FORMA_PEDIDO").setValue(r.field(4).value());
+    }
+  }
+  PageControl1->setPageVisible(TabFretes, true);
+  const bool agenteLivre = inserindo && !(vFiltro_digitacao_pedido == "E" && vRepresentanteDigitando &&
+                                          vTipoRepresentante != "S" && vTipoRepresentante != "G");
+  DBEdit4->setEnabled(inserindo);
+  B_Cliente->setEnabled(inserindo);
+  Colore(DBEdit4, inserindo);
+  DBEdit1->setEnabled(inserindo);
+  b_representante->setEnabled(agenteLivre);
+  Colore(DBEdit1, inserindo);
+  B_Altera->setEnabled(true);
+
+  const bool devolucao = !inserindo && !Cabecalho("NOTA_DEVOLUCAO").isNull();
+  pnlNotaDevolucao->setVisible(devolucao);
+  NotaDevolucao_Ok = !devolucao;
+
+  VerificaOrdemTransferencia(numero(pedido));
+  BloqueiaPedidoOrdemTransferencia();
+
+  {
+    nexor::db::Query f(Data_Base());
+    f.sql().setText(SQL_PermiteLiberarPrecoVenda);
+    f.open();
+    vPERMITE_LIBERAR_PRECO_VENDA = !f.isEmpty() && numero(f.field(0).value()) == 1;
+  }
+  btnLiberarPrecoVenda->setEnabled(B_FecharPedido->text() == "&Fechar" &&
+                                   Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull());
+  btnLiberarPrecoVenda->setVisible(vPERMITE_LIBERAR_PRECO_VENDA);
+
+  const bool rede = numero(Cabecalho("DISTRIBUICAO_REDE")) == 1;
+  ckbDistribuicaoRede->setChecked(rede);
+  PageControl1->setPageVisible(tabDistribuicaoRede, rede);
+
+  if (ParametroVenda("busca_especie_cobranca_venda") == 1) {
+    DBEdit11->setEnabled(false);
+    B_EspecieCobranca->setEnabled(false);
+    Colore(DBEdit11, false);
+  }
+
+  if (PageControl1->pageVisible(Tab_LocalEntrega)) PageControl1->setActivePage(Tab_LocalEntrega);
+  PageControl1->setActivePage(Tab_Produto);
+  pnlSituacaoPagamento->setVisible(Cabecalho("TIPO_ESPECIE_COBRANCA").toText() == "CT");
+  vValidarCotaEstoqueComercial = numero(Cabecalho("UTILIZA_COTA_ESTOQUE")) == 1;
+  PageControlEntrega->setActivePage(TabLocal);
+  PageControlEntrega->setPageVisible(TabHistoricoReentrega, false);
+}
+
+void TF_DigitacaoPedidoDetalhe::FormActivate(QObject* Sender) { TF_DetailGrid5::FormActivate(Sender); }
+
+void TF_DigitacaoPedidoDetalhe::AtivaPedido() {
+  ++Ativacoes;
+  if (!MainTable || MainTable->state() == DatasetState::Insert) return;
+  nexor::db::Query especies(Data_Base());
+  especies.sql().setText(SQL_EspecieCobrancaCliente);
+  especies.paramByName("CLIENTE").setAsString(DBEdit4->text().toStdString());
+  especies.open();
+  if (ParametroVenda("busca_especie_cobranca_venda") != 0) return;
+  nexor::db::Query autorizada(Data_Base());
+  if (especies.isEmpty()) {
+    autorizada.sql().setText(SQL_EspecieCobrancaRepresAutorizada);
+    autorizada.paramByName("REPRESENTANTE").setValue(Cabecalho("CODIGO_REPRESENTANTE"));
+  } else {
+    autorizada.sql().setText(SQL_EspecieCobrancaClienteAutorizada);
+    autorizada.paramByName("CLIENTE").setAsString(DBEdit4->text().toStdString());
+  }
+  autorizada.paramByName("ID_ESPECIE_COBRANCA").setAsString(DBEdit11->text().toStdString());
+  autorizada.open();
+  if (!autorizada.isEmpty()) return;
+  nexor::ui::messageDlg(MSG_EspecieNaoAutorizada, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+  DBEdit11->setEnabled(true);
+  Colore(DBEdit11, true);
+  B_EspecieCobranca->setEnabled(true);
+  nexor::ui::runGuarded([&] { setActiveControl(DBEdit11); });
+}
+
+// --- pages, delivery date, header-complete trigger ----------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::PageControl1Change(QObject*) {
+  PageControl1->setFocus();
+  const bool aberto = Cabecalho("DATA_FATURAMENTO").isNull();
+  MemoObservacaoPedido->setEnabled(aberto);
+  MemoObservacaoCorpoNota->setEnabled(aberto);
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaDataEntrega() {
+  const bool marcado = CheckBox1->isChecked();
+  AdrockDBDateTimeEdit1->setEnabled(marcado);
+  Colore(AdrockDBDateTimeEdit1, marcado);
+  if (!marcado && CabecalhoEditando() && !Cabecalho("DATA_ENTREGA").isNull())
+    MainTable->fieldByName("DATA_ENTREGA").clear();
+}
+
+void TF_DigitacaoPedidoDetalhe::CheckBox1Click(QObject*) { HabilitaDataEntrega(); }
+
+void TF_DigitacaoPedidoDetalhe::AdrockDBDateTimeEdit1Enter(QObject*) {
+  if (CheckBox1->isChecked()) return;
+  AdrockDBDateTimeEdit1->setEnabled(false);
+  if (CabecalhoEditando()) MainTable->fieldByName("DATA_ENTREGA").clear();
+}
+
+bool TF_DigitacaoPedidoDetalhe::AdrockDBDateTimeEdit1Exit(QObject*) {
+  DataEntrega_OK = !Cabecalho("DATA_ENTREGA").isNull();
+  VerificaCabecalhoCompleto();
+  return true;
+}
+
+void TF_DigitacaoPedidoDetalhe::VerificaCabecalhoCompleto(bool ExigeSecao) {
+  if (sair || !MainTable || MainTable->state() != DatasetState::Insert) return;
+  if (Agente_OK && Cliente_OK && Categoria_OK && DataEntrega_OK && TabelaPreco_OK && CondicaoPagamento_OK &&
+      EspeciePagamento_OK && NotaDevolucao_Ok && QuantidadePrevista_OK && (!ExigeSecao || Secao_OK))
+    B_Adiciona->click();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(QObject*) { inseriu = true; }
+
+// --- transfer orders ---------------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::VerificaOrdemTransferencia(double SequencialPedido) {
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_OrdemTransferencia);
+  q.paramByName("sequencial_pedido").setValue(Value(SequencialPedido));
+  q.open();
+  v_gerado_automatico_ordem_transferencia = !q.isEmpty();
+}
+
+void TF_DigitacaoPedidoDetalhe::BloqueiaPedidoOrdemTransferencia() {
+  if (!v_gerado_automatico_ordem_transferencia) return;
+  HabilitaControles(this, false);
+  ToolBar1->setEnabled(true);
+  for (QWidget* w : ToolBar1->findChildren<QWidget*>()) w->setEnabled(false);
+  B_Sair->setEnabled(true);
+  nexor::ui::messageDlg(MSG_OrdemTransferencia, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
+}
+
+// --- saving --------------------------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::gravaObservacoesPedido(bool Excluindo) {
+  if (Excluindo) return;
+  // Items, observations and the occurrence row go in the save's own transaction.
+  if (Q_Item_Pedido_.active() && Q_Item_Pedido_.updatesPending()) Q_Item_Pedido_.applyUpdates();
+  if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->state() == DatasetState::Edit) obs->post();
+  if (ocorrenciaPendente_) {
+    nexor::db::Query q(Data_Base());
+    q.sql().setText(SQL_RegistraOcorrenciaCliente);
+    q.paramByName("CODIGO_CLIENTE").setValue(ocorrenciaPendente_->CodigoCliente);
+    q.paramByName("HISTORICO").setAsString(ocorrenciaPendente_->Historico);
+    q.execSql();
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::Grava() {
+  if (Q_Item_Pedido_.state() != DatasetState::Browse) Q_Item_Pedido_.post();
+  TF_DetailGrid5::Grava();
+  if (Q_Item_Pedido_.active()) Q_Item_Pedido_.commitUpdates();
+  ocorrenciaPendente_.reset();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_GravaClick(QObject* Sender) {
+  GravandoPedido = true;
+  struct Fim {
+    bool& g;
+    ~Fim() { g = false; }
+  } fim{GravandoPedido};
+  ExecutaOnExit();
+  ValidaPedidoMinimo();
+  // Without a minimum to check, the check saved nothing.
+  if (exibeMensagem && CabecalhoEditando()) Grava();
+  TF_DetailGrid5::B_SairClick(Sender);
+}
+
+// --- minimum order value -------------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
+  qtd_item_expedido = 0;
+  exibeMensagem = true;
+  if (especie_pagamento_cliente != 0) return;
+  const Value pedido = Cabecalho("SEQUENCIAL_PEDIDO");
+  {
+    nexor::db::Query q(Data_Base());
+    q.sql().setText(SQL_ItensExpedidosSemQuantidade);
+    q.paramByName("SEQUENCIAL_PEDIDO").setValue(pedido);
+    q.open();
+    qtd_item_expedido = static_cast<int>(numero(q.field(0).value()));
+  }
+  nexor::db::Query minimo(Data_Base());
+  minimo.sql().setText(SQL_PedidoMinimo);
+  minimo.paramByName("ID_ESPECIE_COBRANCA").setValue(Cabecalho("ID_ESPECIE_COBRANCA"));
+  minimo.paramByName("REPRESENTANTE").setValue(Cabecalho("CODIGO_REPRESENTANTE"));
+  minimo.open();
+  const bool semItens = !Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty();
+  if ((minimo.isEmpty() || semItens) && qtd_item_expedido == 0) return;
+
+  const double total = VALOR_TOTAL_GERAL_PEDIDO();
+  const double valorMinimo = minimo.isEmpty() ? 0 : numero(minimo.fieldByName("PEDIDO_MINIMO").value());
+  exibeMensagem = false;
+  if (valorMinimo > total && qtd_item_expedido == 0 && (GravandoPedido || FechandoPedido)) {
+    const std::string texto = MSG_AbaixoMinimo1 + nexor::db::formatFloat("##,###,##0.00", valorMinimo) +
+                              MSG_AbaixoMinimo2 + Cabecalho("ID_ESPECIE_COBRANCA").toText() + MSG_AbaixoMinimo3;
+    if (!sair) {
+      nexor::ui::messageDlg(texto, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+      GravandoPedido = permiteFechar = FechandoPedido = false;
+      throw nexor::db::Abort();
+    }
+    const nexor::ui::ModalResult r = nexor::ui::messageDlg(texto + "\r" + MSG_ContinuarDigitando,
+                                                           nexor::ui::MessageKind::Error, nexor::ui::buttons::OkCancel);
+    if (r == nexor::ui::ModalResult::Ok) {
+      GravandoPedido = sair = permiteFechar = FechandoPedido = false;
+      throw nexor::db::Abort();
+    }
+    ExcluiItensPedido();
+    permiteFechar = true;
+    FechandoPedido = false;
+    return;
+  }
+  if (CabecalhoEditando() && !sair) {
+    Grava();
+    MainTable->edit();
+  }
+  permiteFechar = true;
+}
+
+void TF_DigitacaoPedidoDetalhe::ExcluiItensPedido() {
+  // The block commits: it must never run inside an open save, where it would commit half of it.
+  if (Data_Base()->inTransaction()) throw std::logic_error("the order's items are deleted outside any transaction");
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_ExcluirPedido);
+  q.paramByName("SEQUENCIAL_PEDIDO").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
+  q.execSql();
+  // The order is left without items: the pending header and item changes go (they described the
+  // order the user gave up), and the item cache and the weight are read again, now empty. The list
+  // reads the header's totals again when the detail returns.
+  if (CabecalhoEditando()) MainTable->cancel();
+  Q_Item_Pedido_.cancelUpdates();
+  if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->state() == DatasetState::Edit) obs->cancel();
+  ReabreItens();
+}
+
+// --- closing -------------------------------------------------------------------------------------
+
+bool TF_DigitacaoPedidoDetalhe::FormCloseQuery(QObject*) {
+  sair = true;
+  GravandoPedido = true;
+  struct Fim {
+    bool& g;
+    ~Fim() { g = false; }
+  } fim{GravandoPedido};
+  if (numero(Cabecalho("FECHADO")) == 1) return permiteFechar;
+  try {
+    ValidaPedidoMinimo();
+  } catch (const nexor::db::Abort&) {
+    return false;
+  }
+  return true;
+}
+
+void TF_DigitacaoPedidoDetalhe::FormClose(QObject* Sender, nexor::ui::CloseAction& Action) {
+  if (exibeMensagem) TF_DetailGrid5::FormClose(Sender, Action);
+  if (Action == nexor::ui::CloseAction::None) return;
+  sair = true;
+  for (QWidget* w : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(b_representante),
+                     static_cast<QWidget*>(DBEdit4), static_cast<QWidget*>(B_Cliente)})
+    w->setEnabled(true);
+}
+
+// --- enabling an order without the registry's confirmation ---------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::btnHabilitaPedidoClick(QObject*) {
+  const std::string situacao = Cabecalho("SITUACAO_SINTEGRA").toText();
+  if (situacao == "B" || situacao == "H" || situacao == "F") {
+    nexor::ui::messageDlg(MSG_SituacaoNaoHabilita + txtSituacaoConsultaSefaz->text().toStdString(),
+                          nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
+    return;
+  }
+  {
+    nexor::db::Query q(Data_Base());
+    q.sql().setText(SQL_PermissaoHabilitaPedido);
+    q.open();
+    if (q.isEmpty() || numero(q.field(0).value()) != 1) Recusa(MSG_SemPermissaoHabilitar);
+  }
+  // The supervisor who confirms must hold the enabling right himself.
+  auto login = std::make_unique<TF_Login_Confirmacao>(this, DireitoPedidoSemSintegra);
+  F_Login_Confirmacao = login.get();
+  struct Libera {
+    std::unique_ptr<TF_Login_Confirmacao>& l;
+    ~Libera() {
+      F_Login_Confirmacao = nullptr;
+      l.reset();
+    }
+  } libera{login};
+  login->showModal();
+  if (!login->conectou) return;
+
+  std::string motivo;
+  bool confirmado = false;
+  {
+    auto dialogo = std::make_unique<TF_MotivoSintegra>(this);
+    F_MotivoSintegra = dialogo.get();
+    try {
+      dialogo->showModal();
+    } catch (...) {
+      F_MotivoSintegra = nullptr;
+      throw;
+    }
+    F_MotivoSintegra = nullptr;
+    confirmado = dialogo->ok;
+    motivo = dialogo->Memo1->toPlainText().toStdString();
+  }
+  if (!confirmado) return;
+  if (!CabecalhoEditando()) MainTable->edit();
+  MainTable->fieldByName("SITUACAO_SINTEGRA").setAsString("F");
+  ocorrenciaPendente_ = TOcorrencia{motivo, Cabecalho("CODIGO_CLIENTE")};
+  try {
+    Grava();
+  } catch (...) {
+    // The save rolled back the occurrence row with it; the order is not enabled, and the failure
+    // reaches the user.
+    ocorrenciaPendente_.reset();
+    if (CabecalhoEditando()) MainTable->fieldByName("SITUACAO_SINTEGRA").setValue(Value("N"));
+    throw;
+  }
+  txtSituacaoConsultaSefaz->setText(HabilitadoPeloUsuario);
+  btnHabilitaPedido->setEnabled(false);
+  MainTable->edit();
+}
+
+// --- what the list's rules read ----------------------------------------------------------------
+
+std::string TF_DigitacaoPedidoDetalhe::Texto(const std::string& Componente) const {
+  if (auto* e = findChild<QLineEdit*>(QString::fromStdString(Componente))) return e->text().toStdString();
+  return {};
+}
+
+Value TF_DigitacaoPedidoDetalhe::Data(const std::string& Componente) const {
+  if (Componente == "AdrockDBDateTimeEdit1") return Cabecalho("DATA_ENTREGA");
+  if (Componente == "DBDataEmbarque") return Cabecalho("DATA_EMBARQUE");
+  return {};
+}
+
+bool TF_DigitacaoPedidoDetalhe::Marcado(const std::string& Componente) const {
+  if (auto* c = findChild<QCheckBox*>(QString::fromStdString(Componente))) return c->isChecked();
+  return false;
+}
+
+bool TF_DigitacaoPedidoDetalhe::Visivel(const std::string& Componente) const {
+  auto* w = findChild<QWidget*>(QString::fromStdString(Componente));
+  if (!w) return false;
+  if (PageControl1->indexOf(w) >= 0) return PageControl1->pageVisible(w);
+  return nexor::ui::visibleFlag(w);
+}
+
+Value TF_DigitacaoPedidoDetalhe::Valor(const std::string& Nome) const {
+  if (Nome == "especie_pagamento_cliente") return Value(especie_pagamento_cliente);
+  if (Nome == "promocional_ate") return Value(promocional_ate);
+  if (Nome == "especial_ate") return Value(especial_ate);
+  if (Nome == "financeiro_ate") return Value(financeiro_ate);
+  if (Nome == "modifica_item") return Value(modifica_item ? 1 : 0);
+  return {};
+}
+
+void TF_DigitacaoPedidoDetalhe::DefineSituacaoConsultaSefaz(const std::string& Texto) {
+  txtSituacaoConsultaSefaz->setText(QString::fromStdString(Texto));
+}
+
+void TF_DigitacaoPedidoDetalhe::HabilitaPedido(bool Habilitado) { btnHabilitaPedido->setEnabled(Habilitado); }
+
+void InstalaDetalhePedido() {
+  DefineCriaDetalhePedido([](TF_DigitacaoPedido& Lista) -> std::unique_ptr<TF_DetailGrid5> {
+    return std::make_unique<TF_DigitacaoPedidoDetalhe>(Lista.Contexto, &Lista);
+  });
+}

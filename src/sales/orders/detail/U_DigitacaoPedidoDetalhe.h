@@ -1,0 +1,225 @@
+#pragma once
+// The order detail: the modal editor of one sales order. It has no header dataset of its own: the
+// header controls edit the list's order record and the observation memos the list's observations
+// record, both reached through the editing context. It owns the order's items, and registers
+// itself in the context as the detail the list's header rules read while it lives.
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/C_DetailGrid5.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/db_controls.h"
+#include "platform/ui/grid_view.h"
+#include "platform/ui/page_control.h"
+#include "sales/orders/context/U_ContextoPedido.h"
+
+class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
+  Q_OBJECT
+ public:
+  TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, QWidget* parent = nullptr);
+  ~TF_DigitacaoPedidoDetalhe() override;
+
+  TContextoPedido& Contexto;
+
+  // --- datasets ------------------------------------------------------------------------------
+  nexor::db::Query Q_Item_Pedido_;
+  nexor::db::UpdateSql UpdQ_Item_Pedido;
+  nexor::db::DataSource DSQ_Item_Pedido;
+  nexor::db::Query Q_Peso;
+  nexor::db::Query Q_LocalEntrega_;
+  nexor::db::DataSource DS_Observacoes;
+  nexor::db::DataSource DS_Empresa;
+
+  // --- toolbar and header --------------------------------------------------------------------
+  nexor::ui::SpeedButton* B_FecharPedido;
+  QFrame* Panel_Abaixo_DbEdits;
+  nexor::ui::DbEdit* DBNumeroPedido;
+  nexor::ui::DbEdit* DBSituacaoPed;
+  nexor::ui::DbLabel* DBRazaoSocial;
+  nexor::ui::DbEdit* DBDataEmissao;
+  nexor::ui::DbEdit* DBRegiaoVenda;
+  nexor::ui::DbEdit* DBCriacao;
+  nexor::ui::DbEdit* DBEdit4;
+  nexor::ui::SpeedButton* B_Cliente;
+  nexor::ui::DbEdit* DBNomeCliente;
+  nexor::ui::DbEdit* DBEdit1;
+  nexor::ui::SpeedButton* b_representante;
+  nexor::ui::DbEdit* DBNomeRepresentante;
+  QFrame* Panel_EquipeVenda;
+  nexor::ui::DbEdit* dbEquipeVenda;
+  QFrame* Panel_Secao;
+  nexor::ui::DbEdit* DBEdit9;
+  nexor::ui::DbEdit* DBEdit3;
+  nexor::ui::SpeedButton* B_Categoria;
+  nexor::ui::DbEdit* DBEdit5;
+  nexor::ui::SpeedButton* B_TabelaPreco;
+  nexor::ui::DbEdit* DBEdit6;
+  nexor::ui::SpeedButton* B_CondicaoPagamento;
+  nexor::ui::DbEdit* DBEdit11;
+  nexor::ui::SpeedButton* B_EspecieCobranca;
+  QFrame* pnlNotaDevolucao;
+  nexor::ui::DbEdit* DBNotaDevolucao;
+  QFrame* pnlDataEntrega;
+  QCheckBox* CheckBox1;
+  nexor::ui::DbDateEdit* AdrockDBDateTimeEdit1;
+
+  // --- pages ---------------------------------------------------------------------------------
+  nexor::ui::PageControl* PageControl1;
+  QWidget* Tab_Produto;
+  nexor::ui::DbDateEdit* DBDataEmbarque;
+  QCheckBox* ckbDistribuicaoRede;
+  nexor::ui::GridView* GridItens;
+  nexor::ui::SpeedButton* B_Adiciona;
+  nexor::ui::SpeedButton* B_Altera;
+  nexor::ui::SpeedButton* B_Exclui;
+  nexor::ui::SpeedButton* btnListaCortesProdutos;
+  nexor::ui::SpeedButton* btnCortarProdutoPedido;
+  nexor::ui::SpeedButton* btnLiberarPrecoVenda;
+  QWidget* TabSheet1;
+  QWidget* Tab_LocalEntrega;
+  QFrame* pnlOrdem;
+  nexor::ui::DbEdit* DBOrdemCarregamento;
+  nexor::ui::DbEdit* DBPedidoCliente;
+  nexor::ui::DbEdit* DBObsCont;
+  QFrame* pnlNumeroReservado;
+  nexor::ui::PageControl* PageControlEntrega;
+  QWidget* TabLocal;
+  QWidget* TabHistoricoReentrega;
+  QWidget* TabFretes;
+  QWidget* Tab_Exp;
+  QWidget* tabRemessaContaOrdem;
+  QWidget* tabDistribuicaoRede;
+  QWidget* tabComissao;
+
+  // --- right-hand side -----------------------------------------------------------------------
+  QGroupBox* gbSituacaoCliente;
+  nexor::ui::SpeedButton* B_SolicitaCredito;
+  QFrame* pnlSituacaoPagamento;
+  QGroupBox* gbConsultaSefaz;
+  QLabel* txtSituacaoConsultaSefaz;
+  nexor::ui::SpeedButton* btnHabilitaPedido;
+  QFrame* pnlObservacoes;
+  QGroupBox* gbObservacaoPedido;
+  QGroupBox* gbObservacaoCorpoNota;
+  QGroupBox* gbObservacaoExpedicao;
+  QGroupBox* gbObservacaoFaturamento;
+  nexor::ui::DbMemo* MemoObservacaoPedido;
+  nexor::ui::DbMemo* MemoObservacaoCorpoNota;
+  nexor::ui::DbMemo* MemoObservacao;
+  nexor::ui::DbMemo* MemoObservacaoNota;
+
+  // --- form state ----------------------------------------------------------------------------
+  bool sair = true;
+  bool GravandoPedido = false, FechandoPedido = false;
+  bool permiteFechar = false;
+  bool exibeMensagem = false;
+  bool Agente_OK = false, Cliente_OK = false, Categoria_OK = false, TabelaPreco_OK = false,
+       CondicaoPagamento_OK = false, EspeciePagamento_OK = false, Secao_OK = false;
+  bool NotaDevolucao_Ok = false, QuantidadePrevista_OK = false, DataEntrega_OK = false;
+  int especie_pagamento_cliente = 0;
+  bool vRepresentanteDigitando = false;
+  double vCodigoRepresentanteConectado = 0;
+  std::string vTipoRepresentante;
+  double vcodClienteAntigo = 0;
+  std::string vUf_Cliente;
+  int vFiltroCategoriaVenda = 0;
+  std::string vFiltro_digitacao_pedido;
+  std::string vCota_Estoque_Segmentar;
+  int limite_itens_pedido = 0;
+  double vUtilizaReplicacaoDados = 0;
+  double vUtilizaLimiteCreditoRpl = 0;
+  int vExigeInfPedidoCompraXML = 0, vExigeInfQtdeAuxiliar = 0;
+  bool vPERMITE_LIBERAR_PRECO_VENDA = false;
+  bool vValidarCotaEstoqueComercial = false;
+  bool v_gerado_automatico_ordem_transferencia = false;
+  int qtd_item_expedido = 0;
+  bool modifica_item = false, inseriu = false;
+  double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
+  bool realiza_consulta = false;
+  // How many times the activation body ran in this session (once, after the show).
+  int Ativacoes = 0;
+
+  // --- operations ----------------------------------------------------------------------------
+  void ValidaPedidoMinimo();
+  void HabilitaDataEntrega();
+  void VerificaOrdemTransferencia(double SequencialPedido);
+  void BloqueiaPedidoOrdemTransferencia();
+  // Fires the item entry once every header field of a new order was validated.
+  void VerificaCabecalhoCompleto(bool ExigeSecao = false);
+  // The items' total value, as the minimum-value check compares it.
+  double VALOR_TOTAL_GERAL_PEDIDO() const;
+
+  // The save: header, observations, items and a pending occurrence row in one transaction.
+  void Grava() override;
+
+  // --- handlers ------------------------------------------------------------------------------
+  void FormShow(QObject* Sender) override;
+  void FormActivate(QObject* Sender) override;
+  bool FormCloseQuery(QObject* Sender);
+  void FormClose(QObject* Sender, nexor::ui::CloseAction& Action) override;
+  void B_GravaClick(QObject* Sender) override;
+  void PageControl1Change(QObject* Sender);
+  void btnHabilitaPedidoClick(QObject* Sender);
+  void CheckBox1Click(QObject* Sender);
+  void AdrockDBDateTimeEdit1Enter(QObject* Sender);
+  bool AdrockDBDateTimeEdit1Exit(QObject* Sender);
+  void B_AdicionaClick(QObject* Sender);
+
+  // --- IDetalhePedido ------------------------------------------------------------------------
+  std::string Texto(const std::string& Componente) const override;
+  nexor::db::Value Data(const std::string& Componente) const override;
+  bool Marcado(const std::string& Componente) const override;
+  bool Visivel(const std::string& Componente) const override;
+  nexor::db::Value Valor(const std::string& Nome) const override;
+  nexor::db::Dataset& Q_LocalEntrega() override { return Q_LocalEntrega_; }
+  nexor::db::Dataset& Q_Item_Pedido() override { return Q_Item_Pedido_; }
+  void DefineSituacaoConsultaSefaz(const std::string& Texto) override;
+  void HabilitaPedido(bool Habilitado) override;
+  void DefineCategoriaOK(bool OK) override { Categoria_OK = OK; }
+  void DefineRealizaConsulta(bool Realiza) override { realiza_consulta = Realiza; }
+  bool UltrapassouLimiteCredito() override { return false; }
+  bool UltrapassouLimitePedido() override { return false; }
+  void ativaConsultaSEFAZ() override {}
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CriaCabecalho();
+  void CriaItens();
+  void CriaDescontos();
+  void CriaEntrega();
+  void CriaPaginasComplementares();
+  void CriaFinanceiro();
+  void CriaObservacoes();
+  void AtivaPedido();
+  void gravaObservacoesPedido(bool Excluindo);
+  // Deletes every item of the order after the user gave up a below-minimum order at closing.
+  void ExcluiItensPedido();
+  nexor::db::Value Cabecalho(const char* Campo) const;
+  double ParametroVenda(const char* Campo) const;
+  void ReabreItens();
+  // Whether the header is being edited or inserted.
+  bool CabecalhoEditando() const;
+
+  std::unique_ptr<TRegistroDetalhePedido> registro_;
+  // The occurrence row the next save writes inside its transaction (enabling without registry).
+  struct TOcorrencia {
+    std::string Historico;
+    nexor::db::Value CodigoCliente;
+  };
+  std::optional<TOcorrencia> ocorrenciaPendente_;
+  bool mostrado_ = false;
+};
+
+// Installs the detail as the one the order list creates.
+void InstalaDetalhePedido();
