@@ -96,10 +96,6 @@ bool sameColumnSet(std::vector<std::string> a, std::vector<std::string> b) {
   return a == b;
 }
 
-}  // namespace
-
-namespace {
-
 OpenError::Reason reasonOf(int code, int systemErrno) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
