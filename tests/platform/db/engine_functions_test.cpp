@@ -51,12 +51,13 @@ TEST_F(EngineFunctions, LikePatternsKeptForTheStatementOrTakenFromEachRow) {
   c->execute("CREATE TABLE NEXOR__LIKE_CASO (ID NUMBER, VALOR VARCHAR2(20), PADRAO VARCHAR2(20))");
   c->execute(
       "INSERT INTO NEXOR__LIKE_CASO VALUES (1, 'PEDIDO 12', 'PED%'), (2, 'AÇÃO 50%', '%Ç_O%'), (3, 'pedido', "
-      "'PED%'), (4, 'PEDIR', '%\%'), (5, 'A_B', 'A\_B')");
+      "'PED%'), (4, 'PEDIR', '%\\%'), (5, 'A_B', 'A\\_B')");
   Result bound =
-      c->execute("SELECT ID FROM NEXOR__LIKE_CASO WHERE VALOR LIKE :P ESCAPE '\' ORDER BY ID", {{"P", "%\%"}});
-  ASSERT_EQ(bound.rows.size(), 1u);
-  EXPECT_EQ(bound.rows[0][0].toFloat(), 2);
-  Result perRow = c->execute("SELECT ID, VALOR LIKE PADRAO ESCAPE '\' FROM NEXOR__LIKE_CASO ORDER BY ID");
+      c->execute("SELECT ID FROM NEXOR__LIKE_CASO WHERE VALOR LIKE :P ESCAPE '\\' ORDER BY ID", {{"P", "%\\%"}});
+  std::vector<double> ids;
+  for (const auto& row : bound.rows) ids.push_back(row[0].toFloat());
+  EXPECT_EQ(ids, (std::vector<double>{2}));
+  Result perRow = c->execute("SELECT ID, VALOR LIKE PADRAO ESCAPE '\\' FROM NEXOR__LIKE_CASO ORDER BY ID");
   std::vector<double> matches;
   for (const auto& row : perRow.rows) matches.push_back(row[1].toFloat());
   EXPECT_EQ(matches, (std::vector<double>{1, 1, 0, 0, 1}));
