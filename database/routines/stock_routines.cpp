@@ -106,7 +106,8 @@ SalesRows salesRows(db::Connection& connection, db::DateTime data, db::DateTime 
 
 // PPL_SALDO_DISPONIVEL_VENDAS(material, data, data_entrega): every figure of the stock screen per
 // product and company, over all warehouses. The screen's query calls it for every product: one
-// call reads every material, the others take their share of that table until the database changes.
+// call reads every material, the others take their share of that table until the database changes
+// (inside a write transaction, until the statement ends).
 db::TableRows saldoDisponivelVendas(db::CallContext& context, const std::vector<Value>& args) {
   auto f = filtro(args[0], std::nullopt, Value(0), args[1], args[2]);
   if (!f) return {};

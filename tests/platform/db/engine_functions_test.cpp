@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "engine_test_support.h"
 #include "platform/db/datetime.h"
@@ -43,6 +44,28 @@ TEST_F(EngineFunctions, LikeIsCaseSensitiveAndCharacterWise) {
   }
   EXPECT_EQ(errorOf([&] { c->execute("SELECT 'a' LIKE 'a' ESCAPE 'xy'"); }).code(), 1425);
   EXPECT_EQ(errorOf([&] { c->execute("SELECT 'a' LIKE 'a\\b' ESCAPE '\\'"); }).code(), 1424);
+}
+
+// A bound pattern is compiled once for the statement; a pattern read from each row is its own.
+TEST_F(EngineFunctions, LikePatternsKeptForTheStatementOrTakenFromEachRow) {
+  c->execute("CREATE TABLE NEXOR__LIKE_CASO (ID NUMBER, VALOR VARCHAR2(20), PADRAO VARCHAR2(20))");
+  c->execute(
+      "INSERT INTO NEXOR__LIKE_CASO VALUES (1, 'PEDIDO 12', 'PED%'), (2, 'AÇÃO 50%', '%Ç_O%'), (3, 'pedido', "
+      "'PED%'), (4, 'PEDIR', '%\\%'), (5, 'A_B', 'A\\_B')");
+  Result bound =
+      c->execute("SELECT ID FROM NEXOR__LIKE_CASO WHERE VALOR LIKE :P ESCAPE '\\' ORDER BY ID", {{"P", "%\\%"}});
+  std::vector<double> ids;
+  for (const auto& row : bound.rows) ids.push_back(row[0].toFloat());
+  EXPECT_EQ(ids, (std::vector<double>{2}));
+  Result perRow = c->execute("SELECT ID, VALOR LIKE PADRAO ESCAPE '\\' FROM NEXOR__LIKE_CASO ORDER BY ID");
+  std::vector<double> matches;
+  for (const auto& row : perRow.rows) matches.push_back(row[1].toFloat());
+  EXPECT_EQ(matches, (std::vector<double>{1, 1, 0, 0, 1}));
+  Result upper = c->execute("SELECT UPPER(VALOR), LOWER(VALOR) FROM NEXOR__LIKE_CASO ORDER BY ID");
+  EXPECT_EQ(upper.rows[0][0], Value("PEDIDO 12"));
+  EXPECT_EQ(upper.rows[0][1], Value("pedido 12"));
+  EXPECT_EQ(upper.rows[1][1], Value("ação 50%"));
+  EXPECT_EQ(upper.rows[2][0], Value("PEDIDO"));
 }
 
 TEST_F(EngineFunctions, UpperAndLowerFollowUnicode) {
