@@ -658,12 +658,16 @@ void gerarPedidos(World& w) {
         vendidoRegiao[{empresa, p.sequencial, g.sequencial}] += caixas;
       }
     }
+    // Half the waiting orders are closed (pending in the order list); one order in five is taken
+    // without a sales team (the order list's region mode).
+    const int fechado = situacao == "E" ? sequencial % 2 : 1;
+    const V equipe = sequencial % 5 == 0 ? V() : V(a.equipe);
     pedidos.add({sequencial,
                  std::to_string(sequencial),
                  empresa,
                  situacao,
                  "D",
-                 situacao == "E" ? 0 : 1,
+                 fechado,
                  emissao,
                  emissao,
                  entrega,
@@ -676,7 +680,7 @@ void gerarPedidos(World& w) {
                  a.codigo,
                  1,
                  g.sequencial,
-                 a.equipe,
+                 equipe,
                  cl.rede ? V(1) : V(),
                  cl.rede ? 3 : 1,
                  romaneioPedido,

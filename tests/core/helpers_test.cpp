@@ -97,9 +97,9 @@ TEST_F(HelpersTest, ConfigurationColumnIsNullWhileTheTableIsEmpty) {
 }
 
 TEST_F(HelpersTest, ProximoSequencialDrawsNumbersAndNamesAMissingSequence) {
-  nexor::db::sqlite::createSequence(*conexao, "NEXOR_VEN.SQ_PEDIDO", 500);
-  EXPECT_EQ(ProximoSequencial(" NEXOR_VEN.SQ_PEDIDO "), 500);
-  EXPECT_EQ(ProximoSequencial("NEXOR_VEN.SQ_PEDIDO"), 501);
+  nexor::db::sqlite::createSequence(*conexao, "NEXOR_VEN.SQ_AVULSA", 500);
+  EXPECT_EQ(ProximoSequencial(" NEXOR_VEN.SQ_AVULSA "), 500);
+  EXPECT_EQ(ProximoSequencial("NEXOR_VEN.SQ_AVULSA"), 501);
   try {
     ProximoSequencial(" NEXOR_VEN.SQ_NADA ");
     FAIL() << "no error";

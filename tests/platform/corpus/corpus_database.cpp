@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 
@@ -56,10 +57,17 @@ std::string upper(std::string s) {
   return s;
 }
 
-// The schema with the fixture statements run through the dialect, built once per program; each
-// case starts from a copy of it.
+// The schema with the fixture statements run through the dialect, built once per build of the
+// program; each case starts from a copy of it.
+// The fixture's file is read at run time: its text names the template.
+std::string fixtureName() {
+  std::string text;
+  for (const std::string& statement : corpusData().fixture) text += statement + "\n";
+  return "fixture-" + std::to_string(std::hash<std::string>{}(text));
+}
+
 sqlite::SqliteConnection& fixtureTemplate() {
-  static const std::shared_ptr<sqlite::SqliteConnection> modelo = [] {
+  static const std::shared_ptr<sqlite::SqliteConnection> modelo = nexor::test::cachedTemplate(fixtureName(), [] {
     auto c = std::dynamic_pointer_cast<sqlite::SqliteConnection>(sqlite::openTrusted(":memory:", kCorpusUser));
     nexor::test::copyDatabase(nexor::test::schemaTemplate(), *c);
     for (const std::string& statement : corpusData().fixture) {
@@ -70,7 +78,7 @@ sqlite::SqliteConnection& fixtureTemplate() {
       }
     }
     return c;
-  }();
+  });
   return *modelo;
 }
 
