@@ -2,6 +2,8 @@
 
 #include <QCollator>
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSet>
 #include <algorithm>
 #include <functional>
@@ -566,6 +568,9 @@ QVariant GroupingModel::data(const QModelIndex& index, int role) const {
   }
   if (n->record >= 0) return source_->data(source_->index(n->record, index.column()), role);
   if (role == Qt::FontRole) return boldFont();
+  // A footer is no row to stand on, yet its sums read like any text, not greyed out.
+  if (role == Qt::ForegroundRole && n->footer())
+    return QGuiApplication::palette().brush(QPalette::Active, QPalette::Text);
   if (role != Qt::DisplayRole) return {};
   db::Dataset* ds = source_->dataset();
   const std::string& field = source_->columnField(index.column());

@@ -38,7 +38,7 @@ const char* const MSG_EstoqueAtualizado = "Procedimento de atualização do Esto
 const char* const MSG_ErroAtualizacaoEstoque = "Ocorreu algum erro na atualização do Estoque.";
 const char* const TituloAdvertencia = ".:: Advertência ::.";
 
-// The twelve stock figures of a product row, as the report and the row correction read them.
+// The twelve stock figures of a product row, as the row correction reads them again.
 const char* const FigurasEstoque[] = {"ESTOQUE_PESO",
                                       "ESTOQUE_CAIXA",
                                       "PEDIDO_PESO",
@@ -814,7 +814,7 @@ void TF_ConsultaEstoqueVendas::AtualizaLinhaProduto() {
   if (corrigida != linhasCorrigidas_.end() && corrigida->second == totais) return;
   try {
     nexor::db::Query q(Data_Base());
-    q.sql().setText(SQL_AtualizaGrid);
+    q.sql().setText(SQL_AtualizaGrid());
     q.paramByName("data_entrega").setDataType(nexor::db::FieldType::DateTime);
     q.paramByName("data_entrega").setValue(DataEntrega());
     q.paramByName("codigo_material").setValue(Q_Consulta.fieldByName("CODIGO_MATERIAL").value());

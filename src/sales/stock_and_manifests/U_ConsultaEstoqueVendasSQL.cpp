@@ -367,8 +367,10 @@ const char* const SQL_AtualizaEstoque =
     "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%' AND rownum <= 1; "
     "SYS.DBMS_IJOB.RUN(JOB_NUM, TRUE); END;";
 
-// The same rows the product row summed: its product within the material, its company.
-const char* const SQL_AtualizaGrid = R"(select /*PRG #7654*/ sum(x.peso_estoque) estoque_peso,
+namespace {
+
+// The twelve stock figures of the physical basis, summed over the balance function's rows x.
+const char* const kSomasSaldo = R"(sum(x.peso_estoque) estoque_peso,
        sum(x.quantidade_estoque) estoque_caixa,
        sum(x.peso_reservado_produto) pedido_peso,
        sum(x.quantidade_reservada_produto) pedido_caixa,
@@ -379,12 +381,20 @@ const char* const SQL_AtualizaGrid = R"(select /*PRG #7654*/ sum(x.peso_estoque)
        sum(x.quantidade_bloqueada) quantidade_bloqueada,
        sum(x.peso_bloqueado) peso_bloqueado,
        sum(x.peso_disponivel_producao) disponivel_peso_producao,
-       sum(x.qtde_disponivel_producao) disponivel_caixa_producao
+       sum(x.qtde_disponivel_producao) disponivel_caixa_producao)";
+
+}  // namespace
+
+// The same rows the product row summed: its product within the material, its company.
+const std::string& SQL_AtualizaGrid() {
+  static const std::string sql = std::string("select /*PRG #7654*/ ") + kSomasSaldo + R"(
   from TABLE(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(:codigo_material, trunc(SYSDATE), nvl(:data_entrega,trunc(SYSDATE)))) x
  where x.sequencial_produto = :sequencial_produto
    and x.codigo_empresa = :codigo_empresa
    and x.codigo_empresa in (select ep.codigo_empresa from nexor.empresas_permitidas ep)
    and ((x.peso_estoque <> 0) or (x.peso_reservado_produto <> 0)))";
+  return sql;
+}
 
 namespace {
 
@@ -405,20 +415,9 @@ std::string consultaRel() {
        decode(:desconsidera_producao_dia,1,t.disponivel_peso,t.disponivel_peso_producao) disponivel_peso,
        decode(:desconsidera_producao_dia,1,t.disponivel_caixa,t.disponivel_caixa_producao) disponivel_caixa
   from (select tmp.codigo_familia, tmp.familia, tmp.codigo_linha, tmp.linha, tmp.codigo_produto, tmp.descricao_produto,
-               x.codigo_empresa,
-               sum(x.peso_estoque) estoque_peso,
-               sum(x.quantidade_estoque) estoque_caixa,
-               sum(x.peso_reservado_produto) pedido_peso,
-               sum(x.quantidade_reservada_produto) pedido_caixa,
-               sum(x.peso_dia) producao_dia_peso,
-               sum(x.quantidade_dia) producao_dia_caixa,
-               sum(x.peso_disponivel) disponivel_peso,
-               sum(x.quantidade_disponivel) disponivel_caixa,
-               sum(x.quantidade_bloqueada) quantidade_bloqueada,
-               sum(x.peso_bloqueado) peso_bloqueado,
-               sum(x.peso_disponivel_producao) disponivel_peso_producao,
-               sum(x.qtde_disponivel_producao) disponivel_caixa_producao
-          from (select distinct )") +
+               x.codigo_empresa, )") +
+         kSomasSaldo + R"(
+          from (select distinct )" +
          kColunasRelatorio + R"(
                   from nexor_mat.familia f, nexor_mat.material m, nexor_ven.linha l, nexor_ven.produto p,
                        nexor_ven.estoque_reservado e, nexor_ven.pedido pe

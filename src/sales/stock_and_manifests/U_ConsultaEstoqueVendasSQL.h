@@ -34,7 +34,7 @@ extern const char* const SQL_AtualizaEstoque;
 
 // The twelve stock figures of one product row read again: the row's material, product and company,
 // a permitted company only (:codigo_material, :sequencial_produto, :codigo_empresa, :data_entrega).
-extern const char* const SQL_AtualizaGrid;
+const std::string& SQL_AtualizaGrid();
 
 // The stock report: the physical figures of the products under IN-list key 99, with their family
 // and line as "code - description" (:data_entrega, :desconsidera_producao_dia).
