@@ -1,12 +1,15 @@
 #include "database/routines/order_routines.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "database/routines/stock_sql.h"
 #include "platform/db/datetime.h"
+#include "platform/db/sqlite/sqlite_connection.h"
 
 namespace nexor::database {
 
@@ -34,29 +37,61 @@ void addFunction(db::RoutineRegistry& registry, std::string name, std::vector<db
   registry.add(std::move(routine));
 }
 
+// The factors of every price table and product, and the customers' two names with each company's
+// choice between them: read once while the database is unchanged, since the order list calls
+// these for every item and every order it lists.
+using Fatores = std::map<std::pair<double, double>, double>;
+struct NomesClientes {
+  std::map<double, std::pair<Value, Value>> clientes;  // company name, trade name
+  std::map<double, bool> razaoSocial;                  // company: shows the company name
+};
+
+Fatores leFatores(db::Connection& c) {
+  Fatores f;
+  for (const auto& r :
+       stock::runSql(c, "SELECT SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, FATOR FROM NEXOR_VEN__FATOR").rows)
+    if (!r[0].isNull() && !r[1].isNull() && !r[2].isNull()) f[{r[0].toFloat(), r[1].toFloat()}] = r[2].toFloat();
+  return f;
+}
+
+NomesClientes leNomes(db::Connection& c) {
+  NomesClientes n;
+  for (const auto& r :
+       stock::runSql(c, "SELECT CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA FROM NEXOR_FIN__CLIENTE").rows)
+    n.clientes[r[0].toFloat()] = {r[1], r[2]};
+  for (const auto& r : stock::runSql(c, "SELECT CODIGO_EMPRESA, TIPO_NOME_CLIENTE FROM NEXOR_VEN__PARAMETROS").rows)
+    n.razaoSocial[r[0].toFloat()] = r[1].toText() == "R";
+  return n;
+}
+
+template <typename T>
+std::shared_ptr<const T> lidos(db::Connection& c, const std::string& chave, T (*le)(db::Connection&)) {
+  if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&c))
+    if (auto memo = sqlite->memoWhileUnchanged<T>(chave, [&] { return le(c); })) return memo;
+  // Inside a write transaction what it wrote is read afresh.
+  return std::make_shared<const T>(le(c));
+}
+
 // The quantity in the price table's negotiated unit: the table's factor for the product, 1 when it
 // has none.
 Value calculaFator(db::CallContext& context, const std::vector<Value>& args) {
   if (args[2].isNull()) return {};
-  const auto fator = stock::runSql(context.connection,
-                                   "SELECT FATOR FROM NEXOR_VEN__FATOR WHERE SEQUENCIAL_TABELA_PRECO = :T "
-                                   "AND SEQUENCIAL_PRODUTO = :P",
-                                   {{"T", args[0], FieldType::Float}, {"P", args[1], FieldType::Float}});
-  const double f = fator.rows.empty() || fator.rows[0][0].isNull() ? 1.0 : fator.rows[0][0].toFloat();
-  return Value(args[2].toFloat() * f);
+  if (args[0].isNull() || args[1].isNull()) return Value(args[2].toFloat());
+  const auto fatores = lidos(context.connection, "NEXOR_VEN.PKG_ITEM_PRECO.CALCULA_FATOR", leFatores);
+  auto it = fatores->find({args[0].toFloat(), args[1].toFloat()});
+  return Value(args[2].toFloat() * (it == fatores->end() ? 1.0 : it->second));
 }
 
 // The name the company shows its customers by: the company name where the company's sales
 // parameters say "R", else the trade name.
 Value retornaNomeCliente(db::CallContext& context, const std::vector<Value>& args) {
   if (args[0].isNull()) return {};
-  const auto nome =
-      stock::runSql(context.connection,
-                    "SELECT CASE WHEN P.TIPO_NOME_CLIENTE = 'R' THEN C.RAZAO_SOCIAL ELSE C.NOME_FANTAZIA END "
-                    "FROM NEXOR_FIN__CLIENTE C LEFT JOIN NEXOR_VEN__PARAMETROS P ON P.CODIGO_EMPRESA = :E "
-                    "WHERE C.CODIGO_CLIENTE = :C",
-                    {{"C", args[0], FieldType::Float}, {"E", args[1], FieldType::Float}});
-  return nome.rows.empty() ? Value() : nome.rows[0][0];
+  const auto nomes = lidos(context.connection, "NEXOR_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE", leNomes);
+  auto cliente = nomes->clientes.find(args[0].toFloat());
+  if (cliente == nomes->clientes.end()) return {};
+  auto empresa = args[1].isNull() ? nomes->razaoSocial.end() : nomes->razaoSocial.find(args[1].toFloat());
+  const bool razao = empresa != nomes->razaoSocial.end() && empresa->second;
+  return razao ? cliente->second.first : cliente->second.second;
 }
 
 // A payment condition that lists charging species allows only those; one that lists none allows

@@ -23,8 +23,6 @@ const TTelaHost Telas[] = {
 
 }  // namespace
 
-const char* TelasHost() { return "F_DigitacaoPedido\n"; }
-
 extern "C" bool Ex_AbreTelaHost(void*, const char* Nome, bool Modal) {
   IniciaBiblioteca();
   const std::string nome = Nome ? Nome : "";

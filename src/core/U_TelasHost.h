@@ -4,10 +4,7 @@
 // the interface the ERP uses.
 
 extern "C" {
-// Opens the screen `Nome` (see TelasHost()): modally, or as a window the host's event loop keeps
+// Opens the screen `Nome` (host/README.md lists the names): modally, or as a window the host's event loop keeps
 // (freed when it is closed). Returns false for an unknown name.
 bool Ex_AbreTelaHost(void* Reservado, const char* Nome, bool Modal);
 }
-
-// The names Ex_AbreTelaHost knows, one per line.
-const char* TelasHost();

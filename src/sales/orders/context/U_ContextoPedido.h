@@ -4,7 +4,6 @@
 // the currency index of the order's price table. The list owns the context and hands it by
 // reference to every form it creates; nothing here is global, so two lists may live at once.
 
-#include <QDateTime>
 #include <string>
 
 #include "platform/db/data_source.h"
@@ -39,6 +38,8 @@ class IDetalhePedido {
   virtual void DefineSituacaoConsultaSefaz(const std::string& Texto) = 0;
   virtual void HabilitaPedido(bool Habilitado) = 0;
   virtual void DefineCategoriaOK(bool OK) = 0;
+  // A new order row enables the agent field ("DBEdit1").
+  virtual void HabilitaAgente() = 0;
   // The new and alter actions ask for a registry lookup at the detail's show.
   virtual void DefineRealizaConsulta(bool Realiza) = 0;
 

@@ -844,7 +844,7 @@ std::vector<double> TF_DigitacaoPedido::PedidosSelecionados() const {
 // --- header record -----------------------------------------------------------------------------
 
 void TF_DigitacaoPedido::MainTableNewRecord(nexor::db::Dataset&) {
-  // The detail's agent field is enabled by the detail itself when it shows a new row.
+  if (IDetalhePedido* d = Contexto.Detalhe()) d->HabilitaAgente();
 }
 
 void TF_DigitacaoPedido::MainTableAfterInsert(nexor::db::Dataset& DataSet) {

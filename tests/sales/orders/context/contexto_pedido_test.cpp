@@ -19,6 +19,7 @@ class DetalheFalso : public IDetalhePedido {
   void DefineSituacaoConsultaSefaz(const std::string& Texto) override { sefaz = Texto; }
   void HabilitaPedido(bool Habilitado) override { habilitado = Habilitado; }
   void DefineCategoriaOK(bool) override {}
+  void HabilitaAgente() override {}
   void DefineRealizaConsulta(bool Realiza) override { consulta = Realiza; }
   bool UltrapassouLimiteCredito() override { return false; }
   bool UltrapassouLimitePedido() override { return false; }
