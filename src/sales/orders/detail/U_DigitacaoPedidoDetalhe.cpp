@@ -300,6 +300,7 @@ void TF_DigitacaoPedidoDetalhe::CriaObservacoes() {
     *g.Memo = make<DbMemo>(*g.Grupo, QString(g.Nome).replace("gb", "Memo"));
     (*g.Memo)->setDataSource(&DS_Observacoes);
     (*g.Memo)->setDataField(g.Campo);
+    static_cast<QBoxLayout*>(pnlObservacoes->layout())->setStretchFactor(*g.Grupo, 1);
   }
 }
 
@@ -394,14 +395,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     b->setEnabled(corte);
   }
 
-  // Observation groups; a configuration left empty counts as 0.
-  const int corpo = ParametroVenda("PED_EXIBIR_OBS_CORPO") == 1 ? 1 : 0;
-  const int faturamento = ParametroVenda("PED_EXIBIR_OBS_FATURAMENTO") == 1 ? 1 : 0;
-  gbObservacaoCorpoNota->setVisible(corpo == 1);
-  gbObservacaoFaturamento->setVisible(faturamento == 1);
-  const int largura = pnlObservacoes->width() / (corpo + faturamento + 2);
-  for (QGroupBox* g : {gbObservacaoPedido, gbObservacaoCorpoNota, gbObservacaoExpedicao, gbObservacaoFaturamento})
-    g->setFixedWidth(largura);
+  // Observation groups; a configuration left empty counts as 0. The visible groups share the
+  // panel's width equally, also when the form is resized.
+  gbObservacaoCorpoNota->setVisible(ParametroVenda("PED_EXIBIR_OBS_CORPO") == 1);
+  gbObservacaoFaturamento->setVisible(ParametroVenda("PED_EXIBIR_OBS_FATURAMENTO") == 1);
 
   {
     nexor::db::Query p(Data_Base());

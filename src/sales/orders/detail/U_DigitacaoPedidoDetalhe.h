@@ -185,6 +185,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void DefineSituacaoConsultaSefaz(const std::string& Texto) override;
   void HabilitaPedido(bool Habilitado) override;
   void DefineCategoriaOK(bool OK) override { Categoria_OK = OK; }
+  void HabilitaAgente() override { DBEdit1->setEnabled(true); }
   void DefineRealizaConsulta(bool Realiza) override { realiza_consulta = Realiza; }
   bool UltrapassouLimiteCredito() override { return false; }
   bool UltrapassouLimitePedido() override { return false; }

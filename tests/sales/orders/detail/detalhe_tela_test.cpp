@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "framework/U_Login_Confirmacao.h"
+#include "framework/U_MotivoSintegra.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
@@ -117,7 +119,7 @@ TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   abre(110, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-2");
     respostas.answer(ModalResult::Ok, MessageKind::Error, "abaixo do valor mínimo ( 100,00 ) para a Espécie");
-    d.B_Grava->click();
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(d.permiteFechar);
     // Closing: the user keeps typing, then gives the order up.
@@ -134,7 +136,8 @@ TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
     return ModalResult::Cancel;
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
-  // The header stays as it was stored.
+  // The items went at once; the header stays as it was stored.
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 110"), 0);
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 110"), 1);
   EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 110").empty());
   EXPECT_FALSE(conexao->inTransaction());
@@ -146,10 +149,10 @@ TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.btnHabilitaPedido->isEnabled());
     respostas.answer(ModalResult::Ok, MessageKind::Warning, "Usuário sem permissão para Habilitar o Pedido");
-    d.btnHabilitaPedido->click();
+    nexor::ui::runGuarded([&] { d.btnHabilitaPedido->click(); });
     nativo("UPDATE NEXOR_RH__FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
     respostas.modal("F_Login_Confirmacao", [](QWidget&) { return ModalResult::Cancel; });
-    d.btnHabilitaPedido->click();
+    nexor::ui::runGuarded([&] { d.btnHabilitaPedido->click(); });
     EXPECT_TRUE(d.btnHabilitaPedido->isEnabled());
     EXPECT_EQ(d.MainTable->fieldByName("SITUACAO_SINTEGRA").asString(), "N");
     d.MainTable->cancel();
@@ -158,5 +161,47 @@ TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_FIN.OCORRENCIA_CLIENTE"), 0);
   EXPECT_EQ(texto("SELECT SITUACAO_SINTEGRA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "N");
 }
+
+}  // namespace
+
+namespace {
+
+// A supervisor who holds the right confirms, and gives a reason; with `falhaGravacao` the order's
+// save fails after the occurrence row was written.
+class HabilitaTest : public DetalheTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HabilitaTest, EnablingSavesTheOccurrenceWithTheOrderOrNothing) {
+  const bool falha = GetParam();
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
+  if (falha)
+    nativo("CREATE TRIGGER falha_pedido BEFORE UPDATE ON NEXOR_VEN__PEDIDO BEGIN SELECT RAISE(ABORT, 'falha'); END");
+  lista->B_LocalizaClick(lista.get());
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    respostas.modal("F_Login_Confirmacao", [](QWidget& w) {
+      static_cast<TF_Login_Confirmacao&>(w).conectou = true;
+      return ModalResult::Ok;
+    });
+    respostas.modal("F_MotivoSintegra", [](QWidget& w) {
+      auto& m = static_cast<TF_MotivoSintegra&>(w);
+      m.Memo1->setPlainText("cliente conhecido");
+      m.ok = true;
+      return ModalResult::Ok;
+    });
+    EXPECT_EQ(nexor::ui::runGuarded([&] { d.btnHabilitaPedido->click(); }), !falha);
+    EXPECT_EQ(d.btnHabilitaPedido->isEnabled(), falha);
+    EXPECT_EQ(d.txtSituacaoConsultaSefaz->text() == "HABILITADO PELO USUÁRIO", !falha);
+    if (d.MainTable->state() != nexor::db::DatasetState::Browse) d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_EQ(erros.size(), falha ? 1u : 0u);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_FIN.OCORRENCIA_CLIENTE WHERE HISTORICO = 'cliente conhecido' AND "
+                   "CODIGO_CLIENTE = 500"),
+            falha ? 0 : 1);
+  EXPECT_EQ(texto("SELECT SITUACAO_SINTEGRA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), falha ? "N" : "F");
+  EXPECT_FALSE(conexao->inTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveOutcome, HabilitaTest, ::testing::Bool());
 
 }  // namespace

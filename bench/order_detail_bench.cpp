@@ -1,0 +1,167 @@
+// Opening an order of 100 items from the stock screen over the large demo company, whole path:
+// the unseen order list narrowed to the order, the parameters of its company, the alter action,
+// the detail's show with its items and the check whether the order's rows changed (they did not).
+// The floor reads the same order header and its 100 items with bare sqlite3_step loops.
+// Goal: the whole path under 300 ms.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_Library.h"
+#include "database/demo/demo_company.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+#include "platform/ui/scripted.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
+
+using namespace nexor;
+
+namespace {
+
+struct Banco {
+  std::shared_ptr<db::sqlite::SqliteConnection> sessao;
+  std::unique_ptr<TF_ConsultaEstoqueVendas> tela;
+  double pedido = 0;
+};
+
+std::filesystem::path pasta() { return std::filesystem::temp_directory_path() / "nexor-order-detail-bench"; }
+
+Banco& banco() {
+  static Banco b = [] {
+    std::filesystem::remove_all(pasta());
+    std::filesystem::create_directories(pasta());
+    const std::string arquivo = (pasta() / "demo.db").string();
+    db::dialect::installOracleDialect();
+    {
+      auto dono = db::sqlite::openTrusted(arquivo, "NEXOR");
+      database::generateDemoCompany(*dono, database::DemoScale::large());
+    }
+    std::atexit([] { std::filesystem::remove_all(pasta()); });
+    Banco r;
+    r.sessao = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "DEMO"));
+    if (!r.sessao) throw std::runtime_error("the benchmark needs the SQLite engine");
+    IniciaBiblioteca();
+    DataModule_Library->Database1.attach(r.sessao);
+    r.sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
+    r.tela = std::make_unique<TF_ConsultaEstoqueVendas>();
+    r.tela->show();
+    // The first order item of a product that has orders; its order grows to 100 items.
+    auto& produtos = r.tela->Q_Consulta;
+    for (produtos.first(); !produtos.eof(); produtos.next()) {
+      r.tela->DBTVConsulta->setFocusedRecord(produtos.currentRow());
+      if (!r.tela->Q_ConsultaDetalhe.isEmpty()) break;
+    }
+    if (r.tela->Q_ConsultaDetalhe.isEmpty()) throw std::runtime_error("no product with orders");
+    r.pedido = r.tela->Q_ConsultaDetalhe.fieldByName("SEQUENCIAL_PEDIDO").asFloat();
+    const std::string p = std::to_string(static_cast<long long>(r.pedido));
+    r.sessao->executeNative(
+        "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+        "QUANTIDADE, QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, EXPEDIDO, VALOR_UNITARIO) "
+        "SELECT 900000000 + pr.SEQUENCIAL_PRODUTO, " +
+        p +
+        ", pr.SEQUENCIAL_PRODUTO, 10, 10, 'P', 0, 12.5 FROM NEXOR_VEN__PRODUTO pr WHERE pr.SEQUENCIAL_PRODUTO NOT IN "
+        "(SELECT SEQUENCIAL_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+        p + ") ORDER BY pr.SEQUENCIAL_PRODUTO LIMIT 100 - (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO WHERE " +
+        "SEQUENCIAL_PEDIDO = " + p + ")");
+    return r;
+  }();
+  return b;
+}
+
+// Items and their value, as the detail showed them or the floor read them.
+struct Resultado {
+  int itens = 0;
+  double valor = 0;
+};
+
+Resultado abreDetalhe() {
+  Banco& b = banco();
+  Resultado r;
+  ui::ScriptedAnswerer respostas([](const std::string& falha) { throw std::runtime_error(falha); });
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+    r.itens = d.Q_Item_Pedido().recordCount();
+    r.valor = d.VALOR_TOTAL_GERAL_PEDIDO();
+    return ui::ModalResult::Cancel;
+  });
+  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
+    throw std::runtime_error("the order left the screen");
+  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+  if (!respostas.done()) throw std::runtime_error("the detail did not open");
+  return r;
+}
+
+Resultado nativo() {
+  sqlite3* db = banco().sessao->handle();
+  auto roda = [&](const char* sql, auto&& linha) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_bind_double(stmt, 1, banco().pedido);
+    while (sqlite3_step(stmt) == SQLITE_ROW) linha(stmt);
+    sqlite3_finalize(stmt);
+  };
+  Resultado r;
+  roda(
+      "SELECT p.*, c.RAZAO_SOCIAL, r.NOME_FANTASIA FROM NEXOR_VEN__PEDIDO p JOIN NEXOR_FIN__CLIENTE c ON "
+      "c.CODIGO_CLIENTE = p.CODIGO_CLIENTE JOIN NEXOR_FIN__REPRESENTANTE r ON r.CODIGO_REPRESENTANTE = "
+      "p.CODIGO_REPRESENTANTE WHERE p.SEQUENCIAL_PEDIDO = ?1",
+      [](sqlite3_stmt* s) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+      });
+  roda(
+      "SELECT ROUND(CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, "
+      "pr.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO) * "
+      "i.VALOR_UNITARIO ELSE i.QUANTIDADE * i.VALOR_UNITARIO END, 2), pr.CODIGO_PRODUTO, pr.DESCRICAO FROM "
+      "NEXOR_VEN__ITEM_PEDIDO i JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO WHERE "
+      "i.SEQUENCIAL_PEDIDO = ?1 ORDER BY i.SEQUENCIAL_ITEM_PEDIDO",
+      [&](sqlite3_stmt* s) {
+        ++r.itens;
+        r.valor += sqlite3_column_double(s, 0);
+        benchmark::DoNotOptimize(sqlite3_column_text(s, 2));
+      });
+  return r;
+}
+
+void verifica(benchmark::State& state) {
+  const Resultado tela = abreDetalhe();
+  const Resultado chao = nativo();
+  if (tela.itens != 100 || chao.itens != 100 || std::fabs(tela.valor - chao.valor) > 0.005)
+    state.SkipWithError("the detail and the floor disagree");
+}
+
+void DetailFromStockScreen100Items(benchmark::State& state) {
+  verifica(state);
+  for (auto _ : state) benchmark::DoNotOptimize(abreDetalhe());
+}
+
+void NativeOrderAndItems(benchmark::State& state) {
+  verifica(state);
+  for (auto _ : state) benchmark::DoNotOptimize(nativo());
+}
+
+BENCHMARK(NativeOrderAndItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetailFromStockScreen100Items)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  banco().tela.reset();
+  LibExit();
+  benchmark::Shutdown();
+  return 0;
+}

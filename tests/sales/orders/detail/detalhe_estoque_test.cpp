@@ -1,0 +1,121 @@
+// The road from the stock screen: an order item opens its order's detail through an unseen order
+// list, and only an edit that changed the order's rows makes the screen read them again.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/U_Library.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/scripted.h"
+#include "sales/consulta_estoque_fixture.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+
+namespace {
+
+using nexor::db::Value;
+using nexor::ui::MessageKind;
+using nexor::ui::ModalResult;
+
+class DetalheEstoqueTest : public estoque_testing::EstoqueTest {
+ protected:
+  void SetUp() override {
+    EstoqueTest::SetUp();
+    // The stock is kept on line: no stock job after an edit.
+    nativo("UPDATE NEXOR__CONFIG_NEXOR SET ESTOQUE_ON_LINE = 1");
+    nativo(
+        "UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 1, VISUALIZAR_PEDIDOS = 1, VISUALIZA_PEDIDOS_USUARIO = 0");
+    saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
+    pedido(1, 1, "A", 0, 2, 1, "P", 100, 10, 100, 15);
+    pedido(2, 1, "E", 0, 3, 1, "P", 30, 3, 30, 15, 600);
+    // The terms every order of the order list has.
+    nativo(
+        "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, CODIGO_EMPRESA) "
+        "VALUES (10, 1, 'Tabela Capital', 1)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, "
+        "DESCRICAO) VALUES (20, 28, '28 dias')");
+    nativo(
+        "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES (1, 'Venda', "
+        "1)");
+    nativo(
+        "INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (30, 'Boleto', 'BO')");
+    nativo(
+        "INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, PEDIDO_MINIMO) "
+        "VALUES (7, 30, 0)");
+    nativo("INSERT INTO NEXOR_FIN__REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (40, 'Capital')");
+    nativo(
+        "INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (70, 700, 'Agente Sete'), "
+        "(80, 800, 'Casa Silva'), (81, 801, 'Mercado Outro')");
+    nativo("INSERT INTO NEXOR_FIN__SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE, DESCRICAO) VALUES (1, 'Ativo')");
+    nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET ID_ENTIDADE = 70");
+    nativo(
+        "UPDATE NEXOR_FIN__CLIENTE SET ID_ENTIDADE = CASE CODIGO_CLIENTE WHEN 500 THEN 80 ELSE 81 END, "
+        "SEQUENCIAL_SITUACAO_CLIENTE = 1");
+    nativo(
+        "UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_TABELA_PRECO = 10, SEQUENCIAL_CONDICAO_PAGAMENTO = 20, "
+        "ID_ESPECIE_COBRANCA = 30, SEQUENCIAL_REGIAO_VENDA = 40");
+    tela = abre();
+    EXPECT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
+    tela->DBTVConsulta->setFocusedRecord(tela->Q_Consulta.currentRow());
+    EXPECT_EQ(tela->Q_ConsultaDetalhe.recordCount(), 2);
+  }
+  void TearDown() override {
+    tela.reset();
+    EstoqueTest::TearDown();
+  }
+
+  double quantidadeDoPedido(int pedido) {
+    auto& d = tela->Q_ConsultaDetalhe;
+    for (int r = 0; r < d.rowCount(); ++r)
+      if (d.valueAt(r, d.fieldByName("SEQUENCIAL_PEDIDO")).toFloat() == pedido)
+        return d.valueAt(r, d.fieldByName("QUANTIDADE_PEDIDO_PESO")).toFloat();
+    return -1;
+  }
+  // Opens order `pedido` from its order item; `script` acts in the detail.
+  void abrePedido(int pedido, std::function<void(TF_DigitacaoPedidoDetalhe&)> script) {
+    ASSERT_TRUE(tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", Value(pedido)));
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+      auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+      EXPECT_EQ(d.Contexto.origem, "CA");
+      EXPECT_EQ(d.MainTable->recordCount(), 1) << "the list holds the one order";
+      EXPECT_EQ(d.MainTable->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), pedido);
+      script(d);
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { tela->B_DetalhePedido->click(); });
+    EXPECT_TRUE(respostas.done());
+  }
+
+  std::unique_ptr<TF_ConsultaEstoqueVendas> tela;
+};
+
+TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNothing) {
+  // Order 2 changes behind the screen: only a re-read would show it.
+  sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET QUANTIDADE = 40 WHERE SEQUENCIAL_PEDIDO = 2");
+  abrePedido(1, [](TF_DigitacaoPedidoDetalhe&) {});
+  EXPECT_DOUBLE_EQ(quantidadeDoPedido(2), 30) << "nothing changed in order 1: nothing was read";
+
+  abrePedido(1, [](TF_DigitacaoPedidoDetalhe& d) {
+    d.Q_Item_Pedido().edit();
+    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
+    d.Q_Item_Pedido().post();
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(sql("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1").rows[0][0].toFloat(), 120);
+  EXPECT_DOUBLE_EQ(quantidadeDoPedido(1), 120);
+  EXPECT_DOUBLE_EQ(quantidadeDoPedido(2), 40);
+  EXPECT_EQ(tela->Q_Consulta.fieldByName("CODIGO_PRODUTO").asString(), "1001");
+}
+
+TEST_F(DetalheEstoqueTest, AnEmployeeWhoMayNotAlterOrdersIsRefusedBeforeAnyList) {
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 0");
+  ASSERT_TRUE(tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", Value(1)));
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, "O Funcionário não tem permissão para Alterar Pedidos");
+  nexor::ui::runGuarded([&] { tela->B_DetalhePedido->click(); });
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(tela->findChildren<TF_DigitacaoPedidoDetalhe*>().isEmpty());
+}
+
+}  // namespace
