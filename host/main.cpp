@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   nexor::ui::Application app(argc, argv);
   nexor::db::dialect::installOracleDialect();
   reportIgnoredSettings();
+  bool unknownScreen = false;
   const bool ran = runReportingFailures([&] {
     const Login login = loginFor(prepareDataFolder(options.dataFolder), options);
     auto session = openSession(login);
@@ -47,9 +48,11 @@ int main(int argc, char** argv) {
       plugin.Ex_F_ConsultaEstoqueVendas(nullptr, options.modal);
     } else if (!plugin.Ex_AbreTelaHost(nullptr, options.screen.c_str(), options.modal)) {
       std::cerr << "nexor-host: unknown screen '" << options.screen << "'\n" << kUsage;
-      return 2;
+      unknownScreen = true;
+      return;
     }
     if (!options.modal) app.exec();
   });
+  if (unknownScreen) return 2;
   return ran ? 0 : 1;
 }

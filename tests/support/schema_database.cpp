@@ -37,9 +37,15 @@ std::shared_ptr<db::sqlite::SqliteConnection> cachedTemplate(
   auto memory = db::sqlite::SqliteConnection::open(":memory:");
   std::error_code ignored;
   if (fs::exists(file, ignored)) {
-    auto stored = db::sqlite::SqliteConnection::open(file.string());
-    copyDatabase(*stored, *memory);
-    if (memory->executeNative("SELECT COUNT(*) FROM sqlite_schema").rows[0][0].toInteger() > 0) return memory;
+    // Another test process opening the same file at this moment can hold its lock (ORA-00054):
+    // then this one builds its own, which costs time and nothing else.
+    try {
+      auto stored = db::sqlite::SqliteConnection::open(file.string());
+      copyDatabase(*stored, *memory);
+      if (memory->executeNative("SELECT COUNT(*) FROM sqlite_schema").rows[0][0].toInteger() > 0) return memory;
+    } catch (const std::exception&) {
+      memory = db::sqlite::SqliteConnection::open(":memory:");
+    }
   }
   auto fresh = build();
   copyDatabase(*fresh, *memory);

@@ -1,7 +1,7 @@
 #pragma once
-// The order list's world in miniature: the library on an in-memory database built from the
-// schema's scripts, the server's clock fixed, company 1 current, user VENDAS (agent 7 is the user's
-// own entity), scripted answers for every message.
+// The order list's world in miniature: the library on a copy of the real schema
+// (tests/support/library_fixture.h), the server's clock fixed, company 1 current, user VENDAS
+// (agent 7 is the user's own entity), scripted answers for every message.
 //
 // Company 1 lists one order in each status of the region mode (101 to 108), the closed order of a
 // customer with one charging species whose value is below the agent's minimum (109), the user's
@@ -24,40 +24,20 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
-#include "sales/consulta_estoque_fixture.h"
+#include "support/library_fixture.h"
 
 namespace pedidos_testing {
 
-class PedidosTest : public ::testing::Test {
+class PedidosTest : public nexor::test::LibraryFixture {
  protected:
+  // 15/06/2026, a Monday, 10:00.
+  PedidosTest() { agora = nexor::db::encodeDateTime({2026, 6, 15, 10, 0, 0, 0}); }
+
   void SetUp() override {
-    estoque_testing::aplicacao();
-    nexor::db::dialect::installOracleDialect();
-    nexor::db::ServerClock::setFixed(agora);
-    conexao = nexor::db::sqlite::SqliteConnection::open(":memory:");
-    conexao->session().user = "VENDAS";
-    conexao->session().uid = 42;
-    static const std::vector<std::string> esquema = estoque_testing::comandosDoEsquema();
-    conexao->startTransaction();
-    for (const std::string& comando : esquema) conexao->executeNative(comando);
-    conexao->commit();
-    IniciaBiblioteca();
-    DataModule_Library->Database1.attach(conexao);
-    conexao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
-    tratadorAnterior = nexor::ui::setExceptionHandler([this](const std::exception& e) { erros.push_back(e.what()); });
+    LibraryFixture::SetUp();
     cadastro();
   }
 
-  void TearDown() override {
-    nexor::ui::setExceptionHandler(tratadorAnterior);
-    LibExit();
-    nexor::db::ServerClock::setFixed(std::nullopt);
-  }
-
-  nexor::db::Result sql(const std::string& texto, const nexor::db::BindList& binds = {}) {
-    return conexao->execute(texto, binds);
-  }
-  void nativo(const std::string& texto) { conexao->executeNative(texto); }
   double hoje() const { return std::floor(agora.days); }
 
   void cadastro() {
@@ -188,13 +168,6 @@ class PedidosTest : public ::testing::Test {
          {"QE", opcional(quantidadeExpedido), nexor::db::FieldType::Float},
          {"PM", opcional(pesoMedio), nexor::db::FieldType::Float}});
   }
-
-  // 15/06/2026, a Monday, 10:00.
-  nexor::db::DateTime agora = nexor::db::encodeDateTime({2026, 6, 15, 10, 0, 0, 0});
-  std::shared_ptr<nexor::db::sqlite::SqliteConnection> conexao;
-  nexor::ui::ScriptedAnswerer respostas{[](const std::string& falha) { ADD_FAILURE() << falha; }};
-  nexor::ui::ExceptionHandler tratadorAnterior;
-  std::vector<std::string> erros;
 };
 
 }  // namespace pedidos_testing
