@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_demo_session.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "database/demo/demo_company.h"
@@ -35,25 +36,10 @@ struct Banco {
   double pedido = 0;
 };
 
-std::filesystem::path pasta() { return std::filesystem::temp_directory_path() / "nexor-order-detail-bench"; }
-
 Banco& banco() {
   static Banco b = [] {
-    std::filesystem::remove_all(pasta());
-    std::filesystem::create_directories(pasta());
-    const std::string arquivo = (pasta() / "demo.db").string();
-    db::dialect::installOracleDialect();
-    {
-      auto dono = db::sqlite::openTrusted(arquivo, "NEXOR");
-      database::generateDemoCompany(*dono, database::DemoScale::large());
-    }
-    std::atexit([] { std::filesystem::remove_all(pasta()); });
     Banco r;
-    r.sessao = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "DEMO"));
-    if (!r.sessao) throw std::runtime_error("the benchmark needs the SQLite engine");
-    IniciaBiblioteca();
-    DataModule_Library->Database1.attach(r.sessao);
-    r.sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
+    r.sessao = bench::openDemoSession("nexor-order-detail-bench");
     r.tela = std::make_unique<TF_ConsultaEstoqueVendas>();
     r.tela->show();
     // The first order item of a product that has orders; its order grows to 100 items.

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_demo_session.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
@@ -124,25 +125,10 @@ struct Banco {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-std::filesystem::path pasta() { return std::filesystem::temp_directory_path() / "nexor-order-list-bench"; }
-
 Banco& banco() {
   static Banco b = [] {
-    std::filesystem::remove_all(pasta());
-    std::filesystem::create_directories(pasta());
-    const std::string arquivo = (pasta() / "demo.db").string();
-    db::dialect::installOracleDialect();
-    {
-      auto dono = db::sqlite::openTrusted(arquivo, "NEXOR");
-      database::generateDemoCompany(*dono, database::DemoScale::large());
-    }
-    std::atexit([] { std::filesystem::remove_all(pasta()); });
     Banco r;
-    r.sessao = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "DEMO"));
-    if (!r.sessao) throw std::runtime_error("the benchmark needs the SQLite engine");
-    IniciaBiblioteca();
-    DataModule_Library->Database1.attach(r.sessao);
-    r.sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
+    r.sessao = bench::openDemoSession("nexor-order-list-bench");
     r.hoje = std::floor(db::ServerClock::now().days);
     r.lista = std::make_unique<TF_DigitacaoPedido>();
     r.lista->show();

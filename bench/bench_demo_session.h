@@ -1,0 +1,40 @@
+#pragma once
+// The plug-in's session on the large demo company, in a folder of the benchmark's own that goes
+// when the program ends: where the screens' benchmarks start, as the host would open them.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/U_DataModule_Library.h"
+#include "core/U_Library.h"
+#include "database/demo/demo_company.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+
+namespace nexor::bench {
+
+inline std::shared_ptr<db::sqlite::SqliteConnection> openDemoSession(const std::string& folderName) {
+  static std::filesystem::path folder;
+  folder = std::filesystem::temp_directory_path() / folderName;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "demo.db").string();
+  db::dialect::installOracleDialect();
+  {
+    auto owner = db::sqlite::openTrusted(file, "NEXOR");
+    database::generateDemoCompany(*owner, database::DemoScale::large());
+  }
+  std::atexit([] { std::filesystem::remove_all(folder); });
+  auto session = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(file, "DEMO"));
+  if (!session) throw std::runtime_error("the benchmark needs the SQLite engine");
+  IniciaBiblioteca();
+  DataModule_Library->Database1.attach(session);
+  session->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
+  return session;
+}
+
+}  // namespace nexor::bench
