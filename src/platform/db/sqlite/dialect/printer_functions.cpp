@@ -144,14 +144,14 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
     return t;
   }
   if (isRanking(fn)) {
-    if (!e.over) refuse(30484, "missing window specification for this function");
+    if (!e.over) refuse(30484, "missing OVER clause for this function");
     argCount(0, 0);
     t.sql = lowerAscii(fn) + "() " + window(*e.over, scope);
     t.type = SqlType::Number;
     return t;
   }
   if (isOffsetWindow(fn)) {
-    if (!e.over) refuse(30484, "missing window specification for this function");
+    if (!e.over) refuse(30484, "missing OVER clause for this function");
     bool offset = fn == "LAG" || fn == "LEAD";
     argCount(1, offset ? 3 : 1);
     std::vector<Typed> args{arg(0)};
