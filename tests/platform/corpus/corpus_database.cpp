@@ -34,7 +34,7 @@ void prepareCorpusProcess() {
 }
 
 const Corpus& corpusData() {
-  static const Corpus data = readCorpus(std::string(NEXOR_SOURCE_DIR) + "/tests/platform/corpus/corpus.txt");
+  static const Corpus data = readCorpusFolder(std::string(NEXOR_SOURCE_DIR) + "/tests/platform/corpus");
   return data;
 }
 

@@ -19,7 +19,7 @@ inline constexpr const char* kCorpusUser = "VENDEDOR";
 // SYSDATE at 15/03/2024 10:30:00. Idempotent.
 void prepareCorpusProcess();
 
-// The corpus data file.
+// The corpus files.
 const Corpus& corpusData();
 
 class CorpusDatabase {

@@ -1,7 +1,9 @@
 #include "corpus_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -90,6 +92,12 @@ ExpectedColumn parseColumn(const std::string& text, int line) {
 
 }  // namespace
 
+namespace {
+
+Corpus parseCorpus(const std::vector<std::string>& lines);
+
+}  // namespace
+
 Corpus readCorpus(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -98,7 +106,37 @@ Corpus readCorpus(const std::string& path) {
     if (!l.empty() && l.back() == '\r') l.pop_back();
     lines.push_back(l);
   }
+  const std::string file = std::filesystem::path(path).filename().string();
+  Corpus corpus;
+  try {
+    corpus = parseCorpus(lines);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(file + ": " + e.what());
+  }
+  for (Case& c : corpus.cases) {
+    c.file = file;
+    for (Step& step : c.steps) step.file = file;
+  }
+  return corpus;
+}
 
+Corpus readCorpusFolder(const std::string& folder) {
+  Corpus all = readCorpus(folder + "/corpus.txt");
+  std::vector<std::filesystem::path> others;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".txt" && entry.path().filename() != "corpus.txt") others.push_back(entry.path());
+  std::sort(others.begin(), others.end());
+  for (const auto& path : others) {
+    Corpus part = readCorpus(path.string());
+    all.fixture.insert(all.fixture.end(), part.fixture.begin(), part.fixture.end());
+    all.cases.insert(all.cases.end(), part.cases.begin(), part.cases.end());
+  }
+  return all;
+}
+
+namespace {
+
+Corpus parseCorpus(const std::vector<std::string>& lines) {
   Corpus corpus;
   std::string screen;
   std::size_t i = 0;
@@ -132,7 +170,7 @@ Corpus readCorpus(const std::string& path) {
       screen = rest;
     } else if (word == "case") {
       if (screen.empty()) fail(line, "case outside a screen");
-      corpus.cases.push_back(Case{screen, rest, {}, line});
+      corpus.cases.push_back(Case{screen, rest, {}, {}, line});
     } else if (word == "client") {
       if (corpus.cases.empty()) fail(line, "client action outside a case");
       if (rest != "start" && rest != "commit" && rest != "rollback") fail(line, "bad client action " + rest);
@@ -201,6 +239,8 @@ Corpus readCorpus(const std::string& path) {
   }
   return corpus;
 }
+
+}  // namespace
 
 std::string renderValue(const Value& value) {
   switch (value.type()) {

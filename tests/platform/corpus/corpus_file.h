@@ -30,6 +30,7 @@ struct Step {
   std::vector<std::pair<std::string, std::string>> outputs;  // OUT binds: name, rendered value
   std::vector<std::string> notInTrace;                       // texts (a password) that must not reach the engine
   std::string clientAction;  // "start", "commit" or "rollback" of the client's transaction, instead of sql
+  std::string file;          // the corpus file's name, for messages
   int line = 0;
 };
 
@@ -37,6 +38,7 @@ struct Case {
   std::string screen;
   std::string name;
   std::vector<Step> steps;
+  std::string file;
   int line = 0;
 };
 
@@ -45,8 +47,12 @@ struct Corpus {
   std::vector<Case> cases;
 };
 
-// Raises std::runtime_error naming the line of a malformed entry.
+// Raises std::runtime_error naming the file and line of a malformed entry.
 Corpus readCorpus(const std::string& path);
+
+// corpus.txt of the folder, then every other *.txt of it in name order (one per screen family):
+// their fixtures run one after the other, their cases join one list.
+Corpus readCorpusFolder(const std::string& folder);
 
 // The text form results are written in: <null>, numbers in shortest form with a decimal point,
 // dates as dd/mm/yyyy hh:nn:ss, blobs as blob:<bytes>; texts that are empty or begin or end with a

@@ -47,7 +47,7 @@ bool traceHolds(const std::vector<std::string>& trace, const std::string& text) 
 }
 
 void checkStep(CorpusDatabase& db, const Step& step) {
-  SCOPED_TRACE("corpus line " + std::to_string(step.line) + (step.sql.empty() ? "" : ": " + step.sql));
+  SCOPED_TRACE(step.file + " line " + std::to_string(step.line) + (step.sql.empty() ? "" : ": " + step.sql));
   if (!step.clientAction.empty()) {
     if (step.clientAction == "start") db.connection().startTransaction();
     if (step.clientAction == "commit") db.connection().commit();
@@ -108,7 +108,7 @@ class CorpusCase : public ::testing::TestWithParam<const Case*> {};
 
 TEST_P(CorpusCase, GivesOraclesResultAndStoresOnlyOracleValues) {
   const Case& c = *GetParam();
-  SCOPED_TRACE("case at corpus line " + std::to_string(c.line));
+  SCOPED_TRACE("case at " + c.file + " line " + std::to_string(c.line));
   CorpusDatabase db;
   for (const Step& step : c.steps) {
     checkStep(db, step);
