@@ -2,12 +2,15 @@
 // the unseen order list narrowed to the order, the parameters of its company, the alter action,
 // the detail's show with its items and the check whether the order's rows changed (they did not).
 // The floor reads the same order header and its 100 items with bare sqlite3_step loops.
-// Goal: the whole path under 300 ms.
+// Goal: the whole path under 300 ms. Each open is a few hundred milliseconds, so the runs are
+// counted out rather than left to the library's time budget; the counter "shown_ms" is the part
+// from the click until the detail is on the screen.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -69,13 +72,16 @@ Banco& banco() {
 struct Resultado {
   int itens = 0;
   double valor = 0;
+  double mostradoMs = 0;
 };
 
 Resultado abreDetalhe() {
   Banco& b = banco();
   Resultado r;
   ui::ScriptedAnswerer respostas([](const std::string& falha) { throw std::runtime_error(falha); });
+  const auto inicio = std::chrono::steady_clock::now();
   respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    r.mostradoMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
     auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
     r.itens = d.Q_Item_Pedido().recordCount();
     r.valor = d.VALOR_TOTAL_GERAL_PEDIDO();
@@ -128,7 +134,13 @@ void verifica(benchmark::State& state) {
 
 void DetailFromStockScreen100Items(benchmark::State& state) {
   verifica(state);
-  for (auto _ : state) benchmark::DoNotOptimize(abreDetalhe());
+  double mostrado = 0;
+  for (auto _ : state) {
+    const Resultado r = abreDetalhe();
+    mostrado += r.mostradoMs;
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["shown_ms"] = benchmark::Counter(mostrado / static_cast<double>(state.iterations()));
 }
 
 void NativeOrderAndItems(benchmark::State& state) {
@@ -136,8 +148,8 @@ void NativeOrderAndItems(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(nativo());
 }
 
-BENCHMARK(NativeOrderAndItems)->Unit(benchmark::kMillisecond);
-BENCHMARK(DetailFromStockScreen100Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(NativeOrderAndItems)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(DetailFromStockScreen100Items)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

@@ -88,5 +88,7 @@ void gerarEstoque(World& world);
 void gerarClientes(World& world);
 // Orders with items, reservations, shipped batches, invoices, manifests, receivables, quotas.
 void gerarPedidos(World& world);
+// Commission entries and re-delivery history of the orders, for the order detail's pages.
+void gerarDetalhePedido(World& world);
 
 }  // namespace nexor::database::demo

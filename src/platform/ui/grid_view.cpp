@@ -231,7 +231,11 @@ void GridView::setSelectedRecords(const std::vector<int>& records) {
 }
 
 void GridView::addSummary(const std::string& fieldName, SummaryKind kind, const std::string& format) {
-  summaries_.push_back(Summary{fieldName, kind, format});
+  addSummary(Summary{fieldName, kind, format});
+}
+
+void GridView::addSummary(Summary summary) {
+  summaries_.push_back(std::move(summary));
   footerTexts_.invalidate();
   footer_->show();
   footer_->update();

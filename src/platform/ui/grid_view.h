@@ -66,6 +66,8 @@ class GridView : public QWidget {
   void setSelectedRecords(const std::vector<int>& records);
 
   void addSummary(const std::string& fieldName, SummaryKind kind, const std::string& format = {});
+  // A summary shown under another column than its field's.
+  void addSummary(Summary summary);
   // The footer text under a column (empty without a summary).
   QString footerText(std::string_view fieldName) const;
   void setFooterVisible(bool visible);

@@ -1,6 +1,8 @@
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QShowEvent>
 #include <stdexcept>
 
@@ -36,6 +38,10 @@ const char* const MSG_OrdemTransferencia =
     "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. Somente é permitido visualizar os "
     "dados";
 const char* const HabilitadoPeloUsuario = "HABILITADO PELO USUÁRIO";
+const char* const MSG_PedidoClienteObrigatorio =
+    "Atenção! É obrigatório informar o Pedido Cliente na aba entrega! Por Favor verifique!";
+const char* const HintSolicitaCredito = "Criar Solicitação de Crédito";
+const char* const HintSemPermissaoCredito = "Você não possui permissão para Solicitar Crédito!";
 
 const QColor CorEditavel = Qt::white;
 
@@ -67,9 +73,14 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
       Q_Peso(Data_Base()),
       Q_LocalEntrega_(Data_Base()),
       DS_Observacoes(Contexto.Q_Observacoes),
-      DS_Empresa(Contexto.Q_Empresa) {
+      DS_Empresa(Contexto.Q_Empresa),
+      Q_HistoricoReentrega(Data_Base()),
+      DSQ_HistoricoReentrega(&Q_HistoricoReentrega),
+      Q_ItemComissao(Data_Base()),
+      DSQ_ItemComissao(&Q_ItemComissao) {
   setWindowTitle("Detalhe Pedido");
   B_FecharPedido = nexor::ui::speedButton(ToolBar1, "B_FecharPedido", "&Fechar", "Fechar Pedido");
+  B_FecharPedido->onClick = [this](QObject* s) { B_FecharPedidoClick(s); };
 
   Q_Item_Pedido_.setName("Q_Item_Pedido");
   Q_Item_Pedido_.sql().setText(SQL_Item_Pedido);
@@ -78,10 +89,25 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   Q_Item_Pedido_.setUpdateObject(&UpdQ_Item_Pedido);
   for (const char* f : {"QUANTIDADE", "VALOR_UNITARIO", "VALOR_TOTAL", "QUANTIDADE_PESO"})
     Q_Item_Pedido_.setFieldType(f, nexor::db::FieldType::Float);
+  Q_Item_Pedido_.afterOpen = [](nexor::db::Dataset& d) {
+    const char* const formatos[][2] = {{"VALOR_UNITARIO", "###,##0.0000"},
+                                       {"VALOR_TOTAL", "#,###,###,##0.00"},
+                                       {"QUANTIDADE", "###,##0.###"},
+                                       {"QUANTIDADE_EXPEDIDO", "###,###0.000"}};
+    for (const auto& f : formatos)
+      if (nexor::db::Field* campo = d.findField(f[0])) campo->setDisplayFormat(f[1]);
+  };
   Q_Peso.setName("Q_Peso");
   Q_Peso.sql().setText(SQL_Peso);
   Q_LocalEntrega_.setName("Q_LocalEntrega");
   Q_LocalEntrega_.sql().setText(SQL_LocalEntrega);
+  Q_HistoricoReentrega.setName("Q_HistoricoReentrega");
+  Q_HistoricoReentrega.sql().setText(SQL_HistoricoReentrega);
+  Q_HistoricoReentrega.beforeOpen = [this](nexor::db::Dataset& d) { Q_HistoricoReentregaBeforeOpen(d); };
+  Q_ItemComissao.setName("Q_ItemComissao");
+  Q_ItemComissao.sql().setText(SQL_ItemComissao);
+  Q_ItemComissao.setCachedUpdates(true);
+  Q_ItemComissao.afterOpen = [this](nexor::db::Dataset& d) { Q_ItemComissaoAfterOpen(d); };
 
   CriaCabecalho();
   CriaItens();
@@ -125,7 +151,8 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho() {
   label(l1, "lblRegiao", "Região");
   DBRegiaoVenda = campo(l1, "DBRegiaoVenda", ds, "REGIAO_VENDA", 160);
   label(l1, "lblCriacao", "Criação");
-  DBCriacao = campo(l1, "DBCriacao", ds, "CRIACAO", 150);
+  DBCriacao = campo(l1, "DBCriacao", ds, "CRIACAO");
+  DBCriacao->setMinimumWidth(DBCriacao->fontMetrics().horizontalAdvance("00/00/0000 00:00:00") + 16);
   for (DbEdit* e : {DBNumeroPedido, DBSituacaoPed, DBDataEmissao, DBRegiaoVenda, DBCriacao}) e->setReadOnly(true);
 
   QFrame* l2 = panel(Panel_Abaixo_DbEdits, "pnlLinhaCliente", Qt::Horizontal);
@@ -253,20 +280,84 @@ void TF_DigitacaoPedidoDetalhe::CriaEntrega() {
   PageControlEntrega = pageControl(Tab_LocalEntrega, "PageControlEntrega");
   TabLocal = tabSheet(PageControlEntrega, "TabLocal", "Local");
   TabHistoricoReentrega = tabSheet(PageControlEntrega, "TabHistoricoReentrega", "Histórico Reentrega");
+  cxGridHistoricoReentrega = make<GridView>(TabHistoricoReentrega, "cxGridHistoricoReentrega");
+  cxGridHistoricoReentrega->setDataSource(&DSQ_HistoricoReentrega);
+  cxGridHistoricoReentrega->setReadOnly(true);
+  cxGridHistoricoReentrega->addColumn("SEQUENCIAL_ROMANEIO_REENTREGA", "Romaneio", 80);
+  cxGridHistoricoReentrega->addColumn("ID_BOLETIM_OCORRENCIA_DEV", "Boletim Ocorrência", 110);
+  cxGridHistoricoReentrega->addColumn("MOTIVO", "Motivo", 220);
+  cxGridHistoricoReentrega->addColumn("OBSERVACAO", "Observação", 260);
+  cxGridHistoricoReentrega->addColumn("USUARIO", "Usuário", 100);
+  cxGridHistoricoReentrega->addColumn("DATA", "Data", 90);
+  cxGridHistoricoReentrega->setEnabled(false);
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaPaginasComplementares() {
   using namespace nexor::ui;
   TabFretes = tabSheet(PageControl1, "TabFretes", "&Fretes");
+  QFrame* frete = panel(TabFretes, "pnlFrete", Qt::Horizontal);
+  frete->layout()->setAlignment(Qt::AlignLeft);
+  chkCobrarFrete = new DbCheckBox(frete, "chkCobrarFrete", "Cobrar Frete do Cliente", "1", "0");
+  place(chkCobrarFrete, "chkCobrarFrete");
+  chkCobrarFrete->setDataSource(Contexto.DS_MainTable);
+  chkCobrarFrete->setDataField("COBRAR_FRETE_VENDA");
+  lblValorFrete = label(frete, "lblValorFrete", "Valor do Frete ");
+  edtValorFrete = make<DbCurrencyEdit>(frete, "edtValorFrete");
+  edtValorFrete->setDataSource(Contexto.DS_MainTable);
+  edtValorFrete->setDataField("VALOR_FRETE");
+  edtValorFrete->setMaximumWidth(110);
+  static_cast<QBoxLayout*>(TabFretes->layout())->addStretch();
   Tab_Exp = tabSheet(PageControl1, "Tab_Exp", "E&xportação");
   tabRemessaContaOrdem = tabSheet(PageControl1, "tabRemessaContaOrdem", "Remessa por Conta e Ordem");
   tabDistribuicaoRede = tabSheet(PageControl1, "tabDistribuicaoRede", "Distribuição Rede");
   tabComissao = tabSheet(PageControl1, "tabComissao", "Comissão");
+  cxGridComissao = make<GridView>(tabComissao, "cxGridComissao");
+  cxGridComissao->setDataSource(&DSQ_ItemComissao);
+  cxGridComissao->setReadOnly(true);
+  cxGridComissao->addColumn("DATA_CRIACAO", "Data Criação");
+  cxGridComissao->addColumn("DATA_LANCAMENTO", "Data Liberação");
+  cxGridComissao->addColumn("ESPECIE", "Espécie");
+  cxGridComissao->addColumn("OPERACAO", "Operação");
+  cxGridComissao->addColumn("DOCUMENTO", "Documento");
+  cxGridComissao->addColumn("TITULO_LANCAMENTO", "Título Liberação");
+  cxGridComissao->addColumn("VALOR_BASE", "Valor Base");
+  cxGridComissao->addColumn("ALIQUOTA_COMISSAO", "Aliquota (%)");
+  cxGridComissao->addColumn("VALOR_COMISSAO", "Valor Comissão");
+  // The total is the same on every row: the footer shows it once.
+  cxGridComissao->addSummary(Summary{"VALOR_COMISSAO_TOTAL", SummaryKind::Min, "###,##0.00", "VALOR_COMISSAO"});
+  cxGridComissao->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaFinanceiro() {
   using namespace nexor::ui;
   gbSituacaoCliente = groupBox(this, "gbSituacaoCliente", "Situação do Cliente ");
+  // The figures' captions; the credit section puts its figures beside them.
+  auto* figuras = new QWidget(gbSituacaoCliente);
+  figuras->setObjectName("pnlFigurasCredito");
+  gbSituacaoCliente->layout()->addWidget(figuras);
+  auto* grade = new QGridLayout(figuras);
+  grade->setContentsMargins(0, 0, 0, 0);
+  auto rotulo = [](const char* nome, const char* texto) {
+    auto* l = new QLabel(QString::fromUtf8(texto));
+    l->setObjectName(nome);
+    return l;
+  };
+  grade->addWidget(rotulo("lblColunaCliente", "Cliente"), 0, 1, Qt::AlignRight);
+  grade->addWidget(rotulo("lblColunaRede", "Rede"), 0, 2, Qt::AlignRight);
+  const char* const linhas[][2] = {{"lblLimiteCredito", "Limite Crédito"},
+                                   {"lblTolerancia", "Tolerância Categ."},
+                                   {"lblDebito", "Débito"},
+                                   {"lblPedidosPendentes", "Pedidos Pendentes"},
+                                   {"lblSaldo", "Saldo"},
+                                   {"Label20", "Limite p/ Pedido"},
+                                   {"lblSituacaoCliente", "Situação Cliente"},
+                                   {"lblVencimentos", "Vencimentos"},
+                                   {"lblMinimoParcela", "Mínimo Parcela"}};
+  int linha = 1;
+  for (const auto& l : linhas) grade->addWidget(rotulo(l[0], l[1]), linha++, 0);
+  Label20 = figuras->findChild<QLabel*>("Label20");
+  grade->setColumnMinimumWidth(1, 90);
+  grade->setColumnMinimumWidth(2, 90);
   B_SolicitaCredito = speedButton(gbSituacaoCliente, "B_SolicitaCredito", "Solicitar &Crédito");
   B_SolicitaCredito->hide();
   pnlSituacaoPagamento = panel(gbSituacaoCliente, "pnlSituacaoPagamento", Qt::Horizontal);
@@ -435,11 +526,15 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   if (inserindo) {
     PageControl1->setPageVisible(TabSheet1, false);
     PageControl1->setPageVisible(tabRemessaContaOrdem, false);
+  } else {
+    vExigeInfQtdeAuxiliar = static_cast<int>(numero(Cabecalho("INFORMAR_QTDE_AUX_MOV_ESTOQUE")));
+    ExibeNumeracaoReservada();
   }
 
   Q_LocalEntrega_.close();
   Q_LocalEntrega_.paramByName("CODIGO_CLIENTE").setValue(Cabecalho("CODIGO_CLIENTE"));
   Q_LocalEntrega_.open();
+  vExecutouAtualizacaoLimiteCredCliente = false;
 
   ReabreItens();
   sair = false;
@@ -459,6 +554,17 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
 
   btnHabilitaPedido->setEnabled(Cabecalho("SITUACAO_SINTEGRA").toText() == "N");
   txtSituacaoConsultaSefaz->setText(QString::fromStdString(Cabecalho("DESCRICAO_SITUACAO_SINTEGRA").toText()));
+
+  bool frete = false;
+  if (ParametroVenda("utiliza_frete_pedido") == 1) {
+    nexor::db::Query f(Data_Base());
+    f.sql().setText(SQL_VisualizaFretePedido);
+    f.open();
+    frete = !f.isEmpty() && numero(f.field(0).value()) == 1;
+  }
+  for (QWidget* w : {static_cast<QWidget*>(chkCobrarFrete), static_cast<QWidget*>(lblValorFrete),
+                     static_cast<QWidget*>(edtValorFrete)})
+    w->setVisible(frete);
 
   // Item buttons, unless the invoicing method keeps them as they are.
   if (RetornaConfiguracao("CALCULO_FATURAMENTO").toText() != "METODO_C") {
@@ -483,11 +589,33 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     vRepresentanteDigitando = !r.isEmpty();
     vCodigoRepresentanteConectado = vRepresentanteDigitando ? numero(r.field(0).value()) : 0;
     vTipoRepresentante = vRepresentanteDigitando ? r.field(2).asString() : std::string();
+    const bool modoEquipe = vFiltro_digitacao_pedido == "E";
     if (inserindo && vRepresentanteDigitando) {
       MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(r.field(0).value());
       MainTable->fieldByName("CODIGO_REPRESENTANTE").setValue(r.field(1).value());
       MainTable->fieldByName("NOME_FANTASIA_REPRESENTANTE").setValue(r.field(3).value());
       MainTable->fieldByName("FORMA_PEDIDO").setValue(r.field(4).value());
+      if (modoEquipe && Cabecalho("CODIGO_EQUIPE_VENDA").toText().empty()) {
+        const std::string equipe = buscaEquipeVendaAgente(numero(r.field(1).value()));
+        MainTable->fieldByName("CODIGO_EQUIPE_VENDA").setAsString(equipe);
+        // The team's own exit brings the rest of the team's defaults.
+        if (nexor::ui::ControlEvents* e = nexor::ui::findEvents(dbEquipeVenda); e && e->onExit)
+          e->onExit(dbEquipeVenda);
+      }
+    } else if (inserindo) {
+      for (const char* c :
+           {"CODIGO_ENTIDADE_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "CODIGO_REPRESENTANTE", "FORMA_PEDIDO"})
+        MainTable->fieldByName(c).clear();
+    }
+    const std::string condicao = Cabecalho("CONDICAO_PEDIDO").toText();
+    const bool emAberto =
+        condicao != "FATURADO" && condicao != "CANCELADO" && numero(Cabecalho("PEDIDO_REFATURADO")) != 1;
+    if (emAberto && (modoEquipe || !vRepresentanteDigitando)) {
+      // In sales-team mode only a supervisor or manager picks another agent.
+      const bool livre = !vRepresentanteDigitando || vTipoRepresentante == "S" || vTipoRepresentante == "G";
+      DBEdit1->setReadOnly(!livre);
+      Colore(DBEdit1, livre);
+      b_representante->setEnabled(livre);
     }
   }
   PageControl1->setPageVisible(TabFretes, true);
@@ -498,8 +626,18 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   Colore(DBEdit4, inserindo);
   DBEdit1->setEnabled(inserindo);
   b_representante->setEnabled(agenteLivre);
-  Colore(DBEdit1, inserindo);
+  Colore(DBEdit1, inserindo && !DBEdit1->readOnly());
   B_Altera->setEnabled(true);
+
+  // Any fault of the registry check hides its group.
+  try {
+    ativaConsultaSEFAZ();
+  } catch (const std::exception&) {
+    gbConsultaSefaz->hide();
+  }
+  if (Q_Item_Pedido_.active()) Q_Item_Pedido_.first();
+  v_codigo_pais_empresa = numero(RetornaConfiguracao("codigo_pais_empresa"));
+  v_total_itens_nota = numero(RetornaConfiguracao("total_itens_nota"));
 
   const bool devolucao = !inserindo && !Cabecalho("NOTA_DEVOLUCAO").isNull();
   pnlNotaDevolucao->setVisible(devolucao);
@@ -507,6 +645,9 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
 
   VerificaOrdemTransferencia(numero(pedido));
   BloqueiaPedidoOrdemTransferencia();
+  B_FecharPedido->setText(numero(Cabecalho("FECHADO")) == 1 ? "&Reabrir" : "&Fechar");
+  B_FecharPedido->setEnabled(!v_gerado_automatico_ordem_transferencia &&
+                             (B_FecharPedido->text() == "&Fechar" ? bool(fechaPedido) : bool(reabrePedido)));
 
   {
     nexor::db::Query f(Data_Base());
@@ -522,10 +663,29 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   ckbDistribuicaoRede->setChecked(rede);
   PageControl1->setPageVisible(tabDistribuicaoRede, rede);
 
+  {
+    nexor::db::Query c(Data_Base());
+    c.sql().setText(SQL_ValidaBotaoSolicitaCredito);
+    c.paramByName("CODIGO_EMPRESA").setValue(Cabecalho("CODIGO_EMPRESA"));
+    c.open();
+    const bool ativo = !c.isEmpty() && numero(c.field(0).value()) == 1;
+    const bool permitido = !c.isEmpty() && numero(c.field(1).value()) == 1;
+    B_SolicitaCredito->setVisible(ativo);
+    B_SolicitaCredito->setEnabled(permitido);
+    B_SolicitaCredito->setToolTip(permitido ? HintSolicitaCredito : HintSemPermissaoCredito);
+  }
+
   if (ParametroVenda("busca_especie_cobranca_venda") == 1) {
     DBEdit11->setEnabled(false);
     B_EspecieCobranca->setEnabled(false);
     Colore(DBEdit11, false);
+  }
+
+  // The customer's order number of a derived order can still be mended until its invoice is out.
+  if (notaPedidoOrigemNaoAutorizada()) {
+    DBPedidoCliente->setEnabled(true);
+    DBPedidoCliente->setReadOnly(false);
+    Colore(DBPedidoCliente, true);
   }
 
   if (PageControl1->pageVisible(Tab_LocalEntrega)) PageControl1->setActivePage(Tab_LocalEntrega);
@@ -534,6 +694,13 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   vValidarCotaEstoqueComercial = numero(Cabecalho("UTILIZA_COTA_ESTOQUE")) == 1;
   PageControlEntrega->setActivePage(TabLocal);
   PageControlEntrega->setPageVisible(TabHistoricoReentrega, false);
+  if (numero(Cabecalho("REENTREGA")) == 1) {
+    Q_HistoricoReentrega.close();
+    Q_HistoricoReentrega.open();
+    const bool historico = !Q_HistoricoReentrega.isEmpty();
+    PageControlEntrega->setPageVisible(TabHistoricoReentrega, historico);
+    cxGridHistoricoReentrega->setEnabled(historico);
+  }
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate(QObject* Sender) { TF_DetailGrid5::FormActivate(Sender); }
@@ -571,6 +738,20 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change(QObject*) {
   const bool aberto = Cabecalho("DATA_FATURAMENTO").isNull();
   MemoObservacaoPedido->setEnabled(aberto);
   MemoObservacaoCorpoNota->setEnabled(aberto);
+  if (PageControl1->activePage() == tabComissao) {
+    Q_ItemComissao.close();
+    Q_ItemComissao.paramByName("SEQUENCIAL_PEDIDO").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
+    Q_ItemComissao.open();
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::Q_HistoricoReentregaBeforeOpen(nexor::db::Dataset&) {
+  Q_HistoricoReentrega.paramByName("sequencial_pedido").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
+}
+
+void TF_DigitacaoPedidoDetalhe::Q_ItemComissaoAfterOpen(nexor::db::Dataset& DataSet) {
+  for (const char* c : {"VALOR_BASE", "ALIQUOTA_COMISSAO", "VALOR_COMISSAO"})
+    if (nexor::db::Field* f = DataSet.findField(c)) f->setDisplayFormat("###,###0.00");
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaDataEntrega() {
@@ -603,6 +784,35 @@ void TF_DigitacaoPedidoDetalhe::VerificaCabecalhoCompleto(bool ExigeSecao) {
 }
 
 void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(QObject*) { inseriu = true; }
+
+// --- reserved invoice numbering, sales team ---------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::ExibeNumeracaoReservada() {
+  if (numero(RetornaConfiguracao("codigo_pais_empresa")) != 5860) return;
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_NumeracaoReservada);
+  q.paramByName("sequencial_categoria_pedido").setValue(Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO"));
+  q.open();
+  pnlNumeroReservado->setVisible(!q.isEmpty() && numero(q.field(0).value()) == 1);
+}
+
+bool TF_DigitacaoPedidoDetalhe::notaPedidoOrigemNaoAutorizada() const {
+  if (Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull()) return false;
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_NotaSaidaAutorizada);
+  q.paramByName("sequencial_pedido").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
+  q.open();
+  return q.isEmpty();
+}
+
+std::string TF_DigitacaoPedidoDetalhe::buscaEquipeVendaAgente(double CodigoRepresentante) {
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_EquipeVendaAgente);
+  q.paramByName("codigo_representante").setValue(Value(CodigoRepresentante));
+  q.open();
+  if (q.isEmpty() || numero(q.fieldByName("QTDE").value()) != 1) return {};
+  return q.fieldByName("CODIGO_EQUIPE_VENDA").asString();
+}
 
 // --- transfer orders ---------------------------------------------------------------------------
 
@@ -728,6 +938,46 @@ void TF_DigitacaoPedidoDetalhe::ExcluiItensPedido() {
 
 // --- closing -------------------------------------------------------------------------------------
 
+bool TF_DigitacaoPedidoDetalhe::validaPedidoCliente() {
+  if (vExigeInfPedidoCompraXML != 1 || !Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty()) return true;
+  const std::string numeroCliente = nexor::text::trim(Cabecalho("PEDIDO_CLIENTE").toText());
+  if (!numeroCliente.empty() && numeroCliente != "S/N") {
+    sair = permiteFechar = true;
+    return true;
+  }
+  nexor::ui::messageDlg(MSG_PedidoClienteObrigatorio, nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+  GravandoPedido = sair = permiteFechar = false;
+  throw nexor::db::Abort();
+}
+
+void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico() {
+  if (B_FecharPedido->text() != "&Fechar" || !fechaPedido) return;
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_PedidoRomaneio);
+  q.paramByName("sequencial_pedido").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
+  q.open();
+  if (q.isEmpty() || numero(q.fieldByName("SEQUENCIAL_ROMANEIO").value()) <= 0) return;
+  if (!CabecalhoEditando()) MainTable->edit();
+  B_FecharPedidoClick(this);
+}
+
+void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(QObject*) {
+  if (B_FecharPedido->text() != "&Fechar") {
+    if (reabrePedido) reabrePedido();
+  } else {
+    if (!fechaPedido) return;
+    FechandoPedido = true;
+    struct Fim {
+      bool& f;
+      ~Fim() { f = false; }
+    } fim{FechandoPedido};
+    ValidaPedidoMinimo();
+    fechaPedido();
+  }
+  btnLiberarPrecoVenda->setEnabled(B_FecharPedido->text() == "&Fechar" &&
+                                   Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull());
+}
+
 bool TF_DigitacaoPedidoDetalhe::FormCloseQuery(QObject*) {
   sair = true;
   GravandoPedido = true;
@@ -738,6 +988,7 @@ bool TF_DigitacaoPedidoDetalhe::FormCloseQuery(QObject*) {
   if (numero(Cabecalho("FECHADO")) == 1) return permiteFechar;
   try {
     ValidaPedidoMinimo();
+    validaPedidoCliente();
   } catch (const nexor::db::Abort&) {
     return false;
   }
@@ -745,8 +996,13 @@ bool TF_DigitacaoPedidoDetalhe::FormCloseQuery(QObject*) {
 }
 
 void TF_DigitacaoPedidoDetalhe::FormClose(QObject* Sender, nexor::ui::CloseAction& Action) {
-  if (exibeMensagem) TF_DetailGrid5::FormClose(Sender, Action);
+  // The base close asks only when something is pending. It runs also after the minimum-value
+  // check cleared `exibeMensagem` at closing: that check saves nothing while the form closes, and
+  // skipping the question would drop the user's changes without a word.
+  TF_DetailGrid5::FormClose(Sender, Action);
   if (Action == nexor::ui::CloseAction::None) return;
+  // A refused automatic close has shown its message; the form closes all the same.
+  nexor::ui::runGuarded([&] { ValidaFecharAutomatico(); });
   sair = true;
   for (QWidget* w : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(b_representante),
                      static_cast<QWidget*>(DBEdit4), static_cast<QWidget*>(B_Cliente)})

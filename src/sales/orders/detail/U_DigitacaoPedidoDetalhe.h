@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   nexor::db::Query Q_LocalEntrega_;
   nexor::db::DataSource DS_Observacoes;
   nexor::db::DataSource DS_Empresa;
+  nexor::db::Query Q_HistoricoReentrega;
+  nexor::db::DataSource DSQ_HistoricoReentrega;
+  nexor::db::Query Q_ItemComissao;
+  nexor::db::DataSource DSQ_ItemComissao;
 
   // --- toolbar and header --------------------------------------------------------------------
   nexor::ui::SpeedButton* B_FecharPedido;
@@ -94,14 +99,20 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   nexor::ui::PageControl* PageControlEntrega;
   QWidget* TabLocal;
   QWidget* TabHistoricoReentrega;
+  nexor::ui::GridView* cxGridHistoricoReentrega;
   QWidget* TabFretes;
+  nexor::ui::DbCheckBox* chkCobrarFrete;
+  QLabel* lblValorFrete;
+  nexor::ui::DbCurrencyEdit* edtValorFrete;
   QWidget* Tab_Exp;
   QWidget* tabRemessaContaOrdem;
   QWidget* tabDistribuicaoRede;
   QWidget* tabComissao;
+  nexor::ui::GridView* cxGridComissao;
 
   // --- right-hand side -----------------------------------------------------------------------
   QGroupBox* gbSituacaoCliente;
+  QLabel* Label20;
   nexor::ui::SpeedButton* B_SolicitaCredito;
   QFrame* pnlSituacaoPagamento;
   QGroupBox* gbConsultaSefaz;
@@ -137,6 +148,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   int limite_itens_pedido = 0;
   double vUtilizaReplicacaoDados = 0;
   double vUtilizaLimiteCreditoRpl = 0;
+  bool vExecutouAtualizacaoLimiteCredCliente = false;
+  double v_codigo_pais_empresa = 0, v_total_itens_nota = 0;
   int vExigeInfPedidoCompraXML = 0, vExigeInfQtdeAuxiliar = 0;
   bool vPERMITE_LIBERAR_PRECO_VENDA = false;
   bool vValidarCotaEstoqueComercial = false;
@@ -153,6 +166,16 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void HabilitaDataEntrega();
   void VerificaOrdemTransferencia(double SequencialPedido);
   void BloqueiaPedidoOrdemTransferencia();
+  void ExibeNumeracaoReservada();
+  // A derived order whose invoice is not an authorised outbound document yet.
+  bool notaPedidoOrigemNaoAutorizada() const;
+  // The code of the agent's one sales team among the connected user's teams; empty when none or
+  // several (agent 0: any agent).
+  std::string buscaEquipeVendaAgente(double CodigoRepresentante);
+  // The customer purchase-order check: refuses when the customer demands its order number.
+  bool validaPedidoCliente();
+  // An order that reached a load manifest while open is closed when the form saves or closes.
+  void ValidaFecharAutomatico();
   // Fires the item entry once every header field of a new order was validated.
   void VerificaCabecalhoCompleto(bool ExigeSecao = false);
   // The items' total value, as the minimum-value check compares it.
@@ -173,6 +196,13 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void AdrockDBDateTimeEdit1Enter(QObject* Sender);
   bool AdrockDBDateTimeEdit1Exit(QObject* Sender);
   void B_AdicionaClick(QObject* Sender);
+  void B_FecharPedidoClick(QObject* Sender);
+  void Q_HistoricoReentregaBeforeOpen(nexor::db::Dataset& DataSet);
+  void Q_ItemComissaoAfterOpen(nexor::db::Dataset& DataSet);
+
+  // The close and reopen sequences of the order (validation block, closing, reopening) belong to
+  // the close section; the close button stays disabled until they are set.
+  std::function<void()> fechaPedido, reabrePedido;
 
   // --- IDetalhePedido ------------------------------------------------------------------------
   std::string Texto(const std::string& Componente) const override;

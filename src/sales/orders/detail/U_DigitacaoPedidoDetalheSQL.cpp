@@ -99,3 +99,59 @@ const char* const SQL_RepresentanteConectado =
     "SELECT e.codigo_entidade, r.codigo_representante, r.tipo_agente, e.fantasia, r.venda_padrao FROM "
     "nexor_fin.representante r ,nexor_ven.entidade e ,nexor_rh.funcionario f WHERE r.id_entidade = e.id_entidade AND "
     "e.id_entidade = f.id_entidade AND f.username = USER";
+
+// :sequencial_pedido. Completed around the columns of the history grid; a report without a
+// re-delivery manifest yet, or without a reason, still shows.
+const char* const SQL_HistoricoReentrega =
+    "SELECT /*PRG# 0263*/ CPE.SEQUENCIAL_ROMANEIO_REENTREGA, B.ID_BOLETIM_OCORRENCIA_DEV,\n"
+    " B.CODIGO_MOTIVO_DEVOLUCAO || ' - ' || M.DESCRICAO MOTIVO, B.OBSERVACAO, CPE.USUARIO, CPE.DATA\n"
+    "FROM NEXOR_VEN.BOLETIM_OCORRENCIA_DEV B, NEXOR_VEN.MOTIVO_DEVOLUCAO_VENDA M, NEXOR_VEN.CONTROLE_PEDIDO_ENTREGAS "
+    "CPE\n"
+    "WHERE B.SEQUENCIAL_PEDIDO = :sequencial_pedido AND B.OPERACAO = 'R'\n"
+    " AND M.CODIGO_MOTIVO_DEVOLUCAO(+) = B.CODIGO_MOTIVO_DEVOLUCAO\n"
+    " AND CPE.SEQUENCIAL_PEDIDO(+) = B.SEQUENCIAL_PEDIDO\n"
+    " AND CPE.ID_BOLETIM_OCORRENCIA_DEV(+) = B.ID_BOLETIM_OCORRENCIA_DEV\n"
+    "ORDER BY CPE.DATA DESC, B.ID_BOLETIM_OCORRENCIA_DEV";
+
+// :SEQUENCIAL_PEDIDO. Completed around the commission grid's columns; the total is signed by the
+// operation (credits add, the rest subtract) and repeated on every row.
+const char* const SQL_ItemComissao =
+    "SELECT /*PRG# 0263*/ CCA.ID_CONTA_CORRENTE_AGENTE, CCA.DATA_CRIACAO, CCA.DATA_LANCAMENTO, EC.DESCRICAO ESPECIE,\n"
+    " CCA.OPERACAO, CCA.DOCUMENTO, CCA.TITULO_LANCAMENTO, CCA.VALOR_BASE, CCA.ALIQUOTA_COMISSAO, CCA.VALOR_COMISSAO,\n"
+    " SUM(DECODE(CCA.OPERACAO, 'C', 1, -1) * NVL(CCA.VALOR_COMISSAO, 0)) OVER () VALOR_COMISSAO_TOTAL\n"
+    "FROM NEXOR_FIN.CONTA_CORRENTE_AGENTE CCA, NEXOR_FIN.ESPECIE_COMISSAO EC\n"
+    "WHERE CCA.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND EC.ID_ESPECIE_COMISSAO(+) = CCA.ID_ESPECIE_COMISSAO\n"
+    "ORDER BY CCA.DATA_CRIACAO, CCA.ID_CONTA_CORRENTE_AGENTE";
+
+const char* const SQL_VisualizaFretePedido =
+    " SELECT /*PRG#270*/ visualiza_frete_pedido FROM nexor_rh.funcionario WHERE username = USER ";
+
+// :CODIGO_EMPRESA. Completed around the two columns the credit request button reads.
+const char* const SQL_ValidaBotaoSolicitaCredito =
+    "SELECT /*PRG# 0263*/ P.ATIVAR_CONTROLE_ANALI_CREDITO, AC.SOLICITAR_CREDITO\n"
+    "FROM NEXOR_VEN.PARAMETROS P, NEXOR_VEN.PERMISSAO_ANALISE_CREDITO AC\n"
+    "WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND AC.CODIGO_EMPRESA(+) = P.CODIGO_EMPRESA AND AC.USUARIO(+) = USER";
+
+// :sequencial_categoria_pedido.
+const char* const SQL_NumeracaoReservada =
+    "select nvl(UTILIZA_NUMERACAO_NF_RESERVADA,0) UTILIZA_NUMERACAO_NF_RESERVADA from nexor_ven.categoria_pedido p "
+    "where sequencial_categoria_pedido = :sequencial_categoria_pedido";
+
+// :codigo_representante (0: any agent). Completed around the fragment: the teams of the agent that
+// the connected user works with, each row with how many there are.
+const char* const SQL_EquipeVendaAgente =
+    "SELECT /*PRG# 0263*/ T.ID_EQUIPE_VENDA, T.CODIGO_EQUIPE_VENDA, COUNT(*) OVER () QTDE FROM (\n"
+    "SELECT distinct eqp.id_equipe_venda, eqp.codigo_equipe_venda\n"
+    "FROM nexor_ven.equipe_venda_membro m, nexor_ven.equipe_venda_usuario u, nexor_ven.equipe_venda eqp\n"
+    "WHERE m.id_equipe_venda = eqp.id_equipe_venda AND u.id_equipe_venda = eqp.id_equipe_venda\n"
+    " AND (m.codigo_representante = :codigo_representante OR :codigo_representante = 0) AND u.username = USER) T";
+
+// :sequencial_pedido. The order's close state and manifest as stored.
+const char* const SQL_PedidoRomaneio =
+    "select fechado, sequencial_romaneio   from nexor_Ven.pedido  where sequencial_pedido = :sequencial_pedido";
+
+// :sequencial_pedido. Completed: whether an invoice of the order is an authorised outbound
+// document.
+const char* const SQL_NotaSaidaAutorizada =
+    "SELECT /*PRG# 0263*/ 1 FROM NEXOR_MAT.NOTA_SAIDA NS, NEXOR_NFE.NOTA_FISCAL NF WHERE NS.SEQUENCIAL_PEDIDO = "
+    ":sequencial_pedido AND NF.SEQUENCIAL_NOTA = NS.SEQUENCIAL_NOTA AND NF.TIPO_DOCUMENTO = 1 AND NF.SITUACAO = 'A'";

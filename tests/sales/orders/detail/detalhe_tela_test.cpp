@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/U_Login_Confirmacao.h"
 #include "framework/U_MotivoSintegra.h"
@@ -78,6 +80,11 @@ TEST_F(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
     EXPECT_TRUE(d.PageControl1->pageVisible(d.TabSheet1));
     EXPECT_TRUE(d.CheckBox1->isChecked());
     EXPECT_TRUE(d.Visivel("Tab_LocalEntrega"));
+    // No re-delivery: the history page stays hidden; without the freight parameter its controls too.
+    EXPECT_FALSE(d.PageControlEntrega->pageVisible(d.TabHistoricoReentrega));
+    EXPECT_TRUE(d.chkCobrarFrete->isHidden());
+    EXPECT_EQ(d.B_FecharPedido->text(), "&Fechar");
+    EXPECT_FALSE(d.B_FecharPedido->isEnabled());
     EXPECT_EQ(d.Texto("DBEdit4"), "800");
     // Activation does not run again when the form becomes active again.
     QEvent ativa(QEvent::ActivationChange);
@@ -106,7 +113,10 @@ TEST_F(DetalheTest, SaveWithAFaultInTheMiddleLeavesNothingWritten) {
     EXPECT_TRUE(d.Q_Item_Pedido().updatesPending());
     EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Edit);
     d.Q_Item_Pedido().cancelUpdates();
+    // The header change the failed save kept is still pending: closing asks, and the user drops it.
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
     d.close();
+    EXPECT_FALSE(d.isVisible());
     return ModalResult::Cancel;
   });
   EXPECT_EQ(erros.size(), 1u);
@@ -192,6 +202,8 @@ TEST_P(HabilitaTest, EnablingSavesTheOccurrenceWithTheOrderOrNothing) {
     EXPECT_EQ(d.btnHabilitaPedido->isEnabled(), falha);
     EXPECT_EQ(d.txtSituacaoConsultaSefaz->text() == "HABILITADO PELO USUÁRIO", !falha);
     if (d.MainTable->state() != nexor::db::DatasetState::Browse) d.MainTable->cancel();
+    // After the failed save its changes are still pending: closing asks, and the user drops them.
+    if (falha) respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
     return ModalResult::Cancel;
   });
   EXPECT_EQ(erros.size(), falha ? 1u : 0u);
@@ -203,5 +215,149 @@ TEST_P(HabilitaTest, EnablingSavesTheOccurrenceWithTheOrderOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveOutcome, HabilitaTest, ::testing::Bool());
+
+}  // namespace
+
+namespace {
+
+TEST_F(DetalheTest, PagesShowTheReDeliveryHistoryAndTheSignedCommissionTotal) {
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo("INSERT INTO NEXOR_VEN__MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO, DESCRICAO) VALUES (3, 'Avaria')");
+  nativo(
+      "INSERT INTO NEXOR_VEN__BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, OPERACAO, "
+      "CODIGO_MOTIVO_DEVOLUCAO) VALUES (1, 101, 'R', 3), (2, 101, 'D', 3), (3, 102, 'R', 3)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__CONTROLE_PEDIDO_ENTREGAS (SEQUENCIAL_PEDIDO, ID_BOLETIM_OCORRENCIA_DEV, "
+      "SEQUENCIAL_ROMANEIO_REENTREGA, USUARIO) VALUES (101, 1, 77, 'EXPEDICAO')");
+  nativo(
+      "INSERT INTO NEXOR_FIN__ESPECIE_COMISSAO (ID_ESPECIE_COMISSAO, DESCRICAO) VALUES (1, 'Venda'), (2, 'Estorno')");
+  nativo(
+      "INSERT INTO NEXOR_FIN__CONTA_CORRENTE_AGENTE (ID_CONTA_CORRENTE_AGENTE, SEQUENCIAL_PEDIDO, OPERACAO, "
+      "ID_ESPECIE_COMISSAO, VALOR_BASE, ALIQUOTA_COMISSAO, VALOR_COMISSAO) VALUES (1, 101, 'C', 1, 1000, 3, 30), "
+      "(2, 101, 'D', 2, 100, 3, 4.5), (3, 102, 'C', 1, 200, 3, 6)");
+  lista->B_LocalizaClick(lista.get());
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_TRUE(d.PageControlEntrega->pageVisible(d.TabHistoricoReentrega));
+    EXPECT_TRUE(d.cxGridHistoricoReentrega->isEnabled());
+    EXPECT_EQ(d.Q_HistoricoReentrega.recordCount(), 1);
+    EXPECT_EQ(d.Q_HistoricoReentrega.fieldByName("MOTIVO").asString(), "3 - Avaria");
+    EXPECT_EQ(d.Q_HistoricoReentrega.fieldByName("SEQUENCIAL_ROMANEIO_REENTREGA").asInteger(), 77);
+    // The commissions are read when the user turns to their page.
+    EXPECT_FALSE(d.Q_ItemComissao.active());
+    d.PageControl1->setCurrentWidget(d.tabComissao);
+    EXPECT_EQ(d.Q_ItemComissao.recordCount(), 2);
+    EXPECT_EQ(d.cxGridComissao->footerText("VALOR_COMISSAO"), "25,50");
+    d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheTest, FreightAndCreditRequestFollowTheParametersAndTheUsersRights) {
+  struct Caso {
+    int utilizaFrete, visualizaFrete, ativaCredito;
+    std::optional<int> solicita;
+    bool frete, credito, solicitar;
+  };
+  const Caso casos[] = {
+      {1, 1, 1, 1, true, true, true}, {1, 0, 1, 0, false, true, false}, {0, 1, 0, std::nullopt, false, false, false}};
+  for (const Caso& c : casos) {
+    nativo("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_FRETE_PEDIDO = " + std::to_string(c.utilizaFrete) +
+           ", ATIVAR_CONTROLE_ANALI_CREDITO = " + std::to_string(c.ativaCredito) + " WHERE CODIGO_EMPRESA = 1");
+    nativo("UPDATE NEXOR_RH__FUNCIONARIO SET VISUALIZA_FRETE_PEDIDO = " + std::to_string(c.visualizaFrete) +
+           " WHERE USERNAME = 'VENDAS'");
+    nativo("DELETE FROM NEXOR_VEN__PERMISSAO_ANALISE_CREDITO");
+    if (c.solicita)
+      nativo(
+          "INSERT INTO NEXOR_VEN__PERMISSAO_ANALISE_CREDITO (CODIGO_EMPRESA, USUARIO, SOLICITAR_CREDITO) VALUES "
+          "(1, 'VENDAS', " +
+          std::to_string(*c.solicita) + ")");
+    lista->Q_Parametros.close();
+    lista->Q_Parametros.open();
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      SCOPED_TRACE(c.utilizaFrete * 100 + c.visualizaFrete * 10 + c.ativaCredito);
+      EXPECT_EQ(!d.chkCobrarFrete->isHidden(), c.frete);
+      EXPECT_EQ(!d.edtValorFrete->isHidden(), c.frete);
+      EXPECT_EQ(d.B_SolicitaCredito->isVisibleTo(&d), c.credito);
+      EXPECT_EQ(d.B_SolicitaCredito->isEnabled(), c.solicitar);
+      EXPECT_EQ(d.B_SolicitaCredito->toolTip(),
+                c.solicitar ? "Criar Solicitação de Crédito" : "Você não possui permissão para Solicitar Crédito!");
+      d.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheTest, ClosingAsksForThePurchaseOrderNumberAndForUnsavedChanges) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.vExigeInfPedidoCompraXML = 1;
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("S/N");
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "obrigatório informar o Pedido Cliente");
+    d.close();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.permiteFechar);
+    // With the number the form closes; the change is not dropped silently.
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("OC-4411");
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja gravar o registro?");
+    d.close();
+    EXPECT_FALSE(d.isVisible());
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "OC-4411");
+}
+
+TEST_F(DetalheTest, CloseButtonChecksTheMinimumBeforeTheCloseSequence) {
+  // An order below the minimum never reaches the close sequence; one above it does, after being
+  // saved, with the close flag up while it runs.
+  struct Caso {
+    int pedido;
+    bool fecha;
+  };
+  for (const Caso c : {Caso{110, false}, Caso{101, true}}) {
+    ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(c.pedido)));
+    auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+    int fechamentos = 0;
+    d->fechaPedido = [&] {
+      ++fechamentos;
+      EXPECT_TRUE(d->FechandoPedido);
+    };
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget&) {
+      EXPECT_TRUE(d->B_FecharPedido->isEnabled());
+      d->MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-" + std::to_string(c.pedido));
+      if (!c.fecha) respostas.answer(ModalResult::Ok, MessageKind::Error, "abaixo do valor mínimo");
+      nexor::ui::runGuarded([&] { d->B_FecharPedido->click(); });
+      EXPECT_FALSE(d->FechandoPedido);
+      // Leaves without the closing's own minimum question.
+      d->especie_pagamento_cliente = 1;
+      if (d->MainTable->state() != nexor::db::DatasetState::Browse) d->MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d->AlteraRegistro(lista->MainTable); });
+    EXPECT_EQ(fechamentos, c.fecha ? 1 : 0);
+    EXPECT_EQ(
+        texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(c.pedido)),
+        c.fecha ? "PC-101" : "");
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheTest, AnOpenOrderThatReachedAManifestIsClosedWhenTheFormCloses) {
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = 9 WHERE SEQUENCIAL_PEDIDO = 101");
+  ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+  auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+  int fechamentos = 0;
+  d->fechaPedido = [&] { ++fechamentos; };
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget&) {
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+    return ModalResult::Cancel;
+  });
+  nexor::ui::runGuarded([&] { d->AlteraRegistro(lista->MainTable); });
+  EXPECT_EQ(fechamentos, 1);
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
 
 }  // namespace
