@@ -88,5 +88,7 @@ void gerarEstoque(World& world);
 void gerarClientes(World& world);
 // Orders with items, reservations, shipped batches, invoices, manifests, receivables, quotas.
 void gerarPedidos(World& world);
+// The agents' lines and commissions, price releases on items of open orders.
+void gerarItensPedido(World& world);
 
 }  // namespace nexor::database::demo
