@@ -324,6 +324,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarClientes(world);
     demo::gerarPedidos(world);
     demo::gerarDetalhePedido(world);
+    demo::gerarItensPedido(world);
     demo::gerarConfiguracao(world);
     demo::gerarUsuarios(world, senha);
     demo::moverSequencias(world);

@@ -90,5 +90,7 @@ void gerarClientes(World& world);
 void gerarPedidos(World& world);
 // Commission entries and re-delivery history of the orders, for the order detail's pages.
 void gerarDetalhePedido(World& world);
+// The agents' lines and commissions, price releases on items of open orders.
+void gerarItensPedido(World& world);
 
 }  // namespace nexor::database::demo

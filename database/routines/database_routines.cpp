@@ -2,6 +2,7 @@
 
 #include "database/routines/checkout_routines.h"
 #include "database/routines/order_routines.h"
+#include "database/routines/price_routines.h"
 #include "database/routines/registry_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
@@ -14,6 +15,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerCheckoutRoutines(registry);
   registerRegistryRoutines(registry);
   registerOrderRoutines(registry);
+  registerPriceRoutines(registry);
 }
 
 }  // namespace nexor::database

@@ -20,6 +20,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheSQL.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 
 using nexor::db::DatasetState;
@@ -71,6 +72,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
       Q_Item_Pedido_(Data_Base()),
       DSQ_Item_Pedido(&Q_Item_Pedido_),
       Q_Peso(Data_Base()),
+      Q_PPL_TABELA_PRECO(Data_Base()),
       Q_LocalEntrega_(Data_Base()),
       DS_Observacoes(Contexto.Q_Observacoes),
       DS_Empresa(Contexto.Q_Empresa),
@@ -82,23 +84,6 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   B_FecharPedido = nexor::ui::speedButton(ToolBar1, "B_FecharPedido", "&Fechar", "Fechar Pedido");
   B_FecharPedido->onClick = [this](QObject* s) { B_FecharPedidoClick(s); };
 
-  Q_Item_Pedido_.setName("Q_Item_Pedido");
-  Q_Item_Pedido_.sql().setText(SQL_Item_Pedido);
-  Q_Item_Pedido_.setCachedUpdates(true);
-  UpdQ_Item_Pedido.setModifySql(SQL_ModificaItemPedido);
-  Q_Item_Pedido_.setUpdateObject(&UpdQ_Item_Pedido);
-  for (const char* f : {"QUANTIDADE", "VALOR_UNITARIO", "VALOR_TOTAL", "QUANTIDADE_PESO"})
-    Q_Item_Pedido_.setFieldType(f, nexor::db::FieldType::Float);
-  Q_Item_Pedido_.afterOpen = [](nexor::db::Dataset& d) {
-    const char* const formatos[][2] = {{"VALOR_UNITARIO", "###,##0.0000"},
-                                       {"VALOR_TOTAL", "#,###,###,##0.00"},
-                                       {"QUANTIDADE", "###,##0.###"},
-                                       {"QUANTIDADE_EXPEDIDO", "###,###0.000"}};
-    for (const auto& f : formatos)
-      if (nexor::db::Field* campo = d.findField(f[0])) campo->setDisplayFormat(f[1]);
-  };
-  Q_Peso.setName("Q_Peso");
-  Q_Peso.sql().setText(SQL_Peso);
   Q_LocalEntrega_.setName("Q_LocalEntrega");
   Q_LocalEntrega_.sql().setText(SQL_LocalEntrega);
   Q_HistoricoReentrega.setName("Q_HistoricoReentrega");
@@ -209,42 +194,6 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho() {
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { nexor::ui::runGuarded([&] { CheckBox1Click(CheckBox1); }); });
   events(AdrockDBDateTimeEdit1).onEnter = [this](QObject* s) { AdrockDBDateTimeEdit1Enter(s); };
   events(AdrockDBDateTimeEdit1).onExit = [this](QObject* s) { return AdrockDBDateTimeEdit1Exit(s); };
-}
-
-void TF_DigitacaoPedidoDetalhe::CriaItens() {
-  using namespace nexor::ui;
-  PageControl1 = pageControl(this, "PageControl1");
-  Tab_Produto = tabSheet(PageControl1, "Tab_Produto", "&Produtos");
-  QFrame* topo = panel(Tab_Produto, "pnlProdutoTopo", Qt::Horizontal);
-  label(topo, "lblDataEmbarque", "Previsão Embarque");
-  DBDataEmbarque = make<DbDateEdit>(topo, "DBDataEmbarque");
-  DBDataEmbarque->setDataSource(Contexto.DS_MainTable);
-  DBDataEmbarque->setDataField("DATA_EMBARQUE");
-  DBDataEmbarque->setMaximumWidth(100);
-  ckbDistribuicaoRede = checkBox(topo, "ckbDistribuicaoRede", "Distribuição Rede");
-  qobject_cast<QHBoxLayout*>(topo->layout())->addStretch();
-
-  GridItens = make<GridView>(Tab_Produto, "GridItens");
-  GridItens->setDataSource(&DSQ_Item_Pedido);
-  GridItens->addColumn("CODIGO_PRODUTO", "Produto", 70);
-  GridItens->addColumn("DESCRICAO", "Descrição", 240);
-  GridItens->addColumn("NUMERO_TABELA", "Código", 60);
-  GridItens->addColumn("DESCRICAO_TABELA", "Tabela de Preço", 140);
-  GridItens->addColumn("QUANTIDADE", "Quantidade", 90);
-  GridItens->addColumn("VALOR_UNITARIO", "Valor Unitário", 100);
-  GridItens->addColumn("VALOR_TOTAL", "Valor Total", 100);
-  GridItens->addColumn("QUANTIDADE_EXPEDIDO", "Qtde Expedida", 90);
-
-  QFrame* botoes = panel(Tab_Produto, "pnlBotoesItens", Qt::Horizontal);
-  B_Adiciona = speedButton(botoes, "B_Adiciona", "&Adiciona", "Adicionar item");
-  B_Altera = speedButton(botoes, "B_Altera", "&Modifica", "Modificar item");
-  B_Exclui = speedButton(botoes, "B_Exclui", "&Exclui", "Excluir item");
-  btnListaCortesProdutos = speedButton(botoes, "btnListaCortesProdutos", "Lista Cortes", "Lista de cortes de produtos");
-  btnCortarProdutoPedido = speedButton(botoes, "btnCortarProdutoPedido", "Cortar Produto", "Cortar produto do pedido");
-  btnLiberarPrecoVenda = speedButton(botoes, "btnLiberarPrecoVenda", "Liberar Preço", "Liberar preço de venda");
-  qobject_cast<QHBoxLayout*>(botoes->layout())->addStretch();
-  B_Adiciona->onClick = [this](QObject* s) { B_AdicionaClick(s); };
-  PageControl1->onChange = [this](QObject* s) { PageControl1Change(s); };
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaDescontos() {

@@ -23,6 +23,8 @@
 #include "platform/ui/page_control.h"
 #include "sales/orders/context/U_ContextoPedido.h"
 
+class TF_DigitacaoPedidoDetalheProduto;
+
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   Q_OBJECT
  public:
@@ -36,6 +38,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   nexor::db::UpdateSql UpdQ_Item_Pedido;
   nexor::db::DataSource DSQ_Item_Pedido;
   nexor::db::Query Q_Peso;
+  // The price list of one product for the order (abrePrecoTabela).
+  nexor::db::Query Q_PPL_TABELA_PRECO;
   nexor::db::Query Q_LocalEntrega_;
   nexor::db::DataSource DS_Observacoes;
   nexor::db::DataSource DS_Empresa;
@@ -89,6 +93,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   nexor::ui::SpeedButton* btnListaCortesProdutos;
   nexor::ui::SpeedButton* btnCortarProdutoPedido;
   nexor::ui::SpeedButton* btnLiberarPrecoVenda;
+  QFrame* Panel2;
+  QFrame* pnlMensagemGrid;
+  QLabel* lblPesoTotal;
   QWidget* TabSheet1;
   QWidget* Tab_LocalEntrega;
   QFrame* pnlOrdem;
@@ -158,6 +165,15 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool modifica_item = false, inseriu = false;
   double promocional_ate = 0, especial_ate = 0, financeiro_ate = 0;
   bool realiza_consulta = false;
+  // --- items ---------------------------------------------------------------------------------
+  double old_sequencial_produto = 0;
+  // Product line of the last product chosen in the item form; feeds the price list.
+  double sequencial_linha = 0;
+  bool vExecutouAtualizacaoLimiteCredCliente = false;
+  // The user may alter the order (the close and reopen rules set it).
+  bool alterarPedido = true;
+  // The item form while the detail keeps it.
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProduto> F_DigitacaoPedidoDetalheProduto;
   // How many times the activation body ran in this session (once, after the show).
   int Ativacoes = 0;
 
@@ -203,6 +219,36 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   // The close and reopen sequences of the order (validation block, closing, reopening) belong to
   // the close section; the close button stays disabled until they are set.
   std::function<void()> fechaPedido, reabrePedido;
+
+  void B_AlteraClick(QObject* Sender);
+  void B_ExcluiClick(QObject* Sender);
+
+  // --- items ---------------------------------------------------------------------------------
+  void Q_Item_PedidoBeforeOpen(nexor::db::Dataset& DataSet);
+  void Q_Item_PedidoAfterOpen(nexor::db::Dataset& DataSet);
+  void Q_Item_PedidoBeforeInsert(nexor::db::Dataset& DataSet);
+  void Q_Item_PedidoAfterInsert(nexor::db::Dataset& DataSet);
+  void Q_Item_PedidoAfterPost(nexor::db::Dataset& DataSet);
+  void Q_Item_PedidoBeforeDelete(nexor::db::Dataset& DataSet);
+  void Q_Item_PedidoAfterDelete(nexor::db::Dataset& DataSet);
+  void Q_Item_PedidoAfterScroll(nexor::db::Dataset& DataSet);
+  void Q_PesoAfterOpen(nexor::db::Dataset& DataSet);
+  void cxGridItensDBTVDblClick(QObject* Sender);
+  // Binds the fifteen arguments of the price list and opens it.
+  void abrePrecoTabela(const nexor::db::Value& TabelaPreco, const nexor::db::Value& Produto,
+                       const nexor::db::Value& Empresa, const nexor::db::Value& Cliente,
+                       const nexor::db::Value& CondicaoPagamento, const nexor::db::Value& Data,
+                       const nexor::db::Value& Linha, const nexor::db::Value& Regiao,
+                       const nexor::db::Value& Representante, const nexor::db::Value& EspecieCobranca,
+                       const nexor::db::Value& Secao, double Peso, double QuantidadePrevista,
+                       const nexor::db::Value& ItemPedido, const nexor::db::Value& CampanhaFIFO);
+  // Fills the minimum-price column of every row (display only).
+  void atualizaPrecoMinimoGrid();
+  // What an item's save writes besides the item, inside the save's transaction.
+  void GravaComplementoItem();
+  // Deletes the current item with its export line and distribution row, and saves the lowered
+  // header total, all in one transaction.
+  void ExcluiItem();
 
   // --- IDetalhePedido ------------------------------------------------------------------------
   std::string Texto(const std::string& Componente) const override;
@@ -250,6 +296,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   };
   std::optional<TOcorrencia> ocorrenciaPendente_;
   bool mostrado_ = false;
+  // The minimum-price refresh walks the rows: the item buttons follow the row the user is on.
+  bool atualizandoPrecoMinimo_ = false;
 };
 
 // Installs the detail as the one the order list creates.

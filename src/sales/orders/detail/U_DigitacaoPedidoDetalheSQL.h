@@ -1,9 +1,6 @@
 #pragma once
 // The statements of the order detail's lifecycle.
 
-extern const char* const SQL_Item_Pedido;
-extern const char* const SQL_ModificaItemPedido;
-extern const char* const SQL_Peso;
 extern const char* const SQL_LocalEntrega;
 extern const char* const SQL_UfCliente;
 extern const char* const SQL_ParametrosDetalhe;

@@ -1,0 +1,171 @@
+// Opening an order of 200 items from the stock screen over the large demo company, whole path:
+// the order list narrowed to the order, the detail's show, its items query with the shipped and
+// unit branches, the window sums and the factor of every item, and the minimum-price refresh that
+// asks the price list once per item. The floor reads the same items, values and minimum prices
+// with bare sqlite3_step loops over the same tables. Goal: the whole path under 200 ms.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/bench_demo_session.h"
+#include "core/U_DataModule_Library.h"
+#include "core/U_Library.h"
+#include "database/demo/demo_company.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/sqlite_engine.h"
+#include "platform/ui/scripted.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
+
+using namespace nexor;
+
+namespace {
+
+struct Banco {
+  std::shared_ptr<db::sqlite::SqliteConnection> sessao;
+  std::unique_ptr<TF_ConsultaEstoqueVendas> tela;
+  double pedido = 0;
+};
+
+Banco& banco() {
+  static Banco b = [] {
+    Banco r;
+    r.sessao = bench::openDemoSession("nexor-order-items-bench");
+    r.tela = std::make_unique<TF_ConsultaEstoqueVendas>();
+    r.tela->show();
+    // The first order item of a product that has orders; its order grows to 200 items.
+    auto& produtos = r.tela->Q_Consulta;
+    for (produtos.first(); !produtos.eof(); produtos.next()) {
+      r.tela->DBTVConsulta->setFocusedRecord(produtos.currentRow());
+      if (!r.tela->Q_ConsultaDetalhe.isEmpty()) break;
+    }
+    if (r.tela->Q_ConsultaDetalhe.isEmpty()) throw std::runtime_error("no product with orders");
+    r.pedido = r.tela->Q_ConsultaDetalhe.fieldByName("SEQUENCIAL_PEDIDO").asFloat();
+    const std::string p = std::to_string(static_cast<long long>(r.pedido));
+    r.sessao->executeNative(
+        "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+        "QUANTIDADE, QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, EXPEDIDO, VALOR_UNITARIO) "
+        "SELECT 900000000 + pr.SEQUENCIAL_PRODUTO, " +
+        p +
+        ", pr.SEQUENCIAL_PRODUTO, 10, 10, 'P', 0, 12.5 FROM NEXOR_VEN__PRODUTO pr WHERE pr.SEQUENCIAL_PRODUTO NOT IN "
+        "(SELECT SEQUENCIAL_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+        p + ") ORDER BY pr.SEQUENCIAL_PRODUTO LIMIT 200 - (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO WHERE " +
+        "SEQUENCIAL_PEDIDO = " + p + ")");
+    return r;
+  }();
+  return b;
+}
+
+// Items and their value, as the detail showed them or the floor read them.
+struct Resultado {
+  int itens = 0;
+  double valor = 0;
+  double minimos = 0;
+};
+
+Resultado abreDetalhe() {
+  Banco& b = banco();
+  Resultado r;
+  ui::ScriptedAnswerer respostas([](const std::string& falha) { throw std::runtime_error(falha); });
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+    auto& itens = d.Q_Item_Pedido_;
+    r.itens = itens.recordCount();
+    r.valor = itens.fieldByName("VALOR_TOTAL_GERAL_PEDIDO").asFloat();
+    const auto& minimo = itens.fieldByName("PRECO_MINIMO_VALOR");
+    for (int i = 0; i < r.itens; ++i)
+      r.minimos += itens.valueAt(i, minimo).isNull() ? 0 : itens.valueAt(i, minimo).toFloat();
+    return ui::ModalResult::Cancel;
+  });
+  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
+    throw std::runtime_error("the order left the screen");
+  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+  if (!respostas.done()) throw std::runtime_error("the detail did not open");
+  return r;
+}
+
+Resultado nativo() {
+  sqlite3* db = banco().sessao->handle();
+  auto roda = [&](const char* sql, auto&& linha) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_bind_double(stmt, 1, banco().pedido);
+    while (sqlite3_step(stmt) == SQLITE_ROW) linha(stmt);
+    sqlite3_finalize(stmt);
+  };
+  Resultado r;
+  roda(
+      "SELECT p.*, c.RAZAO_SOCIAL, r.NOME_FANTASIA FROM NEXOR_VEN__PEDIDO p JOIN NEXOR_FIN__CLIENTE c ON "
+      "c.CODIGO_CLIENTE = p.CODIGO_CLIENTE JOIN NEXOR_FIN__REPRESENTANTE r ON r.CODIGO_REPRESENTANTE = "
+      "p.CODIGO_REPRESENTANTE WHERE p.SEQUENCIAL_PEDIDO = ?1",
+      [](sqlite3_stmt* s) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+      });
+  roda(
+      "SELECT ROUND(CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, "
+      "pr.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO) * "
+      "i.VALOR_UNITARIO ELSE i.QUANTIDADE * i.VALOR_UNITARIO END, 2), pr.CODIGO_PRODUTO, pr.DESCRICAO, "
+      "(SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO_LOTE l WHERE l.SEQUENCIAL_ITEM_PEDIDO = i.SEQUENCIAL_ITEM_PEDIDO), "
+      "CASE WHEN COALESCE(p.FECHADO, 0) <= 0 THEN (SELECT r.PRECO_MINIMO FROM NEXOR_VEN__PRECO r WHERE "
+      "r.SEQUENCIAL_TABELA_PRECO = COALESCE(i.SEQUENCIAL_TABELA_PRECO, "
+      "p.SEQUENCIAL_TABELA_PRECO) AND r.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO AND (r.SEQUENCIAL_CONDICAO_PAGAMENTO "
+      "IS "
+      "NULL OR r.SEQUENCIAL_CONDICAO_PAGAMENTO = p.SEQUENCIAL_CONDICAO_PAGAMENTO) AND (r.QUANTIDADE_MINIMA IS NULL OR "
+      "r.QUANTIDADE_MINIMA <= CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN i.QUANTIDADE ELSE i.QUANTIDADE / "
+      "NULLIF(COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO), 0) END) ORDER BY CASE WHEN "
+      "r.SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL THEN 1 ELSE 0 END, COALESCE(r.QUANTIDADE_MINIMA, 0) DESC, r.ID_PRECO "
+      "LIMIT 1) END FROM NEXOR_VEN__ITEM_PEDIDO i JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = "
+      "i.SEQUENCIAL_PRODUTO JOIN NEXOR_VEN__PEDIDO p ON p.SEQUENCIAL_PEDIDO = i.SEQUENCIAL_PEDIDO WHERE "
+      "i.SEQUENCIAL_PEDIDO = ?1 ORDER BY i.SEQUENCIAL_ITEM_PEDIDO",
+      [&](sqlite3_stmt* s) {
+        ++r.itens;
+        r.valor += sqlite3_column_double(s, 0);
+        r.minimos += sqlite3_column_double(s, 4);
+        benchmark::DoNotOptimize(sqlite3_column_text(s, 2));
+        benchmark::DoNotOptimize(sqlite3_column_int(s, 3));
+      });
+  return r;
+}
+
+void verifica(benchmark::State& state) {
+  const Resultado tela = abreDetalhe();
+  const Resultado chao = nativo();
+  if (tela.itens != 200 || chao.itens != 200 || std::fabs(tela.valor - chao.valor) > 0.005 ||
+      std::fabs(tela.minimos - chao.minimos) > 0.00005)
+    state.SkipWithError("the detail and the floor disagree");
+}
+
+void OrderItemsFromStockScreen200Items(benchmark::State& state) {
+  verifica(state);
+  for (auto _ : state) benchmark::DoNotOptimize(abreDetalhe());
+}
+
+void NativeItemsAndMinimumPrices(benchmark::State& state) {
+  verifica(state);
+  for (auto _ : state) benchmark::DoNotOptimize(nativo());
+}
+
+BENCHMARK(NativeItemsAndMinimumPrices)->Unit(benchmark::kMillisecond);
+BENCHMARK(OrderItemsFromStockScreen200Items)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  banco().tela.reset();
+  LibExit();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,50 @@
+// What the order items need of the demo company besides the orders: the agents' product lines,
+// their commissions, and price releases on the items of some open orders.
+
+#include <string>
+
+#include "database/demo/demo_world.h"
+
+namespace nexor::database::demo {
+
+void gerarItensPedido(World& w) {
+  auto& c = w.connection;
+  // Every agent sells every line; the sausage line gives him a discount to negotiate.
+  c.executeNative(
+      "INSERT INTO NEXOR_VEN__LINHA_REPRESENTANTE (SEQUENCIAL_LINHA, CODIGO_REPRESENTANTE, DESCONTO) "
+      "SELECT L.SEQUENCIAL_LINHA, R.CODIGO_REPRESENTANTE, CASE WHEN L.SEQUENCIAL_LINHA = 4 THEN 2 ELSE 0 END "
+      "FROM NEXOR_VEN__LINHA L, NEXOR_FIN__REPRESENTANTE R");
+  // The first twelve agents have a commission per product in the three Brazilian tables: 3% on
+  // beef, 2.5% elsewhere, half a point more on the network table.
+  c.executeNative(
+      "INSERT INTO NEXOR_VEN__COMISSAO (CODIGO_REPRESENTANTE, SEQUENCIAL_PRODUTO, SEQUENCIAL_TABELA_PRECO, COMISSAO) "
+      "SELECT R.CODIGO_REPRESENTANTE, IP.SEQUENCIAL_PRODUTO, IP.SEQUENCIAL_TABELA_PRECO, "
+      "CASE WHEN P.SEQUENCIAL_LINHA = 1 THEN 3 ELSE 2.5 END + CASE WHEN IP.SEQUENCIAL_TABELA_PRECO = 3 THEN 0.5 "
+      "ELSE 0 END FROM NEXOR_FIN__REPRESENTANTE R, NEXOR_VEN__ITEM_PRECO IP, NEXOR_VEN__PRODUTO P "
+      "WHERE R.CODIGO_REPRESENTANTE <= 12 AND IP.SEQUENCIAL_TABELA_PRECO <= 3 "
+      "AND IP.SEQUENCIAL_CONDICAO_PAGAMENTO = 0 AND P.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO");
+  // A release of 3% below the list for the first item of every tenth open order, valid for its
+  // week; every fifth of them is the customer's general release (no item), and one in three of
+  // those keeps the sale closed.
+  const std::string hoje = std::to_string(w.hoje.days);
+  c.executeNative(
+      "INSERT INTO NEXOR_VEN__LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+      "CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, SEQUENCIAL_ITEM_PEDIDO, PRECO_ANTERIOR, "
+      "PRECO_LIBERADO, DATA_VENCIMENTO, DATA_VENCIMENTO_FINAL, COMISSAO, VENDA_LIBERADA, USUARIO) "
+      "SELECT ROW_NUMBER() OVER (ORDER BY X.SEQUENCIAL_PEDIDO), X.CODIGO_EMPRESA, X.CODIGO_CLIENTE, "
+      "X.CODIGO_REPRESENTANTE, X.SEQUENCIAL_TABELA_PRECO, X.SEQUENCIAL_PRODUTO, "
+      "CASE WHEN X.N % 5 = 0 THEN NULL ELSE X.SEQUENCIAL_ITEM_PEDIDO END, X.PRECO, ROUND(X.PRECO * 0.97, 4), "
+      "X.DATA_EMISSAO, X.DATA_EMISSAO + 7, 2, CASE WHEN X.N % 15 = 0 THEN 0 ELSE NULL END, 'SUPERVISOR' FROM ("
+      " SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.CODIGO_REPRESENTANTE, "
+      " P.SEQUENCIAL_TABELA_PRECO, P.DATA_EMISSAO, IT.SEQUENCIAL_PRODUTO, IT.SEQUENCIAL_ITEM_PEDIDO, IP.PRECO, "
+      " ROW_NUMBER() OVER (ORDER BY P.SEQUENCIAL_PEDIDO) N"
+      " FROM NEXOR_VEN__PEDIDO P"
+      " JOIN NEXOR_VEN__ITEM_PEDIDO IT ON IT.SEQUENCIAL_ITEM_PEDIDO = (SELECT MIN(I2.SEQUENCIAL_ITEM_PEDIDO) FROM "
+      "   NEXOR_VEN__ITEM_PEDIDO I2 WHERE I2.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)"
+      " JOIN NEXOR_VEN__ITEM_PRECO IP ON IP.SEQUENCIAL_TABELA_PRECO = P.SEQUENCIAL_TABELA_PRECO"
+      "  AND IP.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO AND IP.SEQUENCIAL_CONDICAO_PAGAMENTO = 0"
+      " WHERE P.SITUACAO IN ('A', 'E') AND P.SEQUENCIAL_PEDIDO % 10 = 0 AND P.DATA_EMISSAO >= " +
+      hoje + " - 7) X");
+}
+
+}  // namespace nexor::database::demo

@@ -1,0 +1,256 @@
+// The items of the order detail and the item form, offscreen, every question scripted.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ui/exceptions.h"
+#include "platform/ui/scripted.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
+#include "sales/orders/items/itens_fixture.h"
+#include "sales/orders/list/U_DigitacaoPedido.h"
+
+namespace {
+
+using nexor::db::DatasetState;
+using nexor::db::Value;
+using nexor::ui::MessageKind;
+using nexor::ui::ModalResult;
+
+class ItensTelaTest : public itens_testing::ItensTest {
+ protected:
+  void SetUp() override {
+    ItensTest::SetUp();
+    // Order 101 sells to a store network: its item has a distribution row and an export line.
+    nativo("UPDATE NEXOR_VEN__PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 101");
+    // Table 10 keeps its prices: a new item is priced at its product's exit.
+    nativo("INSERT INTO NEXOR_VEN__TIPO_TABELA (ID_TIPO_TABELA, PERMITIR_ALTERAR_PRECO) VALUES (1, 0)");
+    nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET ID_TIPO_TABELA = 1 WHERE SEQUENCIAL_TABELA_PRECO = 10");
+    nativo(
+        "INSERT INTO NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO, "
+        "CODIGO_CLIENTE_1, CODIGO_CLIENTE_2) VALUES (900, 1, 500, 600)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO, "
+        "NUMERO_RE) VALUES (1, 1, 'RE-1')");
+    // Order 1003 sells above a thousand, one item below its minimum of 1.200,0000.
+    pedido(1003, "A", 0);
+    item(1301, 1003, 3, "U", 2, 1100.25);
+    item(1302, 1003, 3, "U", 1, 1250);
+    lista = std::make_unique<TF_DigitacaoPedido>();
+    lista->show();
+  }
+  void TearDown() override {
+    lista.reset();
+    ItensTest::TearDown();
+  }
+
+  void abre(int Pedido, std::function<ModalResult(TF_DigitacaoPedidoDetalhe&)> Script) {
+    ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(Pedido)));
+    auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+    respostas.modal("F_DigitacaoPedidoDetalhe",
+                    [&](QWidget& w) { return Script(static_cast<TF_DigitacaoPedidoDetalhe&>(w)); });
+    nexor::ui::runGuarded([&] { d->AlteraRegistro(lista->MainTable); });
+  }
+
+  // A new item of product `Codigo` through the item form; `Script` runs while it is shown.
+  // `Mensagens` queues the answers the product's exit asks for.
+  void novoItem(TF_DigitacaoPedidoDetalhe& d, const std::string& Codigo,
+                std::function<void(TF_DigitacaoPedidoDetalheProduto&)> Script, std::function<void()> Mensagens = {}) {
+    d.F_DigitacaoPedidoDetalheProduto = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(lista->Contexto, d, &d);
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      f.MainTable->fieldByName("CODIGO_PRODUTO").setAsString(Codigo);
+      if (Mensagens) Mensagens();
+      nexor::ui::runGuarded([&] { f.Codigo_ProdutoExit(f.Codigo_Produto); });
+      f.MainTable->fieldByName("QUANTIDADE").setValue(Value(4));
+      Script(f);
+      // Left without saving: nothing to ask.
+      if (f.isVisible() && f.MainTable->state() != DatasetState::Browse) f.MainTable->cancel();
+      if (f.isVisible()) f.MainTable->cancelUpdates();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d.F_DigitacaoPedidoDetalheProduto->NovoRegistro(d.Q_Item_Pedido_); });
+  }
+
+  double numero(const std::string& consulta) {
+    auto r = sql(consulta);
+    return r.rows.empty() || r.rows[0][0].isNull() ? -1 : r.rows[0][0].toFloat();
+  }
+
+  std::unique_ptr<TF_DigitacaoPedido> lista;
+};
+
+TEST_F(ItensTelaTest, OpeningFillsTheMinimumPriceAndMarksPricesBelowItAlsoAboveAThousand) {
+  abre(1003, [&](TF_DigitacaoPedidoDetalhe& d) {
+    auto& itens = d.Q_Item_Pedido_;
+    EXPECT_EQ(itens.recordCount(), 2);
+    EXPECT_EQ(itens.recNo(), 1);
+    EXPECT_EQ(itens.fieldByName("PRECO_MINIMO").asString(), "1.200,0000");
+    EXPECT_FALSE(itens.updatesPending());
+    EXPECT_FALSE(d.pnlMensagemGrid->isVisibleTo(&d));
+    auto estilo = [&](int linha) {
+      nexor::ui::CellContext c;
+      c.row = linha;
+      c.fieldName = "VALOR_UNITARIO";
+      nexor::ui::CellStyle s;
+      d.GridItens->onCellStyle()(c, s);
+      return s.text;
+    };
+    EXPECT_EQ(estilo(0), QColor(Qt::red));
+    EXPECT_TRUE(d.pnlMensagemGrid->isVisibleTo(&d));
+    EXPECT_EQ(estilo(1), QColor(Qt::black));
+    EXPECT_EQ(d.GridItens->footerText("VALOR_TOTAL"), "34.505,00");
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      // The released price wins, with its label.
+      EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("VALOR_UNITARIO").asFloat(), 140);
+      EXPECT_EQ(f.lb_descricao_preco->text(), "(*Preço Liberado*) - Valor Tabela: 150,0000");
+      EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "Costela");
+      f.B_Grava->click();
+      EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 2);
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  const std::string novo = " FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101 AND SEQUENCIAL_PRODUTO = 2";
+  EXPECT_EQ(numero("SELECT VALOR_UNITARIO" + novo), 140);
+  EXPECT_EQ(numero("SELECT QUANTIDADE_ORIGINAL" + novo), 4);
+  EXPECT_EQ(numero("SELECT D.CODIGO_CLIENTE_2 FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE D, NEXOR_VEN.ITEM_PEDIDO I WHERE "
+                   "D.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO AND I.SEQUENCIAL_PRODUTO = 2"),
+            600);
+}
+
+TEST_F(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
+  nativo(
+      "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
+      "BEGIN SELECT RAISE(ABORT, 'falha na distribuicao'); END");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      // A click reaches the application's handler, the error form, as Qt's event loop would.
+      EXPECT_FALSE(nexor::ui::runGuarded([&] { f.B_Grava->click(); }));
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(erros.size(), 1u);
+      // The next-item button reports it too, and stays on the unsaved item.
+      EXPECT_TRUE(f.B_Novo->isEnabled());
+      EXPECT_EQ(f.MainTable->state(), DatasetState::Edit);
+      EXPECT_FALSE(nexor::ui::runGuarded([&] { f.B_Novo->click(); }));
+      EXPECT_EQ(erros.size(), 2u) << (erros.empty() ? "" : erros.back());
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(f.MainTable->fieldByName("CODIGO_PRODUTO").asString(), "1002");
+      EXPECT_FALSE(f.Gravou);
+      f.MainTable->cancelUpdates();
+    });
+    d.close();
+    return ModalResult::Cancel;
+  });
+  ASSERT_EQ(erros.size(), 2u);
+  EXPECT_NE(erros[0].find("falha na distribuicao"), std::string::npos);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 1);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE"), 1);
+  EXPECT_FALSE(conexao->inTransaction());
+}
+
+TEST_F(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(
+        d, "1005",
+        [&](TF_DigitacaoPedidoDetalheProduto& f) { EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull()); },
+        [&] { respostas.answer(ModalResult::Ok, MessageKind::Warning, "não pertence à tabela de preço"); });
+    novoItem(
+        d, "1003",
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+          EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+          EXPECT_TRUE(f.MainTable->fieldByName("COMISSAO").isNull());
+        },
+        [&] { respostas.answer(ModalResult::Ok, MessageKind::Warning, "não está liberada para o agente"); });
+    nativo(
+        "INSERT INTO NEXOR_MAT__HISTORICO_BLOQUEIO_MATERIAL (CODIGO_MATERIAL, DATA, TIPO) VALUES (10, 1, 'B'), "
+        "(20, 2, 'B'), (10, 2, 'L')");
+    // Material 10 was released after its block; another material's block at the same moment
+    // does not count.
+    novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "Picanha");
+    });
+    // Material 20's newest row blocks it.
+    novoItem(
+        d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) { EXPECT_EQ(f.activeControl(), f.Codigo_Produto); },
+        [&] { respostas.answer(ModalResult::Ok, MessageKind::Warning, "material bloqueado"); });
+    d.close();
+    return ModalResult::Cancel;
+  });
+}
+
+TEST_F(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
+  nativo(
+      "CREATE TRIGGER falha_item BEFORE DELETE ON NEXOR_VEN__ITEM_PEDIDO "
+      "BEGIN SELECT RAISE(ABORT, 'item preso'); END");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    const double total = d.MainTable->fieldByName("VALOR_TOTAL").asFloat();
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.ExcluiItem(); }));
+    EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 1);
+    EXPECT_FALSE(d.Q_Item_Pedido_.updatesPending());
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total);
+    EXPECT_EQ(d.MainTable->state(), DatasetState::Edit);
+    nativo("DROP TRIGGER falha_item");
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja excluir registro?");
+    d.B_Exclui->click();
+    EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 0);
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total - 500);
+    EXPECT_EQ(d.MainTable->state(), DatasetState::Edit);
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros[0].find("item preso"), std::string::npos);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 0);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO_EXPORTACAO"), 0);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE"), 0);
+  // The header change went with the delete.
+  EXPECT_EQ(sql("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").rows[0][0].toText(),
+            "PC-9");
+  EXPECT_FALSE(conexao->inTransaction());
+}
+
+TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocused) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      EXPECT_FALSE(f.Codigo_Produto->isEnabled());
+      EXPECT_FALSE(f.B_Produto->isEnabled());
+      EXPECT_FALSE(f.dbRgTipoUnidadeMedida->isEnabled());
+      EXPECT_FALSE(f.AdrockDBRadioGroup2->isEnabled());
+      EXPECT_TRUE(f.DBEdit2->isEnabled());
+      EXPECT_EQ(f.activeControl(), f.DBEdit2);
+      EXPECT_DOUBLE_EQ(f.Quantidade, 50);
+      EXPECT_EQ(f.MainTable->fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "P");
+      f.MainTable->fieldByName("QUANTIDADE").setValue(Value(60));
+      f.B_Grava->click();
+      return ModalResult::Ok;
+    });
+    d.B_Altera->click();
+    EXPECT_EQ(d.Q_Item_Pedido_.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 60);
+  EXPECT_EQ(
+      sql("SELECT TIPO_UNIDADE_MEDIDA FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1").rows[0][0].toText(),
+      "P");
+}
+
+}  // namespace
