@@ -88,5 +88,7 @@ void gerarEstoque(World& world);
 void gerarClientes(World& world);
 // Orders with items, reservations, shipped batches, invoices, manifests, receivables, quotas.
 void gerarPedidos(World& world);
+// Open and sent load manifests, overdue debts and return bulletins over the orders.
+void gerarRomaneios(World& world);
 
 }  // namespace nexor::database::demo
