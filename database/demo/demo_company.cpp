@@ -327,6 +327,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarItensPedido(world);
     demo::gerarConfiguracao(world);
     demo::gerarUsuarios(world, senha);
+    demo::gerarRomaneios(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

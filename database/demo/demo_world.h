@@ -92,5 +92,7 @@ void gerarPedidos(World& world);
 void gerarDetalhePedido(World& world);
 // The agents' lines and commissions, price releases on items of open orders.
 void gerarItensPedido(World& world);
+// Open and sent load manifests, overdue debts and return bulletins over the orders.
+void gerarRomaneios(World& world);
 
 }  // namespace nexor::database::demo

@@ -1,6 +1,7 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
+#include "database/routines/manifest_routines.h"
 #include "database/routines/order_routines.h"
 #include "database/routines/price_routines.h"
 #include "database/routines/registry_routines.h"
@@ -16,6 +17,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerRegistryRoutines(registry);
   registerOrderRoutines(registry);
   registerPriceRoutines(registry);
+  registerManifestRoutines(registry);
 }
 
 }  // namespace nexor::database

@@ -9,6 +9,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
+#include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ struct TTelaHost {
 
 const TTelaHost Telas[] = {
     {"F_DigitacaoPedido", [] { return new TF_DigitacaoPedido(); }},
+    {"F_AdicionaPedidoRomaneio", [] { return CriaTelaRomaneioHost(false); }},
+    {"F_AdicionaPedidoRomaneioCarregamento", [] { return CriaTelaRomaneioHost(true); }},
+    {"F_DigitacaoPedidoSelecionaRomaneio", [] { return CriaSelecionaRomaneioHost(); }},
 };
 
 }  // namespace

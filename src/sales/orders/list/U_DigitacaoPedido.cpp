@@ -25,6 +25,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
+#include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 #include "services/U_SEFAZ.h"
 
 using nexor::db::Value;
@@ -122,6 +123,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent)
   const Value gerar = RetornaConfiguracao("gerar_romaneio_pedido");
   Contexto.vGerarRomaneioPedido = gerar.isNull() ? 0 : static_cast<int>(gerar.toFloat());
   B_Carregamento->setVisible(Contexto.vGerarRomaneioPedido != 0);
+  Contexto.Romaneio = this;
 }
 
 TF_DigitacaoPedido::~TF_DigitacaoPedido() {
@@ -440,6 +442,7 @@ void TF_DigitacaoPedido::CriaBotoes() {
   static_cast<QBoxLayout*>(rodape->layout())->addStretch(1);
   B_Cancela->onClick = [this](QObject* s) { B_CancelaClick(s); };
   B_MoverPedido->onClick = [this](QObject* s) { B_MoverPedidoClick(s); };
+  B_Carregamento->onClick = [this](QObject* s) { B_CarregamentoClick(s); };
 }
 
 std::vector<QCheckBox*> TF_DigitacaoPedido::CaixasSituacao() const {
@@ -1119,4 +1122,17 @@ void TF_DigitacaoPedido::B_MoverPedidoClick(QObject*) {
   if (!recusa.empty()) Recusa(recusa);
   if (!mover()) throw std::logic_error("the move dialog is not installed");
   mover()(*this, Numero(MainTable, "SEQUENCIAL_PEDIDO"));
+}
+
+void TF_DigitacaoPedido::B_CarregamentoClick(QObject*) {
+  if (!nexor::ui::enabledFlag(B_Carregamento)) return;
+  GeraRomaneioPedido(*this);
+}
+
+bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio) {
+  return ValidaTipoFreteRomaneio(Contexto, pSequencialRomaneio);
+}
+
+bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa) {
+  return ValidaClienteInadimplente(Contexto, this, codigoCliente, codigoEmpresa);
 }

@@ -45,7 +45,7 @@ struct TRetornoPedido {
   int idRoteirizadorPedido = 0;
 };
 
-class TF_DigitacaoPedido : public TF_EntryGrid5 {
+class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   Q_OBJECT
  public:
   explicit TF_DigitacaoPedido(QWidget* parent = nullptr);
@@ -153,6 +153,10 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void B_AlteraClick(QObject* Sender) override;
   virtual void B_CancelaClick(QObject* Sender);
   virtual void B_MoverPedidoClick(QObject* Sender);
+  // "&Gerar Romaneio": the listed orders go to the load-manifest screen the company uses.
+  virtual void B_CarregamentoClick(QObject* Sender);
+  bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio) override;
+  bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa) override;
   void Cancela_Pedido(double pedido);
   TRetornoPedido verificaPedidoTemRoteirizador(int codigoEmpresa, int pedido);
   void AtualizaPedidos();
