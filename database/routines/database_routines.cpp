@@ -1,6 +1,7 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
+#include "database/routines/order_dialog_routines.h"
 #include "database/routines/order_routines.h"
 #include "database/routines/registry_routines.h"
 #include "database/routines/session_routines.h"
@@ -14,6 +15,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerCheckoutRoutines(registry);
   registerRegistryRoutines(registry);
   registerOrderRoutines(registry);
+  registerOrderDialogRoutines(registry);
 }
 
 }  // namespace nexor::database

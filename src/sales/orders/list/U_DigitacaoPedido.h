@@ -38,6 +38,9 @@ void DefineCriaDetalhePedido(TCriaDetalhePedido Cria);
 using TMostraDialogoPedido = std::function<void(TF_DigitacaoPedido& Lista, double SequencialPedido)>;
 void DefineCancelamentoPedido(TMostraDialogoPedido Mostra);
 void DefineMoverPedido(TMostraDialogoPedido Mostra);
+// The print dialog of the ticked orders, as the list's "&Imprime" shows it.
+using TImprimePedidos = std::function<void(TF_DigitacaoPedido& Lista)>;
+void DefineImpressaoPedidos(TImprimePedidos Imprime);
 
 // The route-planner rows of an order; both 0 when it was never sent.
 struct TRetornoPedido {
@@ -153,6 +156,7 @@ class TF_DigitacaoPedido : public TF_EntryGrid5 {
   void B_AlteraClick(QObject* Sender) override;
   virtual void B_CancelaClick(QObject* Sender);
   virtual void B_MoverPedidoClick(QObject* Sender);
+  void B_PrintClick(QObject* Sender) override;
   void Cancela_Pedido(double pedido);
   TRetornoPedido verificaPedidoTemRoteirizador(int codigoEmpresa, int pedido);
   void AtualizaPedidos();
