@@ -2,6 +2,7 @@
 
 #include "database/routines/checkout_routines.h"
 #include "database/routines/manifest_routines.h"
+#include "database/routines/order_dialog_routines.h"
 #include "database/routines/order_routines.h"
 #include "database/routines/price_routines.h"
 #include "database/routines/registry_routines.h"
@@ -18,6 +19,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerOrderRoutines(registry);
   registerPriceRoutines(registry);
   registerManifestRoutines(registry);
+  registerOrderDialogRoutines(registry);
 }
 
 }  // namespace nexor::database

@@ -10,6 +10,8 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_Erro.h"
 #include "core/U_FuncoesGlobais.h"
+#include "framework/U_FiltroGlobal2.h"
+#include "framework/U_Listagem5.h"
 #include "framework/U_PesquisaGlobal.h"
 #include "framework/U_PesquisaGlobal2.h"
 #include "framework/U_PesquisaGlobal5.h"
@@ -20,6 +22,9 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/list/U_DigitacaoPedidoCancelamento.h"
+#include "sales/orders/list/U_DigitacaoPedidoMover.h"
+#include "sales/orders/list/U_DigitacaoPedidoParametroRelatorio.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
@@ -78,6 +83,11 @@ void IniciaBiblioteca() {
   F_Erro = new TF_Erro();
   DataModule_Library = new TDataModule_Library();
   InstalaDetalhePedido();
+  InstalaFiltroGlobal2();
+  InstalaListagem5();
+  InstalaMoverPedido();
+  InstalaCancelamentoPedido();
+  InstalaImpressaoPedidos();
   biblioteca().sincronizada = false;
 }
 

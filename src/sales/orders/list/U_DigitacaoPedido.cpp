@@ -44,6 +44,10 @@ TMostraDialogoPedido& mover() {
   static TMostraDialogoPedido mostra;
   return mostra;
 }
+TImprimePedidos& impressao() {
+  static TImprimePedidos imprime;
+  return imprime;
+}
 
 const QColor CorLinhaImpar(244, 244, 244);
 const QColor CorSelecao(10, 36, 106);
@@ -91,6 +95,7 @@ std::string Texto(const nexor::db::Dataset& d, const char* campo) {
 void DefineCriaDetalhePedido(TCriaDetalhePedido Cria) { criaDetalhe() = std::move(Cria); }
 void DefineCancelamentoPedido(TMostraDialogoPedido Mostra) { cancelamento() = std::move(Mostra); }
 void DefineMoverPedido(TMostraDialogoPedido Mostra) { mover() = std::move(Mostra); }
+void DefineImpressaoPedidos(TImprimePedidos Imprime) { impressao() = std::move(Imprime); }
 
 TF_DigitacaoPedido::TF_DigitacaoPedido(QWidget* parent)
     : TF_EntryGrid5(parent, "F_DigitacaoPedido"),
@@ -1135,4 +1140,11 @@ bool TF_DigitacaoPedido::ValidaTipoFretePedidoRomaneio(double pSequencialRomanei
 
 bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa) {
   return ValidaClienteInadimplente(Contexto, this, codigoCliente, codigoEmpresa);
+}
+
+void TF_DigitacaoPedido::B_PrintClick(QObject* Sender) {
+  // The listing of the base prints nothing here (the list sets none of its grids).
+  TF_EntryGrid5::B_PrintClick(Sender);
+  if (!impressao()) throw std::logic_error("the order print dialog is not installed");
+  impressao()(*this);
 }

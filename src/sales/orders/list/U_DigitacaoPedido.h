@@ -38,6 +38,9 @@ void DefineCriaDetalhePedido(TCriaDetalhePedido Cria);
 using TMostraDialogoPedido = std::function<void(TF_DigitacaoPedido& Lista, double SequencialPedido)>;
 void DefineCancelamentoPedido(TMostraDialogoPedido Mostra);
 void DefineMoverPedido(TMostraDialogoPedido Mostra);
+// The print dialog of the ticked orders, as the list's "&Imprime" shows it.
+using TImprimePedidos = std::function<void(TF_DigitacaoPedido& Lista)>;
+void DefineImpressaoPedidos(TImprimePedidos Imprime);
 
 // The route-planner rows of an order; both 0 when it was never sent.
 struct TRetornoPedido {
@@ -157,6 +160,7 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   virtual void B_CarregamentoClick(QObject* Sender);
   bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio) override;
   bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa) override;
+  void B_PrintClick(QObject* Sender) override;
   void Cancela_Pedido(double pedido);
   TRetornoPedido verificaPedidoTemRoteirizador(int codigoEmpresa, int pedido);
   void AtualizaPedidos();
