@@ -169,7 +169,6 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   double old_sequencial_produto = 0;
   // Product line of the last product chosen in the item form; feeds the price list.
   double sequencial_linha = 0;
-  bool vExecutouAtualizacaoLimiteCredCliente = false;
   // The user may alter the order (the close and reopen rules set it).
   bool alterarPedido = true;
   // The item form while the detail keeps it.
