@@ -213,11 +213,27 @@ double incluiNativo(const std::vector<double>& pedidos) {
     sqlite3_reset(stmt);
   }
   sqlite3_finalize(stmt);
-  c.executeNative(
-      "UPDATE NEXOR_VEN__PEDIDO SET ORDEM_CARREGAMENTO = (SELECT n FROM (SELECT SEQUENCIAL_PEDIDO s, ROW_NUMBER() "
-      "OVER (ORDER BY CASE WHEN ORDEM_CARREGAMENTO = 0 THEN 9999 ELSE ORDEM_CARREGAMENTO END, NUMERO_PEDIDO, "
-      "DATA_EMISSAO, SEQUENCIAL_PEDIDO) n FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_ROMANEIO = " +
-      r + ") WHERE s = NEXOR_VEN__PEDIDO.SEQUENCIAL_PEDIDO) WHERE SEQUENCIAL_ROMANEIO = " + r);
+  // The numbering read first and written after: an UPDATE reading its own table would see the
+  // positions it has already written.
+  sqlite3_stmt* ordem = nullptr;
+  sqlite3_prepare_v2(db,
+                     ("SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_ROMANEIO = " + r +
+                      " ORDER BY CASE WHEN ORDEM_CARREGAMENTO = 0 THEN 9999 ELSE ORDEM_CARREGAMENTO END NULLS LAST, "
+                      "NUMERO_PEDIDO, DATA_EMISSAO, SEQUENCIAL_PEDIDO")
+                         .c_str(),
+                     -1, &ordem, nullptr);
+  std::vector<double> emOrdem;
+  while (sqlite3_step(ordem) == SQLITE_ROW) emOrdem.push_back(sqlite3_column_double(ordem, 0));
+  sqlite3_finalize(ordem);
+  sqlite3_prepare_v2(db, "UPDATE NEXOR_VEN__PEDIDO SET ORDEM_CARREGAMENTO = ?1 WHERE SEQUENCIAL_PEDIDO = ?2", -1, &stmt,
+                     nullptr);
+  for (std::size_t i = 0; i < emOrdem.size(); ++i) {
+    sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(i + 1));
+    sqlite3_bind_double(stmt, 2, emOrdem[i]);
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
   c.executeNative("COMMIT");
   return static_cast<double>(romaneio);
 }
@@ -230,7 +246,12 @@ void confereInclusao(const std::vector<double>& pedidos) {
   const double b = incluiNativo(pedidos);
   const std::string nativa = ordens(b);
   esvazia(b);
-  if (tela.empty() || tela != nativa) throw std::runtime_error("the two sides number the manifest otherwise");
+  if (tela.empty() || tela != nativa) {
+    std::size_t i = 0;
+    while (i < tela.size() && i < nativa.size() && tela[i] == nativa[i]) ++i;
+    throw std::runtime_error("the two sides number the manifest otherwise: " + tela.substr(i > 40 ? i - 40 : 0, 80) +
+                             " / " + nativa.substr(i > 40 ? i - 40 : 0, 80));
+  }
 }
 
 void rodaInclusao(benchmark::State& state, double (*inclusao)(const std::vector<double>&)) {

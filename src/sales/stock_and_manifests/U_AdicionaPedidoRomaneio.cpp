@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -271,6 +272,9 @@ void TF_AdicionaPedidoRomaneio::AbreCandidatos() {
 }
 
 void TF_AdicionaPedidoRomaneio::FormShow(QObject*) {
+  // Maximised also where no window manager honours the state.
+  setWindowState(windowState() | Qt::WindowMaximized);
+  if (QScreen* tela = screen()) setGeometry(tela->availableGeometry());
   existe_romaneio = false;
   FIsRegiao = false;
   FIsEquipe = false;
