@@ -1,8 +1,9 @@
 // Opening an order of 200 items from the stock screen over the large demo company, whole path:
 // the order list narrowed to the order, the detail's show, its items query with the shipped and
 // unit branches, the window sums and the factor of every item, and the minimum-price refresh that
-// asks the price list once per item. The floor reads the same items, values and minimum prices
-// with bare sqlite3_step loops over the same tables. Goal: the whole path under 200 ms.
+// asks the price list once per item; and the items alone read again in the open detail, as after
+// every item dialog. The floor reads the same items, values and minimum prices with bare
+// sqlite3_step loops over the same tables. Goal: under 200 ms.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -149,12 +150,35 @@ void OrderItemsFromStockScreen200Items(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(abreDetalhe());
 }
 
+// The items of the open detail read again, as after every item dialog: the items query and the
+// minimum-price refresh, the part of the road this order's size weighs on.
+void ItemsQueryAndMinimumPrices200Items(benchmark::State& state) {
+  verifica(state);
+  Banco& b = banco();
+  ui::ScriptedAnswerer respostas([](const std::string& falha) { throw std::runtime_error(falha); });
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& itens = static_cast<TF_DigitacaoPedidoDetalhe&>(w).Q_Item_Pedido_;
+    for (auto _ : state) {
+      itens.close();
+      itens.paramByName("SEQUENCIAL_PEDIDO").setValue(db::Value(b.pedido));
+      itens.open();
+      benchmark::DoNotOptimize(itens.fieldByName("PRECO_MINIMO_VALOR").value());
+    }
+    if (itens.recordCount() != 200) state.SkipWithError("the items changed");
+    return ui::ModalResult::Cancel;
+  });
+  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
+    throw std::runtime_error("the order left the screen");
+  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+}
+
 void NativeItemsAndMinimumPrices(benchmark::State& state) {
   verifica(state);
   for (auto _ : state) benchmark::DoNotOptimize(nativo());
 }
 
 BENCHMARK(NativeItemsAndMinimumPrices)->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemsQueryAndMinimumPrices200Items)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrderItemsFromStockScreen200Items)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,8 +59,14 @@ std::string copia(db::Connection& c, const std::string& tabela,
   return "INSERT INTO " + tabela + " (" + nomes + ") SELECT " + valores + " FROM " + tabela + " WHERE " + where;
 }
 
-double proximoNumero(db::Connection& c, const std::string& sequencia) {
-  return runSql(c, "SELECT ora_nextval(:S)", {{"S", Value(sequencia)}}).rows[0][0].toFloat();
+// The next number of the sequence that no row of `tabela` holds yet: rows loaded by hand into the
+// stand-in database (fixtures, the demo company) may stand ahead of its sequences.
+double proximoNumero(db::Connection& c, const std::string& sequencia, const std::string& tabela,
+                     const std::string& chave) {
+  for (;;) {
+    const double n = runSql(c, "SELECT ora_nextval(:S)", {{"S", Value(sequencia)}}).rows[0][0].toFloat();
+    if (runSql(c, "SELECT 1 FROM " + tabela + " WHERE " + chave + " = :N", {{"N", Value(n)}}).rows.empty()) return n;
+  }
 }
 
 void moverPedidoEmpresa(db::CallContext& ctx, std::vector<Value>& args) {
@@ -87,7 +93,7 @@ void moverPedidoEmpresa(db::CallContext& ctx, std::vector<Value>& args) {
       runSql(c, "SELECT SQ_PEDIDO FROM NEXOR_VEN__PARAMETROS WHERE CODIGO_EMPRESA = :E", {{"E", Value(destino)}});
   std::string sequencia = sq.rows.empty() || sq.rows[0][0].isNull() ? std::string() : sq.rows[0][0].toText();
   if (sequencia.find_first_not_of(' ') == std::string::npos) sequencia = "NEXOR_VEN.SQ_PEDIDO";
-  const double novo = proximoNumero(c, sequencia);
+  const double novo = proximoNumero(c, sequencia, "NEXOR_VEN__PEDIDO", "SEQUENCIAL_PEDIDO");
 
   db::BindList binds = {
       {"ORIGEM", Value(origem)}, {"NOVO", Value(novo)}, {"DESTINO", Value(destino)}, {"NUMERO", Value(numero(novo))}};
@@ -103,9 +109,11 @@ void moverPedidoEmpresa(db::CallContext& ctx, std::vector<Value>& args) {
       copia(c, "NEXOR_VEN__ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", ":ITEM_NOVO"}, {"SEQUENCIAL_PEDIDO", ":NOVO"}},
             "SEQUENCIAL_ITEM_PEDIDO = :ITEM");
   for (const auto& item : itens.rows)
-    runSql(
-        c, copiaItem,
-        {{"ITEM_NOVO", Value(proximoNumero(c, "NEXOR_VEN.SQ_ITEM_PEDIDO"))}, {"NOVO", Value(novo)}, {"ITEM", item[0]}});
+    runSql(c, copiaItem,
+           {{"ITEM_NOVO",
+             Value(proximoNumero(c, "NEXOR_VEN.SQ_ITEM_PEDIDO", "NEXOR_VEN__ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"))},
+            {"NOVO", Value(novo)},
+            {"ITEM", item[0]}});
   runSql(c,
          "UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'C', DATA_CANCELAMENTO = ora_sysdate() "
          "WHERE SEQUENCIAL_PEDIDO = :ORIGEM",

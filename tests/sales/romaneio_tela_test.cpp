@@ -7,6 +7,7 @@
 #include "romaneio_fixture.h"
 #include "sales/stock_and_manifests/U_AdicionaPedidoRomaneio.h"
 #include "sales/stock_and_manifests/U_AdicionaPedidoRomaneioCarregamento.h"
+#include "sales/stock_and_manifests/U_DigitacaoPedidoSelecionaRomaneio.h"
 
 namespace romaneio_testing {
 namespace {
@@ -169,6 +170,47 @@ TEST_F(RomaneioTelaTest, TheVariantNumbersBatchesKeepsOneCostObjectAndWillNotClo
   t->close();
   EXPECT_TRUE(t->isVisible());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+}  // namespace
+}  // namespace romaneio_testing
+
+namespace romaneio_testing {
+namespace {
+
+TEST_F(RomaneioTelaTest, TheSelectionDialogAcceptsOnlyAListedManifest) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, USUARIO_VISTO, EXPEDIDO, "
+      "SEQUENCIAL_REGIAO_VENDA, NUMERO_LACRE) VALUES (9003, 1, " +
+      std::to_string(hoje()) + ", 'VENDAS', 0, 40, 'L1')");
+  TF_DigitacaoPedidoSelecionaRomaneio d(nullptr, 1);
+  d.show();
+  // A sealed manifest typed by its number is not accepted; the dialog stays.
+  d.NumEdit1->SetValue(9003);
+  respostas.answer(ModalResult::Ok, MessageKind::Information, MSG_RomaneioNaoEncontrado);
+  d.B_Sair->click();
+  EXPECT_TRUE(d.cancela);
+  EXPECT_TRUE(d.isVisible());
+  d.NumEdit1->SetValue(9001);
+  d.B_Sair->click();
+  EXPECT_FALSE(d.cancela);
+  EXPECT_EQ(d.sequencial_romaneio, "9001");
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(RomaneioTelaTest, CancellingTheChoiceEndsTheAddAndLeavesNoManifest) {
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 1 WHERE USERNAME = 'VENDAS'");
+  auto t = abre();
+  seleciona(*t, {1001});
+  respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gerar um novo romaneio?");
+  respostas.modal("F_DigitacaoPedidoSelecionaRomaneio", [](QWidget& j) {
+    static_cast<TF_DigitacaoPedidoSelecionaRomaneio&>(j).SpeedButton3->click();
+    return ModalResult::Cancel;
+  });
+  EXPECT_THROW(t->b_Adiciona->click(), nexor::db::Abort);
+  EXPECT_TRUE(t->sequencial_romaneio.empty());
+  EXPECT_FALSE(t->existe_romaneio);
+  EXPECT_EQ(conta("NEXOR_VEN__ROMANEIO"), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -271,6 +272,9 @@ void TF_AdicionaPedidoRomaneio::AbreCandidatos() {
 }
 
 void TF_AdicionaPedidoRomaneio::FormShow(QObject*) {
+  // Maximised also where no window manager honours the state.
+  setWindowState(windowState() | Qt::WindowMaximized);
+  if (QScreen* tela = screen()) setGeometry(tela->availableGeometry());
   existe_romaneio = false;
   FIsRegiao = false;
   FIsEquipe = false;
@@ -756,27 +760,20 @@ void TF_AdicionaPedidoRomaneio::b_Remove_TodosClick(QObject*) {
 
 // --- loading order ----------------------------------------------------------------------------------------
 
-void TF_AdicionaPedidoRomaneio::b_SobeClick(QObject*) {
+void TF_AdicionaPedidoRomaneio::MoveOrdemCarregamento(const char* Bloco) {
   if (!Q_Pedido_Romaneio.active() || Q_Pedido_Romaneio.isEmpty()) return;
   const double pedido = Numero(Q_Pedido_Romaneio, "SEQUENCIAL_PEDIDO");
   nexor::db::Query q(Data_Base());
-  q.sql().setText(SQL_AdiantaOrdem);
+  q.sql().setText(Bloco);
   q.paramByName("SEQUENCIAL_ROMANEIO").setAsFloat(Numero(Q_Pedido_Romaneio, "SEQUENCIAL_ROMANEIO"));
   q.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedido);
   q.execSql();
   ReposicionaRegistro(pedido);
 }
 
-void TF_AdicionaPedidoRomaneio::b_DesceClick(QObject*) {
-  if (!Q_Pedido_Romaneio.active() || Q_Pedido_Romaneio.isEmpty()) return;
-  const double pedido = Numero(Q_Pedido_Romaneio, "SEQUENCIAL_PEDIDO");
-  nexor::db::Query q(Data_Base());
-  q.sql().setText(SQL_RetardaOrdem);
-  q.paramByName("SEQUENCIAL_ROMANEIO").setAsFloat(Numero(Q_Pedido_Romaneio, "SEQUENCIAL_ROMANEIO"));
-  q.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedido);
-  q.execSql();
-  ReposicionaRegistro(pedido);
-}
+void TF_AdicionaPedidoRomaneio::b_SobeClick(QObject*) { MoveOrdemCarregamento(SQL_AdiantaOrdem); }
+
+void TF_AdicionaPedidoRomaneio::b_DesceClick(QObject*) { MoveOrdemCarregamento(SQL_RetardaOrdem); }
 
 // --- opening and sending ----------------------------------------------------------------------------------
 

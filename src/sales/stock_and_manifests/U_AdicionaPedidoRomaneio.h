@@ -141,6 +141,8 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   bool RomaneioAberto() const;
   double MaiorOrdem(double Romaneio) const;
   void MostraTomados(const std::vector<double>& Tomados);
+  // Runs the up or down block on the manifest's current order and goes back to it.
+  void MoveOrdemCarregamento(const char* Bloco);
 
   TContextoPedido& contexto_;
   const TVarianteRomaneio& variante_;

@@ -120,10 +120,13 @@ std::vector<double> PedidosEmOrdem(double Romaneio, double Empresa, bool Carrega
   return pedidos;
 }
 
-void Numera(double Romaneio, double Empresa, bool Carregamento) {
+// Numbers the manifest's orders 1..n in its order; returns how many it holds.
+std::size_t Numera(double Romaneio, double Empresa, bool Carregamento) {
+  const std::vector<double> pedidos = PedidosEmOrdem(Romaneio, Empresa, Carregamento);
   int ordem = 0;
-  for (double pedido : PedidosEmOrdem(Romaneio, Empresa, Carregamento))
+  for (double pedido : pedidos)
     Executa(SQL_GravaOrdemCarregamento, {{"ordem_carregamento", Value(++ordem)}, {"sequencial_pedido", Value(pedido)}});
+  return pedidos.size();
 }
 
 // Empty text is no cost object: stored as NULL, as Oracle stores ''.
@@ -189,14 +192,11 @@ int RemovePedidosRomaneio(double Romaneio, double Empresa, const std::vector<dou
   LimpaClausulaIn(0);
   for (double p : Pedidos) InsereClausulaIn(0, Value(p));
   Executa(SQL_RemovePedidosClausulaIn, {{"sequencial_romaneio", Value()}});
-  const std::vector<double> restantes = PedidosEmOrdem(Romaneio, Empresa, Carregamento);
-  int ordem = 0;
-  for (double pedido : restantes)
-    Executa(SQL_GravaOrdemCarregamento, {{"ordem_carregamento", Value(++ordem)}, {"sequencial_pedido", Value(pedido)}});
-  if (restantes.empty())
+  const std::size_t restantes = Numera(Romaneio, Empresa, Carregamento);
+  if (restantes == 0)
     Executa(Carregamento ? SQL_ExcluiRomaneioVazioCarregamento : SQL_ExcluiRomaneioVazio,
             {{"sequencial_romaneio", Value(Romaneio)}});
   LimpaClausulaIn(0);
   transacao.Confirma();
-  return static_cast<int>(restantes.size());
+  return static_cast<int>(restantes);
 }

@@ -77,14 +77,7 @@ std::string SQL_PedidosCandidatos(const TOpcoesSQLRomaneio& o) {
   s += " NVL((SELECT ECR.PEDIDO_MINIMO FROM NEXOR_FIN.ESPECIE_COBRANCA_REPRES ECR"
        " WHERE ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
        " AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,\n";
-  s += " (SELECT COUNT(1) FROM NEXOR_VEN.PEDIDO PM, NEXOR_FIN.REPRESENTANTE RM, NEXOR_FIN.TIPO_COMISSAO TM, "
-       "NEXOR_FIN.CLIENTE CM WHERE ";
-  s += Marchant;
-  s += " AND PM.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA AND PM.DATA_EMISSAO = PEDIDO.DATA_EMISSAO";
-  s += o.Regiao ? " AND PM.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA"
-                : " AND PM.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
-  if ((o.Regiao && !o.Carregamento) || o.FiltroEntrega) s += " AND PM.DATA_ENTREGA = PEDIDO.DATA_ENTREGA";
-  s += " AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL) QTDE_MARCHANT,\n";
+  s += " NVL(MARCHANT.QUANTIDADE, 0) QTDE_MARCHANT,\n";
   if (!o.Carregamento)
     s += " DECODE(TIPO_COMISSAO.COMPOSICAO, 'S', 'Padrão', 'O', 'Sobre Preço', 'R', 'Repasse', 'M', 'Margem') "
          "DESCRICAO_COMPOSICAO,\n";
@@ -96,6 +89,23 @@ std::string SQL_PedidosCandidatos(const TOpcoesSQLRomaneio& o) {
        "CLIENTE.SEQUENCIAL_SITUACAO_CLIENTE\n";
   if (!o.Regiao)
     s += " JOIN NEXOR_VEN.EQUIPE_VENDA EQUIPE_VENDA ON EQUIPE_VENDA.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA\n";
+  // The Marchant orders not cancelled and on no manifest of each group (company, team or region,
+  // emission date and, where the statement compares it, delivery date), counted once for the list
+  // rather than once per candidate.
+  const std::string grupo = std::string(o.Regiao ? "SEQUENCIAL_REGIAO_VENDA" : "ID_EQUIPE_VENDA") + ", DATA_EMISSAO" +
+                            ((o.Regiao && !o.Carregamento) || o.FiltroEntrega ? ", DATA_ENTREGA" : "");
+  std::string grupoPM, juncao;
+  for (const char* c : {"SEQUENCIAL_REGIAO_VENDA", "ID_EQUIPE_VENDA", "DATA_EMISSAO", "DATA_ENTREGA"})
+    if (grupo.find(c) != std::string::npos) {
+      grupoPM += std::string(grupoPM.empty() ? "" : ", ") + "PM." + c;
+      juncao += std::string(" AND MARCHANT.") + c + " = PEDIDO." + c;
+    }
+  s += " LEFT JOIN (SELECT " + grupoPM +
+       ", COUNT(1) QUANTIDADE FROM NEXOR_VEN.PEDIDO PM, NEXOR_FIN.REPRESENTANTE RM, NEXOR_FIN.TIPO_COMISSAO TM, "
+       "NEXOR_FIN.CLIENTE CM WHERE ";
+  s += Marchant;
+  s += " AND PM.CODIGO_EMPRESA = :CODIGO_EMPRESA AND PM.SITUACAO <> 'C' AND PM.SEQUENCIAL_ROMANEIO IS NULL GROUP BY " +
+       grupoPM + ") MARCHANT ON " + juncao.substr(5) + "\n";
   s += "WHERE PEDIDO.SEQUENCIAL_ROMANEIO IS NULL\n";
   s += o.Carregamento ? "AND PEDIDO.SITUACAO <> 'C'\n"
                       : "AND PEDIDO.SITUACAO not in('C','R','E')\nAND PEDIDO.FECHADO = 1\n";

@@ -3,7 +3,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/U_DataModule_Library.h"
@@ -101,6 +103,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   CriaPaginasComplementares();
   CriaFinanceiro();
   CriaObservacoes();
+  DispoePaineis();
 
   // FormCreate.
   promocional_ate = especial_ate = financeiro_ate = 0;
@@ -162,7 +165,10 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho() {
   label(l3, "lblCategoria", "Categoria");
   DBEdit3 = campo(l3, "DBEdit3", ds, "SEQUENCIAL_CATEGORIA_PEDIDO", 60);
   B_Categoria = speedButton(l3, "B_Categoria", "...", "Pesquisar Categoria (F3)");
-  campo(l3, "DBDescricaoCategoria", ds, "DESCRICAO_CATEGORIA")->setReadOnly(true);
+  DbEdit* descricaoCategoria = campo(l3, "DBDescricaoCategoria", ds, "DESCRICAO_CATEGORIA");
+  descricaoCategoria->setReadOnly(true);
+  descricaoCategoria->setMinimumWidth(descricaoCategoria->fontMetrics().horizontalAdvance("Venda Mercado Interno") +
+                                      16);
   label(l3, "lblTabela", "Tabela");
   DBEdit5 = campo(l3, "DBEdit5", ds, "NUMERO_TABELA", 60);
   B_TabelaPreco = speedButton(l3, "B_TabelaPreco", "...", "Pesquisar Tabela de Preço (F3)");
@@ -320,6 +326,7 @@ void TF_DigitacaoPedidoDetalhe::CriaFinanceiro() {
 void TF_DigitacaoPedidoDetalhe::CriaObservacoes() {
   using namespace nexor::ui;
   pnlObservacoes = panel(this, "pnlObservacoes", Qt::Horizontal);
+  pnlObservacoes->setMaximumHeight(140);
   struct TGrupo {
     QGroupBox** Grupo;
     DbMemo** Memo;
@@ -342,6 +349,28 @@ void TF_DigitacaoPedidoDetalhe::CriaObservacoes() {
     (*g.Memo)->setDataField(g.Campo);
     static_cast<QBoxLayout*>(pnlObservacoes->layout())->setStretchFactor(*g.Grupo, 1);
   }
+}
+
+// The pages on the left; the customer's situation and the registry check in a column on the right.
+void TF_DigitacaoPedidoDetalhe::DispoePaineis() {
+  auto* form = static_cast<QBoxLayout*>(layout());
+  auto* centro = new QWidget(this);
+  centro->setObjectName("pnlCentro");
+  auto* linha = new QHBoxLayout(centro);
+  linha->setContentsMargins(0, 0, 0, 0);
+  form->insertWidget(form->indexOf(PageControl1), centro, 1);
+  linha->addWidget(PageControl1, 1);
+  auto* direita = new QWidget(centro);
+  direita->setObjectName("pnlDireita");
+  auto* coluna = new QVBoxLayout(direita);
+  coluna->setContentsMargins(0, 0, 0, 0);
+  coluna->addWidget(gbSituacaoCliente);
+  coluna->addWidget(gbConsultaSefaz);
+  coluna->addStretch();
+  direita->setFixedWidth(320);
+  linha->addWidget(direita);
+  // Room for the header's fields side by side, within the screen.
+  resize(1400, 860);
 }
 
 // --- helpers -----------------------------------------------------------------------------------
@@ -395,6 +424,11 @@ void TF_DigitacaoPedidoDetalhe::showEvent(QShowEvent* event) {
 
 void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   TF_DetailGrid5::FormShow(Sender);
+  if (QScreen* tela = screen()) {
+    const QRect area = tela->availableGeometry();
+    resize(std::min(width(), area.width() - 40), std::min(height(), area.height() - 40));
+    move(area.center() - rect().center());
+  }
   const bool inserindo = MainTable->state() == DatasetState::Insert;
   const Value pedido = Cabecalho("SEQUENCIAL_PEDIDO");
 

@@ -277,6 +277,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void CriaPaginasComplementares();
   void CriaFinanceiro();
   void CriaObservacoes();
+  void DispoePaineis();
   void AtivaPedido();
   void gravaObservacoesPedido(bool Excluindo);
   // Deletes every item of the order after the user gave up a below-minimum order at closing.

@@ -266,6 +266,10 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterOpen(nexor::db::Dataset&) {
     MainTable->fieldByName("RESTANTE_MIX_PRODUTO")
         .setValue(Value(std::max(0.0, numero(Cabecalho("QUANTIDADE_PREVISTA")) - nexor::db::roundHalfEven(total, 0))));
   }
+  // The unit-variation tables price by the number of items.
+  const bool variacao = numero(Cabecalho("VARIACAO_UNIDADE_VENDIDA")) > 0;
+  GridItens->setColumnVisible("QUANTIDADE_ITEM_FATOR", variacao);
+  GridItens->setColumnVisible("PRECO_MINIMO", variacao);
   atualizaPrecoMinimoGrid();
 }
 
@@ -309,6 +313,9 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost(nexor::db::Dataset&) {
     }
     Q_Item_Pedido_.commitUpdates();
   }
+  Q_Peso.close();
+  Q_Peso.paramByName("SEQUENCIAL_PEDIDO").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
+  Q_Peso.open();
   vExecutouAtualizacaoLimiteCredCliente = false;
 }
 

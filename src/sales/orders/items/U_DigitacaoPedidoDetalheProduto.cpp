@@ -104,7 +104,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   QFrame* valores = panel(TabSheet1, "pnlValores", Qt::Horizontal);
   label(valores, "lblTipoUnidade", "Unidade");
   dbRgTipoUnidadeMedida = make<DbComboBox>(valores, "dbRgTipoUnidadeMedida");
-  dbRgTipoUnidadeMedida->addItems({"U", "P"});
+  dbRgTipoUnidadeMedida->addItems({"U", "P", "UN", "KG"});
   dbRgTipoUnidadeMedida->setDataSource(ds);
   dbRgTipoUnidadeMedida->setDataField("TIPO_UNIDADE_MEDIDA");
   label(valores, "lblQuantidade", "Quantidade");
@@ -157,6 +157,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   Panel5expindireta = panel(TabSheetExport, "Panel5expindireta", Qt::Horizontal);
   campo(Panel5expindireta, "DBNumeroDrawnback", ds, "NUMERO_DRAWNBACK", 160);
   fimDaLinha(Panel5expindireta);
+  static_cast<QBoxLayout*>(TabSheet1->layout())->addStretch();
   FirstTabField = Codigo_Produto;
 
   events(Codigo_Produto).onEnter = [this](QObject* s) { Codigo_ProdutoEnter(s); };
@@ -276,13 +277,9 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(QObject* Sender) {
     AlteraPreco = p.empty() || numero(p[0]) == 1;
   }
   if (Codigo_Produto->isEnabled()) nexor::ui::runGuarded([&] { setActiveControl(Codigo_Produto); });
-  if (ItemEditando()) {
-    // Old unit codes as the save rules write them.
-    const std::string tipo = Item("TIPO_UNIDADE_MEDIDA").toText();
-    if (tipo == "UN") MainTable->fieldByName("TIPO_UNIDADE_MEDIDA").setAsString("U");
-    if (tipo == "KG") MainTable->fieldByName("TIPO_UNIDADE_MEDIDA").setAsString("P");
-    Quantidade = numero(Item("QUANTIDADE"));
-  }
+  // The unit codes the items query shows ("UN", "KG") go back as stored ("U", "P") through the
+  // update statements: opening an item changes nothing, so leaving it asks nothing.
+  if (ItemEditando()) Quantidade = numero(Item("QUANTIDADE"));
   lbMedia->setText(QString::fromStdString(nexor::db::formatFloat("###,##0.000", numero(Item("PESO_MEDIO")))));
 
   // The commission editor shows only by the commission rule.
@@ -453,7 +450,8 @@ bool TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(QObject*) {
     PnlItemPedidoCampanhaFIFO->setVisible(campanhas);
     if (campanhas) {
       nexor::ui::runGuarded([&] { setActiveControl(edtI_CamanhaFIFO); });
-    } else if ((ItemEditando() || Inserindo())) {
+    } else if ((ItemEditando() || Inserindo()) && numero(Item("ID_CAMPANHA_FIFO")) != 0) {
+      // 0 already means no campaign.
       MainTable->fieldByName("ID_CAMPANHA_FIFO").clear();
     }
   }

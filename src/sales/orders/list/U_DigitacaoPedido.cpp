@@ -1142,9 +1142,8 @@ bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente,
   return ValidaClienteInadimplente(Contexto, this, codigoCliente, codigoEmpresa);
 }
 
-void TF_DigitacaoPedido::B_PrintClick(QObject* Sender) {
-  // The listing of the base prints nothing here (the list sets none of its grids).
-  TF_EntryGrid5::B_PrintClick(Sender);
+// The order print takes the place of the base's listing of the grid.
+void TF_DigitacaoPedido::B_PrintClick(QObject*) {
   if (!impressao()) throw std::logic_error("the order print dialog is not installed");
   impressao()(*this);
 }

@@ -23,6 +23,7 @@ TF_DigitacaoPedidoMover::TF_DigitacaoPedidoMover(TF_DigitacaoPedido& Lista, QWid
     : TF_Single_Form5(parent, "F_DigitacaoPedidoMover"), Q_Empresa(Data_Base()), DS_Empresa(&Q_Empresa), Lista_(Lista) {
   using namespace nexor::ui;
   setWindowTitle("Mover Pedido");
+  setMinimumWidth(460);
   Q_Empresa.setName("Q_Empresa");
   Q_Empresa.sql().setText(SQL_EmpresaDestino);
 

@@ -231,9 +231,9 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     h.addComputed({c2 + 14, 6, c2 - 14, 4.5}, [](const ReportContext& c) {
        return c.dataset ? FormataCnpj(Texto(*c.dataset, "CGC_CLIENTE")) : std::string();
      }).size(8);
-    Par(h, 0, 11, c2 / 2, "Cidade:", "CLIENTE_CIDADE", 14);
-    Par(h, c2 / 2, 11, c2 / 4, "UF:", "CLIENTE_UF", 8);
-    Par(h, 3 * c2 / 4, 11, c2 / 4, "CEP:", "CLIENTE_CEP", 10);
+    Par(h, 0, 11, c2 * 0.42, "Cidade:", "CLIENTE_CIDADE", 14);
+    Par(h, c2 * 0.42, 11, c2 * 0.18, "UF:", "CLIENTE_UF", 8);
+    Par(h, c2 * 0.6, 11, c2 * 0.4 - 1, "CEP:", "CLIENTE_CEP", 10);
     Par(h, c2, 11, c2, "Data Entrega:", "DATA_ENTREGA");
     Par(h, 0, 16, c2, "Situação:", "SITUACAO_PED");
     Par(h, c2, 16, c2, "Empresa:", "RAZAO_SOCIAL_EMPRESA");
@@ -296,14 +296,20 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
   } else if (Tipo == TipoModeloB) {
     ch.height = 9;
     ch.addText({0, 1, 8, 4.5}, "Item").bold().size(7);
-    d.addCount({0, 0, 8, 4.5}, "00").size(7).named("ITEM");
+    // The item's place in its order.
+    d.addComputed({0, 0, 8, 4.5},
+                  [](const ReportContext& c) {
+                    return c.dataset ? nexor::db::formatFloat("00", c.dataset->recNo()) : std::string();
+                  })
+        .size(7)
+        .named("ITEM");
     auto col = [&](double x, double w, const char* t, const char* c, const char* m) {
       ch.addText({x, 1, w, 8}, t).bold().size(7).align(HAlign::Right).stretching();
       d.addField({x, 0, w, 4.5}, c, m).size(7).align(HAlign::Right).named(c);
     };
-    ch.addText({9, 1, 48, 4.5}, "Produto").bold().size(7);
-    d.addField({9, 0, 48, 4.5}, "COD_NOME_PRODUTO").size(7).named("COD_NOME_PRODUTO");
-    col(58, 13, "Quantidade", "QUANTIDADE", "#,0.00");
+    ch.addText({9, 1, 46, 4.5}, "Produto").bold().size(7);
+    d.addField({9, 0, 46, 4.5}, "COD_NOME_PRODUTO").size(7).named("COD_NOME_PRODUTO");
+    col(56, 15, "Quantidade", "QUANTIDADE", "#,0.00");
     ch.addText({72, 1, 6, 4.5}, "Un.").bold().size(7);
     d.addField({72, 0, 6, 4.5}, "TIPO_UNIDADE_MEDIDA_PRODUTO").size(7);
     ch.addText({79, 1, 14, 4.5}, "Valor Un.").bold().size(7).align(HAlign::Right);

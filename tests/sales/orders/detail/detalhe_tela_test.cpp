@@ -361,3 +361,43 @@ TEST_F(DetalheTest, AnOpenOrderThatReachedAManifestIsClosedWhenTheFormCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// In sales-team mode a new order takes the connected agent and his one team among the user's
+// teams; only a supervisor or manager may pick another agent.
+class EquipeTest : public DetalheTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
+  const std::string tipo = GetParam();
+  const bool livre = tipo == "S" || tipo == "G";
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
+  nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET TIPO_AGENTE = '" + tipo +
+         "', VENDA_PADRAO = 'N' WHERE "
+         "CODIGO_REPRESENTANTE = 7");
+  nativo("INSERT INTO NEXOR_VEN__EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) VALUES (50, 7)");
+  auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+  bool visto = false;
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget&) {
+    visto = true;
+    EXPECT_TRUE(d->Panel_EquipeVenda->isVisibleTo(d.get()));
+    EXPECT_EQ(d->MainTable->fieldByName("CODIGO_REPRESENTANTE").asInteger(), 7);
+    EXPECT_EQ(d->MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").asInteger(), 700);
+    EXPECT_EQ(d->MainTable->fieldByName("CODIGO_EQUIPE_VENDA").asString(), "5");
+    EXPECT_EQ(d->DBEdit1->readOnly(), !livre);
+    EXPECT_EQ(d->b_representante->isEnabled(), livre);
+    EXPECT_TRUE(d->DBEdit4->isEnabled());
+    // A new order hides the discounts; the header-complete flags start down.
+    EXPECT_FALSE(d->PageControl1->pageVisible(d->TabSheet1));
+    EXPECT_FALSE(d->Agente_OK);
+    d->MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  nexor::ui::runGuarded([&] { d->NovoRegistro(lista->MainTable); });
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(TipoAgente, EquipeTest, ::testing::Values("R", "S"));
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/U_FuncoesGlobais.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
@@ -236,7 +237,8 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
       EXPECT_TRUE(f.DBEdit2->isEnabled());
       EXPECT_EQ(f.activeControl(), f.DBEdit2);
       EXPECT_DOUBLE_EQ(f.Quantidade, 50);
-      EXPECT_EQ(f.MainTable->fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "P");
+      // Opening changed nothing.
+      EXPECT_FALSE(RegistroAlterado(f.MainTable));
       f.MainTable->fieldByName("QUANTIDADE").setValue(Value(60));
       f.B_Grava->click();
       return ModalResult::Ok;

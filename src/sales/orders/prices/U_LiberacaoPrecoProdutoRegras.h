@@ -1,0 +1,52 @@
+#pragma once
+// The save rules of the bulk price release grid, over values: the user's release bands, the
+// period, and writing or deleting a row's releases.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/datetime.h"
+
+inline constexpr const char* MSG_SemPermissaoLiberacao = "Usuário não tem permissão para liberação de preço.";
+inline constexpr const char* MSG_PeriodoInvalido = "A data inicial não pode ser maior que a data final!";
+
+// One band type of the user: its lowest minimum and highest maximum.
+struct TFaixaLiberacao {
+  double Minimo = 0;
+  double Maximo = 0;
+  std::string Tipo;  // "V" a band of values, else of percentages
+};
+
+struct TVerificacaoFaixa {
+  std::string Recusa;  // the message, empty when the price may be released
+  int ForaAlcada = 0;  // 1: released outside the bands by the user's permission
+};
+
+// A discount (table price above the released one) is checked against the user's bands, by type
+// in the order given; the last band decides. `PermiteForaFaixa` is asked only when a band does not
+// cover the discount. A released price of 0 writes nothing and is not checked.
+TVerificacaoFaixa VerificaFaixaLiberacao(double PrecoAnterior, double PrecoLiberado,
+                                         const std::vector<TFaixaLiberacao>& Faixas,
+                                         const std::function<bool()>& PermiteForaFaixa);
+
+// The header and the row as the grid posts them.
+struct TLiberacaoProduto {
+  double CodigoEmpresa = 0, CodigoCliente = 0, CodigoRepresentante = 0, SequencialTabelaPreco = 0;
+  double SequencialCondicaoPagamento = 0;  // 0: none
+  nexor::db::DateTime DataVencimento, DataVencimentoFinal;
+  bool Rede = false;
+  double SequencialProduto = 0, PrecoAnterior = 0, PrecoLiberado = 0, PesoMinimoLiberacao = 0, Comissao = 0;
+  int AlteraComissao = 0, VendaLiberada = 0, ForaAlcada = 0;
+};
+
+// A period that starts after it ends is valid on no day.
+std::string RecusaPeriodo(nexor::db::DateTime Inicio, nexor::db::DateTime Fim);
+// The user's bands, read on the session.
+std::vector<TFaixaLiberacao> FaixasDoUsuario(nexor::db::Database& Banco);
+bool PermiteForaFaixa(nexor::db::Database& Banco);
+// Writes the row's release (update, else insert) and commits; a new release takes `Id`.
+void GravaLiberacao(nexor::db::Database& Banco, const TLiberacaoProduto& L, double Id);
+// Deletes the header's releases of the row's product over the period.
+void ExcluiLiberacoes(nexor::db::Database& Banco, const TLiberacaoProduto& L);
