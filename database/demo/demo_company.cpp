@@ -323,6 +323,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarEstoque(world);
     demo::gerarClientes(world);
     demo::gerarPedidos(world);
+    demo::gerarCabecalhoPedido(world);
     demo::gerarConfiguracao(world);
     demo::gerarUsuarios(world, senha);
     demo::moverSequencias(world);

@@ -88,5 +88,7 @@ void gerarEstoque(World& world);
 void gerarClientes(World& world);
 // Orders with items, reservations, shipped batches, invoices, manifests, receivables, quotas.
 void gerarPedidos(World& world);
+// The order header's customers, categories, tables, conditions, agreements and return invoices.
+void gerarCabecalhoPedido(World& world);
 
 }  // namespace nexor::database::demo

@@ -1,6 +1,8 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
+#include "database/routines/customer_routines.h"
+#include "database/routines/discount_routines.h"
 #include "database/routines/order_routines.h"
 #include "database/routines/registry_routines.h"
 #include "database/routines/session_routines.h"
@@ -14,6 +16,8 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerCheckoutRoutines(registry);
   registerRegistryRoutines(registry);
   registerOrderRoutines(registry);
+  registerCustomerRoutines(registry);
+  registerDiscountRoutines(registry);
 }
 
 }  // namespace nexor::database

@@ -90,6 +90,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   CriaPaginasComplementares();
   CriaFinanceiro();
   CriaObservacoes();
+  CriaCamposCabecalho();
 
   // FormCreate.
   promocional_ate = especial_ate = financeiro_ate = 0;
@@ -534,6 +535,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   vValidarCotaEstoqueComercial = numero(Cabecalho("UTILIZA_COTA_ESTOQUE")) == 1;
   PageControlEntrega->setActivePage(TabLocal);
   PageControlEntrega->setPageVisible(TabHistoricoReentrega, false);
+  MostraCabecalho();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate(QObject* Sender) { TF_DetailGrid5::FormActivate(Sender); }

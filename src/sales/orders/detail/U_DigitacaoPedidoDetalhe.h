@@ -21,6 +21,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/page_control.h"
 #include "sales/orders/context/U_ContextoPedido.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoRegras.h"
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   Q_OBJECT
@@ -174,6 +175,53 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool AdrockDBDateTimeEdit1Exit(QObject* Sender);
   void B_AdicionaClick(QObject* Sender);
 
+  // --- header fields: customer, agent and terms, section, port, remittance, return invoice ------
+  nexor::ui::SpeedButton* b_EquipeVenda = nullptr;
+  nexor::ui::SpeedButton* b_secao = nullptr;
+  nexor::ui::SpeedButton* b_nota_dev = nullptr;
+  nexor::ui::DbEdit* DBEdit14 = nullptr;
+  nexor::ui::SpeedButton* b_porto = nullptr;
+  nexor::ui::DbEdit* DBEdit15 = nullptr;
+  nexor::ui::SpeedButton* SpeedButton4 = nullptr;
+  double vcodClienteNovo = 0;
+  int especie_pagamento_cliente_padrao = 0;
+  bool necessitaAprovacao = false;
+  // The header as the header rules see it: the list's order record.
+  TCabecalhoDataset CabecalhoPedido{[this]() -> nexor::db::Dataset* { return MainTable; }};
+  TParametrosCabecalho ParametrosCabecalho() const;
+
+  void B_ClienteClick(QObject* Sender);
+  void DBEdit4Enter(QObject* Sender);
+  void DBEdit4Exit(QObject* Sender);
+  void PreencheClienteAgente();
+  void b_representanteClick(QObject* Sender);
+  void DBEdit1Exit(QObject* Sender);
+  void b_EquipeVendaClick(QObject* Sender);
+  void dbEquipeVendaExit(QObject* Sender);
+  void B_CategoriaClick(QObject* Sender);
+  void DBEdit3Exit(QObject* Sender);
+  void B_TabelaPrecoClick(QObject* Sender);
+  void DBEdit5Exit(QObject* Sender);
+  void B_CondicaoPagamentoClick(QObject* Sender);
+  void DBEdit6Exit(QObject* Sender);
+  void HabilitaCondicaoPagamento();
+  void B_EspeciePagamentoClick(QObject* Sender);
+  void DBEdit11Exit(QObject* Sender);
+  void b_secaoClick(QObject* Sender);
+  void DBEdit9Exit(QObject* Sender);
+  void b_portoClick(QObject* Sender);
+  void DBEdit14Exit(QObject* Sender);
+  void SpeedButton4Click(QObject* Sender);
+  void DBEdit15Exit(QObject* Sender);
+  void b_nota_devClick(QObject* Sender);
+  void DBNotaDevolucaoExit(QObject* Sender);
+  void DBEdit12Exit(QObject* Sender);
+  void ConfiguraAbasCategoria();
+  void Visualiza_Descontos();
+  void ValidaIndiceDolar();
+  // What the show does for the header fields (category pages, discounts, currency index, locks).
+  void MostraCabecalho();
+
   // --- IDetalhePedido ------------------------------------------------------------------------
   std::string Texto(const std::string& Componente) const override;
   nexor::db::Value Data(const std::string& Componente) const override;
@@ -202,6 +250,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void CriaPaginasComplementares();
   void CriaFinanceiro();
   void CriaObservacoes();
+  void CriaCamposCabecalho();
   void AtivaPedido();
   void gravaObservacoesPedido(bool Excluindo);
   // Deletes every item of the order after the user gave up a below-minimum order at closing.
