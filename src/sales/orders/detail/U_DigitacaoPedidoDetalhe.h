@@ -219,8 +219,11 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void ConfiguraAbasCategoria();
   void Visualiza_Descontos();
   void ValidaIndiceDolar();
-  // What the show does for the header fields (category pages, discounts, currency index, locks).
+  // What the show does for the header fields (category pages, currency index, locks).
   void MostraCabecalho();
+  // The header-complete trigger as the header fields fire it.
+  void GatilhoCabecalho(bool ExigeSecao = false);
+  bool validandoCliente_ = false;
 
   // --- IDetalhePedido ------------------------------------------------------------------------
   std::string Texto(const std::string& Componente) const override;

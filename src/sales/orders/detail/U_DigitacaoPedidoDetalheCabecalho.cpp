@@ -222,6 +222,12 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   if (vazio(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE")) || !c.Alterado()) return;
   const TParametrosCabecalho prm = ParametrosCabecalho();
   const bool mesmoCliente = vcodClienteAntigo == vcodClienteNovo;
+  // Cleared on every way out: a refusal ends the exit with the flag down.
+  struct TValidando {
+    bool& v;
+    ~TValidando() { v = false; }
+  } validando{validandoCliente_};
+  validandoCliente_ = true;
 
   if (TRecusaRegra m = ValidaVinculoClienteAgente(c, prm, mesmoCliente)) {
     if (prm.ModoRegiao()) c.Define("CODIGO_ENTIDADE_CLIENTE", Value());
@@ -237,6 +243,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   if (c.Inserindo()) habilita(DBEdit5, B_TabelaPreco, dados.Secoes == 0);
   vExigeInfPedidoCompraXML = dados.ExigePedidoCompraXml;
 
+  // An inactive customer is refused before any of its terms reach the header.
+  recusa(ValidaClienteAtivo(c));
   Visualiza_Descontos();
   Cliente_OK = true;
 
@@ -292,9 +300,14 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
 
   pnlSituacaoPagamento->setVisible(c.Campo("TIPO_ESPECIE_COBRANCA").toText() == "CT");
   Visualiza_Descontos();
-  // An inactive customer is refused before the item entry opens for it.
-  if (Cliente_OK) recusa(ValidaClienteAtivo(c));
-  VerificaCabecalhoCompleto(true);
+  validandoCliente_ = false;
+  GatilhoCabecalho(true);
+}
+
+void TF_DigitacaoPedidoDetalhe::GatilhoCabecalho(bool ExigeSecao) {
+  // Inside the customer's exit the other exits it runs do not open the item entry: the customer's
+  // own checks come first, and the exit fires the trigger once at its end.
+  if (!validandoCliente_) VerificaCabecalhoCompleto(ExigeSecao);
 }
 
 // --- agent and team -----------------------------------------------------------------------------------
@@ -325,7 +338,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit(QObject*) {
   Visualiza_Descontos();
   Agente_OK = agente.Encontrado;
   recusa(ValidaAgenteAtivo(agente));
-  VerificaCabecalhoCompleto();
+  GatilhoCabecalho();
 }
 
 void TF_DigitacaoPedidoDetalhe::b_EquipeVendaClick(QObject*) {
@@ -368,7 +381,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit(QObject*) {
   if (!cat.Valida) Recusa(MSG_CategoriaNaoLocalizada);
   pnlNotaDevolucao->setVisible(cat.ExigeDevolucao);
   NotaDevolucao_Ok = !cat.ExigeDevolucao;
-  VerificaCabecalhoCompleto();
+  GatilhoCabecalho();
 }
 
 // --- price table ----------------------------------------------------------------------------------------
@@ -397,7 +410,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit(QObject*) {
   Contexto.vQtdeNegociadaPorItem = t.QtdeNegociadaPorItem;
   if (prm.PaisEmpresa == "5860") Contexto.CodigoIndicePedido = t.CodigoIndice;
   TabelaPreco_OK = true;
-  VerificaCabecalhoCompleto();
+  GatilhoCabecalho();
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {
@@ -431,7 +444,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit6Exit(QObject*) {
   if (sair || !CondicaoVerificavel(c.Campo("CODIGO_CONDICAO_PAGAMENTO")) || !c.Alterado()) return;
   recusa(ValidaCondicaoPagamento(c));
   CondicaoPagamento_OK = true;
-  VerificaCabecalhoCompleto();
+  GatilhoCabecalho();
   Visualiza_Descontos();
 }
 
@@ -467,7 +480,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit(QObject*) {
   pnlSituacaoPagamento->setVisible(cartao);
   if (cartao && c.Editando() && c.Campo("DESCRICAO_CARTAO_SITUACAO").isNull())
     c.Define("DESCRICAO_CARTAO_SITUACAO", Value(AguardandoLink));
-  VerificaCabecalhoCompleto();
+  GatilhoCabecalho();
 }
 
 // --- discounts ----------------------------------------------------------------------------------------------
@@ -569,7 +582,7 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit(QObject*) {
     recusa(m);
   }
   NotaDevolucao_Ok = true;
-  VerificaCabecalhoCompleto();
+  GatilhoCabecalho();
 }
 
 void TF_DigitacaoPedidoDetalhe::DBEdit12Exit(QObject*) { GravaPedidoCliente(CabecalhoPedido); }

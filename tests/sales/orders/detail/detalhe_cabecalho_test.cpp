@@ -69,8 +69,87 @@ class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
     });
   }
 
+  // A new order on the list's record.
+  void novo(std::function<void(TF_DigitacaoPedidoDetalhe&)> Script) {
+    auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+      Script(static_cast<TF_DigitacaoPedidoDetalhe&>(w));
+      lista->MainTable.cancel();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d->NovoRegistro(lista->MainTable); });
+  }
+
+  // Customer 500 (entity 800) with exactly one of each term: agent 7's category and table, its
+  // situation's one condition, the agent's one species; its region and postal data complete.
+  void clienteCompleto() {
+    nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 1, FANTASIA = NOME");
+    nativo("UPDATE NEXOR_FIN__CLIENTE SET SEQUENCIAL_REGIAO_VENDA = 40, CEP = '13010-000'");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+        "(1, 1, 'Campinas', 'SP', 3509502)");
+    nativo("INSERT INTO NEXOR_FIN__CEP (CEP, CODIGO_CIDADE) VALUES ('13010-000', 1)");
+    nativo(
+        "INSERT INTO NEXOR_FIN__REGIAO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA) VALUES (7, 40)");
+    nativo("INSERT INTO NEXOR_FIN__REGIAO_USUARIO (USUARIO, SEQUENCIAL_REGIAO_VENDA) VALUES ('VENDAS', 40)");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) VALUES (500, 7), "
+        "(600, 7)");
+    nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET CANCELADO = 0, TIPO_PRECO = 'UN' WHERE SEQUENCIAL_TABELA_PRECO = 10");
+    nativo("DELETE FROM NEXOR_VEN__TABELA_PRECO_REPRESENTANTE WHERE SEQUENCIAL_TABELA_PRECO <> 10");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "PRINCIPAL) VALUES (1, 20, 1)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) VALUES "
+        "(20, 1, 28)");
+  }
+
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
+
+TEST_F(DetalheCabecalhoTest, ACompleteCustomerFillsTheHeaderAndOpensTheItemEntry) {
+  clienteCompleto();
+  bool visto = false;
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    EXPECT_TRUE(d.Agente_OK);
+    EXPECT_EQ(d.Texto("DBNomeRepresentante"), "Agente Sete");
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("CODIGO_CLIENTE").toFloat(), 500);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("SEQUENCIAL_REGIAO_VENDA").toFloat(), 40);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("SEQUENCIAL_CATEGORIA_PEDIDO").toFloat(), 1);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("NUMERO_TABELA").toText(), "1");
+    EXPECT_EQ(d.CabecalhoPedido.Campo("CODIGO_CONDICAO_PAGAMENTO").toText(), "28");
+    EXPECT_EQ(d.CabecalhoPedido.Campo("ID_ESPECIE_COBRANCA").toFloat(), 30);
+    // One table, one condition: both locked.
+    EXPECT_FALSE(d.DBEdit5->isEnabled());
+    EXPECT_FALSE(d.DBEdit6->isEnabled());
+    EXPECT_TRUE(d.inseriu);
+  });
+  EXPECT_TRUE(visto);
+}
+
+TEST_F(DetalheCabecalhoTest, AnInactiveCustomerStopsTheChainBeforeTheItemEntry) {
+  clienteCompleto();
+  nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 80");
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "Esse Cliente encontra-se inativado");
+    focus(*d.DBEdit6);
+    EXPECT_EQ(d.activeControl(), d.DBEdit4);
+    EXPECT_FALSE(d.inseriu);
+  });
+}
 
 TEST_F(DetalheCabecalhoTest, ExitRefusesOnARealFocusMoveAndKeepsTheFocus) {
   bool visto = false;
