@@ -183,6 +183,13 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   nexor::ui::SpeedButton* b_porto = nullptr;
   nexor::ui::DbEdit* DBEdit15 = nullptr;
   nexor::ui::SpeedButton* SpeedButton4 = nullptr;
+  // The delivery place: the customer's own address or another of its places.
+  nexor::db::DataSource DS_LocalEntrega{&Q_LocalEntrega_};
+  QCheckBox* check_enderecoprincipal = nullptr;
+  QCheckBox* check_outro = nullptr;
+  nexor::ui::DbLookupComboBox* DBLookupComboBox2 = nullptr;
+  nexor::ui::SpeedButton* B_Local_Entrega = nullptr;
+  QLabel *lblBairroLocal = nullptr, *lblCidadeLocal = nullptr, *lblCepLocal = nullptr, *lblUfLocal = nullptr;
   double vcodClienteNovo = 0;
   int especie_pagamento_cliente_padrao = 0;
   bool necessitaAprovacao = false;
@@ -216,6 +223,17 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void b_nota_devClick(QObject* Sender);
   void DBNotaDevolucaoExit(QObject* Sender);
   void DBEdit12Exit(QObject* Sender);
+  void check_enderecoprincipalClick(QObject* Sender);
+  void check_outroClick(QObject* Sender);
+  void DBLookupComboBox2Exit(QObject* Sender);
+  void B_Local_EntregaClick(QObject* Sender);
+  // Q_LocalEntrega for the header's customer: one place (or 0, every place), with the place's
+  // texts (LocalEntrega 1) or without (0).
+  void ReabreLocalEntrega(const nexor::db::Value& Sequencial, int LocalEntrega);
+  // The chosen place's district, city, postal code and state, or nothing.
+  void MostraLocalEntrega();
+  // The header's place as the show and the customer exit set it.
+  void IniciaLocalEntrega();
   void ConfiguraAbasCategoria();
   void Visualiza_Descontos();
   void ValidaIndiceDolar();

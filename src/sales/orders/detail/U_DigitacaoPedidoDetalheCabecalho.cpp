@@ -4,7 +4,10 @@
 // controls, call the header rules and show what they return; a refusal stops the whole chain of
 // exits it belongs to.
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
@@ -14,6 +17,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
+#include "platform/ui/exceptions.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheAgenteCondicoes.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoSQL.h"
@@ -101,6 +105,40 @@ void TF_DigitacaoPedidoDetalhe::CriaCamposCabecalho() {
   auto* obsRemessa = make<DbMemo>(findChild<QGroupBox*>("gbObservacaoRemessa"), "MemoObservacaoNotaRemessa");
   obsRemessa->setDataSource(&DS_Observacoes);
   obsRemessa->setDataField("OBSERVACAO_NOTA_REMESSA");
+
+  // The "Local" page: the customer's own address, or another delivery place.
+  Q_LocalEntrega_.sql().setText(SQL_LocaisEntrega);
+  Q_LocalEntrega_.paramByName("SEQUENCIAL_LOCAL_ENTREGA").setValue(Value(0));
+  Q_LocalEntrega_.paramByName("LOCAL_ENTREGA").setValue(Value(0));
+  QGroupBox* endereco = groupBox(TabLocal, "gbEnderecoCliente", "Endereço do Cliente");
+  for (const char* c : {"ENDERECO_CLIENTE", "BAIRRO_CLIENTE", "CIDADE_CLIENTE", "CEP_CLIENTE", "UF_CLIENTE"}) {
+    auto* l = make<DbLabel>(endereco, QString("DB") + c);
+    l->setDataSource(&DS_LocalEntrega);
+    l->setDataField(c);
+  }
+  QFrame* local = panel(TabLocal, "pnlLocalEntrega", Qt::Horizontal);
+  check_enderecoprincipal = checkBox(local, "check_enderecoprincipal", "Endereço Principal");
+  check_outro = checkBox(local, "check_outro", "Outro");
+  DBLookupComboBox2 = make<DbLookupComboBox>(local, "DBLookupComboBox2");
+  DBLookupComboBox2->setDataSource(ds);
+  DBLookupComboBox2->setDataField("SEQUENCIAL_LOCAL_ENTREGA");
+  DBLookupComboBox2->setListSource(&DS_LocalEntrega, "SEQUENCIAL_LOCAL_ENTREGA", "ENDERECO_LOCAL_ENTREGA");
+  DBLookupComboBox2->setMinimumWidth(280);
+  B_Local_Entrega = speedButton(local, "B_Local_Entrega", "...", "Pesquisar Local de Entrega");
+  lblBairroLocal = label(local, "lblBairroLocal", "");
+  lblCidadeLocal = label(local, "lblCidadeLocal", "");
+  lblCepLocal = label(local, "lblCepLocal", "");
+  lblUfLocal = label(local, "lblUfLocal", "");
+  qobject_cast<QHBoxLayout*>(local->layout())->addStretch();
+  connect(check_enderecoprincipal, &QCheckBox::clicked, this,
+          [this] { nexor::ui::runGuarded([&] { check_enderecoprincipalClick(check_enderecoprincipal); }); });
+  connect(check_outro, &QCheckBox::clicked, this,
+          [this] { nexor::ui::runGuarded([&] { check_outroClick(check_outro); }); });
+  DBLookupComboBox2->onChange = [this] { nexor::ui::runGuarded([&] { MostraLocalEntrega(); }); };
+  events(DBLookupComboBox2).setOnExit([this](QObject* s) { DBLookupComboBox2Exit(s); });
+  B_Local_Entrega->onClick = [this](QObject* s) { B_Local_EntregaClick(s); };
+  for (const char* d : {"DBDescricaoCategoria", "DBDescricaoTabela", "DBDescricaoCondicao", "DBDescricaoEspecie"})
+    if (auto* e = findChild<QWidget*>(d)) e->setMinimumWidth(150);
 
   struct TLigacao {
     QWidget* Campo;
@@ -247,6 +285,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   recusa(ValidaClienteAtivo(c));
   Visualiza_Descontos();
   Cliente_OK = true;
+  IniciaLocalEntrega();
 
   if (!(NumeroDe(c.Campo("SEQUENCIAL_REGIAO_VENDA")) != 0 && mesmoCliente)) recusa(DefineRegiaoCliente(c));
 
@@ -587,6 +626,86 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit(QObject*) {
 
 void TF_DigitacaoPedidoDetalhe::DBEdit12Exit(QObject*) { GravaPedidoCliente(CabecalhoPedido); }
 
+// --- delivery place ---------------------------------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::ReabreLocalEntrega(const Value& Sequencial, int LocalEntrega) {
+  Q_LocalEntrega_.close();
+  Q_LocalEntrega_.paramByName("CODIGO_CLIENTE").setValue(Cabecalho("CODIGO_CLIENTE"));
+  Q_LocalEntrega_.paramByName("SEQUENCIAL_LOCAL_ENTREGA").setValue(Value(NumeroDe(Sequencial)));
+  Q_LocalEntrega_.paramByName("LOCAL_ENTREGA").setValue(Value(LocalEntrega));
+  Q_LocalEntrega_.open();
+  DBLookupComboBox2->reloadList();
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraLocalEntrega() {
+  const Value chave = DBLookupComboBox2->keyValue();
+  const bool achou =
+      !chave.isNull() && Q_LocalEntrega_.active() && Q_LocalEntrega_.locate("SEQUENCIAL_LOCAL_ENTREGA", chave);
+  const std::pair<QLabel*, const char*> rotulos[] = {{lblBairroLocal, "BAIRRO_LOCAL_ENTREGA"},
+                                                     {lblCidadeLocal, "CIDADE_LOCAL_ENTREGA"},
+                                                     {lblCepLocal, "CEP_LOCAL_ENTREGA"},
+                                                     {lblUfLocal, "UF_LOCAL_ENTREGA"}};
+  for (const auto& [l, c] : rotulos)
+    l->setText(achou ? QString::fromStdString(Q_LocalEntrega_.fieldByName(c).asString()) : QString());
+}
+
+void TF_DigitacaoPedidoDetalhe::IniciaLocalEntrega() {
+  const bool principal = Cabecalho("SEQUENCIAL_LOCAL_ENTREGA").isNull();
+  ReabreLocalEntrega(Value(0), principal ? 0 : 1);
+  check_enderecoprincipal->setChecked(principal);
+  check_outro->setChecked(!principal);
+  check_outro->setEnabled(!principal);
+  DBLookupComboBox2->setEnabled(!principal);
+  B_Local_Entrega->setEnabled(!principal);
+  // The labels of the first place, as the query gives it.
+  const bool linha = Q_LocalEntrega_.active() && !Q_LocalEntrega_.isEmpty();
+  if (linha) Q_LocalEntrega_.first();
+  const std::pair<QLabel*, const char*> rotulos[] = {{lblBairroLocal, "BAIRRO_LOCAL_ENTREGA"},
+                                                     {lblCidadeLocal, "CIDADE_LOCAL_ENTREGA"},
+                                                     {lblCepLocal, "CEP_LOCAL_ENTREGA"},
+                                                     {lblUfLocal, "UF_LOCAL_ENTREGA"}};
+  for (const auto& [l, c] : rotulos)
+    l->setText(linha ? QString::fromStdString(Q_LocalEntrega_.fieldByName(c).asString()) : QString());
+}
+
+void TF_DigitacaoPedidoDetalhe::check_enderecoprincipalClick(QObject*) {
+  const bool principal = check_enderecoprincipal->isChecked();
+  check_outro->setEnabled(!principal);
+  check_outro->setChecked(!principal);
+  B_Local_Entrega->setEnabled(!principal);
+  DBLookupComboBox2->setEnabled(!principal);
+  if (principal && CabecalhoEditando()) CabecalhoPedido.Define("SEQUENCIAL_LOCAL_ENTREGA", Value());
+  ReabreLocalEntrega(Value(0), principal ? 0 : 1);
+  MostraLocalEntrega();
+}
+
+void TF_DigitacaoPedidoDetalhe::check_outroClick(QObject*) {
+  const bool outro = check_outro->isChecked();
+  DBLookupComboBox2->setEnabled(outro);
+  B_Local_Entrega->setEnabled(outro);
+  check_enderecoprincipal->setEnabled(!outro);
+  check_enderecoprincipal->setChecked(!outro);
+  if (!outro && CabecalhoEditando()) CabecalhoPedido.Define("SEQUENCIAL_LOCAL_ENTREGA", Value());
+  ReabreLocalEntrega(Value(0), outro ? 1 : 0);
+  MostraLocalEntrega();
+}
+
+void TF_DigitacaoPedidoDetalhe::DBLookupComboBox2Exit(QObject*) { MostraLocalEntrega(); }
+
+void TF_DigitacaoPedidoDetalhe::B_Local_EntregaClick(QObject*) {
+  if (vazio(Cabecalho("CODIGO_CLIENTE"))) {
+    nexor::ui::runGuarded([&] { setActiveControl(DBEdit4); });
+    Recusa(MSG_InformeCliente);
+  }
+  setActiveControl(DBLookupComboBox2);
+  const Value escolhido = F_PesquisaGlobal5->Open(
+      SQL_PesquisaLocalEntrega, {{"CODIGO_CLIENTE", Cabecalho("CODIGO_CLIENTE")}}, 1, 1, 3, pgStyle::pgWordSearch);
+  if (escolhido.isNull()) return;
+  CabecalhoPedido.Define("SEQUENCIAL_LOCAL_ENTREGA", Value(NumeroDe(escolhido)));
+  ReabreLocalEntrega(Value(0), 1);
+  DBLookupComboBox2Exit(DBLookupComboBox2);
+}
+
 // --- at show -----------------------------------------------------------------------------------------------------
 
 void TF_DigitacaoPedidoDetalhe::MostraCabecalho() {
@@ -602,4 +721,5 @@ void TF_DigitacaoPedidoDetalhe::MostraCabecalho() {
   }
   ValidaIndiceDolar();
   HabilitaCondicaoPagamento();
+  IniciaLocalEntrega();
 }

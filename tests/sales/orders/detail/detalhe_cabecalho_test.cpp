@@ -228,4 +228,37 @@ TEST_F(DetalheCabecalhoTest, F3OpensTheRemittanceLookupEvenWithItsButtonDisabled
   });
 }
 
+TEST_F(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
+  nativo(
+      "INSERT INTO NEXOR_FIN__LOCAL_ENTREGA (CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA, ENDERECO, NUMERO, BAIRRO, "
+      "CIDADE, CEP, UF) VALUES (500, 1, 'Rua A', '10', 'Centro', 'Campinas', '13010-000', 'SP'), "
+      "(500, 2, 'Rua B', '20', 'Vila Nova', 'Santos', '11010-000', 'SP')");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    // An order without a place of its own: the customer's address, no place's labels.
+    EXPECT_TRUE(d.check_enderecoprincipal->isChecked());
+    EXPECT_FALSE(d.check_outro->isEnabled());
+    EXPECT_FALSE(d.B_Local_Entrega->isEnabled());
+    EXPECT_TRUE(d.lblBairroLocal->text().isEmpty());
+
+    d.check_enderecoprincipal->click();
+    EXPECT_TRUE(d.check_outro->isChecked());
+    EXPECT_TRUE(d.B_Local_Entrega->isEnabled());
+    escolhe("Local", Value(2));
+    EXPECT_TRUE(nexor::ui::runGuarded([&] { d.B_Local_Entrega->click(); }));
+    EXPECT_EQ(lista->MainTable.fieldByName("SEQUENCIAL_LOCAL_ENTREGA").asFloat(), 2);
+    EXPECT_EQ(d.lblBairroLocal->text(), "Bairro: Vila Nova");
+    EXPECT_EQ(d.lblCidadeLocal->text(), "Cidade: Santos");
+    EXPECT_EQ(d.lblUfLocal->text(), "UF: SP");
+
+    // Back to the own address: the place goes, and so do its labels.
+    d.check_outro->click();
+    EXPECT_TRUE(d.check_enderecoprincipal->isChecked());
+    EXPECT_TRUE(lista->MainTable.fieldByName("SEQUENCIAL_LOCAL_ENTREGA").isNull());
+    EXPECT_TRUE(d.lblBairroLocal->text().isEmpty());
+    lista->MainTable.cancel();
+    lista->MainTable.edit();
+    return ModalResult::Cancel;
+  });
+}
+
 }  // namespace
