@@ -156,4 +156,36 @@ TEST_F(DetalheClienteTest, CustomerWithoutTablesTakesTheAgentsSingleTable) {
   EXPECT_TRUE(EspecieUnicaProposta(cab, prm).isNull());
 }
 
+TEST_F(DetalheClienteTest, PackagesComputeFromTheTables) {
+  nativo(
+      "INSERT INTO NEXOR_FIN__LOCAL_ENTREGA (CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA, ENDERECO, NUMERO, BAIRRO, "
+      "CIDADE, UF) VALUES (500, 1, 'Rua A', '10', 'Centro', 'Campinas', 'SP'), (500, 2, 'Rua B', NULL, NULL, "
+      "'Santos', NULL)");
+  auto local = [&](Value cliente, Value sequencial) {
+    return valor("SELECT NEXOR_FIN.PKG_CLIENTE.RETORNA_LOCAL_ENTREGA(:C, :L) FROM DUAL",
+                 {{"C", cliente, nexor::db::FieldType::Float}, {"L", sequencial, nexor::db::FieldType::Float}});
+  };
+  EXPECT_EQ(local(Value(500), Value(1)).toText(), "Rua A, 10 - Centro - Campinas/SP");
+  EXPECT_EQ(local(Value(500), Value(2)).toText(), "Rua B - Santos");
+  EXPECT_TRUE(local(Value(500), Value(0)).isNull());
+  EXPECT_TRUE(local(Value(500), Value(9)).isNull());
+
+  // An agreement of a commercial section fits its customers only; the one naming more keys wins.
+  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (3, 'Redes')");
+  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE) VALUES (3, 501)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, ID_SECAO_COMERCIAL, "
+      "DESCONTO_FINANCEIRO, DESCONTO_FINANCEIRO_ATE) VALUES (1, 1, 3, 2, 3), (2, NULL, NULL, 0.5, 1)");
+  auto financeiro = [&](int cliente, const char* funcao) {
+    return valor(std::string("SELECT NEXOR_VEN.PKG_CONDICAO_DESCONTO.") + funcao + "(1, 7, :C, 30, 20) FROM DUAL",
+                 {{"C", Value(cliente)}})
+        .toFloat();
+  };
+  EXPECT_EQ(financeiro(501, "DESCONTO_FINANCEIRO"), 2);
+  EXPECT_EQ(financeiro(501, "DESCONTO_FINANCEIRO_ATE"), 3);
+  EXPECT_EQ(financeiro(500, "DESCONTO_FINANCEIRO"), 0.5);
+  nativo("DELETE FROM NEXOR_VEN__CONDICAO_DESCONTO");
+  EXPECT_EQ(financeiro(500, "DESCONTO_FINANCEIRO_ATE"), 0);
+}
+
 }  // namespace
