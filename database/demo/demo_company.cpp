@@ -325,6 +325,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarPedidos(world);
     demo::gerarDetalhePedido(world);
     demo::gerarItensPedido(world);
+    demo::gerarCabecalhoPedido(world);
     demo::gerarConfiguracao(world);
     demo::gerarUsuarios(world, senha);
     demo::gerarRomaneios(world);

@@ -94,5 +94,7 @@ void gerarDetalhePedido(World& world);
 void gerarItensPedido(World& world);
 // Open and sent load manifests, overdue debts and return bulletins over the orders.
 void gerarRomaneios(World& world);
+// The order header's customers, categories, tables, conditions, agreements and return invoices.
+void gerarCabecalhoPedido(World& world);
 
 }  // namespace nexor::database::demo

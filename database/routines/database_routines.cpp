@@ -3,6 +3,8 @@
 #include "database/routines/checkout_routines.h"
 #include "database/routines/manifest_routines.h"
 #include "database/routines/order_dialog_routines.h"
+#include "database/routines/customer_routines.h"
+#include "database/routines/discount_routines.h"
 #include "database/routines/order_routines.h"
 #include "database/routines/price_routines.h"
 #include "database/routines/registry_routines.h"
@@ -20,6 +22,8 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerPriceRoutines(registry);
   registerManifestRoutines(registry);
   registerOrderDialogRoutines(registry);
+  registerCustomerRoutines(registry);
+  registerDiscountRoutines(registry);
 }
 
 }  // namespace nexor::database

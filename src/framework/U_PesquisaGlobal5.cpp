@@ -55,10 +55,24 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_Global_Form5(parent
 
 nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
                                           int DefaultOperator, pgStyle Style, const std::string& OrderField) {
+  return Open(SQL, {}, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+nexor::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL,
+                                          const std::vector<std::pair<std::string, nexor::db::Value>>& Parametros,
+                                          int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                                          const std::string& OrderField) {
   Query.close();
   Query.setDatabase(Data_Base());
   const std::string ordem = nexor::text::trim(OrderField);
   MontaSQLPesquisa(Query.sql(), SQL, ordem.empty() ? std::string() : "ORDER BY " + CampoEntreAspas(ordem));
+  for (const auto& [nome, valor] : Parametros) {
+    nexor::db::Param& p = Query.paramByName(nome);
+    if (valor.type() == nexor::db::ValueType::Text)
+      p.setAsString(valor.toText());
+    else
+      p.setValue(valor);
+  }
   FechaAoSair fecha{Query};
   this->ResultField = ResultField;
   Query.open();

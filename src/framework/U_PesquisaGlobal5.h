@@ -4,6 +4,7 @@
 // row (NULL when cancelled). One instance serves every caller.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/C_Global_Form5.h"
@@ -36,6 +37,11 @@ class TF_PesquisaGlobal5 : public TF_Global_Form5, public TPainelPesquisa {
   // list. Returns column ResultField of the chosen row, NULL when the person cancels. A statement
   // that fails to open raises.
   nexor::db::Value Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                        const std::string& OrderField = {});
+  // The same on a statement with parameters: each (name, value) is bound, never pasted, and stays
+  // bound through the searches and sorts of the opening.
+  nexor::db::Value Open(const std::string& SQL, const std::vector<std::pair<std::string, nexor::db::Value>>& Parametros,
+                        int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                         const std::string& OrderField = {});
 
   // The search; a failing statement raises and the dialog stays open.

@@ -103,6 +103,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   CriaPaginasComplementares();
   CriaFinanceiro();
   CriaObservacoes();
+  CriaCamposCabecalho();
   DispoePaineis();
 
   // FormCreate.
@@ -684,6 +685,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     PageControlEntrega->setPageVisible(TabHistoricoReentrega, historico);
     cxGridHistoricoReentrega->setEnabled(historico);
   }
+  MostraCabecalho();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate(QObject* Sender) { TF_DetailGrid5::FormActivate(Sender); }

@@ -22,6 +22,7 @@
 #include "platform/ui/grid_view.h"
 #include "platform/ui/page_control.h"
 #include "sales/orders/context/U_ContextoPedido.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoRegras.h"
 
 class TF_DigitacaoPedidoDetalheProduto;
 
@@ -249,6 +250,74 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   // header total, all in one transaction.
   void ExcluiItem();
 
+  // --- header fields: customer, agent and terms, section, port, remittance, return invoice ------
+  nexor::ui::SpeedButton* b_EquipeVenda = nullptr;
+  nexor::ui::SpeedButton* b_secao = nullptr;
+  nexor::ui::SpeedButton* b_nota_dev = nullptr;
+  nexor::ui::DbEdit* DBEdit14 = nullptr;
+  nexor::ui::SpeedButton* b_porto = nullptr;
+  nexor::ui::DbEdit* DBEdit15 = nullptr;
+  nexor::ui::SpeedButton* SpeedButton4 = nullptr;
+  // The delivery place: the customer's own address or another of its places.
+  nexor::db::DataSource DS_LocalEntrega{&Q_LocalEntrega_};
+  QCheckBox* check_enderecoprincipal = nullptr;
+  QCheckBox* check_outro = nullptr;
+  nexor::ui::DbLookupComboBox* DBLookupComboBox2 = nullptr;
+  nexor::ui::SpeedButton* B_Local_Entrega = nullptr;
+  QLabel *lblBairroLocal = nullptr, *lblCidadeLocal = nullptr, *lblCepLocal = nullptr, *lblUfLocal = nullptr;
+  double vcodClienteNovo = 0;
+  int especie_pagamento_cliente_padrao = 0;
+  bool necessitaAprovacao = false;
+  // The header as the header rules see it: the list's order record.
+  TCabecalhoDataset CabecalhoPedido{[this]() -> nexor::db::Dataset* { return MainTable; }};
+  TParametrosCabecalho ParametrosCabecalho() const;
+
+  void B_ClienteClick(QObject* Sender);
+  void DBEdit4Enter(QObject* Sender);
+  void DBEdit4Exit(QObject* Sender);
+  void PreencheClienteAgente();
+  void b_representanteClick(QObject* Sender);
+  void DBEdit1Exit(QObject* Sender);
+  void b_EquipeVendaClick(QObject* Sender);
+  void dbEquipeVendaExit(QObject* Sender);
+  void B_CategoriaClick(QObject* Sender);
+  void DBEdit3Exit(QObject* Sender);
+  void B_TabelaPrecoClick(QObject* Sender);
+  void DBEdit5Exit(QObject* Sender);
+  void B_CondicaoPagamentoClick(QObject* Sender);
+  void DBEdit6Exit(QObject* Sender);
+  void HabilitaCondicaoPagamento();
+  void B_EspeciePagamentoClick(QObject* Sender);
+  void DBEdit11Exit(QObject* Sender);
+  void b_secaoClick(QObject* Sender);
+  void DBEdit9Exit(QObject* Sender);
+  void b_portoClick(QObject* Sender);
+  void DBEdit14Exit(QObject* Sender);
+  void SpeedButton4Click(QObject* Sender);
+  void DBEdit15Exit(QObject* Sender);
+  void b_nota_devClick(QObject* Sender);
+  void DBNotaDevolucaoExit(QObject* Sender);
+  void DBEdit12Exit(QObject* Sender);
+  void check_enderecoprincipalClick(QObject* Sender);
+  void check_outroClick(QObject* Sender);
+  void DBLookupComboBox2Exit(QObject* Sender);
+  void B_Local_EntregaClick(QObject* Sender);
+  // Q_LocalEntrega for the header's customer: one place (or 0, every place), with the place's
+  // texts (LocalEntrega 1) or without (0).
+  void ReabreLocalEntrega(const nexor::db::Value& Sequencial, int LocalEntrega);
+  // The chosen place's district, city, postal code and state, or nothing.
+  void MostraLocalEntrega();
+  // The header's place as the show and the customer exit set it.
+  void IniciaLocalEntrega();
+  void ConfiguraAbasCategoria();
+  void Visualiza_Descontos();
+  void ValidaIndiceDolar();
+  // What the show does for the header fields (category pages, currency index, locks).
+  void MostraCabecalho();
+  // The header-complete trigger as the header fields fire it.
+  void GatilhoCabecalho(bool ExigeSecao = false);
+  bool validandoCliente_ = false;
+
   // --- IDetalhePedido ------------------------------------------------------------------------
   std::string Texto(const std::string& Componente) const override;
   nexor::db::Value Data(const std::string& Componente) const override;
@@ -278,6 +347,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void CriaFinanceiro();
   void CriaObservacoes();
   void DispoePaineis();
+  void CriaCamposCabecalho();
   void AtivaPedido();
   void gravaObservacoesPedido(bool Excluindo);
   // Deletes every item of the order after the user gave up a below-minimum order at closing.

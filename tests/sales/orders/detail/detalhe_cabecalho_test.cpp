@@ -1,0 +1,264 @@
+// The header fields on the order detail itself, on the order list's fixture: an exit runs on a
+// real focus move inside the form, refuses with its message and keeps the focus; a refusal inside
+// a chain of handlers stops the whole chain.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+#include <memory>
+
+#include "framework/U_PesquisaGlobal5.h"
+#include "platform/ui/exceptions.h"
+#include "platform/ui/scripted.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/list/U_DigitacaoPedido.h"
+#include "sales/orders/list/pedidos_fixture.h"
+#include "support/input.h"
+
+namespace {
+
+using nexor::db::Value;
+using nexor::test::activate;
+using nexor::test::focus;
+using nexor::test::pressKey;
+using nexor::ui::MessageKind;
+using nexor::ui::ModalResult;
+
+class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
+ protected:
+  void SetUp() override {
+    PedidosTest::SetUp();
+    // Agent 7's categories: 1 (its default) and 2, inactive. Its tables: 1, 2, and 3, blocked.
+    nativo(
+        "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES "
+        "(2, 'Consignação', 0)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, "
+        "CODIGO_REPRESENTANTE, \"DEFAULT\") VALUES (1, 7, 1), (2, 7, 0)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, CANCELADO, "
+        "CODIGO_EMPRESA) VALUES (12, '3', 'Tabela Bloqueada', 0, 1), (14, '2', 'Tabela Interior', 0, 1)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__TABELA_PRECO_REPRESENTANTE (SEQUENCIAL_TABELA_PRECO, CODIGO_REPRESENTANTE) "
+        "VALUES (10, 7), (12, 7), (14, 7)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES "
+        "(12, 46100, 'B')");
+    lista = std::make_unique<TF_DigitacaoPedido>();
+    lista->show();
+  }
+  void TearDown() override {
+    lista.reset();
+    PedidosTest::TearDown();
+  }
+
+  void abre(int Pedido, std::function<ModalResult(TF_DigitacaoPedidoDetalhe&)> Script) {
+    ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(Pedido)));
+    auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+    respostas.modal("F_DigitacaoPedidoDetalhe",
+                    [&](QWidget& w) { return Script(static_cast<TF_DigitacaoPedidoDetalhe&>(w)); });
+    nexor::ui::runGuarded([&] { d->AlteraRegistro(lista->MainTable); });
+  }
+
+  // The lookup answers with the row whose `Coluna` holds `Valor`.
+  void escolhe(const char* Coluna, Value Valor) {
+    respostas.modal("F_PesquisaGlobal5", [Coluna, Valor](QWidget& w) {
+      auto& p = static_cast<TF_PesquisaGlobal5&>(w);
+      return p.Query.locate(Coluna, Valor) ? ModalResult::Ok : ModalResult::Cancel;
+    });
+  }
+
+  // A new order on the list's record.
+  void novo(std::function<void(TF_DigitacaoPedidoDetalhe&)> Script) {
+    auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+      Script(static_cast<TF_DigitacaoPedidoDetalhe&>(w));
+      lista->MainTable.cancel();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d->NovoRegistro(lista->MainTable); });
+  }
+
+  // Customer 500 (entity 800) with exactly one of each term: agent 7's category and table, its
+  // situation's one condition, the agent's one species; its region and postal data complete.
+  void clienteCompleto() {
+    nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 1, FANTASIA = NOME");
+    nativo("UPDATE NEXOR_FIN__CLIENTE SET SEQUENCIAL_REGIAO_VENDA = 40, CEP = '13010-000'");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+        "(1, 1, 'Campinas', 'SP', 3509502)");
+    nativo("INSERT INTO NEXOR_FIN__CEP (CEP, CODIGO_CIDADE) VALUES ('13010-000', 1)");
+    nativo(
+        "INSERT INTO NEXOR_FIN__REGIAO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA) VALUES (7, 40)");
+    nativo("INSERT INTO NEXOR_FIN__REGIAO_USUARIO (USUARIO, SEQUENCIAL_REGIAO_VENDA) VALUES ('VENDAS', 40)");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) VALUES (500, 7), "
+        "(600, 7)");
+    nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET CANCELADO = 0, TIPO_PRECO = 'UN' WHERE SEQUENCIAL_TABELA_PRECO = 10");
+    nativo("DELETE FROM NEXOR_VEN__TABELA_PRECO_REPRESENTANTE WHERE SEQUENCIAL_TABELA_PRECO <> 10");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "PRINCIPAL) VALUES (1, 20, 1)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) VALUES "
+        "(20, 1, 28)");
+  }
+
+  std::unique_ptr<TF_DigitacaoPedido> lista;
+};
+
+TEST_F(DetalheCabecalhoTest, ACompleteCustomerFillsTheHeaderAndOpensTheItemEntry) {
+  clienteCompleto();
+  bool visto = false;
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    EXPECT_TRUE(d.Agente_OK);
+    EXPECT_EQ(d.Texto("DBNomeRepresentante"), "Agente Sete");
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("CODIGO_CLIENTE").toFloat(), 500);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("SEQUENCIAL_REGIAO_VENDA").toFloat(), 40);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("SEQUENCIAL_CATEGORIA_PEDIDO").toFloat(), 1);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("NUMERO_TABELA").toText(), "1");
+    EXPECT_EQ(d.CabecalhoPedido.Campo("CODIGO_CONDICAO_PAGAMENTO").toText(), "28");
+    EXPECT_EQ(d.CabecalhoPedido.Campo("ID_ESPECIE_COBRANCA").toFloat(), 30);
+    // One table, one condition: both locked.
+    EXPECT_FALSE(d.DBEdit5->isEnabled());
+    EXPECT_FALSE(d.DBEdit6->isEnabled());
+    EXPECT_TRUE(d.inseriu);
+  });
+  EXPECT_TRUE(visto);
+}
+
+TEST_F(DetalheCabecalhoTest, AnInactiveCustomerStopsTheChainBeforeTheItemEntry) {
+  clienteCompleto();
+  nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 80");
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "Esse Cliente encontra-se inativado");
+    focus(*d.DBEdit6);
+    EXPECT_EQ(d.activeControl(), d.DBEdit4);
+    EXPECT_FALSE(d.inseriu);
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, ExitRefusesOnARealFocusMoveAndKeepsTheFocus) {
+  bool visto = false;
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    activate(d);
+    focus(*d.DBEdit3);
+    lista->MainTable.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(Value(2));
+    respostas.answer(ModalResult::Ok, MessageKind::Warning, "Categoria não localizada!");
+    focus(*d.DBEdit5);
+    EXPECT_EQ(d.activeControl(), d.DBEdit3);
+    EXPECT_EQ(QApplication::focusWidget(), d.DBEdit3);
+    EXPECT_FALSE(d.Categoria_OK);
+    EXPECT_EQ(respostas.messages().size(), 1u);
+    // The message box took the focus and gave it back: no second exit, no second message.
+    focus(*d.DBEdit3);
+    EXPECT_EQ(respostas.messages().size(), 1u);
+
+    // The agent's own category passes and the focus moves on.
+    lista->MainTable.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(Value(1));
+    lista->MainTable.fieldByName("OBS_CONT").setValue(Value("filial 2"));
+    focus(*d.DBEdit5);
+    EXPECT_EQ(d.activeControl(), d.DBEdit5);
+    EXPECT_TRUE(d.Categoria_OK);
+    EXPECT_EQ(d.Texto("DBDescricaoCategoria"), "Venda");
+    lista->MainTable.fieldByName("OBS_CONT").clear();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(visto);
+}
+
+TEST_F(DetalheCabecalhoTest, ARefusalInsideALookupChainStopsTheChain) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit5);
+    // Lookup, then the table's exit: the exit refuses, and nothing after it runs.
+    escolhe("Número", Value("3"));
+    respostas.answer(ModalResult::Ok, MessageKind::Warning, "Tabela Bloqueada");
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.B_TabelaPreco->click(); }));
+    EXPECT_FALSE(d.TabelaPreco_OK);
+    EXPECT_EQ(d.Texto("DBEdit5"), "3");
+    EXPECT_EQ(respostas.messages().size(), 1u);
+
+    escolhe("Número", Value("2"));
+    EXPECT_TRUE(nexor::ui::runGuarded([&] { d.B_TabelaPrecoClick(d.B_TabelaPreco); }));
+    EXPECT_TRUE(d.TabelaPreco_OK);
+    EXPECT_EQ(d.Texto("DBDescricaoTabela"), "Tabela Interior");
+    lista->MainTable.cancel();
+    lista->MainTable.edit();
+    return ModalResult::Cancel;
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, F3OpensTheRemittanceLookupEvenWithItsButtonDisabled) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.PageControl1->setPageVisible(d.tabRemessaContaOrdem, true);
+    d.PageControl1->setActivePage(d.tabRemessaContaOrdem);
+    activate(d);
+    focus(*d.DBEdit15);
+    d.SpeedButton4->setEnabled(false);
+    int aberturas = 0;
+    respostas.modal("F_PesquisaGlobal5", [&](QWidget&) {
+      ++aberturas;
+      return ModalResult::Cancel;
+    });
+    pressKey(*d.DBEdit15, Qt::Key_F3);
+    EXPECT_EQ(aberturas, 1);
+    // The port's lookup keeps to its button.
+    d.PageControl1->setPageVisible(d.Tab_Exp, true);
+    d.PageControl1->setActivePage(d.Tab_Exp);
+    focus(*d.DBEdit14);
+    d.b_porto->setEnabled(false);
+    pressKey(*d.DBEdit14, Qt::Key_F3);
+    EXPECT_EQ(aberturas, 1);
+    return ModalResult::Cancel;
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
+  nativo(
+      "INSERT INTO NEXOR_FIN__LOCAL_ENTREGA (CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA, ENDERECO, NUMERO, BAIRRO, "
+      "CIDADE, CEP, UF) VALUES (500, 1, 'Rua A', '10', 'Centro', 'Campinas', '13010-000', 'SP'), "
+      "(500, 2, 'Rua B', '20', 'Vila Nova', 'Santos', '11010-000', 'SP')");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    // An order without a place of its own: the customer's address, no place's labels.
+    EXPECT_TRUE(d.check_enderecoprincipal->isChecked());
+    EXPECT_FALSE(d.check_outro->isEnabled());
+    EXPECT_FALSE(d.B_Local_Entrega->isEnabled());
+    EXPECT_TRUE(d.lblBairroLocal->text().isEmpty());
+
+    d.check_enderecoprincipal->click();
+    EXPECT_TRUE(d.check_outro->isChecked());
+    EXPECT_TRUE(d.B_Local_Entrega->isEnabled());
+    escolhe("Local", Value(2));
+    EXPECT_TRUE(nexor::ui::runGuarded([&] { d.B_Local_Entrega->click(); }));
+    EXPECT_EQ(lista->MainTable.fieldByName("SEQUENCIAL_LOCAL_ENTREGA").asFloat(), 2);
+    EXPECT_EQ(d.lblBairroLocal->text(), "Bairro: Vila Nova");
+    EXPECT_EQ(d.lblCidadeLocal->text(), "Cidade: Santos");
+    EXPECT_EQ(d.lblUfLocal->text(), "UF: SP");
+
+    // Back to the own address: the place goes, and so do its labels.
+    d.check_outro->click();
+    EXPECT_TRUE(d.check_enderecoprincipal->isChecked());
+    EXPECT_TRUE(lista->MainTable.fieldByName("SEQUENCIAL_LOCAL_ENTREGA").isNull());
+    EXPECT_TRUE(d.lblBairroLocal->text().isEmpty());
+    lista->MainTable.cancel();
+    lista->MainTable.edit();
+    return ModalResult::Cancel;
+  });
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The customer's rules of the order header on their own fixture, without the form.
+
+#include <gtest/gtest.h>
+
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheCliente.h"
+#include "sales/orders/detail/cabecalho_fixture.h"
+
+namespace {
+
+using cabecalho_testing::CabecalhoTest;
+using cabecalho_testing::texto;
+using nexor::db::Value;
+using nexor::ui::MessageKind;
+
+using DetalheClienteTest = CabecalhoTest;
+
+TEST_F(DetalheClienteTest, PostalDataNamesTheMissingItem) {
+  struct Caso {
+    int cliente;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {500, ""},
+      {504, "Verifique o cadastro de entidade!\rCEP da entidade do cliente não informado!"},
+      {505, "Verifique o cadastro de CEP!\rCidade não informada para o CEP da entidade do cliente!\rCEP: 99990-000"},
+      {506, "Verifique o cadastro de cidade!\rCódigo do município no IBGE não informado!\rCidade: 2 - Vila Sem Ibge"},
+      {507, "Verifique o detalhe do cliente no cadastro de entidade!\rCEP do cliente não informado!"},
+  };
+  for (const Caso& c : casos) {
+    cab.Define("CODIGO_CLIENTE", Value(c.cliente));
+    EXPECT_EQ(texto(ValidaCepCliente(cab)), c.mensagem) << c.cliente;
+  }
+}
+
+TEST_F(DetalheClienteTest, RegionAgentsAndEntity) {
+  // Without a region the customer cannot be used; with one the header takes it and its name.
+  cab.Define("CODIGO_CLIENTE", Value(501));
+  const TRecusaRegra semRegiao = DefineRegiaoCliente(cab);
+  ASSERT_TRUE(semRegiao);
+  EXPECT_EQ(semRegiao->Texto, MSG_ClienteSemRegiao);
+  EXPECT_EQ(semRegiao->Tipo, MessageKind::Information);
+  cab.Define("CODIGO_CLIENTE", Value(500));
+  cab.Define("SEQUENCIAL_REGIAO_VENDA", Value());
+  EXPECT_FALSE(DefineRegiaoCliente(cab));
+  EXPECT_EQ(cab.Campo("SEQUENCIAL_REGIAO_VENDA").toFloat(), 40);
+  EXPECT_EQ(cab.Campo("REGIAO_VENDA").toText(), "Capital");
+
+  // Agents of the region the user works in: customer 508's second agent is in another region.
+  Value unico;
+  cab.Define("CODIGO_ENTIDADE_CLIENTE", Value(888));
+  EXPECT_FALSE(AgentesDoCliente(cab, prm, unico));
+  EXPECT_EQ(unico.toFloat(), 700);
+  cab.Define("CODIGO_ENTIDADE_CLIENTE", Value(882));
+  EXPECT_EQ(texto(AgentesDoCliente(cab, prm, unico)), MSG_ClienteSemRepresentante);
+  // A user outside the region finds none, unless he sees every region.
+  cab.Define("CODIGO_ENTIDADE_CLIENTE", Value(888));
+  cab.Define("SEQUENCIAL_REGIAO_VENDA", Value(41));
+  EXPECT_EQ(texto(AgentesDoCliente(cab, prm, unico)), MSG_ClienteSemRepresentante);
+  prm.VisualizaTodas = true;
+  EXPECT_FALSE(AgentesDoCliente(cab, prm, unico));
+  EXPECT_EQ(unico.toFloat(), 710);
+
+  cab.Define("CODIGO_CLIENTE", Value(503));
+  const TRecusaRegra inativo = ValidaClienteAtivo(cab);
+  ASSERT_TRUE(inativo);
+  EXPECT_EQ(inativo->Texto, MSG_ClienteInativo);
+  EXPECT_EQ(inativo->Tipo, MessageKind::Error);
+  cab.Define("CODIGO_CLIENTE", Value(500));
+  EXPECT_FALSE(ValidaClienteAtivo(cab));
+}
+
+TEST_F(DetalheClienteTest, AgentCustomerLinkByMode) {
+  struct Caso {
+    const char* modo;
+    int entidadeCliente;
+    Value regiao;
+    bool mesmoCliente;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"E", 880, Value(40), true, ""},
+      {"E", 882, Value(40), true, MSG_ClienteNaoEDoRepresentante},
+      {"R", 880, Value(40), true, ""},
+      // The same customer is checked within the header's region only.
+      {"R", 880, Value(41), true, MSG_ClienteForaDaRegiao},
+      // Another customer is checked against every region of the agent.
+      {"R", 880, Value(41), false, ""},
+      {"R", 882, Value(), false, MSG_ClienteForaDaRegiao},
+  };
+  for (const Caso& c : casos) {
+    prm.FiltroDigitacao = c.modo;
+    cab.Define("CODIGO_ENTIDADE_CLIENTE", Value(c.entidadeCliente));
+    cab.Define("SEQUENCIAL_REGIAO_VENDA", c.regiao);
+    EXPECT_EQ(texto(ValidaVinculoClienteAgente(cab, prm, c.mesmoCliente)), c.mensagem)
+        << c.modo << " " << c.entidadeCliente;
+  }
+}
+
+TEST_F(DetalheClienteTest, CustomerDefaultsFillTheHeader) {
+  const TDadosCliente dados = CarregaCliente(cab, prm);
+  EXPECT_TRUE(dados.Encontrado);
+  EXPECT_EQ(cab.Campo("CODIGO_CLIENTE").toFloat(), 500);
+  EXPECT_EQ(cab.Campo("NOME_CLIENTE").toText(), "Cliente 500");
+  EXPECT_EQ(dados.Secoes, 0);
+
+  // The agent's default category.
+  EXPECT_TRUE(AplicaCategoriaPadrao(cab, prm));
+  EXPECT_EQ(cab.Campo("SEQUENCIAL_CATEGORIA_PEDIDO").toFloat(), 1);
+  EXPECT_EQ(cab.Campo("DESCRICAO_CATEGORIA").toText(), "Venda");
+  // The customer's only category; on an order that has one already it is not replaced.
+  prm.FiltroCategoria = 1;
+  cab.inserindo = false;
+  EXPECT_FALSE(AplicaCategoriaPadrao(cab, prm));
+  cab.inserindo = true;
+  EXPECT_TRUE(AplicaCategoriaPadrao(cab, prm));
+  EXPECT_EQ(cab.Campo("SEQUENCIAL_CATEGORIA_PEDIDO").toFloat(), 4);
+
+  // Its only table: taken and locked.
+  const TTabelaPadrao t = AplicaTabelaPadrao(cab, prm);
+  EXPECT_TRUE(t.Definida);
+  EXPECT_FALSE(t.Habilitada);
+  EXPECT_TRUE(t.ExibeQtdeNegociadaMix);
+  EXPECT_EQ(cab.Campo("NUMERO_TABELA").toText(), "1");
+  EXPECT_EQ(cab.Campo("DESCRICAO_TABELA_PRECO").toText(), "Tabela Cliente");
+
+  // Two conditions of its situation are valid for the table: the main one is proposed, the field
+  // stays open. The company-restricted "21" is not in the table's list.
+  const TCondicaoPadrao cp = AplicaCondicaoPadrao(cab);
+  EXPECT_TRUE(cp.Definida);
+  EXPECT_FALSE(cp.Unica);
+  EXPECT_EQ(cab.Campo("CODIGO_CONDICAO_PAGAMENTO").toText(), "28");
+  EXPECT_EQ(cab.Campo("SEQUENCIAL_CONDICAO_PAGAMENTO").toFloat(), 20);
+
+  // Its only species allowed for the condition, with the minimum instalment shown.
+  EXPECT_EQ(EspecieUnicaProposta(cab, prm).toFloat(), 30);
+  const TEspeciesCliente e = AplicaEspeciesCliente(cab);
+  EXPECT_EQ(e.Quantidade, 1);
+  EXPECT_TRUE(e.Unica);
+  EXPECT_EQ(cab.Campo("ID_ESPECIE_COBRANCA").toFloat(), 30);
+  EXPECT_EQ(cab.Campo("TIPO_ESPECIE_COBRANCA").toText(), "CO");
+  EXPECT_EQ(cab.Campo("DESCR_VALOR_MIN_PARCELA").toText(), "1.250,50");
+}
+
+TEST_F(DetalheClienteTest, CustomerWithoutTablesTakesTheAgentsSingleTable) {
+  cab.Define("CODIGO_CLIENTE", Value(501));
+  // Agent 7 has two tables: none is proposed.
+  TTabelaPadrao t = AplicaTabelaPadrao(cab, prm);
+  EXPECT_FALSE(t.Definida);
+  EXPECT_TRUE(t.Habilitada);
+  nativo("DELETE FROM NEXOR_VEN__TABELA_PRECO_REPRESENTANTE WHERE SEQUENCIAL_TABELA_PRECO = 12");
+  t = AplicaTabelaPadrao(cab, prm);
+  EXPECT_TRUE(t.Definida);
+  EXPECT_FALSE(t.Habilitada);
+  EXPECT_EQ(cab.Campo("NUMERO_TABELA").toText(), "2");
+  // Without own species the agent's only one would be proposed; agent 7 has two.
+  EXPECT_TRUE(EspecieUnicaProposta(cab, prm).isNull());
+}
+
+TEST_F(DetalheClienteTest, PackagesComputeFromTheTables) {
+  nativo(
+      "INSERT INTO NEXOR_FIN__LOCAL_ENTREGA (CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA, ENDERECO, NUMERO, BAIRRO, "
+      "CIDADE, UF) VALUES (500, 1, 'Rua A', '10', 'Centro', 'Campinas', 'SP'), (500, 2, 'Rua B', NULL, NULL, "
+      "'Santos', NULL)");
+  auto local = [&](Value cliente, Value sequencial) {
+    return valor("SELECT NEXOR_FIN.PKG_CLIENTE.RETORNA_LOCAL_ENTREGA(:C, :L) FROM DUAL",
+                 {{"C", cliente, nexor::db::FieldType::Float}, {"L", sequencial, nexor::db::FieldType::Float}});
+  };
+  EXPECT_EQ(local(Value(500), Value(1)).toText(), "Rua A, 10 - Centro - Campinas/SP");
+  EXPECT_EQ(local(Value(500), Value(2)).toText(), "Rua B - Santos");
+  EXPECT_TRUE(local(Value(500), Value(0)).isNull());
+  EXPECT_TRUE(local(Value(500), Value(9)).isNull());
+
+  // An agreement of a commercial section fits its customers only; the one naming more keys wins.
+  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (3, 'Redes')");
+  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE) VALUES (3, 501)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, ID_SECAO_COMERCIAL, "
+      "DESCONTO_FINANCEIRO, DESCONTO_FINANCEIRO_ATE) VALUES (1, 1, 3, 2, 3), (2, NULL, NULL, 0.5, 1)");
+  auto financeiro = [&](int cliente, const char* funcao) {
+    return valor(std::string("SELECT NEXOR_VEN.PKG_CONDICAO_DESCONTO.") + funcao + "(1, 7, :C, 30, 20) FROM DUAL",
+                 {{"C", Value(cliente)}})
+        .toFloat();
+  };
+  EXPECT_EQ(financeiro(501, "DESCONTO_FINANCEIRO"), 2);
+  EXPECT_EQ(financeiro(501, "DESCONTO_FINANCEIRO_ATE"), 3);
+  EXPECT_EQ(financeiro(500, "DESCONTO_FINANCEIRO"), 0.5);
+  nativo("DELETE FROM NEXOR_VEN__CONDICAO_DESCONTO");
+  EXPECT_EQ(financeiro(500, "DESCONTO_FINANCEIRO_ATE"), 0);
+}
+
+}  // namespace
