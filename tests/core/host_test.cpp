@@ -15,16 +15,19 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/U_TelasHost.h"
 #include "core_fixture.h"
 #include "database/schema_builder.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/scripted.h"
+#include "sales/orders/list/U_DigitacaoPedido.h"
 #include "session.h"
 #include "startup.h"
 
@@ -391,6 +394,31 @@ TEST_F(HostStart, AnIgnoredSettingsFileIsSaidOnceInAMessageBoxAndOnStandardError
   ::unsetenv("NEXOR_SETTINGS");
   EXPECT_EQ(capturado.str() + saida, "nexor-host: " + aviso + "\n");
   EXPECT_EQ(caixas.messages().size(), 1u);
+}
+
+// The menu's screens by name on the session the host handed over: the order list comes up on the
+// demo company with the day's orders; a name the host does not know opens nothing.
+TEST_F(HostStart, TheOrderListOpensByNameOnTheDemoCompanyAndAnUnknownNameIsRefused) {
+  nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+  ASSERT_TRUE(inicia()) << saida;
+  DBSync(nullptr, sessao.get(), nullptr);
+  auto listas = [] {
+    std::vector<TF_DigitacaoPedido*> abertas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* lista = qobject_cast<TF_DigitacaoPedido*>(w); lista && lista->isVisible()) abertas.push_back(lista);
+    return abertas;
+  };
+  EXPECT_FALSE(Ex_AbreTelaHost(nullptr, "F_Inexistente", false));
+  EXPECT_TRUE(listas().empty());
+  ASSERT_TRUE(Ex_AbreTelaHost(nullptr, "F_DigitacaoPedido", false));
+  const std::vector<TF_DigitacaoPedido*> abertas = listas();
+  ASSERT_EQ(abertas.size(), 1u);
+  std::unique_ptr<TF_DigitacaoPedido> lista(abertas[0]);
+  EXPECT_EQ(lista->windowTitle().toStdString(), "Digitação Pedido Venda");
+  EXPECT_EQ(lista->Empresa().toFloat(), 1);
+  ASSERT_TRUE(lista->MainTable.active());
+  EXPECT_GT(lista->MainTable.recordCount(), 0);
+  EXPECT_EQ(lista->ComboPeriodo->currentText().toStdString(), "Hoje");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // One part of a banded grid (the frozen left band, the scrolling middle, the frozen right band): a
-// tree view whose rows of a detail level are painted by the grid across all the parts, so that a
-// record's detail rows read as one strip under it.
+// tree view whose rows of a detail level are painted by the grid, in the scrolling part as a strip
+// under the record, left empty in the frozen parts.
 
 #include <QTreeView>
 #include <functional>

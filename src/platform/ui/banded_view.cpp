@@ -160,8 +160,6 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
   connect(ownV, &QScrollBar::valueChanged, vbar_, &QScrollBar::setValue);
   connect(vbar_, &QScrollBar::valueChanged, ownV, &QScrollBar::setValue);
   connect(ownH, &QScrollBar::valueChanged, this, [this] {
-    // Detail rows stay in place while the middle scrolls, so the blitted ones are painted again.
-    for (BandedTree* t : parts_) t->viewport()->update();
     for (auto* b : bandHeaders_) b->update();
     for (auto* f : footers_) f->update();
   });
@@ -685,15 +683,9 @@ QString BandedView::detailFooterText(int record, std::string_view fieldName) con
 
 std::vector<int> BandedView::detailRecordsOf(int record) const { return grouping_.detailRecordsOf(record); }
 
-int BandedView::stripLeft(const BandedTree& tree) const {
-  int origin = INT_MAX;
-  for (const BandedTree* t : parts_) {
-    if (t->isVisible()) origin = std::min(origin, t->viewport()->mapTo(this, QPoint(0, 0)).x());
-  }
-  if (origin == INT_MAX) origin = 0;
-  return origin - tree.viewport()->mapTo(this, QPoint(0, 0)).x();
-}
-
+// The item level belongs to the scrolling part, like the records' cells there: it starts under the
+// part's first column, moves with its horizontal scroll and is cut at the frozen bands, which show
+// the level's rows empty.
 void BandedView::paintStripRow(const BandedTree& tree, QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
   DetailLevel::RowToPaint row;
@@ -704,17 +696,21 @@ void BandedView::paintStripRow(const BandedTree& tree, QPainter* painter, const 
   row.selected = tree.selectionModel()->isRowSelected(index.row(), index.parent());
   const QModelIndex current = tree.currentIndex();
   row.focused = current.row() == index.row() && current.parent() == index.parent();
-  // The level starts under its record's first cell and keeps its place while the middle scrolls,
-  // unless it is wider than the grid.
-  int right = 0;
-  for (const BandedTree* t : parts_) {
-    if (t->isVisible()) right = std::max(right, t->viewport()->mapTo(this, QPoint(t->viewport()->width(), 0)).x());
+  const BandedTree* home = &tree_;
+  if (!tree_.isVisible()) {
+    for (const BandedTree* t : parts_) {
+      if (t->isVisible()) {
+        home = t;
+        break;
+      }
+    }
   }
-  const int origin = stripLeft(tree) + tree.viewport()->mapTo(this, QPoint(0, 0)).x();
+  if (&tree != home) {
+    painter->fillRect(option.rect, row.selected ? option.palette.highlight() : option.palette.base());
+    return;
+  }
   const int indent = tree_.indentation() * (grouping_.groupLevelCount() + 1);
-  const int overflow = std::max(0, indent + detail_.contentWidth() - (right - origin));
-  const int scrolled = std::clamp(tree_.horizontalScrollBar()->value(), 0, overflow);
-  detail_.paint(painter, option, row, stripLeft(tree) + indent - scrolled, grouping_);
+  detail_.paint(painter, option, row, indent - home->header()->offset(), grouping_);
 }
 
 // --- sort and filter ------------------------------------------------------------------------

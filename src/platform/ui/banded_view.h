@@ -250,7 +250,6 @@ class BandedView : public QWidget {
   CellContext cellOf(const QModelIndex& index) const;
   void paintStripRow(const BandedTree& tree, QPainter* painter, const QStyleOptionViewItem& option,
                      const QModelIndex& index) const;
-  int stripLeft(const BandedTree& tree) const;
   void titleClicked(int logical);
   void filterButtonClicked(int logical, const QPoint& globalPos);
   void doubleClicked(const QModelIndex& index);

@@ -328,7 +328,8 @@ TEST_F(OrderList, FocusOnAnItemMovesTheOrderAndTheItemCursors) {
 }
 
 // Status colours come from the draw callback with the row's place in view order, and the item
-// level is painted under its order across the frozen parts.
+// level is painted under its order in the scrolling part, cut at the frozen bands and moved with
+// the scroll like the orders' cells.
 TEST_F(OrderList, CellsArePaintedWithTheCallbacksColoursAndTheItemLevelShows) {
   view.onCellStyle() = [](const CellContext& cell, CellStyle& style) {
     if (cell.viewRow % 2 == 1) style.background = QColor(244, 244, 244);
@@ -352,14 +353,28 @@ TEST_F(OrderList, CellsArePaintedWithTheCallbacksColoursAndTheItemLevelShows) {
   EXPECT_EQ(styleOf(0).backgroundBrush.color(), QColor(244, 244, 244));  // fourth row in view order
   EXPECT_NE(styleOf(3).backgroundBrush.color(), QColor(244, 244, 244));  // 104 comes first
 
-  // The items' row of 20 (green) lies under order 101 and starts inside the frozen left part.
-  const QModelIndex p2 = view.grouping()->indexOfDetailRecord(2, view.model()->columnOf("NUMERO_PEDIDO"));
-  const QImage image = left->viewport()->grab().toImage();
-  const QRect row = left->visualRect(p2).intersected(image.rect());
-  ASSERT_FALSE(row.isEmpty());
-  int green = 0;
-  for (int x = row.left(); x <= row.right(); ++x) green += image.pixelColor(x, row.center().y()) == QColor(Qt::green);
-  EXPECT_GT(green, 20);
+  // The items' row of 20 (green) lies under order 101: none of it in the frozen left part.
+  QTreeView* middle = view.tree();
+  auto greenOf = [&](QTreeView* tree, const char* field) {
+    const QModelIndex p2 = view.grouping()->indexOfDetailRecord(2, view.model()->columnOf(field));
+    const QImage image = tree->viewport()->grab().toImage();
+    const int y = tree->visualRect(p2).center().y();
+    std::vector<int> xs;
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == QColor(Qt::green)) xs.push_back(x);
+    return xs;
+  };
+  EXPECT_TRUE(greenOf(left, "NUMERO_PEDIDO").empty());
+  const std::vector<int> before = greenOf(middle, "NOME_CLIENTE");
+  ASSERT_GT(before.size(), 20u);
+  view.resize(420, 400);
+  test::activate(view);
+  ASSERT_GT(middle->horizontalScrollBar()->maximum(), 40);
+  middle->horizontalScrollBar()->setValue(40);
+  const std::vector<int> after = greenOf(middle, "NOME_CLIENTE");
+  ASSERT_FALSE(after.empty());
+  EXPECT_EQ(after.front(), std::max(0, before.front() - 40));
+  EXPECT_TRUE(greenOf(left, "NUMERO_PEDIDO").empty());
 }
 
 // Scrolling and painting read what the footers show from what was worked out after the last

@@ -195,6 +195,9 @@ void SqliteConnection::configure() {
   if (!isMemory(database_)) execSimple("PRAGMA journal_mode = WAL");
   // 32 MiB of pages: the screens read the same order and stock tables all day.
   execSimple("PRAGMA cache_size = -32768");
+  // The sorts and window levels of the wide lists (the order list's month) stay in memory rather
+  // than going through temporary files.
+  execSimple("PRAGMA temp_store = MEMORY");
   registerConnectionFunctions(*this);
   for (const std::string& name : RoutineRegistry::global().names()) {
     const Routine* routine = RoutineRegistry::global().find(name);

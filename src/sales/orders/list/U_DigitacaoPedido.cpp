@@ -368,7 +368,7 @@ void TF_DigitacaoPedido::CriaGrade() {
   v.addColumn(pedido, "PESO", "Peso Total", 90);
   v.addColumn(pedido, "TOTAL_DESCONTOS", "Desconto", 70);
   v.addColumn(pedido, "VALOR_TOTAL_GRID", "Valor Total", 100);
-  v.addColumn(comercial, "CODIGO_REPRESENTANTE", "Agente Vendas", 60);
+  v.addColumn(comercial, "CODIGO_REPRESENTANTE", "Agente Vendas", 95);
   v.addColumn(comercial, "NOME_FANTASIA_REPRESENTANTE", "Nome", 150);
   v.addColumn(comercial, "DESCRICAO_TABELA_PRECO", "Tabela de Preço", 150);
   v.addColumn(comercial, "DESCRICAO_CONDICAO_PAGAMENTO", "Condição Pagamento", 130);
@@ -414,7 +414,7 @@ void TF_DigitacaoPedido::CriaGrade() {
   v.addDetailColumn("TIPO_UNIDADE", "Und.", 45);
   v.addDetailColumn("VALOR_UNITARIO", "Unitário", 80);
   v.addDetailColumn("VALOR_TOTAL", "Total", 90);
-  v.addDetailColumn("QUANTIDADE_ORIGINAL", "Qtde Original", 90);
+  v.addDetailColumn("QUANTIDADE_ORIGINAL", "Qtde Original", 105);
   v.addDetailSummary("VALOR_TOTAL", SummaryKind::Sum, ",0.00");
   v.addDetailSummary("QUANTIDADE", SummaryKind::Sum, ",0.000");
   v.addDetailSummary("PESO_LIQUIDO", SummaryKind::Sum, ",0.000");
@@ -448,6 +448,9 @@ void TF_DigitacaoPedido::CriaBotoes() {
   B_Cancela->onClick = [this](QObject* s) { B_CancelaClick(s); };
   B_MoverPedido->onClick = [this](QObject* s) { B_MoverPedidoClick(s); };
   B_Carregamento->onClick = [this](QObject* s) { B_CarregamentoClick(s); };
+  Localiza1 = nexor::ui::menuItem(PopupMenu1, "Localiza1", "Localiza");
+  PopupMenu1->insertAction(Novo1, Localiza1);
+  Localiza1->onClick = [this](QObject*) { B_Localiza->click(); };
 }
 
 std::vector<QCheckBox*> TF_DigitacaoPedido::CaixasSituacao() const {

@@ -124,6 +124,8 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   nexor::ui::SpeedButton* B_Carregamento;
   nexor::ui::SpeedButton* B_Cancela;
   nexor::ui::SpeedButton* B_MoverPedido;
+  // The context menu's search, first in the menu.
+  nexor::ui::MenuItem* Localiza1;
 
   // --- the list's own values -------------------------------------------------------------------
   // "R" region mode, "E" sales-team mode (sales parameters at creation).

@@ -42,25 +42,43 @@ const char* const PesoItem =
     " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE * NVL(IT.PESO_MEDIO_ESTOQUE, NVL(PR.PESO_LIQUIDO, 0))"
     " ELSE IT.QUANTIDADE END";
 
-std::string Itens(const std::string& expressao) {
-  return "(SELECT " + expressao +
-         " FROM NEXOR_VEN.ITEM_PEDIDO IT JOIN NEXOR_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO"
-         " WHERE IT.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO)";
+// The figures of the branch's orders from their items, worked out in one pass over the items of
+// the orders the branch can list (same company, team or none, period and order number) and joined
+// to each order, rather than one look-up of the order's items per figure and order.
+std::string ItensDoRamo(const TRamo& r, bool Equipe) {
+  return std::string(
+             " LEFT JOIN (SELECT IT.SEQUENCIAL_PEDIDO,\n"
+             "   SUM(") +
+         ValorItem(r) +
+         ") VALOR_TOTAL,\n"
+         // A weight item whose product has no weight at all adds nothing to the mix rather than
+         // failing the whole list with a division by zero.
+         "   SUM(NEXOR_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(PEDIDO.SEQUENCIAL_TABELA_PRECO, IT.SEQUENCIAL_PRODUTO,"
+         " CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 THEN NVL(IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE)"
+         " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE ELSE IT.QUANTIDADE / DECODE(" +
+         r.DivisorMix + ", 0, NULL, " + r.DivisorMix +
+         ") END)) MIX,\n"
+         "   COUNT(*) QUANTIA_ITENS, COUNT(DECODE(IT.EXPEDIDO, 1, 1)) COUNT_EXPEDIDO,\n"
+         "   SUM(NVL(IT.QUANTIDADE_PESO, 0)) QUANTIDADE_PESO, SUM(NVL(IT.QUANTIDADE_EXPEDIDO, 0)) "
+         "QUANTIDADE_EXPEDIDO,\n"
+         "   COUNT(DECODE(IT.MODO_EMBARQUE, 'B', 1)) MODO_EMBARQUE,\n"
+         "   SUM(" +
+         PesoItem +
+         ") PESO\n"
+         "  FROM NEXOR_VEN.PEDIDO PEDIDO\n"
+         "   JOIN NEXOR_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO\n"
+         "   JOIN NEXOR_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
+         "  WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA AND PEDIDO.ID_EQUIPE_VENDA IS " +
+         (Equipe ? "NOT NULL" : "NULL") +
+         "\n"
+         "  /*FILTRO_DATA*/\n"
+         "  /*FILTRO_PEDIDO*/\n"
+         "  GROUP BY IT.SEQUENCIAL_PEDIDO) ITENS ON ITENS.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO\n";
 }
 
 // Completed around the quoted fragments: the columns and joins the list, its rules and the
 // detail read, one branch per filter mode.
 std::string Ramo(const TRamo& r, bool Equipe) {
-  // A weight item whose product has no weight at all adds nothing to the mix rather than failing
-  // the whole list with a division by zero.
-  const std::string mix = "NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - NVL(" +
-                          Itens(
-                              "SUM(NEXOR_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(PEDIDO.SEQUENCIAL_TABELA_PRECO, "
-                              "IT.SEQUENCIAL_PRODUTO, CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 THEN "
-                              "NVL(IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE) WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN "
-                              "IT.QUANTIDADE ELSE IT.QUANTIDADE / DECODE(" +
-                              std::string(r.DivisorMix) + ", 0, NULL, " + r.DivisorMix + ") END))") +
-                          ", 0)";
   std::string s;
   s += "SELECT PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.NUMERO_PEDIDO, PEDIDO.CODIGO_EMPRESA, PEDIDO.DATA_EMISSAO,\n"
        " PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO, PEDIDO.CODIGO_CLIENTE, PEDIDO.SEQUENCIAL_TABELA_PRECO,\n"
@@ -101,18 +119,16 @@ std::string Ramo(const TRamo& r, bool Equipe) {
        " REPRESENTANTE.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE, ENTIDADE.CPF_CNPJ CPF_CNPJ_REPRESENTANTE,\n"
        " ESPECIE_COBRANCA.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, ESPECIE_COBRANCA.TIPO TIPO_ESPECIE_COBRANCA,\n"
        " CATEGORIA_PEDIDO.DESCRICAO DESCRICAO_CATEGORIA, INDICE.CIFRA,\n";
-  s += " NVL(" + Itens("SUM(" + ValorItem(r) + ")") + ", 0) VALOR_TOTAL,\n";
-  s += " " + mix + " RESTANTE_MIX_PRODUTO,\n";
+  s += " NVL(ITENS.VALOR_TOTAL, 0) VALOR_TOTAL,\n";
+  s += " NVL(PEDIDO.QUANTIDADE_PREVISTA, 0) - NVL(ITENS.MIX, 0) RESTANTE_MIX_PRODUTO,\n";
   s += " NVL((SELECT ECR.PEDIDO_MINIMO FROM NEXOR_FIN.ESPECIE_COBRANCA_REPRES ECR"
        " WHERE ECR.CODIGO_REPRESENTANTE = PEDIDO.CODIGO_REPRESENTANTE"
        " AND ECR.ID_ESPECIE_COBRANCA = PEDIDO.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,\n";
-  s += " " + Itens("COUNT(*)") + " QUANTIA_ITENS,\n";
-  s += " " + Itens("COUNT(DECODE(IT.EXPEDIDO, 1, 1))") + " COUNT_EXPEDIDO,\n";
-  s += " NVL(" + Itens("SUM(NVL(IT.QUANTIDADE_PESO, 0))") + ", 0) QUANTIDADE_PESO,\n";
-  s += " NVL(" + Itens("SUM(NVL(IT.QUANTIDADE_EXPEDIDO, 0))") + ", 0) QUANTIDADE_EXPEDIDO,\n";
-  s += " " + Itens("COUNT(DECODE(IT.MODO_EMBARQUE, 'B', 1))") + " MODO_EMBARQUE,\n";
+  s += " NVL(ITENS.QUANTIA_ITENS, 0) QUANTIA_ITENS, NVL(ITENS.COUNT_EXPEDIDO, 0) COUNT_EXPEDIDO,\n";
+  s += " NVL(ITENS.QUANTIDADE_PESO, 0) QUANTIDADE_PESO, NVL(ITENS.QUANTIDADE_EXPEDIDO, 0) QUANTIDADE_EXPEDIDO,\n";
+  s += " NVL(ITENS.MODO_EMBARQUE, 0) MODO_EMBARQUE,\n";
   s += " NVL(ULTIMA_NF.QUANTIDADE, 0) NOTA_SAIDA,\n";
-  s += " NVL(" + Itens(std::string("SUM(") + PesoItem + ")") + ", 0) PESO,\n";
+  s += " NVL(ITENS.PESO, 0) PESO,\n";
   s +=
       " CASE WHEN PEDIDO.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM NEXOR_VEN.ITEM_DISTRIBUICAO_PEDIDO IDP"
       " WHERE IDP.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) THEN 1 ELSE 0 END V_PEDIDO_PLATAFORMA,\n"
@@ -209,21 +225,22 @@ std::string Ramo(const TRamo& r, bool Equipe) {
       " LEFT JOIN (SELECT N2.SEQUENCIAL_PEDIDO, MAX(N2.SEQUENCIAL_NOTA) SEQUENCIAL_NOTA, COUNT(*) QUANTIDADE\n"
       "   FROM NEXOR_MAT.NOTA_SAIDA N2 GROUP BY N2.SEQUENCIAL_PEDIDO) ULTIMA_NF\n"
       "   ON ULTIMA_NF.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO\n"
-      " LEFT JOIN NEXOR_MAT.NOTA_SAIDA NF ON NF.SEQUENCIAL_NOTA = ULTIMA_NF.SEQUENCIAL_NOTA\n"
-      "WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0\n"
-      "  AND DECODE(REPRESENTANTE.CODIGO_REPRESENTANTE, NULL, 0, 1) = 1\n"
-      "  AND DECODE(ENTIDADE.ID_ENTIDADE, NULL, 0, 1) = 1\n"
-      "  AND DECODE(CLIENTE.CODIGO_CLIENTE, NULL, 0, 1) = 1\n"
-      "  AND DECODE(ENTCLI.ID_ENTIDADE, NULL, 0, 1) = 1\n"
-      "  AND DECODE(SITUACAO_CLIENTE.SEQUENCIAL_SITUACAO_CLIENTE, NULL, 0, 1) = 1\n"
-      "  AND DECODE(TABELA_PRECO.SEQUENCIAL_TABELA_PRECO, NULL, 0, 1) = 1\n"
-      "  AND DECODE(CONDICAO_PAGAMENTO.SEQUENCIAL_CONDICAO_PAGAMENTO, NULL, 0, 1) = 1\n"
-      "  AND DECODE(CATEGORIA_PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO, NULL, 0, 1) = 1\n"
-      "  AND DECODE(ESPECIE_COBRANCA.ID_ESPECIE_COBRANCA, NULL, 0, 1) = 1\n"
-      "  AND DECODE(REGIAO_VENDA.SEQUENCIAL_REGIAO_VENDA, NULL, 0, 1) = 1\n"
-      "  AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-      "  AND ((NOT EXISTS (SELECT 1 FROM NEXOR_VEN.CONTAINER WHERE SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO))"
-      " OR (:CONSULTA = 1))\n";
+      " LEFT JOIN NEXOR_MAT.NOTA_SAIDA NF ON NF.SEQUENCIAL_NOTA = ULTIMA_NF.SEQUENCIAL_NOTA\n";
+  s += ItensDoRamo(r, Equipe);
+  s += "WHERE PEDIDO.SEQUENCIAL_PEDIDO > 0\n"
+       "  AND DECODE(REPRESENTANTE.CODIGO_REPRESENTANTE, NULL, 0, 1) = 1\n"
+       "  AND DECODE(ENTIDADE.ID_ENTIDADE, NULL, 0, 1) = 1\n"
+       "  AND DECODE(CLIENTE.CODIGO_CLIENTE, NULL, 0, 1) = 1\n"
+       "  AND DECODE(ENTCLI.ID_ENTIDADE, NULL, 0, 1) = 1\n"
+       "  AND DECODE(SITUACAO_CLIENTE.SEQUENCIAL_SITUACAO_CLIENTE, NULL, 0, 1) = 1\n"
+       "  AND DECODE(TABELA_PRECO.SEQUENCIAL_TABELA_PRECO, NULL, 0, 1) = 1\n"
+       "  AND DECODE(CONDICAO_PAGAMENTO.SEQUENCIAL_CONDICAO_PAGAMENTO, NULL, 0, 1) = 1\n"
+       "  AND DECODE(CATEGORIA_PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO, NULL, 0, 1) = 1\n"
+       "  AND DECODE(ESPECIE_COBRANCA.ID_ESPECIE_COBRANCA, NULL, 0, 1) = 1\n"
+       "  AND DECODE(REGIAO_VENDA.SEQUENCIAL_REGIAO_VENDA, NULL, 0, 1) = 1\n"
+       "  AND PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+       "  AND ((NOT EXISTS (SELECT 1 FROM NEXOR_VEN.CONTAINER WHERE SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO))"
+       " OR (:CONSULTA = 1))\n";
   if (Equipe) {
     s += "  AND PEDIDO.ID_EQUIPE_VENDA IS NOT NULL\n"
          "  AND PEDIDO.USUARIO_DIGITACAO = DECODE(EQUIPE_VENDA_USUARIO.VISUALIZA_PEDIDO_EQUIPE,1,"
@@ -284,8 +301,8 @@ std::string MontaSQLPedidos() {
   s += Ramo(RamoRegiao, false);
   s += "UNION ALL\n";
   s += Ramo(RamoEquipe, true);
+  // No order inside: the window level would not keep it, and the outer level orders the rows.
   s += ") TMP\n"
-       "ORDER BY TMP.NUMERO_PEDIDO DESC\n"
        ") TM\n"
        ")\n"
        "WHERE ((:SOMENTE_AGUARDANDO_LIBERACAO = 1) AND (QTDE_AGUARDANDO_LIBERACAO > 0) OR  "

@@ -11,8 +11,9 @@
 // DATA, DATA_FINAL (dates), TIPO_DATA, REGIAO_VENDA, CODIGO_EQUIPE_VENDA, CODIGO_EMPRESA,
 // SOMENTE_AGUARDANDO_LIBERACAO, CONSULTA and the word filter's VALOR_PESQUISA, once the search has
 // filled the placeholders "/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/" (inside
-// both branches), "/*FILTRO*/" and "/*FILTRO_SITUACAO*/" (outer level). Newest order number first,
-// by text.
+// both branches; the first two also in each branch's pass over the items, where only the order
+// table PEDIDO is in scope), "/*FILTRO*/" and "/*FILTRO_SITUACAO*/" (outer level). Newest order
+// number first, by text.
 const std::string& SQL_MainTable();
 // The types of the order query's columns that the engine cannot tell: the echoed dates and the
 // computed figures.

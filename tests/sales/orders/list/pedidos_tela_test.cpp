@@ -92,6 +92,17 @@ TEST_F(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
   EXPECT_EQ(tela->Contexto.ComboEmpresa.toFloat(), 1);
 }
 
+// The context menu starts with the search; the base's delete item is not offered.
+TEST_F(TelaPedidosTest, TheContextMenuSearchesAndOffersNoDelete) {
+  auto tela = abre();
+  ASSERT_FALSE(tela->PopupMenu1->actions().isEmpty());
+  EXPECT_EQ(tela->PopupMenu1->actions().front(), tela->Localiza1);
+  EXPECT_FALSE(tela->Exclui1->isVisible());
+  sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_EMISSAO = DATA_EMISSAO - 40 WHERE SEQUENCIAL_PEDIDO = 101");
+  tela->Localiza1->trigger();
+  EXPECT_EQ(tela->MainTable.recordCount(), 9);
+}
+
 TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
   auto tela = abre();
   tela->cbSituacoes->click();  // all off: no condition
