@@ -117,6 +117,7 @@ TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
       EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("VALOR_UNITARIO").asFloat(), 140);
       EXPECT_EQ(f.lb_descricao_preco->text(), "(*Preço Liberado*) - Valor Tabela: 150,0000");
       EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "Costela");
+      f.MainTable->fieldByName("DATA_VALIDADE").setValue(Value(nexor::db::DateTime{hoje() + 30}));
       f.B_Grava->click();
       EXPECT_FALSE(f.isVisible());
     });
@@ -128,6 +129,7 @@ TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
   const std::string novo = " FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101 AND SEQUENCIAL_PRODUTO = 2";
   EXPECT_EQ(numero("SELECT VALOR_UNITARIO" + novo), 140);
   EXPECT_EQ(numero("SELECT QUANTIDADE_ORIGINAL" + novo), 4);
+  EXPECT_EQ(numero("SELECT DATA_VALIDADE" + novo), hoje() + 30);
   EXPECT_EQ(numero("SELECT D.CODIGO_CLIENTE_2 FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE D, NEXOR_VEN.ITEM_PEDIDO I WHERE "
                    "D.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO AND I.SEQUENCIAL_PRODUTO = 2"),
             600);
@@ -240,6 +242,8 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
       // Opening changed nothing.
       EXPECT_FALSE(RegistroAlterado(f.MainTable));
       f.MainTable->fieldByName("QUANTIDADE").setValue(Value(60));
+      // A commission changed on an existing item is stored, as a validity date of a new one is.
+      f.MainTable->fieldByName("COMISSAO").setValue(Value(4));
       f.B_Grava->click();
       return ModalResult::Ok;
     });
@@ -250,6 +254,7 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
   EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 60);
+  EXPECT_EQ(numero("SELECT COMISSAO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 4);
   EXPECT_EQ(
       sql("SELECT TIPO_UNIDADE_MEDIDA FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1").rows[0][0].toText(),
       "P");
