@@ -5,9 +5,8 @@
 // - region 40 "Capital" and 41 "Litoral"; team 50 (code "5") and 51 (code "6"), VENDAS in both;
 // - customers 500 and 600, and 700, a Marchant customer: agent 8 of commission composition 'R' is
 //   the same entity; agent 7 composes 'S';
-// - categories 1 (cost object CC1), 2 (CC2) and 3 (none), none checked in the taxpayer registry; products 1 (by weight)
-// and 2 (boxes of
-//   21 kg gross);
+// - categories 1 (cost object CC1), 2 (CC2) and 3 (none), none checked in the taxpayer registry;
+//   products 1 (by weight) and 2 (boxes of 21 kg gross);
 // - candidate orders of company 1 emitted today, closed, situation 'A', region 40, team 50,
 //   customer 500 unless said: 1001 (100 kg, freight modality 1), 1002 (customer 600, region 41,
 //   team 51, 5 boxes, no modality), 1008 (Marchant, customer 700);
@@ -175,9 +174,9 @@ class RomaneioTest : public nexor::test::LibraryFixture {
     int categoria = 1;
     int diasAtras = 0;
     std::string usuario = "VENDAS";
-    std::optional<std::string> modalidade;
-    std::optional<std::string> sintegra;
-    std::optional<int> romaneio;
+    std::optional<std::string> modalidade{};
+    std::optional<std::string> sintegra{};
+    std::optional<int> romaneio{};
     int ordem = 0;
   };
 

@@ -557,7 +557,7 @@ bool TF_DigitacaoPedidoDetalheProduto::validaTabelaPrecoItem() {
           {{"numero_tabela", numeroTabela}, {"sequencial_condicao_pagamento", Pedido("SEQUENCIAL_CONDICAO_PAGAMENTO")}})
           .empty())
     Recusa(MSG_CondicaoTabela);
-  const auto situacao = primeiraLinha(SQL_TabelaBloqueada, {{"numero_tabela", numeroTabela}});
+  const auto situacao = primeiraLinha(SQL_TabelaBloqueadaItem, {{"numero_tabela", numeroTabela}});
   if (!situacao.empty() && situacao[0].toText() == "B") Recusa(MSG_TabelaBloqueada);
   const bool porEmpresa = Contexto.Q_Parametros && Contexto.Q_Parametros->active() &&
                           !Contexto.Q_Parametros->isEmpty() &&

@@ -93,7 +93,7 @@ const char* const SQL_CondicaoTabelaPreco =
     "T.NUMERO_TABELA = :numero_tabela";
 
 // :numero_tabela.
-const char* const SQL_TabelaBloqueada =
+const char* const SQL_TabelaBloqueadaItem =
     "SELECT /*PRG#270*/ O.SITUACAO FROM NEXOR_VEN.OCORRENCIA_TABELA_PRECO O, NEXOR_VEN.TABELA_PRECO T "
     "WHERE O.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO AND T.NUMERO_TABELA = :numero_tabela "
     "AND O.DATA = (SELECT MAX(X.DATA) FROM NEXOR_VEN.OCORRENCIA_TABELA_PRECO X, NEXOR_VEN.TABELA_PRECO Y "

@@ -18,7 +18,7 @@ extern const char* const SQL_DescontoLinha;
 extern const char* const SQL_ComissaoProduto;
 extern const char* const SQL_AlteraPreco;
 extern const char* const SQL_CondicaoTabelaPreco;
-extern const char* const SQL_TabelaBloqueada;
+extern const char* const SQL_TabelaBloqueadaItem;
 extern const char* const SQL_TabelaClienteRepresentante;
 extern const char* const SQL_FiltroEmpresaTabela;
 extern const char* const SQL_PedidoRefaturado;
