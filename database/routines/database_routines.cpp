@@ -1,10 +1,10 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
-#include "database/routines/manifest_routines.h"
-#include "database/routines/order_dialog_routines.h"
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
+#include "database/routines/manifest_routines.h"
+#include "database/routines/order_dialog_routines.h"
 #include "database/routines/order_routines.h"
 #include "database/routines/price_routines.h"
 #include "database/routines/registry_routines.h"
