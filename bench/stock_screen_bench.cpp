@@ -175,8 +175,13 @@ void mudaBanco(benchmark::State& state, sqlite3* c) {
   state.ResumeTiming();
 }
 
-// The query as the screen opens it, on the session.
+// The query as the screen opens it, on the session: the grid hears of the reopen once.
 void abreConsulta(const Banco& b, db::Query& q) {
+  q.disableControls();
+  struct Avisa {
+    db::Query& q;
+    ~Avisa() { q.enableControls(); }
+  } avisa{q};
   q.close();
   q.paramByName("data_entrega").setValue(db::Value(b.entrega));
   q.paramByName("base_estoque_comercial").setAsString("F");
