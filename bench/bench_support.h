@@ -216,8 +216,10 @@ inline void figure(const std::string& text, double value, const char* unit) {
     std::printf("     %-58s %9.2f%s\n", text.c_str(), value, unit);
 }
 
-// Runs the benchmarks chosen on the command line, then `goals` with their times; the exit status.
-inline int runAll(int argc, char** argv, const std::function<void(const GoalReporter&)>& goals) {
+// Runs the benchmarks chosen on the command line, then `goals` with their times, then `beforeExit`
+// (what must go while the libraries it uses are still there); the exit status.
+inline int runAll(int argc, char** argv, const std::function<void(const GoalReporter&)>& goals,
+                  const std::function<void()>& beforeExit = {}) {
   benchmark::Initialize(&argc, argv);
   GoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -226,6 +228,7 @@ inline int runAll(int argc, char** argv, const std::function<void(const GoalRepo
   std::printf("the same by the process's CPU time:\n");
   reporter.useCpuTime(true);
   goals(reporter);
+  if (beforeExit) beforeExit();
   benchmark::Shutdown();
   return anyDifference() ? 1 : 0;
 }

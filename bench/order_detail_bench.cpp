@@ -19,6 +19,7 @@
 #include <string>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "database/demo/demo_company.h"
@@ -156,10 +157,14 @@ BENCHMARK(DetailFromStockScreen100Items)->Unit(benchmark::kMillisecond)->Iterati
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  banco().tela.reset();
-  LibExit();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runAll(
+      argc, argv,
+      [](const bench::GoalReporter& r) {
+        bench::goal("the whole path", r.milliseconds("DetailFromStockScreen100Items"), 300, " ms");
+        bench::figure("the floor", r.milliseconds("NativeOrderAndItems"), " ms");
+      },
+      [] {
+        banco().tela.reset();
+        LibExit();
+      });
 }

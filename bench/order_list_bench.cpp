@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
@@ -277,10 +278,19 @@ BENCHMARK(ItemLevel500)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  banco().lista.reset();
-  LibExit();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runAll(
+      argc, argv,
+      [](const bench::GoalReporter& r) {
+        const double mes = r.milliseconds("ListSearchMonth");
+        bench::goal("the month's search", mes, 300, " ms");
+        bench::goal("the month's search / native", mes / r.milliseconds("NativeMonth"), 1.5, "x");
+        bench::goal("every period's search / native",
+                    r.milliseconds("ListSearchAllPeriods") / r.milliseconds("NativeAllPeriods"), 1.5, "x");
+        bench::goal("the item level of 500 orders / native",
+                    r.milliseconds("ItemLevel500") / r.milliseconds("NativeItems500"), 1.5, "x");
+      },
+      [] {
+        banco().lista.reset();
+        LibExit();
+      });
 }

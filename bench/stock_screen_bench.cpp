@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <cmath>
@@ -42,8 +43,8 @@ namespace {
 // The screen's rows on the physical basis. ?1 the delivery date, ?2 today, ?3 the user. The
 // candidates: products with a reservation up to the date, and the chosen warehouses' others. The
 // figures: each warehouse's latest balance up to today summed per product and company, the open
-// orders' reservations added to what the balances hold reserved (the orders taken once, with an
-// automatic index, rather than looked up for each reservation).
+// orders' reservations (read from the orders through the reservations' index by order) summed per
+// product and company before they meet the balances.
 const char* const kPiso = R"(
 WITH candidatos AS (
   SELECT f.CODIGO_FAMILIA, f.DESCRICAO AS DESCRICAO_FAMILIA, l.CODIGO_LINHA, l.DESCRICAO AS DESCRICAO_LINHA,
@@ -68,17 +69,25 @@ ultimos AS (
     FROM NEXOR_MAT__SALDO s
    WHERE s.DATA < ?2 + 1
    GROUP BY s.CODIGO_EMPRESA, s.CODIGO_ALMOXARIFADO, s.CODIGO_MATERIAL, s.SEQUENCIAL_PRODUTO),
-abertos AS MATERIALIZED (
-  SELECT SEQUENCIAL_PEDIDO, CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO
-   WHERE SITUACAO IN ('E', 'A') AND COALESCE(DATA_ENTREGA, DATA_EMISSAO) < ?1 + 1),
+saldos AS (
+  SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, TOTAL(QE) AS QE, TOTAL(PE) AS PE, TOTAL(QR) AS QR,
+         TOTAL(PR) AS PR, TOTAL(QD) AS QD, TOTAL(PD) AS PD, TOTAL(QB) AS QB, TOTAL(PB) AS PB, TOTAL(QP) AS QP,
+         TOTAL(PP) AS PP
+    FROM ultimos
+   GROUP BY CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA),
+reservas AS (
+  SELECT e.SEQUENCIAL_PRODUTO_PRINCIPAL AS SEQUENCIAL_PRODUTO, pe.CODIGO_EMPRESA, TOTAL(e.QUANTIDADE_RESERVADA) AS QR,
+         TOTAL(e.QUANTIDADE_RESERVADA_PESO) AS PR
+    FROM NEXOR_VEN__PEDIDO pe
+    JOIN NEXOR_VEN__ESTOQUE_RESERVADO e ON e.SEQUENCIAL_PEDIDO = pe.SEQUENCIAL_PEDIDO
+   WHERE pe.SITUACAO IN ('E', 'A') AND COALESCE(pe.DATA_ENTREGA, pe.DATA_EMISSAO) < ?1 + 1
+   GROUP BY e.SEQUENCIAL_PRODUTO_PRINCIPAL, pe.CODIGO_EMPRESA),
 movimentos AS (
-  SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QE, PE, QR, PR, QD, PD, QB, PB, QP, PP FROM ultimos
+  SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QE, PE, QR, PR, QD, PD, QB, PB, QP, PP FROM saldos
   UNION ALL
-  SELECT pr.CODIGO_MATERIAL, e.SEQUENCIAL_PRODUTO_PRINCIPAL, pe.CODIGO_EMPRESA, 0, 0, e.QUANTIDADE_RESERVADA,
-         e.QUANTIDADE_RESERVADA_PESO, 0, 0, 0, 0, 0, 0
-    FROM NEXOR_VEN__ESTOQUE_RESERVADO e
-    JOIN abertos pe ON pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO
-    JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = e.SEQUENCIAL_PRODUTO_PRINCIPAL),
+  SELECT pr.CODIGO_MATERIAL, r.SEQUENCIAL_PRODUTO, r.CODIGO_EMPRESA, 0, 0, r.QR, r.PR, 0, 0, 0, 0, 0, 0
+    FROM reservas r
+    JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = r.SEQUENCIAL_PRODUTO),
 figuras AS (
   SELECT CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, ROUND(TOTAL(QE), 3) AS QE, ROUND(TOTAL(PE), 3) AS PE,
          ROUND(TOTAL(QR), 3) AS QR, ROUND(TOTAL(PR), 3) AS PR, ROUND(TOTAL(QD), 3) AS QD, ROUND(TOTAL(PD), 3) AS PD,
@@ -111,7 +120,10 @@ struct Banco {
   db::DateTime entrega;
 };
 
-std::filesystem::path pasta() { return std::filesystem::temp_directory_path() / "nexor-stock-screen-bench"; }
+// One folder per process: two runs at once must not remove each other's databases.
+std::filesystem::path pasta() {
+  return std::filesystem::temp_directory_path() / ("nexor-stock-screen-bench-" + std::to_string(::getpid()));
+}
 
 database::DemoScale tamanho(int multiplo) {
   const double fator = bench::scale() * multiplo;
@@ -163,8 +175,13 @@ void mudaBanco(benchmark::State& state, sqlite3* c) {
   state.ResumeTiming();
 }
 
-// The query as the screen opens it, on the session.
+// The query as the screen opens it, on the session: the grid hears of the reopen once.
 void abreConsulta(const Banco& b, db::Query& q) {
+  q.disableControls();
+  struct Avisa {
+    db::Query& q;
+    ~Avisa() { q.enableControls(); }
+  } avisa{q};
   q.close();
   q.paramByName("data_entrega").setValue(db::Value(b.entrega));
   q.paramByName("base_estoque_comercial").setAsString("F");

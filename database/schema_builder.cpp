@@ -23,6 +23,16 @@ CREATE INDEX NEXOR_VEN__IX_PEDIDO_ENTREGA ON NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDID
 ANALYZE;
 )"};
 
+// The open orders' reservations read from the orders: the open ones found by their situation
+// without reading the orders' rows, and their reservations by order.
+constexpr SchemaScript kReservationIndexes{"reservation_indexes.sql", R"(
+CREATE INDEX NEXOR_VEN__IX_ESTOQUE_RESERVADO_PEDIDO ON NEXOR_VEN__ESTOQUE_RESERVADO
+  (SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO_PRINCIPAL, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO);
+CREATE INDEX NEXOR_VEN__IX_PEDIDO_SITUACAO ON NEXOR_VEN__PEDIDO
+  (SITUACAO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, DATA_ENTREGA, DATA_EMISSAO);
+ANALYZE;
+)"};
+
 std::string_view trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -99,6 +109,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     std::vector<SchemaChange> list;
     list.push_back({1, "Esquema inicial", schemaScripts()});
     list.push_back({2, "Índices da consulta de estoque", {kStockIndexes}});
+    list.push_back({3, "Índices das reservas por pedido", {kReservationIndexes}});
     return list;
   }();
   return changes;

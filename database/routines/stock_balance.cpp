@@ -69,20 +69,17 @@ FROM (SELECT S.CODIGO_MATERIAL, S.SEQUENCIAL_PRODUTO, S.CODIGO_EMPRESA,
 GROUP BY L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA
 ORDER BY L.CODIGO_MATERIAL, L.SEQUENCIAL_PRODUTO, L.CODIGO_EMPRESA)";
 
-// The reservations are joined here by their keys: the orders that reserve and the material of each
-// product are read once each, which costs SQLite far less than a lookup per reservation.
-constexpr std::string_view kPedidosQueReservam = R"(
-SELECT P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA FROM NEXOR_VEN__PEDIDO P
+// The open orders' reservations, read from the orders through the reservations' index by order;
+// the material of each product is joined here, read once, rather than looked up per reservation.
+constexpr std::string_view kReservasDosPedidos = R"(
+SELECT E.SEQUENCIAL_PRODUTO_PRINCIPAL, P.CODIGO_EMPRESA, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
+FROM NEXOR_VEN__PEDIDO P
+JOIN NEXOR_VEN__ESTOQUE_RESERVADO E ON E.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
 WHERE P.SITUACAO IN ('E', 'A') AND COALESCE(P.DATA_ENTREGA, P.DATA_EMISSAO) < :LIMITE_FIM)";
 
 constexpr std::string_view kMaterialDosProdutos = R"(
 SELECT PR.SEQUENCIAL_PRODUTO, PR.CODIGO_MATERIAL FROM NEXOR_VEN__PRODUTO PR
 JOIN NEXOR_MAT__MATERIAL M ON M.CODIGO_MATERIAL = PR.CODIGO_MATERIAL)";
-
-constexpr std::string_view kTodasReservas = R"(
-SELECT E.SEQUENCIAL_PRODUTO_PRINCIPAL, E.SEQUENCIAL_PEDIDO, E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO
-FROM NEXOR_VEN__ESTOQUE_RESERVADO E
-WHERE E.SEQUENCIAL_PRODUTO_PRINCIPAL IS NOT NULL AND E.SEQUENCIAL_PEDIDO IS NOT NULL)";
 
 constexpr std::string_view kPesoMedioSaldo = R"(
 SELECT S.CODIGO_ALMOXARIFADO, S.DATA, S.QUANTIDADE_ESTOQUE, S.PESO_ESTOQUE
@@ -248,8 +245,6 @@ SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime 
   });
 
   // The reservations summed per product and company, then put in key order.
-  const KeyMap empresaDoPedido(connection, kPedidosQueReservam,
-                               {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}});
   const KeyMap materialDoProduto(connection, kMaterialDosProdutos, {});
   std::vector<Linha> reservas;
   struct ParHash {
@@ -258,26 +253,27 @@ SaldosPorMaterial saldosTodosMateriais(db::Connection& connection, db::DateTime 
     }
   };
   std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::size_t, ParHash> reservaDe;  // -> reservas
-  forEachRow(connection, kTodasReservas, {}, [&](const Row& r) {
-    const std::int64_t produto = r[0].toInteger();
-    const auto empresa = empresaDoPedido.find(r[1].toInteger());
-    if (!empresa) return;
-    auto [it, nova] = reservaDe.try_emplace({produto, *empresa}, reservas.size());
-    if (nova) {
-      const auto material = materialDoProduto.find(produto);
-      if (!material) {
-        reservaDe.erase(it);
-        return;
-      }
-      Linha& l = reservas.emplace_back();
-      l.chave = {*material, produto, *empresa};
-      l.saldo.sequencialProduto = produto;
-      l.saldo.codigoEmpresa = *empresa;
-    }
-    SaldoProduto& s = reservas[it->second].saldo;
-    s.quantidadeReservada += figure(r[2]);
-    s.pesoReservado += figure(r[3]);
-  });
+  reservaDe.reserve(saldos.size());
+  forEachRow(connection, kReservasDosPedidos, {{"LIMITE_FIM", db::DateTime{dataLimiteReserva.days + 1}}},
+             [&](const Row& r) {
+               const std::int64_t produto = r[0].toInteger();
+               const std::int64_t empresa = r[1].toInteger();
+               auto [it, nova] = reservaDe.try_emplace({produto, empresa}, reservas.size());
+               if (nova) {
+                 const auto material = materialDoProduto.find(produto);
+                 if (!material) {
+                   reservaDe.erase(it);
+                   return;
+                 }
+                 Linha& l = reservas.emplace_back();
+                 l.chave = {*material, produto, empresa};
+                 l.saldo.sequencialProduto = produto;
+                 l.saldo.codigoEmpresa = empresa;
+               }
+               SaldoProduto& s = reservas[it->second].saldo;
+               s.quantidadeReservada += figure(r[2]);
+               s.pesoReservado += figure(r[3]);
+             });
   std::sort(reservas.begin(), reservas.end(), [](const Linha& a, const Linha& b) { return a.chave < b.chave; });
 
   // Both merged, each figure as stored.

@@ -19,6 +19,7 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/db/sqlite/statement_translator.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
 
 using namespace nexor;
 using db::DateTime;
@@ -464,19 +465,12 @@ class StockScreenSqlTest : public StockJobTest {
     db::dialect::uninstallOracleDialect();
     StockJobTest::TearDown();
   }
-  static constexpr const char* kUltimaAtualizacao =
-      "select last_date from dba_jobs  where UPPER(WHAT) LIKE "
-      "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%'   AND rownum <= 1";
-  static constexpr const char* kAtualizaEstoque =
-      "DECLARE JOB_NUM NUMBER; BEGIN BEGIN SELECT JOB INTO JOB_NUM FROM DBA_JOBS WHERE UPPER(WHAT) LIKE "
-      "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%' AND rownum <= 1; "
-      "SYS.DBMS_IJOB.RUN(JOB_NUM, TRUE); EXCEPTION WHEN OTHERS THEN NULL; END; END;";
 };
 
 TEST_F(StockScreenSqlTest, RefreshBlockRunsTheStockJobAndTheLabelReadsItsRun) {
-  EXPECT_TRUE(connection->execute(kUltimaAtualizacao).rows[0][0].isNull());
-  connection->execute(kAtualizaEstoque);
-  EXPECT_EQ(connection->execute(kUltimaAtualizacao).rows[0][0].toDateTime(), db::ServerClock::now());
+  EXPECT_TRUE(connection->execute(SQL_UltimaAtualizacaoEstoque).rows[0][0].isNull());
+  connection->execute(SQL_AtualizaEstoque);
+  EXPECT_EQ(connection->execute(SQL_UltimaAtualizacaoEstoque).rows[0][0].toDateTime(), db::ServerClock::now());
   EXPECT_EQ(saldosDoDia().size(), 2u);
 
   auto figures = connection->execute(
@@ -490,9 +484,16 @@ TEST_F(StockScreenSqlTest, RefreshBlockRunsTheStockJobAndTheLabelReadsItsRun) {
   EXPECT_EQ(numbers(figures.rows[1]), (std::vector<double>{2, 1, 18, 0, 0}));
 }
 
-TEST_F(StockScreenSqlTest, RefreshBlockSwallowsAMissingJob) {
+// Without the job the block fails as the screen sees it (no row for its SELECT INTO), so the
+// screen tells the user the stock was not refreshed; nothing ran.
+TEST_F(StockScreenSqlTest, RefreshBlockWithoutTheJobFailsAndRunsNothing) {
   sql("DELETE FROM DBA_JOBS");
-  EXPECT_NO_THROW(connection->execute(kAtualizaEstoque));
+  try {
+    connection->execute(SQL_AtualizaEstoque);
+    FAIL() << "a missing job counted as a refresh";
+  } catch (const db::Error& error) {
+    EXPECT_EQ(error.code(), 1403) << error.message();
+  }
   EXPECT_TRUE(saldosDoDia().empty());
 }
 

@@ -239,6 +239,8 @@ TEST_F(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours)
   EXPECT_EQ(tela->Q_Consulta.fieldByName("UNIDADE_MEDIDA_1").asString(), "CX");
   EXPECT_EQ(c.cellText(linha, "UNIDADE_MEDIDA_1"), "CX");
 
+  ASSERT_GE(tela->Q_Consulta.recordCount(), 2);
+  tela->Q_Consulta.setRecNo(registro == 0 ? 2 : 1);
   nexor::ui::CellContext celula;
   celula.row = registro;
   celula.fieldName = "PEDIDO_CAIXA";
@@ -256,6 +258,16 @@ TEST_F(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours)
   tela->DBTVConsultaStylesGetContentStyle(celula, selecionado);
   EXPECT_EQ(selecionado.background, QColor(49, 106, 197));
   EXPECT_EQ(selecionado.bold, true);
+  // The focused record shows as selected too, and only it among the unselected.
+  celula.selected = false;
+  tela->Q_Consulta.setRecNo(registro + 1);
+  nexor::ui::CellStyle focado;
+  tela->DBTVConsultaStylesGetContentStyle(celula, focado);
+  EXPECT_EQ(focado.background, QColor(49, 106, 197));
+  celula.row = registro == 0 ? 1 : 0;
+  nexor::ui::CellStyle outro;
+  tela->DBTVConsultaStylesGetContentStyle(celula, outro);
+  EXPECT_EQ(outro.background, QColor(196, 196, 255));
 }
 
 // --- a step that fails ---------------------------------------------------------------------------

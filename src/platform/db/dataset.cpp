@@ -64,6 +64,7 @@ void Dataset::disableControls() {
     missedWhileDisabled_ = false;
     openCloseMissed_ = false;
     stateWhenDisabled_ = state_;
+    originWhenDisabled_ = state_ == DatasetState::Browse ? origin_ : 0;
   }
 }
 
@@ -72,6 +73,10 @@ void Dataset::enableControls() {
   missedWhileDisabled_ = false;
   if (openCloseMissed_) {
     openCloseMissed_ = false;
+    if (state_ == DatasetState::Browse && origin_ != 0 && origin_ == originWhenDisabled_) {
+      notify([this](DatasetObserver& o) { o.currentRowChanged(*this, current_); });
+      return;
+    }
     if (active())
       notify([this](DatasetObserver& o) { o.datasetOpened(*this); });
     else
@@ -184,7 +189,8 @@ void toFieldType(Value& v, FieldType type) {
 
 }  // namespace
 
-void Dataset::loadRows(std::vector<std::vector<Value>> rows) {
+void Dataset::loadRows(std::vector<std::vector<Value>> rows, std::uint64_t origin) {
+  origin_ = origin;
   const std::size_t width = fields_.size();
   std::vector<FieldType> types(dataFieldCount_);
   bool convert = false;
@@ -539,6 +545,7 @@ void Dataset::open() {
   if (beforeOpen) beforeOpen(*this);
   try {
     discardRows();
+    origin_ = 0;
     openCursor();
     state_ = DatasetState::Browse;
     calculateAll();
@@ -571,6 +578,7 @@ void Dataset::clearRows() {
   checkActive();
   cancel();
   discardRows();
+  origin_ = 0;
   notify([this](DatasetObserver& o) { o.rowsReset(*this); });
 }
 
@@ -581,6 +589,7 @@ void Dataset::beginNewRow(bool atEnd) {
   checkBrowseMode();
   if (beforeInsert) beforeInsert(*this);
   if (beforeScroll) beforeScroll(*this);
+  origin_ = 0;
   const int count = rowCount();
   const int position = atEnd || current_ < 0 ? count : current_;
   const std::size_t storage = position == count ? rows_.size() : storageIndex(position);
@@ -623,6 +632,7 @@ void Dataset::edit() {
   if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return;
   if (rowCount() == 0) throw Error(0, fieldError("Cannot perform this operation on an empty dataset"));
   if (beforeEdit) beforeEdit(*this);
+  origin_ = 0;
   buffer_ = rows_[storageIndex(current_)].values;
   modified_ = false;
   setState(DatasetState::Edit);
@@ -704,6 +714,7 @@ void Dataset::cancel() {
 
 void Dataset::deleteRecord() {
   checkActive();
+  origin_ = 0;
   if (state_ == DatasetState::Insert) {
     cancel();
     return;

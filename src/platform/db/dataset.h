@@ -182,7 +182,10 @@ class Dataset {
   void setDataFields(const std::vector<ColumnInfo>& columns);
   Field& addDataField(const std::string& name, FieldType type, int size);
   // Rows hold data fields only, in data field order; values are converted to the field types.
-  void loadRows(std::vector<std::vector<Value>> rows);
+  // `origin` names rows a source can tell apart (a query's reused result), 0 for any others: a
+  // reopen under disabled controls that loads the rows of the same origin, unchanged since, tells
+  // the observers only where the cursor is, so grids keep their rows as they were.
+  void loadRows(std::vector<std::vector<Value>> rows, std::uint64_t origin = 0);
   int dataFieldCount() const { return dataFieldCount_; }
   // Drops every row (and any edit or cached change) and stays open.
   void clearRows();
@@ -249,6 +252,8 @@ class Dataset {
   bool missedWhileDisabled_ = false;
   bool openCloseMissed_ = false;
   DatasetState stateWhenDisabled_ = DatasetState::Inactive;
+  std::uint64_t origin_ = 0;  // of the rows as loaded; 0 once any row changed
+  std::uint64_t originWhenDisabled_ = 0;
 };
 
 }  // namespace nexor::db

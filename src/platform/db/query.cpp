@@ -257,7 +257,8 @@ std::string Query::runKey(const BindList& binds) {
   return key;
 }
 
-Result Query::fetch() {
+Result Query::fetch(std::uint64_t& origin) {
+  origin = 0;
   Connection& c = connection();
   BindList list = binds();
   if (!reuse_) return c.execute(sql_.text(), list);
@@ -265,18 +266,25 @@ Result Query::fetch() {
   // mark, so the next open runs again.
   const std::optional<ChangeMark> mark = c.changeMark();
   std::string key = runKey(list);
-  if (mark && lastRun_ && lastRun_->connection == &c && lastRun_->mark == *mark && lastRun_->key == key)
+  if (mark && lastRun_ && lastRun_->connection == &c && lastRun_->mark == *mark && lastRun_->key == key) {
+    origin = lastRun_->origin;
     return lastRun_->result;
+  }
   lastRun_.reset();
   Result result = c.execute(sql_.text(), list);
   // Inside a write transaction there is no mark to keep it by.
-  if (mark && c.changeMark() == mark) lastRun_.reset(new LastRun{std::move(key), &c, *mark, result});
+  if (mark && c.changeMark() == mark) {
+    static std::uint64_t runs = 0;
+    origin = ++runs;
+    lastRun_.reset(new LastRun{std::move(key), &c, *mark, result, origin});
+  }
   return result;
 }
 
 void Query::openCursor() {
   if (sql_.count() == 0) throw Error(0, (name().empty() ? "" : name() + ": ") + "No SQL statement available");
-  Result result = fetch();
+  std::uint64_t origin = 0;
+  Result result = fetch(origin);
   if (result.columns.empty())
     throw Error(0, (name().empty() ? "" : name() + ": ") + "The statement returns no result set");
   std::vector<ColumnInfo> columns = std::move(result.columns);
@@ -298,7 +306,7 @@ void Query::openCursor() {
     if (std::none_of(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return sameName(c.name, d); }))
       throw Error(0, (name().empty() ? "" : name() + ": ") + "Field '" + d + "' not found");
   setDataFields(columns);
-  loadRows(std::move(result.rows));
+  loadRows(std::move(result.rows), origin);
   for (Bind& out : result.outputs)
     if (Param* p = findParam(out.name)) p->setValue(std::move(out.value));
 }

@@ -137,9 +137,10 @@ class Query : public Dataset {
     const Connection* connection = nullptr;
     ChangeMark mark;
     Result result;
+    std::uint64_t origin = 0;  // names these rows to the dataset
   };
-  // The statement's rows, run or reused.
-  Result fetch();
+  // The statement's rows, run or reused; `origin` is set to the kept run's, 0 when none is kept.
+  Result fetch(std::uint64_t& origin);
   std::string runKey(const BindList& binds);
 
   StringList sql_;

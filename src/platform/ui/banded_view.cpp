@@ -167,6 +167,7 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
   // Open groups and records are remembered by their values, so a rebuild (a new row, a re-query)
   // opens them again as soon as they exist.
   connect(&grouping_, &QAbstractItemModel::modelReset, this, [this] {
+    allExpanded_ = false;
     flatChanged();
     footerTexts_.invalidate();
   });
@@ -274,6 +275,7 @@ void BandedView::buildPart(Part p) {
 }
 
 void BandedView::partExpanded(BandedTree& tree, const QModelIndex& index, bool expanded) {
+  if (!expanded) allExpanded_ = false;
   if (!syncing_) {
     syncing_ = true;
     for (BandedTree* other : parts_) {

@@ -170,7 +170,8 @@ class BandedView : public QWidget {
   ViewRow viewRow(int index) const;
   bool isExpanded(int viewRow) const;
   void setExpanded(int viewRow, bool expanded);
-  // Groups and records with detail rows.
+  // Groups and records with detail rows. Nothing to do while all stay open since the last call
+  // (no rebuild, no row closed): a re-query that kept its rows costs no new layout.
   void expandAll();
   void collapseAll();
   // Expanded groups by their values from the first level down. Open groups stay open across
@@ -289,6 +290,7 @@ class BandedView : public QWidget {
   bool restoring_ = false;
   bool following_ = false;
   bool syncing_ = false;
+  bool allExpanded_ = false;  // every row open since the last expandAll
 };
 
 }  // namespace nexor::ui

@@ -66,6 +66,7 @@ bool BandedView::isExpanded(int viewRow) const { return tree_.isExpanded(indexOf
 void BandedView::setExpanded(int viewRow, bool expanded) { tree_.setExpanded(indexOfViewRow(viewRow), expanded); }
 
 void BandedView::expandAll() {
+  if (allExpanded_) return;
   syncing_ = true;
   for (BandedTree* t : parts_) t->expandAll();
   syncing_ = false;
@@ -74,9 +75,11 @@ void BandedView::expandAll() {
   for (int record : grouping_.recordsInViewOrder()) {
     if (!grouping_.detailRecordsOf(record).empty()) openRecords_.insert(recordKey(record));
   }
+  allExpanded_ = true;
 }
 
 void BandedView::collapseAll() {
+  allExpanded_ = false;
   syncing_ = true;
   for (BandedTree* t : parts_) t->collapseAll();
   syncing_ = false;

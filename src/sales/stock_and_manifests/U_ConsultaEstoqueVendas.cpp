@@ -494,13 +494,22 @@ void TF_ConsultaEstoqueVendas::Localiza() {
       FiltroConsulta(BaseSelecionada(), DBLkCB_Campanha->keyValue(), CotaEstoqueSegmentar(), NumEdit1->Value());
   const Value data = DataEntrega();
 
-  Q_Consulta.close();
-  Q_Consulta.paramByName("data_entrega").setValue(data);
-  Q_Consulta.paramByName("base_estoque_comercial").setAsString(filtro.BaseEstoqueComercial);
-  Q_Consulta.paramByName("id_campanha_fifo").setAsFloat(filtro.IdCampanhaFifo);
-  Q_Consulta.paramByName("sequencial_regiao_venda").setAsFloat(filtro.SequencialRegiaoVenda);
-  Q_Consulta.paramByName("sequencial_setor_venda").setAsFloat(filtro.SequencialSetorVenda);
-  Q_Consulta.open();
+  {
+    // The grid hears of the reopen once: the rows of a re-run that found nothing changed keep
+    // their groups as they are.
+    Q_Consulta.disableControls();
+    struct Avisa {
+      nexor::db::Query& q;
+      ~Avisa() { q.enableControls(); }
+    } avisa{Q_Consulta};
+    Q_Consulta.close();
+    Q_Consulta.paramByName("data_entrega").setValue(data);
+    Q_Consulta.paramByName("base_estoque_comercial").setAsString(filtro.BaseEstoqueComercial);
+    Q_Consulta.paramByName("id_campanha_fifo").setAsFloat(filtro.IdCampanhaFifo);
+    Q_Consulta.paramByName("sequencial_regiao_venda").setAsFloat(filtro.SequencialRegiaoVenda);
+    Q_Consulta.paramByName("sequencial_setor_venda").setAsFloat(filtro.SequencialSetorVenda);
+    Q_Consulta.open();
+  }
 
   Q_ConsultaDetalhe.close();
   Q_ConsultaDetalhe.paramByName("data_entrega").setValue(data);
@@ -593,7 +602,9 @@ void TF_ConsultaEstoqueVendas::DBTVConsultaDetalheCanFocusRecord(int) { B_Detalh
 
 void TF_ConsultaEstoqueVendas::DBTVConsultaStylesGetContentStyle(const nexor::ui::CellContext& Cell,
                                                                  nexor::ui::CellStyle& Style) {
-  if (Cell.selected) {
+  // The focused record shows as selected, as do the others the user selected; the rest keep the
+  // view's content colour.
+  if (Cell.selected || Cell.row == Q_Consulta.currentRow()) {
     Style.background = CorSelecao;
     Style.text = Qt::white;
     Style.bold = true;
@@ -616,7 +627,7 @@ void TF_ConsultaEstoqueVendas::DBTVConsultaStylesGetContentStyle(const nexor::ui
 
 void TF_ConsultaEstoqueVendas::DBTVConsultaDetalheStylesGetContentStyle(const nexor::ui::CellContext& Cell,
                                                                         nexor::ui::CellStyle& Style) {
-  if (Cell.selected) {
+  if (Cell.selected || Cell.row == Q_ConsultaDetalhe.currentRow()) {
     Style.background = CorSelecao;
     Style.text = Qt::white;
     Style.bold = true;

@@ -68,12 +68,9 @@ const char* const kReservaAteData = R"(e.sequencial_produto_principal = p.sequen
                    and pe.sequencial_pedido = e.sequencial_pedido
                    and nvl(pe.data_entrega,pe.data_emissao) <= nvl(:data_entrega,trunc(sysdate)))";
 
-std::string blocoFisico() {
-  return std::string(
-             R"(select tmp.id_disponibilidade_produto, tmp.codigo_familia, tmp.descricao_familia, tmp.codigo_linha,
-       tmp.descricao_linha, tmp.codigo_produto, tmp.descricao_produto, tmp.unidade_medida, tmp.sequencial_produto,
-       tmp.codigo_material, x.codigo_empresa,
-       sum(x.peso_estoque) estoque_peso,
+// The twelve stock figures of the physical basis, summed over the balance function's rows x: the
+// screen's rows, the refresh of one row and the report sum them alike.
+const char* const kSomasSaldo = R"(sum(x.peso_estoque) estoque_peso,
        sum(x.quantidade_estoque) estoque_caixa,
        sum(x.peso_reservado_produto) pedido_peso,
        sum(x.quantidade_reservada_produto) pedido_caixa,
@@ -84,10 +81,18 @@ std::string blocoFisico() {
        sum(x.quantidade_bloqueada) quantidade_bloqueada,
        sum(x.peso_bloqueado) peso_bloqueado,
        sum(x.peso_disponivel_producao) disponivel_peso_producao,
-       sum(x.qtde_disponivel_producao) disponivel_caixa_producao,
+       sum(x.qtde_disponivel_producao) disponivel_caixa_producao)";
+
+std::string blocoFisico() {
+  return std::string(
+             R"(select tmp.id_disponibilidade_produto, tmp.codigo_familia, tmp.descricao_familia, tmp.codigo_linha,
+       tmp.descricao_linha, tmp.codigo_produto, tmp.descricao_produto, tmp.unidade_medida, tmp.sequencial_produto,
+       tmp.codigo_material, x.codigo_empresa,
+       )") +
+         kSomasSaldo + R"(,
        0 cota_caixa, 0 cota_peso, 0 cota_caixa_campanha, 0 cota_peso_campanha, 0 cota_caixa_venda,
        0 cota_peso_venda, 0 cota_caixa_disponivel, 0 cota_peso_disponivel, 0 preco_medio
-  from (select 0 id_disponibilidade_produto, )") +
+  from (select 0 id_disponibilidade_produto, )" +
          kColunasProduto + R"(
           from nexor_mat.familia f, nexor_mat.material m, nexor_ven.linha l, nexor_ven.produto p
          where m.codigo_familia = f.codigo_familia
@@ -364,24 +369,6 @@ const char* const SQL_AtualizaEstoque =
     "DECLARE JOB_NUM NUMBER; BEGIN SELECT JOB INTO JOB_NUM FROM DBA_JOBS WHERE UPPER(WHAT) LIKE "
     "'%NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO%' AND rownum <= 1; "
     "SYS.DBMS_IJOB.RUN(JOB_NUM, TRUE); END;";
-
-namespace {
-
-// The twelve stock figures of the physical basis, summed over the balance function's rows x.
-const char* const kSomasSaldo = R"(sum(x.peso_estoque) estoque_peso,
-       sum(x.quantidade_estoque) estoque_caixa,
-       sum(x.peso_reservado_produto) pedido_peso,
-       sum(x.quantidade_reservada_produto) pedido_caixa,
-       sum(x.peso_dia) producao_dia_peso,
-       sum(x.quantidade_dia) producao_dia_caixa,
-       sum(x.peso_disponivel) disponivel_peso,
-       sum(x.quantidade_disponivel) disponivel_caixa,
-       sum(x.quantidade_bloqueada) quantidade_bloqueada,
-       sum(x.peso_bloqueado) peso_bloqueado,
-       sum(x.peso_disponivel_producao) disponivel_peso_producao,
-       sum(x.qtde_disponivel_producao) disponivel_caixa_producao)";
-
-}  // namespace
 
 // The same rows the product row summed: its product within the material, its company.
 const std::string& SQL_AtualizaGrid() {

@@ -6,11 +6,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTreeView>
 
 #include "model_tester.h"
+#include "platform/db/engine_test_support.h"
 #include "platform/db/field.h"
 #include "platform/db/mem_dataset.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlite/sqlite_connection.h"
 #include "ui_test_support.h"
 
 namespace nexor::ui {
@@ -293,6 +297,59 @@ TEST_F(Caption, GroupCaptionRunsOverTheEmptyCellsUpToTheFirstSummary) {
   EXPECT_GT(inked(descricao), 0) << "the caption goes on past its column";
   EXPECT_GT(inked(peso), 0) << "the summary is drawn";
   EXPECT_EQ(view.cellText(0, "ESTOQUE_PESO"), "5,000");
+}
+
+// The automatic refresh reopens the query under disabled controls: rows it reused, unchanged since,
+// leave the grid's tree and its open groups alone; rows read again rebuild it.
+struct Refresh : test::UiTest {};
+
+TEST_F(Refresh, AReusedResultKeepsTheGridAndAChangedOneRebuildsIt) {
+  engine_test::TempDatabase file;
+  auto c = db::sqlite::SqliteConnection::open(file.path());
+  c->executeNative("CREATE TABLE T (FAMILIA TEXT, PRODUTO TEXT, PESO NUMBER)");
+  c->executeNative("INSERT INTO T VALUES ('SUINOS', 'S1', 1), ('SUINOS', 'S2', 2), ('BOVINOS', 'B1', 4)");
+  db::Query q(c);
+  q.sql().setText("SELECT FAMILIA, PRODUTO, PESO FROM T ORDER BY PRODUTO");
+  q.setReuseWhileUnchanged(true);
+  BandedView view{nullptr, "DBTVConsulta"};
+  const int band = view.addBand("", true);
+  view.addColumn(band, "PRODUTO", "Produto");
+  view.addColumn(band, "PESO", "Peso");
+  view.setDataset(&q);
+  view.setGroupLevels({{"FAMILIA", "Família"}});
+  view.addSummary("PESO", SummaryKind::Sum, ",0.000");
+  auto reabre = [&] {
+    q.disableControls();
+    q.close();
+    q.open();
+    q.enableControls();
+    view.expandAll();
+  };
+  reabre();
+  ASSERT_EQ(view.viewRowCount(), 5);
+  q.last();
+  QSignalSpy resets(view.grouping(), &QAbstractItemModel::modelReset);
+
+  reabre();
+  EXPECT_EQ(resets.count(), 0) << "the same rows";
+  EXPECT_EQ(view.viewRowCount(), 5);
+  EXPECT_EQ(q.recNo(), 1);
+  EXPECT_EQ(view.focusedRecord(), 0) << "the grid follows the cursor to the first row";
+
+  c->executeNative("UPDATE T SET PESO = 8 WHERE PRODUTO = 'B1'");
+  reabre();
+  EXPECT_EQ(resets.count(), 1) << "rows read again";
+  EXPECT_EQ(view.viewRowCount(), 5) << "opened again after the rebuild";
+  EXPECT_EQ(view.footerText("PESO"), "11,000");
+
+  // Rows edited since they were loaded are no longer the reused ones.
+  q.edit();
+  q.fieldByName("PESO").setValue(3.0);
+  q.post();
+  const int editada = resets.count();
+  reabre();
+  EXPECT_EQ(resets.count(), editada + 1);
+  EXPECT_EQ(view.footerText("PESO"), "11,000");
 }
 
 }  // namespace
