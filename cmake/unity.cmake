@@ -9,6 +9,7 @@ set(NEXOR_UNITY_OWN_FILES
   src/platform/ui/db_controls.cpp
   src/platform/ui/modal.cpp
   src/sales/stock_and_manifests/U_ConsultaEstoqueVendas.cpp
+  src/sales/stock_and_manifests/U_ConsultaEstoqueVendasPedido.cpp
   database/demo/demo_trade.cpp
   database/routines/session_routines.cpp
   database/routines/stock_routines.cpp
