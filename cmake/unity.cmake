@@ -13,6 +13,7 @@ set(NEXOR_UNITY_OWN_FILES
   database/demo/demo_trade.cpp
   database/routines/session_routines.cpp
   database/routines/stock_routines.cpp
+  tests/database/stock_routines_test.cpp
 )
 
 # nexor_unity_own_files(): marks the files above in every folder of the build that has targets
