@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-format
+  build-essential cmake ninja-build ccache lld pkg-config clang-format
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   libpugixml-dev libxlsxwriter-dev zlib1g-dev libjpeg-dev
