@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/error.h"
 #include "platform/db/rounding.h"
@@ -47,15 +48,6 @@ db::RoutineParam pedidoParam() {
 double pedidoArg(const db::Value& v) {
   if (v.isNull()) throw db::Error::oracle(20001, "Pedido não informado.");
   return v.toFloat();
-}
-
-db::Routine procedure(std::string name, std::vector<db::RoutineParam> params, db::ProcedureBody body) {
-  db::Routine r;
-  r.name = std::move(name);
-  r.kind = db::RoutineKind::Procedure;
-  r.params = std::move(params);
-  r.procedure = std::move(body);
-  return r;
 }
 
 }  // namespace

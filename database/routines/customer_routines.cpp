@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 
 namespace nexor::database {
@@ -35,14 +36,6 @@ Value retornaLocalEntrega(db::CallContext& context, const std::vector<Value>& ar
     texto += parte;
   }
   return texto.empty() ? Value() : Value(texto);
-}
-
-db::RoutineParam in(std::string name) {
-  db::RoutineParam param;
-  param.name = std::move(name);
-  param.type = FieldType::Float;
-  param.mode = db::ParamMode::In;
-  return param;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 
 namespace nexor::database {
@@ -40,14 +41,6 @@ Value desconto(db::CallContext& context, const std::vector<Value>& args, const s
                                 {"P", args[4], FieldType::Float}});
   if (r.rows.empty()) return Value(0);
   return Value(r.rows[0][0].toFloat());
-}
-
-db::RoutineParam in(std::string name) {
-  db::RoutineParam param;
-  param.name = std::move(name);
-  param.type = FieldType::Float;
-  param.mode = db::ParamMode::In;
-  return param;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/error.h"
 #include "platform/db/sqlite/sqlite_connection.h"
@@ -22,13 +23,6 @@ constexpr const char* kPesoItens =
     "SELECT IT.SEQUENCIAL_PEDIDO, SUM(COALESCE(CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'P' THEN IT.QUANTIDADE "
     "ELSE IT.QUANTIDADE * COALESCE(PR.PESO_BRUTO, PR.PESO_LIQUIDO) END, 0)) "
     "FROM NEXOR_VEN__ITEM_PEDIDO IT JOIN NEXOR_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO ";
-
-db::RoutineParam in(std::string name) {
-  db::RoutineParam p;
-  p.name = std::move(name);
-  p.type = FieldType::Float;
-  return p;
-}
 
 using Pesos = std::map<double, double>;
 

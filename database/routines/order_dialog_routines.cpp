@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/error.h"
 #include "platform/db/format.h"
@@ -14,23 +15,6 @@ namespace {
 using db::FieldType;
 using db::Value;
 using stock::runSql;
-
-db::RoutineParam in(std::string name, FieldType type = FieldType::Float) {
-  db::RoutineParam p;
-  p.name = std::move(name);
-  p.type = type;
-  p.mode = db::ParamMode::In;
-  return p;
-}
-
-db::Routine procedure(std::string name, std::vector<db::RoutineParam> params, db::ProcedureBody body) {
-  db::Routine r;
-  r.name = std::move(name);
-  r.kind = db::RoutineKind::Procedure;
-  r.params = std::move(params);
-  r.procedure = std::move(body);
-  return r;
-}
 
 [[noreturn]] void recusa(const std::string& texto) { throw db::Error::oracle(20001, texto); }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/datetime.h"
 #include "platform/db/sqlite/sqlite_connection.h"
@@ -17,14 +18,6 @@ namespace {
 
 using db::FieldType;
 using db::Value;
-
-db::RoutineParam in(std::string name, FieldType type = FieldType::Float) {
-  db::RoutineParam param;
-  param.name = std::move(name);
-  param.type = type;
-  param.mode = db::ParamMode::In;
-  return param;
-}
 
 void addFunction(db::RoutineRegistry& registry, std::string name, std::vector<db::RoutineParam> params,
                  FieldType result, db::FunctionBody body) {

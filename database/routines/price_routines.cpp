@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/rounding.h"
 
@@ -14,14 +15,6 @@ namespace {
 
 using db::FieldType;
 using db::Value;
-
-db::RoutineParam in(std::string name, FieldType type = FieldType::Float) {
-  db::RoutineParam param;
-  param.name = std::move(name);
-  param.type = type;
-  param.mode = db::ParamMode::In;
-  return param;
-}
 
 db::ColumnInfo number(std::string name) { return {std::move(name), FieldType::Float, 0}; }
 

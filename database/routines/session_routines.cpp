@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/routines/routine_builders.h"
 #include "platform/db/connection.h"
 #include "platform/db/routines.h"
 
@@ -18,32 +19,6 @@ using db::Routine;
 using db::RoutineKind;
 using db::RoutineParam;
 using db::Value;
-
-RoutineParam in(std::string name, FieldType type) {
-  RoutineParam p;
-  p.name = std::move(name);
-  p.type = type;
-  return p;
-}
-
-Routine procedure(std::string name, std::vector<RoutineParam> params, db::ProcedureBody body) {
-  Routine r;
-  r.name = std::move(name);
-  r.kind = RoutineKind::Procedure;
-  r.params = std::move(params);
-  r.procedure = std::move(body);
-  return r;
-}
-
-Routine function(std::string name, std::vector<RoutineParam> params, FieldType result, db::FunctionBody body) {
-  Routine r;
-  r.name = std::move(name);
-  r.kind = RoutineKind::Function;
-  r.params = std::move(params);
-  r.returnType = result;
-  r.function = std::move(body);
-  return r;
-}
 
 // Codes kept as the whole numbers they are, so GET_EMPRESA reads back 1 and not 1.0.
 Value wholeNumber(const Value& v) {

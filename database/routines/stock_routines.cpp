@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/routines/job_routines.h"
+#include "database/routines/routine_builders.h"
 #include "database/routines/stock_balance.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/error.h"
@@ -21,14 +22,6 @@ using db::FieldType;
 using db::ParamMode;
 using db::Value;
 using Rows = std::vector<std::vector<Value>>;
-
-db::RoutineParam in(std::string name, FieldType type) {
-  db::RoutineParam param;
-  param.name = std::move(name);
-  param.type = type;
-  param.mode = ParamMode::In;
-  return param;
-}
 
 db::ColumnInfo number(std::string name) { return {std::move(name), FieldType::Float, 0}; }
 db::ColumnInfo key(std::string name) { return {std::move(name), FieldType::Integer, 0}; }
