@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bench/bench_demo_session.h"
+#include "bench/bench_order_road.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "database/demo/demo_company.h"
@@ -31,38 +31,10 @@ using namespace nexor;
 
 namespace {
 
-struct Banco {
-  std::shared_ptr<db::sqlite::SqliteConnection> sessao;
-  std::unique_ptr<TF_ConsultaEstoqueVendas> tela;
-  double pedido = 0;
-};
+using Banco = bench::OrderRoad;
 
 Banco& banco() {
-  static Banco b = [] {
-    Banco r;
-    r.sessao = bench::openDemoSession("nexor-order-items-bench");
-    r.tela = std::make_unique<TF_ConsultaEstoqueVendas>();
-    r.tela->show();
-    // The first order item of a product that has orders; its order grows to 200 items.
-    auto& produtos = r.tela->Q_Consulta;
-    for (produtos.first(); !produtos.eof(); produtos.next()) {
-      r.tela->DBTVConsulta->setFocusedRecord(produtos.currentRow());
-      if (!r.tela->Q_ConsultaDetalhe.isEmpty()) break;
-    }
-    if (r.tela->Q_ConsultaDetalhe.isEmpty()) throw std::runtime_error("no product with orders");
-    r.pedido = r.tela->Q_ConsultaDetalhe.fieldByName("SEQUENCIAL_PEDIDO").asFloat();
-    const std::string p = std::to_string(static_cast<long long>(r.pedido));
-    r.sessao->executeNative(
-        "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-        "QUANTIDADE, QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, EXPEDIDO, VALOR_UNITARIO) "
-        "SELECT 900000000 + pr.SEQUENCIAL_PRODUTO, " +
-        p +
-        ", pr.SEQUENCIAL_PRODUTO, 10, 10, 'P', 0, 12.5 FROM NEXOR_VEN__PRODUTO pr WHERE pr.SEQUENCIAL_PRODUTO NOT IN "
-        "(SELECT SEQUENCIAL_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
-        p + ") ORDER BY pr.SEQUENCIAL_PRODUTO LIMIT 200 - (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO WHERE " +
-        "SEQUENCIAL_PEDIDO = " + p + ")");
-    return r;
-  }();
+  static Banco b = bench::openOrderRoad("nexor-order-items-bench", 200);
   return b;
 }
 

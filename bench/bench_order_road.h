@@ -1,0 +1,45 @@
+#pragma once
+// The road the order benchmarks start from: the stock screen on the large demo, on the first order
+// item of a product that has orders, with that order grown to a given number of items.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/bench_demo_session.h"
+#include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
+
+namespace nexor::bench {
+
+struct OrderRoad {
+  std::shared_ptr<db::sqlite::SqliteConnection> sessao;
+  std::unique_ptr<TF_ConsultaEstoqueVendas> tela;
+  double pedido = 0;
+};
+
+inline OrderRoad openOrderRoad(const std::string& folderName, int itens) {
+  OrderRoad r;
+  r.sessao = openDemoSession(folderName);
+  r.tela = std::make_unique<TF_ConsultaEstoqueVendas>();
+  r.tela->show();
+  auto& produtos = r.tela->Q_Consulta;
+  for (produtos.first(); !produtos.eof(); produtos.next()) {
+    r.tela->DBTVConsulta->setFocusedRecord(produtos.currentRow());
+    if (!r.tela->Q_ConsultaDetalhe.isEmpty()) break;
+  }
+  if (r.tela->Q_ConsultaDetalhe.isEmpty()) throw std::runtime_error("no product with orders");
+  r.pedido = r.tela->Q_ConsultaDetalhe.fieldByName("SEQUENCIAL_PEDIDO").asFloat();
+  const std::string p = std::to_string(static_cast<long long>(r.pedido));
+  r.sessao->executeNative(
+      "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+      "QUANTIDADE, QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, EXPEDIDO, VALOR_UNITARIO) "
+      "SELECT 900000000 + pr.SEQUENCIAL_PRODUTO, " +
+      p +
+      ", pr.SEQUENCIAL_PRODUTO, 10, 10, 'P', 0, 12.5 FROM NEXOR_VEN__PRODUTO pr WHERE pr.SEQUENCIAL_PRODUTO NOT IN "
+      "(SELECT SEQUENCIAL_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+      p + ") ORDER BY pr.SEQUENCIAL_PRODUTO LIMIT " + std::to_string(itens) +
+      " - (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " + p + ")");
+  return r;
+}
+
+}  // namespace nexor::bench
