@@ -40,11 +40,7 @@ class DetalheTest : public pedidos_testing::PedidosTest {
 
   // Opens the detail of `Pedido` on the list's record; `Script` runs while it is shown.
   void abre(int Pedido, std::function<ModalResult(TF_DigitacaoPedidoDetalhe&)> Script) {
-    ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(Pedido)));
-    auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
-    respostas.modal("F_DigitacaoPedidoDetalhe",
-                    [&](QWidget& w) { return Script(static_cast<TF_DigitacaoPedidoDetalhe&>(w)); });
-    nexor::ui::runGuarded([&] { d->AlteraRegistro(lista->MainTable); });
+    abreDetalhe(*lista, Pedido, std::move(Script));
   }
 
   double numero(const std::string& consulta) {

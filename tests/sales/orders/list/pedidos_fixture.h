@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/list/U_DigitacaoPedido.h"
 #include "support/library_fixture.h"
 
 namespace pedidos_testing {
@@ -167,6 +170,16 @@ class PedidosTest : public nexor::test::LibraryFixture {
          {"QP", opcional(quantidadePeso), nexor::db::FieldType::Float},
          {"QE", opcional(quantidadeExpedido), nexor::db::FieldType::Float},
          {"PM", opcional(pesoMedio), nexor::db::FieldType::Float}});
+  }
+
+  // Opens the detail of `Pedido` on the record of `lista`; `Script` runs while it is shown.
+  void abreDetalhe(TF_DigitacaoPedido& lista, int Pedido,
+                   std::function<nexor::ui::ModalResult(TF_DigitacaoPedidoDetalhe&)> Script) {
+    ASSERT_TRUE(lista.MainTable.locate("SEQUENCIAL_PEDIDO", nexor::db::Value(Pedido)));
+    auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista.Contexto, &lista);
+    respostas.modal("F_DigitacaoPedidoDetalhe",
+                    [&](QWidget& w) { return Script(static_cast<TF_DigitacaoPedidoDetalhe&>(w)); });
+    nexor::ui::runGuarded([&] { d->AlteraRegistro(lista.MainTable); });
   }
 };
 
