@@ -25,6 +25,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/stock_and_manifests/U_AdicionaPedidoRomaneioSQL.h"
 #include "sales/stock_and_manifests/U_DigitacaoPedidoSelecionaRomaneio.h"
 #include "services/U_ExpedicaoNovoConsultaClienteSefaz.h"
@@ -48,10 +49,6 @@ const char* const FormatoPeso = "###,###0.000";
 double Numero(const nexor::db::Dataset& d, const char* campo) {
   const nexor::db::Field* f = d.findField(campo);
   return f && !f->isNull() ? f->asFloat() : 0;
-}
-std::string Texto(const nexor::db::Dataset& d, const char* campo) {
-  const nexor::db::Field* f = d.findField(campo);
-  return f ? f->asString() : std::string();
 }
 void Formata(nexor::db::Dataset& d, const char* campo, const char* formato) {
   if (nexor::db::Field* f = d.findField(campo)) f->setDisplayFormat(formato);

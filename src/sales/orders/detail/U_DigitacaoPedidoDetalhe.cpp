@@ -21,6 +21,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheSQL.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
@@ -48,8 +49,6 @@ const char* const HintSemPermissaoCredito = "Você não possui permissão para S
 
 const QColor CorEditavel = Qt::white;
 
-double numero(const Value& v) { return v.isNull() ? 0 : v.toFloat(); }
-
 // Colours a field as editable (window) or locked (menu), as the platform's palette has them.
 void Colore(QWidget* w, bool Editavel) {
   QPalette p = w->palette();
@@ -57,8 +56,8 @@ void Colore(QWidget* w, bool Editavel) {
   w->setPalette(p);
 }
 
-nexor::ui::DbEdit* campo(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* campoDados,
-                         int largura = 0) {
+nexor::ui::DbEdit* campoDados(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* campoDados,
+                              int largura = 0) {
   auto* e = nexor::ui::make<nexor::ui::DbEdit>(pai, nome);
   e->setDataSource(ds);
   e->setDataField(campoDados);
@@ -129,64 +128,64 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho() {
   Panel_Abaixo_DbEdits = panel(this, "Panel_Abaixo_DbEdits", Qt::Vertical);
   QFrame* l1 = panel(Panel_Abaixo_DbEdits, "pnlLinhaPedido", Qt::Horizontal);
   label(l1, "lblPedido", "Pedido");
-  DBNumeroPedido = campo(l1, "DBNumeroPedido", ds, "NUMERO_PEDIDO", 110);
-  DBSituacaoPed = campo(l1, "DBSituacaoPed", ds, "SITUACAO_PED", 160);
+  DBNumeroPedido = campoDados(l1, "DBNumeroPedido", ds, "NUMERO_PEDIDO", 110);
+  DBSituacaoPed = campoDados(l1, "DBSituacaoPed", ds, "SITUACAO_PED", 160);
   label(l1, "lblEmpresa", "Empresa");
   DBRazaoSocial = make<DbLabel>(l1, "DBRazaoSocial");
   DBRazaoSocial->setDataSource(&DS_Empresa);
   DBRazaoSocial->setDataField("RAZAO_SOCIAL");
   label(l1, "lblEmissao", "Emissão");
-  DBDataEmissao = campo(l1, "DBDataEmissao", ds, "DATA_EMISSAO", 100);
+  DBDataEmissao = campoDados(l1, "DBDataEmissao", ds, "DATA_EMISSAO", 100);
   label(l1, "lblRegiao", "Região");
-  DBRegiaoVenda = campo(l1, "DBRegiaoVenda", ds, "REGIAO_VENDA", 160);
+  DBRegiaoVenda = campoDados(l1, "DBRegiaoVenda", ds, "REGIAO_VENDA", 160);
   label(l1, "lblCriacao", "Criação");
-  DBCriacao = campo(l1, "DBCriacao", ds, "CRIACAO");
+  DBCriacao = campoDados(l1, "DBCriacao", ds, "CRIACAO");
   DBCriacao->setMinimumWidth(DBCriacao->fontMetrics().horizontalAdvance("00/00/0000 00:00:00") + 16);
   for (DbEdit* e : {DBNumeroPedido, DBSituacaoPed, DBDataEmissao, DBRegiaoVenda, DBCriacao}) e->setReadOnly(true);
 
   QFrame* l2 = panel(Panel_Abaixo_DbEdits, "pnlLinhaCliente", Qt::Horizontal);
   label(l2, "lblCliente", "Cliente");
-  DBEdit4 = campo(l2, "DBEdit4", ds, "CODIGO_ENTIDADE_CLIENTE", 90);
+  DBEdit4 = campoDados(l2, "DBEdit4", ds, "CODIGO_ENTIDADE_CLIENTE", 90);
   B_Cliente = speedButton(l2, "B_Cliente", "...", "Pesquisar Cliente (F3)");
-  DBNomeCliente = campo(l2, "DBNomeCliente", ds, "NOME_CLIENTE");
+  DBNomeCliente = campoDados(l2, "DBNomeCliente", ds, "NOME_CLIENTE");
   DBNomeCliente->setReadOnly(true);
   label(l2, "lblRepresentante", "Agente");
-  DBEdit1 = campo(l2, "DBEdit1", ds, "CODIGO_ENTIDADE_REPRESENTANTE", 90);
+  DBEdit1 = campoDados(l2, "DBEdit1", ds, "CODIGO_ENTIDADE_REPRESENTANTE", 90);
   b_representante = speedButton(l2, "b_representante", "...", "Pesquisar Agente (F3)");
-  DBNomeRepresentante = campo(l2, "DBNomeRepresentante", ds, "NOME_FANTASIA_REPRESENTANTE");
+  DBNomeRepresentante = campoDados(l2, "DBNomeRepresentante", ds, "NOME_FANTASIA_REPRESENTANTE");
   DBNomeRepresentante->setReadOnly(true);
   Panel_EquipeVenda = panel(l2, "Panel_EquipeVenda", Qt::Horizontal);
   label(Panel_EquipeVenda, "lblEquipeVenda", "Equipe");
-  dbEquipeVenda = campo(Panel_EquipeVenda, "dbEquipeVenda", ds, "CODIGO_EQUIPE_VENDA", 70);
+  dbEquipeVenda = campoDados(Panel_EquipeVenda, "dbEquipeVenda", ds, "CODIGO_EQUIPE_VENDA", 70);
   Panel_Secao = panel(l2, "Panel_Secao", Qt::Horizontal);
   label(Panel_Secao, "lblSecao", "Seção");
-  DBEdit9 = campo(Panel_Secao, "DBEdit9", ds, "ID_SECAO_COMERCIAL", 70);
+  DBEdit9 = campoDados(Panel_Secao, "DBEdit9", ds, "ID_SECAO_COMERCIAL", 70);
 
   QFrame* l3 = panel(Panel_Abaixo_DbEdits, "pnlLinhaCondicoes", Qt::Horizontal);
   label(l3, "lblCategoria", "Categoria");
-  DBEdit3 = campo(l3, "DBEdit3", ds, "SEQUENCIAL_CATEGORIA_PEDIDO", 60);
+  DBEdit3 = campoDados(l3, "DBEdit3", ds, "SEQUENCIAL_CATEGORIA_PEDIDO", 60);
   B_Categoria = speedButton(l3, "B_Categoria", "...", "Pesquisar Categoria (F3)");
-  DbEdit* descricaoCategoria = campo(l3, "DBDescricaoCategoria", ds, "DESCRICAO_CATEGORIA");
+  DbEdit* descricaoCategoria = campoDados(l3, "DBDescricaoCategoria", ds, "DESCRICAO_CATEGORIA");
   descricaoCategoria->setReadOnly(true);
   descricaoCategoria->setMinimumWidth(descricaoCategoria->fontMetrics().horizontalAdvance("Venda Mercado Interno") +
                                       16);
   label(l3, "lblTabela", "Tabela");
-  DBEdit5 = campo(l3, "DBEdit5", ds, "NUMERO_TABELA", 60);
+  DBEdit5 = campoDados(l3, "DBEdit5", ds, "NUMERO_TABELA", 60);
   B_TabelaPreco = speedButton(l3, "B_TabelaPreco", "...", "Pesquisar Tabela de Preço (F3)");
-  campo(l3, "DBDescricaoTabela", ds, "DESCRICAO_TABELA_PRECO")->setReadOnly(true);
+  campoDados(l3, "DBDescricaoTabela", ds, "DESCRICAO_TABELA_PRECO")->setReadOnly(true);
   label(l3, "lblCondicao", "Condição");
-  DBEdit6 = campo(l3, "DBEdit6", ds, "CODIGO_CONDICAO_PAGAMENTO", 60);
+  DBEdit6 = campoDados(l3, "DBEdit6", ds, "CODIGO_CONDICAO_PAGAMENTO", 60);
   B_CondicaoPagamento = speedButton(l3, "B_CondicaoPagamento", "...", "Pesquisar Condição de Pagamento (F3)");
-  campo(l3, "DBDescricaoCondicao", ds, "DESCRICAO_CONDICAO_PAGAMENTO")->setReadOnly(true);
+  campoDados(l3, "DBDescricaoCondicao", ds, "DESCRICAO_CONDICAO_PAGAMENTO")->setReadOnly(true);
   label(l3, "lblEspecie", "Espécie");
-  DBEdit11 = campo(l3, "DBEdit11", ds, "ID_ESPECIE_COBRANCA", 60);
+  DBEdit11 = campoDados(l3, "DBEdit11", ds, "ID_ESPECIE_COBRANCA", 60);
   B_EspecieCobranca = speedButton(l3, "B_EspecieCobranca", "...", "Pesquisar Espécie de Cobrança (F3)");
-  campo(l3, "DBDescricaoEspecie", ds, "DESCRICAO_ESPECIE_COBRANCA")->setReadOnly(true);
+  campoDados(l3, "DBDescricaoEspecie", ds, "DESCRICAO_ESPECIE_COBRANCA")->setReadOnly(true);
 
   QFrame* l4 = panel(Panel_Abaixo_DbEdits, "pnlLinhaEntrega", Qt::Horizontal);
   pnlNotaDevolucao = panel(l4, "pnlNotaDevolucao", Qt::Horizontal);
   label(pnlNotaDevolucao, "lblNotaDevolucao", "Nota Devolução");
-  DBNotaDevolucao = campo(pnlNotaDevolucao, "DBNotaDevolucao", ds, "NOTA_DEVOLUCAO", 100);
+  DBNotaDevolucao = campoDados(pnlNotaDevolucao, "DBNotaDevolucao", ds, "NOTA_DEVOLUCAO", 100);
   pnlNotaDevolucao->hide();
   pnlDataEntrega = panel(l4, "pnlDataEntrega", Qt::Horizontal);
   CheckBox1 = checkBox(pnlDataEntrega, "CheckBox1", "Data Entrega");
@@ -208,11 +207,11 @@ void TF_DigitacaoPedidoDetalhe::CriaDescontos() {
   TabSheet1 = tabSheet(PageControl1, "TabSheet1", "&Descontos");
   QFrame* l = panel(TabSheet1, "pnlDescontos", Qt::Horizontal);
   label(l, "lblDescontoPromocional", "Promocional");
-  campo(l, "DBDescontoPromocional", Contexto.DS_MainTable, "DESCONTO_PROMOCIONAL", 80);
+  campoDados(l, "DBDescontoPromocional", Contexto.DS_MainTable, "DESCONTO_PROMOCIONAL", 80);
   label(l, "lblDescontoEspecial", "Especial");
-  campo(l, "DBDescontoEspecial", Contexto.DS_MainTable, "DESCONTO_ESPECIAL", 80);
+  campoDados(l, "DBDescontoEspecial", Contexto.DS_MainTable, "DESCONTO_ESPECIAL", 80);
   label(l, "lblDescontoDuplicata", "Duplicata");
-  campo(l, "DBDescontoDuplicata", Contexto.DS_MainTable, "DESCONTO_DUPLICATA", 80);
+  campoDados(l, "DBDescontoDuplicata", Contexto.DS_MainTable, "DESCONTO_DUPLICATA", 80);
   qobject_cast<QHBoxLayout*>(l->layout())->addStretch();
 }
 
@@ -222,16 +221,16 @@ void TF_DigitacaoPedidoDetalhe::CriaEntrega() {
   QFrame* l = panel(Tab_LocalEntrega, "pnlEntregaCampos", Qt::Horizontal);
   pnlOrdem = panel(l, "pnlOrdem", Qt::Horizontal);
   label(pnlOrdem, "lblOrdem", "Ordem Carregamento");
-  DBOrdemCarregamento = campo(pnlOrdem, "DBOrdemCarregamento", Contexto.DS_MainTable, "ORDEM_CARREGAMENTO", 80);
+  DBOrdemCarregamento = campoDados(pnlOrdem, "DBOrdemCarregamento", Contexto.DS_MainTable, "ORDEM_CARREGAMENTO", 80);
   label(l, "lblPedidoCliente", "Pedido Cliente");
-  DBPedidoCliente = campo(l, "DBPedidoCliente", Contexto.DS_MainTable, "PEDIDO_CLIENTE", 130);
+  DBPedidoCliente = campoDados(l, "DBPedidoCliente", Contexto.DS_MainTable, "PEDIDO_CLIENTE", 130);
   DBPedidoCliente->setMaxLength(15);
   label(l, "lblObsCont", "Filial Cliente");
-  DBObsCont = campo(l, "DBObsCont", Contexto.DS_MainTable, "OBS_CONT", 160);
+  DBObsCont = campoDados(l, "DBObsCont", Contexto.DS_MainTable, "OBS_CONT", 160);
   pnlNumeroReservado = panel(l, "pnlNumeroReservado", Qt::Horizontal);
   label(pnlNumeroReservado, "lblNumeroReservado", "Nº Reservado");
-  campo(pnlNumeroReservado, "DBNumeroReservado", Contexto.DS_MainTable, "NUMERO_RESERVADO_NOTA", 80);
-  campo(pnlNumeroReservado, "DBSerieReservado", Contexto.DS_MainTable, "SERIE_RESERVADO_NOTA", 40);
+  campoDados(pnlNumeroReservado, "DBNumeroReservado", Contexto.DS_MainTable, "NUMERO_RESERVADO_NOTA", 80);
+  campoDados(pnlNumeroReservado, "DBSerieReservado", Contexto.DS_MainTable, "SERIE_RESERVADO_NOTA", 40);
   qobject_cast<QHBoxLayout*>(l->layout())->addStretch();
   PageControlEntrega = pageControl(Tab_LocalEntrega, "PageControlEntrega");
   TabLocal = tabSheet(PageControlEntrega, "TabLocal", "Local");

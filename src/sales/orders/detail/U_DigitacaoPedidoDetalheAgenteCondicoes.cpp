@@ -5,6 +5,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "platform/db/format.h"
 #include "platform/text/text.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoSQL.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCliente.h"
 
@@ -45,8 +46,6 @@ namespace {
 
 const char* const MSG_PrecoMaximo = "O valor máximo permitido é de ";
 const char* const MSG_PedidoParaAprovacao = ". O Pedido será enviado para Aprovação!";
-
-Value campo(const nexor::db::Query& q, const char* nome) { return q.fieldByName(nome).value(); }
 
 Value texto(const Value& v) { return v.isNull() ? Value() : Value(v.toText()); }
 

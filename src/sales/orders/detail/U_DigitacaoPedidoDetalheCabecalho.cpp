@@ -18,6 +18,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheAgenteCondicoes.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoSQL.h"
@@ -33,8 +34,6 @@ const char* const AguardandoLink = "Aguardando geração do link.";
 void recusa(const TRecusaRegra& Mensagem) {
   if (Mensagem) Recusa(Mensagem->Texto, Mensagem->Tipo);
 }
-
-bool vazio(const Value& v) { return v.isNull() || nexor::text::trim(v.toText()).empty(); }
 
 // Editable fields take the window colour, locked ones the form's.
 void habilita(QWidget* Campo, QWidget* Botao, bool Habilitado) {

@@ -5,6 +5,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "platform/db/format.h"
 #include "platform/text/text.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoSQL.h"
 
 using nexor::db::Value;
@@ -32,10 +33,6 @@ const char* const MSG_CidadeCepCliente =
     "Verifique o cadastro de CEP!\rCidade não informada para o CEP do cliente!\rCEP: ";
 const char* const MSG_IbgeCidade =
     "Verifique o cadastro de cidade!\rCódigo do município no IBGE não informado!\rCidade: ";
-
-bool vazio(const Value& v) { return v.isNull() || nexor::text::trim(v.toText()).empty(); }
-
-Value campo(const nexor::db::Query& q, const char* nome) { return q.fieldByName(nome).value(); }
 
 // The postal data of one address: its postal code, the code's city and the city's IBGE code.
 TRecusaRegra verificaCep(const nexor::db::Query& q, const char* semCep, const char* semCidade) {

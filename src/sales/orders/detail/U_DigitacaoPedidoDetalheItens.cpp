@@ -19,6 +19,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheItensSQL.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
@@ -40,8 +41,6 @@ const char* const MSG_DicaNumeroItens = "Base de calculo para variação de pre�
 const char* const MSG_ItensPendentes =
     "Existem alterações não gravadas em outros itens. Grave-as antes de excluir este item.";
 const char* const FMT_PrecoMinimo = "###,##0.0000";
-
-double numero(const Value& v) { return v.isNull() ? 0 : v.toFloat(); }
 
 // The hint of the "Nº Itens" column: shown once per row the mouse enters, hidden when it leaves
 // the column or the grid.

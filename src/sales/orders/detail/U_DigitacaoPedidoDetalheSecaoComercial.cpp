@@ -2,6 +2,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "platform/text/text.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoSQL.h"
 
 using nexor::db::Value;
@@ -12,11 +13,7 @@ const char* const MSG_NotaDevolucaoInvalida =
     "Atenção! Nota de Devolução não está aberta ou não pertence ao cliente informado neste pedido! Por favor "
     "Verifique!";
 
-namespace {
-
-Value campo(const nexor::db::Query& q, const char* nome) { return q.fieldByName(nome).value(); }
-
-}  // namespace
+namespace {}  // namespace
 
 TAbasCategoria ConfiguraAbasCategoria(ICabecalhoPedido& Cabecalho, const std::string& vUf_Cliente,
                                       const Value& ObservacaoRemessa) {

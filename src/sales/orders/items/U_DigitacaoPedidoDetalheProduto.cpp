@@ -15,6 +15,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoSQL.h"
 
@@ -39,9 +40,8 @@ const char* const MSG_CampanhaForaVigencia1 = "Data de vigência da campanha ";
 const char* const MSG_CampanhaForaVigencia2 = " está fora da data de emissão deste pedido!";
 const char* const MSG_InformeDados = "Informe os dados antes de gravar !";
 
-double numero(const Value& v) { return v.isNull() ? 0 : v.toFloat(); }
-
-nexor::ui::DbEdit* campo(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* dados, int largura) {
+nexor::ui::DbEdit* campoDados(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* dados,
+                              int largura) {
   auto* e = nexor::ui::make<nexor::ui::DbEdit>(pai, nome);
   e->setDataSource(ds);
   e->setDataField(dados);
@@ -89,12 +89,12 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
 
   pnlTabelaPreco = panel(TabSheet1, "pnlTabelaPreco", Qt::Horizontal);
   label(pnlTabelaPreco, "lblTabelaPreco", "Tabela Preço");
-  campo(pnlTabelaPreco, "DBTabelaPreco", ds, "DESCRICAO_TABELA", 240)->setReadOnly(true);
+  campoDados(pnlTabelaPreco, "DBTabelaPreco", ds, "DESCRICAO_TABELA", 240)->setReadOnly(true);
   fimDaLinha(pnlTabelaPreco);
 
   pnlProduto = panel(TabSheet1, "pnlProduto", Qt::Horizontal);
   label(pnlProduto, "lblProduto", "Produto");
-  Codigo_Produto = campo(pnlProduto, "Codigo_Produto", ds, "CODIGO_PRODUTO", 90);
+  Codigo_Produto = campoDados(pnlProduto, "Codigo_Produto", ds, "CODIGO_PRODUTO", 90);
   B_Produto = speedButton(pnlProduto, "B_Produto", "...", "Pesquisar Produto (F3)");
   DBTextNome = make<DbLabel>(pnlProduto, "DBTextNome");
   DBTextNome->setDataSource(ds);
@@ -108,13 +108,13 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   dbRgTipoUnidadeMedida->setDataSource(ds);
   dbRgTipoUnidadeMedida->setDataField("TIPO_UNIDADE_MEDIDA");
   label(valores, "lblQuantidade", "Quantidade");
-  DBEdit2 = campo(valores, "DBEdit2", ds, "QUANTIDADE", 90);
+  DBEdit2 = campoDados(valores, "DBEdit2", ds, "QUANTIDADE", 90);
   label(valores, "lblUnitario", "Unitário");
-  DBEdit3 = campo(valores, "DBEdit3", ds, "VALOR_UNITARIO", 100);
+  DBEdit3 = campoDados(valores, "DBEdit3", ds, "VALOR_UNITARIO", 100);
   label(valores, "lblDesconto", "Desconto");
-  DBEdit5 = campo(valores, "DBEdit5", ds, "DESCONTO", 70);
+  DBEdit5 = campoDados(valores, "DBEdit5", ds, "DESCONTO", 70);
   Label9 = label(valores, "Label9", "Comissão");
-  DBEdit1 = campo(valores, "DBEdit1", ds, "COMISSAO", 70);
+  DBEdit1 = campoDados(valores, "DBEdit1", ds, "COMISSAO", 70);
   Label12 = label(valores, "Label12", "%");
   fimDaLinha(valores);
 
@@ -132,7 +132,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
 
   PnlItemPedidoCampanhaFIFO = panel(TabSheet1, "PnlItemPedidoCampanhaFIFO", Qt::Horizontal);
   label(PnlItemPedidoCampanhaFIFO, "lblCampanha", "Campanha FIFO");
-  edtI_CamanhaFIFO = campo(PnlItemPedidoCampanhaFIFO, "edtI_CamanhaFIFO", ds, "ID_CAMPANHA_FIFO", 70);
+  edtI_CamanhaFIFO = campoDados(PnlItemPedidoCampanhaFIFO, "edtI_CamanhaFIFO", ds, "ID_CAMPANHA_FIFO", 70);
   B_Campanha = speedButton(PnlItemPedidoCampanhaFIFO, "B_Campanha", "...", "Pesquisar Campanha (F3)");
   DBTextCampanha = make<DbLabel>(PnlItemPedidoCampanhaFIFO, "DBTextCampanha");
   DBTextCampanha->setDataSource(ds);
@@ -141,21 +141,21 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
 
   pnlProdutoCliente = panel(TabSheet1, "pnlProdutoCliente", Qt::Horizontal);
   label(pnlProdutoCliente, "lblItemPedidoCliente", "Item Pedido Cliente");
-  edtItemPedidoCliente = campo(pnlProdutoCliente, "edtItemPedidoCliente", ds, "CODIGO_ITEM_PEDIDO_CLIENTE", 120);
+  edtItemPedidoCliente = campoDados(pnlProdutoCliente, "edtItemPedidoCliente", ds, "CODIGO_ITEM_PEDIDO_CLIENTE", 120);
   label(pnlProdutoCliente, "lblCodigoProdutoCliente", "Código Produto Cliente");
-  edtCodigoProdutoCliente = campo(pnlProdutoCliente, "edtCodigoProdutoCliente", ds, "CODIGO_PRODUTO_CLIENTE", 120);
+  edtCodigoProdutoCliente = campoDados(pnlProdutoCliente, "edtCodigoProdutoCliente", ds, "CODIGO_PRODUTO_CLIENTE", 120);
   fimDaLinha(pnlProdutoCliente);
 
   pnlRefaturamento = panel(TabSheet1, "pnlRefaturamento", Qt::Horizontal);
   label(pnlRefaturamento, "lblQtdeExpedido", "Unidades");
-  edtQtdeExpedido = campo(pnlRefaturamento, "edtQtdeExpedido", ds, "QUANTIDADE_EXPEDIDO", 90);
+  edtQtdeExpedido = campoDados(pnlRefaturamento, "edtQtdeExpedido", ds, "QUANTIDADE_EXPEDIDO", 90);
   fimDaLinha(pnlRefaturamento);
 
   DBMemo1 = make<DbMemo>(tabObs, "DBMemo1");
   DBMemo1->setDataSource(ds);
   DBMemo1->setDataField("OBSERVACAO");
   Panel5expindireta = panel(TabSheetExport, "Panel5expindireta", Qt::Horizontal);
-  campo(Panel5expindireta, "DBNumeroDrawnback", ds, "NUMERO_DRAWNBACK", 160);
+  campoDados(Panel5expindireta, "DBNumeroDrawnback", ds, "NUMERO_DRAWNBACK", 160);
   fimDaLinha(Panel5expindireta);
   static_cast<QBoxLayout*>(TabSheet1->layout())->addStretch();
   FirstTabField = Codigo_Produto;

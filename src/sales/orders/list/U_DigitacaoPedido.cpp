@@ -24,6 +24,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
 #include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 #include "services/U_SEFAZ.h"
@@ -85,11 +86,6 @@ double Numero(const nexor::db::Dataset& d, const char* campo) {
   const nexor::db::Field* f = d.findField(campo);
   return f && !f->isNull() ? f->asFloat() : 0;
 }
-std::string Texto(const nexor::db::Dataset& d, const char* campo) {
-  const nexor::db::Field* f = d.findField(campo);
-  return f ? f->asString() : std::string();
-}
-
 }  // namespace
 
 void DefineCriaDetalhePedido(TCriaDetalhePedido Cria) { criaDetalhe() = std::move(Cria); }

@@ -20,7 +20,7 @@ std::string Apara(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-std::string Texto(const nexor::db::Dataset& d, const char* campo) {
+std::string TextoAparado(const nexor::db::Dataset& d, const char* campo) {
   const nexor::db::Field& f = d.fieldByName(campo);
   return f.isNull() ? std::string() : Apara(f.asString());
 }
@@ -61,7 +61,7 @@ void TF_DigitacaoPedidoCancelamento::FormShow(QObject*) {
 
 bool TF_DigitacaoPedidoCancelamento::CartaoSemIntegracao() {
   const nexor::db::Field& api = Q_Pedido.fieldByName("TIPO_INTEGRACAO_API");
-  return Texto(Q_Pedido, "TIPO") == "CT" && (api.isNull() || api.asFloat() != 1);
+  return TextoAparado(Q_Pedido, "TIPO") == "CT" && (api.isNull() || api.asFloat() != 1);
 }
 
 void TF_DigitacaoPedidoCancelamento::btnConfirmarClick(QObject*) {
@@ -97,8 +97,8 @@ void TF_DigitacaoPedidoCancelamento::AbrePedido(const std::string& Pedido) {
 }
 
 bool TF_DigitacaoPedidoCancelamento::ConsultaPagamentoCartao(const std::string& Pedido) {
-  if (Texto(Q_Pedido, "TIPO") != "CT" || Texto(Q_Pedido, "ID_LINK").empty() ||
-      !Texto(Q_Pedido, "ORDER_NUMBER_LINK").empty())
+  if (TextoAparado(Q_Pedido, "TIPO") != "CT" || TextoAparado(Q_Pedido, "ID_LINK").empty() ||
+      !TextoAparado(Q_Pedido, "ORDER_NUMBER_LINK").empty())
     return true;
   std::string json;
   const std::string r = TCieloCheckout().ConsultarPagamentoIDLink(Pedido, json);
@@ -123,11 +123,11 @@ bool TF_DigitacaoPedidoCancelamento::ConsultaPagamentoCartao(const std::string& 
 }
 
 std::string TF_DigitacaoPedidoCancelamento::CancelaPagamentoCartao(const std::string& Pedido) {
-  if (Texto(Q_Pedido, "TIPO") != "CT") return {};
+  if (TextoAparado(Q_Pedido, "TIPO") != "CT") return {};
   // No link was ever created: nothing was charged through it.
-  if (Texto(Q_Pedido, "ID_LINK").empty()) return {};
+  if (TextoAparado(Q_Pedido, "ID_LINK").empty()) return {};
   std::string json;
-  if (!Texto(Q_Pedido, "ORDER_NUMBER_LINK").empty()) {
+  if (!TextoAparado(Q_Pedido, "ORDER_NUMBER_LINK").empty()) {
     const std::string r = TCieloCheckout().CancelarTransacao(Pedido, json);
     // The link stays: the charge it holds is still there to be voided.
     if (r != "OK") return "Erro cancelamento Cielo (CancelarTransacao) \r" + r + MSG_EstornoPendente;

@@ -7,17 +7,11 @@
 #include "platform/db/format.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
+#include "sales/U_ValoresCampos.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/U_DigitacaoPedidoMoverSQL.h"
 
-namespace {
-
-std::string Texto(const nexor::db::Dataset& d, const char* campo) {
-  const nexor::db::Field* f = d.findField(campo);
-  return f && !f->isNull() ? f->asString() : std::string();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TF_DigitacaoPedidoMover::TF_DigitacaoPedidoMover(TF_DigitacaoPedido& Lista, QWidget* parent)
     : TF_Single_Form5(parent, "F_DigitacaoPedidoMover"), Q_Empresa(Data_Base()), DS_Empresa(&Q_Empresa), Lista_(Lista) {

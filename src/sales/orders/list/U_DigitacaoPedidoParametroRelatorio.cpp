@@ -27,7 +27,7 @@ using nexor::report::ReportContext;
 
 enum TTipo { TipoVenda = 0, TipoModeloB = 1, TipoDistribuicao = 2 };
 
-std::string Texto(const nexor::db::Dataset& d, const char* campo) {
+std::string TextoExibido(const nexor::db::Dataset& d, const char* campo) {
   const nexor::db::Field* f = d.findField(campo);
   return f && !f->isNull() ? f->displayText() : std::string();
 }
@@ -111,14 +111,15 @@ void TF_DigitacaoPedidoParametroRelatorio::SetFormato(int Indice) { formatos_->b
 
 void TF_DigitacaoPedidoParametroRelatorio::FormShow(QObject*) {
   const nexor::db::Query& lista = Lista_.MainTable;
-  modeloB_ = lista.active() && !lista.isEmpty() && Texto(lista, "MODELO_IMPRESSAO_PEDIDO") == "B";
+  modeloB_ = lista.active() && !lista.isEmpty() && TextoExibido(lista, "MODELO_IMPRESSAO_PEDIDO") == "B";
   if (modeloB_) {
     SetLayout(0);
     SetFormato(1);
     RadioGroup1->setEnabled(false);
     RadioGroup2->setEnabled(false);
   }
-  Label2->setText(QString::fromStdString(Lista_.Q_Empresa.active() ? Texto(Lista_.Q_Empresa, "RAZAO_SOCIAL") : ""));
+  Label2->setText(
+      QString::fromStdString(Lista_.Q_Empresa.active() ? TextoExibido(Lista_.Q_Empresa, "RAZAO_SOCIAL") : ""));
   CheckBox2->setEnabled(false);
 }
 
@@ -229,7 +230,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     Par(h, 0, 6, c2, "Cliente:", "NOME_CLIENTE");
     h.addText({c2, 6, 14, 4.5}, "CNPJ:").bold().size(8);
     h.addComputed({c2 + 14, 6, c2 - 14, 4.5}, [](const ReportContext& c) {
-       return c.dataset ? FormataCnpj(Texto(*c.dataset, "CGC_CLIENTE")) : std::string();
+       return c.dataset ? FormataCnpj(TextoExibido(*c.dataset, "CGC_CLIENTE")) : std::string();
      }).size(8);
     Par(h, 0, 11, c2 * 0.42, "Cidade:", "CLIENTE_CIDADE", 14);
     Par(h, c2 * 0.42, 11, c2 * 0.18, "UF:", "CLIENTE_UF", 8);
@@ -239,7 +240,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     Par(h, c2, 16, c2, "Empresa:", "RAZAO_SOCIAL_EMPRESA");
     h.addText({c2, 21, 14, 4.5}, "CNPJ:").bold().size(8);
     h.addComputed({c2 + 14, 21, c2 - 14, 4.5}, [](const ReportContext& c) {
-       return c.dataset ? FormataCnpj(Texto(*c.dataset, "CNPJ_EMPRESA")) : std::string();
+       return c.dataset ? FormataCnpj(TextoExibido(*c.dataset, "CNPJ_EMPRESA")) : std::string();
      }).size(8);
     Par(h, 0, 21, c2, "Agente:", "RAZAO_SOCIAL_REPRESENTANTE");
     Par(h, 0, 26, c2, Tipo == TipoModeloB ? "Ordem Entrega:" : "Ordem de Entrega:", "ORDEM_CARREGAMENTO");
@@ -369,7 +370,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
         .addComputed({70, 1, 60, 5},
                      [this](const ReportContext&) {
                        return "Usuário: " +
-                              (Q_Pedidos.active() ? Texto(Q_Pedidos, "USUARIO_DIGITACAO") : std::string());
+                              (Q_Pedidos.active() ? TextoExibido(Q_Pedidos, "USUARIO_DIGITACAO") : std::string());
                      })
         .size(8);
 }
@@ -379,19 +380,22 @@ nexor::report::TextLayout TF_DigitacaoPedidoParametroRelatorio::ImprimePedidoMat
   int s = Inicio;
   bool primeiroDaPagina = true;
   for (Q_Pedidos.first(); !Q_Pedidos.eof(); Q_Pedidos.next()) {
-    t.write(s + 1, 2, "PEDIDO " + Texto(Q_Pedidos, "NUMERO_PEDIDO"));
-    t.writeRight(s + 1, 80, "DATA " + Texto(Q_Pedidos, "DATA_EMISSAO"));
+    t.write(s + 1, 2, "PEDIDO " + TextoExibido(Q_Pedidos, "NUMERO_PEDIDO"));
+    t.writeRight(s + 1, 80, "DATA " + TextoExibido(Q_Pedidos, "DATA_EMISSAO"));
     t.rule(s + 2, 1, 80);
     t.write(s + 3, 2,
-            Corta("CLIENTE    " + Texto(Q_Pedidos, "CODIGO_CLIENTE") + " - " + Texto(Q_Pedidos, "NOME_CLIENTE"), 49));
-    t.write(s + 3, 50, Corta("VENDEDOR " + Texto(Q_Pedidos, "NOME_FANTASIA_REPRESENTANTE"), 40));
-    t.write(s + 4, 2, "ENDERECO   " + Texto(Q_Pedidos, "CLIENTE_ENDERECO_NUMERO"));
-    t.write(s + 4, 50, "BAIRRO   " + Texto(Q_Pedidos, "CLIENTE_BAIRRO"));
-    t.write(s + 5, 2, "CIDADE     " + Texto(Q_Pedidos, "CLIENTE_CIDADE") + "-" + Texto(Q_Pedidos, "CLIENTE_UF"));
-    t.write(s + 5, 50, "FONE     " + Texto(Q_Pedidos, "FONE_CLIENTE"));
+            Corta("CLIENTE    " + TextoExibido(Q_Pedidos, "CODIGO_CLIENTE") + " - " +
+                      TextoExibido(Q_Pedidos, "NOME_CLIENTE"),
+                  49));
+    t.write(s + 3, 50, Corta("VENDEDOR " + TextoExibido(Q_Pedidos, "NOME_FANTASIA_REPRESENTANTE"), 40));
+    t.write(s + 4, 2, "ENDERECO   " + TextoExibido(Q_Pedidos, "CLIENTE_ENDERECO_NUMERO"));
+    t.write(s + 4, 50, "BAIRRO   " + TextoExibido(Q_Pedidos, "CLIENTE_BAIRRO"));
+    t.write(s + 5, 2,
+            "CIDADE     " + TextoExibido(Q_Pedidos, "CLIENTE_CIDADE") + "-" + TextoExibido(Q_Pedidos, "CLIENTE_UF"));
+    t.write(s + 5, 50, "FONE     " + TextoExibido(Q_Pedidos, "FONE_CLIENTE"));
     t.write(s + 6, 2,
-            "COND PAGTO " + Texto(Q_Pedidos, "DESCRICAO_CONDICAO_PAGAMENTO") + " - " +
-                Texto(Q_Pedidos, "ESPECIE_COBRANCA"));
+            "COND PAGTO " + TextoExibido(Q_Pedidos, "DESCRICAO_CONDICAO_PAGAMENTO") + " - " +
+                TextoExibido(Q_Pedidos, "ESPECIE_COBRANCA"));
     t.rule(s + 7, 1, 80);
     t.write(s + 8, 2, "PRODUTO");
     t.write(s + 8, 10, "DESCRIÇÃO");
@@ -410,9 +414,9 @@ nexor::report::TextLayout TF_DigitacaoPedidoParametroRelatorio::ImprimePedidoMat
         primeiroDaPagina = true;
         linha = s + 10;
       }
-      t.write(linha, 2, Texto(Q_ItemPedido, "CODIGO_PRODUTO"));
-      t.write(linha, 10, Corta(Texto(Q_ItemPedido, "NOME"), 40));
-      t.write(linha, 52, Texto(Q_ItemPedido, "TIPO_UNIDADE_MEDIDA_PRODUTO"));
+      t.write(linha, 2, TextoExibido(Q_ItemPedido, "CODIGO_PRODUTO"));
+      t.write(linha, 10, Corta(TextoExibido(Q_ItemPedido, "NOME"), 40));
+      t.write(linha, 52, TextoExibido(Q_ItemPedido, "TIPO_UNIDADE_MEDIDA_PRODUTO"));
       t.write(linha, 60, nexor::db::formatFloat(",0.00#", Numero(Q_ItemPedido, "QUANTIDADE")));
       t.writeRight(linha, 80, PrecoUnitario(Q_ItemPedido, true));
       ++linha;
