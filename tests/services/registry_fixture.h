@@ -70,7 +70,8 @@ class RegistryDatabase : public ServiceDatabase {
 
   void SetUp() override {
     aplicacao();
-    ::setenv("NEXOR_SEFAZ_TIMEOUT", "0.5", 1);
+    // Long enough for a loopback answer on a busy machine; the time-out case shortens it.
+    ::setenv("NEXOR_SEFAZ_TIMEOUT", "5", 1);
     ::setenv("NEXOR_CEP_URL", (cep.origem() + "/soap/ITVRCep").c_str(), 1);
     ::setenv("NEXOR_CEP_CHAVE_ACESSO", "CHAVE-INSTALACAO", 1);
     ServiceDatabase::SetUp();

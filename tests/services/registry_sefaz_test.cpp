@@ -134,6 +134,7 @@ TEST_F(SefazTest, NoManagerAnswerIsAFailedLookupNeverAnExemptOne) {
        }},
       {"time-out",
        [&] {
+         ::setenv("NEXOR_SEFAZ_TIMEOUT", "0.5", 1);
          manager.responde([](const mock_http::Request&) {
            mock_http::Response r(200, retorno("111", infCad("1", "111", "A", "")));
            r.delay = std::chrono::milliseconds(1500);
