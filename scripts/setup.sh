@@ -42,5 +42,6 @@ if [ ! -f "$build_dir/build.ninja" ] || [ -n "$werror" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DNEXOR_SANITIZE="$sanitize" \
     ${werror:+-DNEXOR_WERROR="$werror"}
 fi
-jobs=$(nproc)
+# NEXOR_JOBS limits the parallel compiles (and test processes, in test.sh) on a shared machine.
+jobs=${NEXOR_JOBS:-$(nproc)}
 cmake --build "$build_dir" -j "$jobs"
