@@ -22,8 +22,6 @@ inline constexpr double kPedido = 500;
 
 class CheckoutDatabase : public ServiceDatabase {
  protected:
-  CheckoutDatabase() : ServiceDatabase("nexor-checkout") {}
-
   void SetUp() override {
     // Before the connection opens: it takes the routines registered by then.
     nexor::database::registerCheckoutRoutines(nexor::db::RoutineRegistry::global());

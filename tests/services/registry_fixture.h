@@ -4,7 +4,6 @@
 // 1), scripted answers for every message and window, and loopback mocks of the invoice manager and
 // the postal-code service.
 
-#include <QApplication>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -16,7 +15,6 @@
 #include "platform/ui/scripted.h"
 #include "service_database_fixture.h"
 #include "services/U_SEFAZ.h"
-#include "support/application.h"
 
 namespace registry_test {
 
@@ -30,8 +28,6 @@ inline constexpr const char* kSenhaOperador = "Operador-1";
 inline constexpr const char* kCnpjEmpresa = "11.111.111/0001-11";
 inline constexpr const char* kUsuarioEdoc = "nfe";
 inline constexpr const char* kSenhaEdoc = "S3nha:eDoc";
-
-inline QApplication& aplicacao() { return nexor::test::application(); }
 
 // A loopback server whose answer the test changes between calls.
 class MockServico {
@@ -65,18 +61,14 @@ class MockServico {
 
 class RegistryDatabase : public ServiceDatabase {
  protected:
-  RegistryDatabase()
-      : ServiceDatabase("nexor-registry", {{kSupervisor, kSenhaSupervisor, 202}, {kOperador, kSenhaOperador, 303}}) {}
+  RegistryDatabase() : ServiceDatabase({{kSupervisor, kSenhaSupervisor, 202}, {kOperador, kSenhaOperador, 303}}) {}
 
   void SetUp() override {
-    aplicacao();
     // Long enough for a loopback answer on a busy machine; the time-out case shortens it.
     ::setenv("NEXOR_SEFAZ_TIMEOUT", "5", 1);
     ::setenv("NEXOR_CEP_URL", (cep.origem() + "/soap/ITVRCep").c_str(), 1);
     ::setenv("NEXOR_CEP_CHAVE_ACESSO", "CHAVE-INSTALACAO", 1);
     ServiceDatabase::SetUp();
-    conexao->session().user = kUsuario;
-    conexao->session().uid = 101;
     conexao->session().company = Value(1);
     modulo().Database1.attach(conexao);
 
@@ -115,7 +107,6 @@ class RegistryDatabase : public ServiceDatabase {
 
   MockServico manager;
   MockServico cep;
-  nexor::ui::ScriptedAnswerer respostas{[](const std::string& falha) { ADD_FAILURE() << falha; }};
 };
 
 // The registry dialog over the manager's settings for company 1.
