@@ -126,6 +126,7 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   nexor::ui::SpeedButton* B_MoverPedido;
   // The context menu's search, first in the menu.
   nexor::ui::MenuItem* Localiza1;
+  nexor::ui::MenuItem* Estoque1;
 
   // --- the list's own values -------------------------------------------------------------------
   // "R" region mode, "E" sales-team mode (sales parameters at creation).
@@ -158,6 +159,7 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   void B_AlteraClick(QObject* Sender) override;
   virtual void B_CancelaClick(QObject* Sender);
   virtual void B_MoverPedidoClick(QObject* Sender);
+  virtual void B_Pesquisa_PrincipalClick(QObject* Sender);
   // "&Gerar Romaneio": the listed orders go to the load-manifest screen the company uses.
   virtual void B_CarregamentoClick(QObject* Sender);
   bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio) override;
