@@ -560,6 +560,7 @@ void gerarPedidos(World& w) {
   std::map<std::pair<int, int>, std::pair<double, double>> vendidoHoje;  // -> (boxes, kg)
   std::map<std::pair<int, int>, std::vector<int>> itensHoje;
   std::map<std::tuple<int, int, int>, double> vendidoRegiao;  // (company, product, region) -> boxes
+  std::map<std::tuple<int, int, int>, double> vendidoEquipe;  // (company, product, team) -> boxes
 
   int item = 0, lote = 0, nota = 0;
   for (int i = 0; i < w.scale.orders; ++i) {
@@ -590,6 +591,8 @@ void gerarPedidos(World& w) {
     }
     const bool aberto = situacao == "A" || situacao == "E";
     const bool faturado = situacao == "F";
+    // One order in five is taken without a sales team (the order list's region mode).
+    const bool comEquipe = sequencial % 5 != 0;
     const int categoria = r.chance(0.04) ? 2 : 1;
     const int condicao = r.between(2, 5);
     const char* digitador = r.pick(digitadores);
@@ -656,12 +659,12 @@ void gerarPedidos(World& w) {
         v.second += peso;
         itensHoje[{empresa, p.sequencial}].push_back(item);
         vendidoRegiao[{empresa, p.sequencial, g.sequencial}] += caixas;
+        if (comEquipe) vendidoEquipe[{empresa, p.sequencial, a.equipe}] += caixas;
       }
     }
-    // Half the waiting orders are closed (pending in the order list); one order in five is taken
-    // without a sales team (the order list's region mode).
+    // Half the waiting orders are closed (pending in the order list).
     const int fechado = situacao == "E" ? sequencial % 2 : 1;
-    const V equipe = sequencial % 5 == 0 ? V() : V(a.equipe);
+    const V equipe = comEquipe ? V(a.equipe) : V();
     pedidos.add({sequencial,
                  std::to_string(sequencial),
                  empresa,
@@ -728,7 +731,8 @@ void gerarPedidos(World& w) {
   }
 
   // The day's sales quota of each company: every product in stock, what today's orders sold of it,
-  // the campaign's part; the distributor splits its quota by region.
+  // the campaign's part, split by region in every company and by sales team in the company whose
+  // order list works by teams, so the availability balance has shares in either mode.
   auto estoque = c.executeNative(
       "SELECT CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, SUM(QUANTIDADE_ESTOQUE - QUANTIDADE_BLOQUEADA), "
       "SUM(PESO_ESTOQUE - PESO_BLOQUEADO) FROM NEXOR_MAT__SALDO WHERE DATA = :D GROUP BY 1, 2 ORDER BY 1, 2",
@@ -748,6 +752,9 @@ void gerarPedidos(World& w) {
                        {"ID_DISPONIBILIDADE_PRODUTO", "SEQUENCIAL_REGIAO_VENDA", "QUANTIDADE_INICIAL",
                         "QUANTIDADE_REMANEJADA", "VENDIDO"});
   RowWriter cotaSetor(c, "NEXOR_VEN__DISPONIBILIDADE_SETOR", {"ID_DISPONIBILIDADE_PRODUTO", "SEQUENCIAL_SETOR_VENDA"});
+  RowWriter cotaEquipe(
+      c, "NEXOR_VEN__DISPONIBILIDADE_EQUIPE_VENDA",
+      {"ID_DISPONIBILIDADE_PRODUTO", "ID_EQUIPE_VENDA", "QUANTIDADE_INICIAL", "QUANTIDADE_REMANEJADA", "VENDIDO"});
   RowWriter vendidas(c, "NEXOR_VEN__DISPONIBILIDADE_VENDIDA", {"ID_DISPONIBILIDADE_PRODUTO", "SEQUENCIAL_ITEM_PEDIDO"});
   int cota = 0;
   for (const auto& row : estoque.rows) {
@@ -762,14 +769,18 @@ void gerarPedidos(World& w) {
     cotas.add({cota, empresa, produto, caixas, q3(row[3].toFloat()), campanhaCaixas, q3(campanhaCaixas * p.pesoCaixa()),
                vendido.first, q3(vendido.second)});
     for (int itemVendido : itensHoje[{empresa, produto}]) vendidas.add({cota, itemVendido});
+    const double porRegiao = std::floor(caixas / static_cast<double>(w.regioes.size()));
+    std::set<int> setores;
+    for (const auto& g : w.regioes) {
+      cotaRegiao.add({cota, g.sequencial, porRegiao, 0, vendidoRegiao[{empresa, produto, g.sequencial}]});
+      setores.insert(g.setor);
+    }
     if (empresa == 2) {
-      const double porRegiao = std::floor(caixas / static_cast<double>(w.regioes.size()));
-      std::set<int> setores;
-      for (const auto& g : w.regioes) {
-        cotaRegiao.add({cota, g.sequencial, porRegiao, 0, vendidoRegiao[{empresa, produto, g.sequencial}]});
-        setores.insert(g.setor);
-      }
       for (int setor : setores) cotaSetor.add({cota, setor});
+      // One team per sector, with the sector's number.
+      const double porEquipe = std::floor(caixas / static_cast<double>(setores.size()));
+      for (int equipe : setores)
+        cotaEquipe.add({cota, equipe, porEquipe, 0, vendidoEquipe[{empresa, produto, equipe}]});
     }
   }
 }

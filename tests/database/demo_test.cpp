@@ -186,6 +186,25 @@ TEST_F(DemoTest, DemoHoldsWhatTheScreensOpenOn) {
   }
 }
 
+// The availability balance reads the day's quota by region in a company whose order list works by
+// regions and by sales team in one that works by teams: each has shares to show.
+TEST_F(DemoTest, EachCompanysQuotaIsSharedTheWayItsOrderListWorks) {
+  auto c = smallDemo();
+  const char* partes[][2] = {{"R", "NEXOR_VEN__DISPONIBILIDADE_REGIAO"},
+                             {"E", "NEXOR_VEN__DISPONIBILIDADE_EQUIPE_VENDA"}};
+  for (auto [modo, tabela] : partes) {
+    EXPECT_GT(
+        scalar(*c, std::string("SELECT COUNT(*) FROM ") + tabela +
+                       " S JOIN NEXOR_VEN__DISPONIBILIDADE_PRODUTO DP ON DP.ID_DISPONIBILIDADE_PRODUTO = "
+                       "S.ID_DISPONIBILIDADE_PRODUTO JOIN NEXOR_VEN__DISPONIBILIDADE_VENDA DV ON "
+                       "DV.ID_DISPONIBILIDADE_VENDA = DP.ID_DISPONIBILIDADE_VENDA JOIN NEXOR_VEN__PARAMETROS PR ON "
+                       "PR.CODIGO_EMPRESA = DV.CODIGO_EMPRESA WHERE PR.FILTRO_DIGITACAO_PEDIDO = '" +
+                       modo + "' AND S.QUANTIDADE_INICIAL > 0"),
+        0)
+        << modo;
+  }
+}
+
 TEST_F(DemoTest, SequencesStartAboveTheSeededKeys) {
   auto c = smallDemo();
   struct Case {
