@@ -143,7 +143,7 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow(QObject*) {
     Q_ConsultaEstoqueE.open();
   }
   DBGrid1->setDataset(dados);
-  const std::tuple<const char*, const char*, int> colunas[] = {{"DESCRICAO_PRODUTO", "Descrição Produto", 420},
+  const std::tuple<const char*, const char*, int> colunas[] = {{"DESCRICAO_PRODUTO", "Descrição Produto", 380},
                                                                {"ESTOQUE", "Alocado ", 100},
                                                                {"VENDIDOS", "Vendidos", 100},
                                                                {"DISPONIVEL", "Saldo p/ Venda", 110}};
