@@ -52,9 +52,10 @@ void gerarDistribuicaoRede(World& w) {
         "SELECT SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, TIPO_UNIDADE_MEDIDA FROM NEXOR_VEN__ITEM_PEDIDO WHERE "
         "SEQUENCIAL_PEDIDO = :P ORDER BY SEQUENCIAL_ITEM_PEDIDO",
         {{"P", pedido[0]}});
-    const std::string colunas = "INSERT INTO NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, "
-                                "SEQUENCIAL_ITEM_PEDIDO" +
-                                colunasSlots("CODIGO_CLIENTE", quantas) + colunasSlots("QUANTIDADE", quantas) + ") VALUES (";
+    const std::string colunas =
+        "INSERT INTO NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, "
+        "SEQUENCIAL_ITEM_PEDIDO" +
+        colunasSlots("CODIGO_CLIENTE", quantas) + colunasSlots("QUANTIDADE", quantas) + ") VALUES (";
     for (const auto& item : itens.rows) {
       db::BindList binds = {{"ID", V(++id)}, {"ITEM", item[0]}};
       std::string valores = ":ID, :ITEM";

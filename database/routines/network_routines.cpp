@@ -101,8 +101,8 @@ void geraPedidoDistribuicaoRede(db::CallContext& ctx, std::vector<Value>& args) 
   }
   if (storeOfSlot.empty()) return;
 
-  const auto sq = runSql(c, "SELECT SQ_PEDIDO FROM NEXOR_VEN__PARAMETROS WHERE CODIGO_EMPRESA = :E",
-                         {{"E", header.rows[0][2]}});
+  const auto sq =
+      runSql(c, "SELECT SQ_PEDIDO FROM NEXOR_VEN__PARAMETROS WHERE CODIGO_EMPRESA = :E", {{"E", header.rows[0][2]}});
   std::string sequence = sq.rows.empty() || sq.rows[0][0].isNull() ? std::string() : sq.rows[0][0].toText();
   if (sequence.find_first_not_of(' ') == std::string::npos) sequence = "NEXOR_VEN.SQ_PEDIDO";
   const std::string copyHeader =
@@ -125,15 +125,15 @@ void geraPedidoDistribuicaoRede(db::CallContext& ctx, std::vector<Value>& args) 
                   {"USUARIO_CRIACAO", ":USUARIO"},
                   {"DATA_CRIACAO", "ora_sysdate()"}},
                  "SEQUENCIAL_PEDIDO = :ORIGEM");
-  const std::string copyItem = copyRowSql(
-      c, "NEXOR_VEN__ITEM_PEDIDO",
-      {{"SEQUENCIAL_ITEM_PEDIDO", ":ITEM_NOVO"},
-       {"SEQUENCIAL_PEDIDO", ":NOVO"},
-       {"QUANTIDADE", ":Q"},
-       {"QUANTIDADE_ORIGINAL", ":Q"},
-       {"QUANTIDADE_FATURAMENTO", "CASE WHEN COALESCE(QUANTIDADE, 0) = 0 THEN QUANTIDADE_FATURAMENTO ELSE "
-                                  "QUANTIDADE_FATURAMENTO * :Q / QUANTIDADE END"}},
-      "SEQUENCIAL_ITEM_PEDIDO = :ITEM");
+  const std::string copyItem = copyRowSql(c, "NEXOR_VEN__ITEM_PEDIDO",
+                                          {{"SEQUENCIAL_ITEM_PEDIDO", ":ITEM_NOVO"},
+                                           {"SEQUENCIAL_PEDIDO", ":NOVO"},
+                                           {"QUANTIDADE", ":Q"},
+                                           {"QUANTIDADE_ORIGINAL", ":Q"},
+                                           {"QUANTIDADE_FATURAMENTO",
+                                            "CASE WHEN COALESCE(QUANTIDADE, 0) = 0 THEN QUANTIDADE_FATURAMENTO ELSE "
+                                            "QUANTIDADE_FATURAMENTO * :Q / QUANTIDADE END"}},
+                                          "SEQUENCIAL_ITEM_PEDIDO = :ITEM");
   const Value user(c.session().user);
   for (const auto& [slot, store] : storeOfSlot) {
     const double novo = nextFreeNumber(c, sequence, "NEXOR_VEN__PEDIDO", "SEQUENCIAL_PEDIDO");
@@ -147,8 +147,8 @@ void geraPedidoDistribuicaoRede(db::CallContext& ctx, std::vector<Value>& args) 
       const double q = quantityOf(item.quantities[slot - 1]);
       if (q == 0) continue;
       runSql(c, copyItem,
-             {{"ITEM_NOVO",
-               Value(nextFreeNumber(c, "NEXOR_VEN.SQ_ITEM_PEDIDO", "NEXOR_VEN__ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"))},
+             {{"ITEM_NOVO", Value(nextFreeNumber(c, "NEXOR_VEN.SQ_ITEM_PEDIDO", "NEXOR_VEN__ITEM_PEDIDO",
+                                                 "SEQUENCIAL_ITEM_PEDIDO"))},
               {"NOVO", Value(novo)},
               {"Q", Value(q)},
               {"ITEM", item.key}});
@@ -185,10 +185,10 @@ void desfazPedidoDistribRede(db::CallContext& ctx, std::vector<Value>& args) {
 }  // namespace
 
 void registerNetworkRoutines(db::RoutineRegistry& registry) {
-  registry.add(
-      procedure("NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", {in("P_SEQUENCIAL_PEDIDO")}, geraPedidoDistribuicaoRede));
-  registry.add(
-      procedure("NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", {in("P_SEQUENCIAL_PEDIDO")}, desfazPedidoDistribRede));
+  registry.add(procedure("NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", {in("P_SEQUENCIAL_PEDIDO")},
+                         geraPedidoDistribuicaoRede));
+  registry.add(procedure("NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", {in("P_SEQUENCIAL_PEDIDO")},
+                         desfazPedidoDistribRede));
 }
 
 }  // namespace nexor::database

@@ -51,15 +51,15 @@ void moverPedidoEmpresa(db::CallContext& ctx, std::vector<Value>& args) {
       {"ORIGEM", Value(origem)}, {"NOVO", Value(novo)}, {"DESTINO", Value(destino)}, {"NUMERO", Value(numero(novo))}};
   runSql(c,
          copyRowSql(c, "NEXOR_VEN__PEDIDO",
-               {{"SEQUENCIAL_PEDIDO", ":NOVO"}, {"NUMERO_PEDIDO", ":NUMERO"}, {"CODIGO_EMPRESA", ":DESTINO"}},
-               "SEQUENCIAL_PEDIDO = :ORIGEM"),
+                    {{"SEQUENCIAL_PEDIDO", ":NOVO"}, {"NUMERO_PEDIDO", ":NUMERO"}, {"CODIGO_EMPRESA", ":DESTINO"}},
+                    "SEQUENCIAL_PEDIDO = :ORIGEM"),
          binds);
   const auto itens =
       runSql(c, "SELECT SEQUENCIAL_ITEM_PEDIDO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P ORDER BY 1",
              {{"P", Value(origem)}});
-  const std::string copiaItem =
-      copyRowSql(c, "NEXOR_VEN__ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", ":ITEM_NOVO"}, {"SEQUENCIAL_PEDIDO", ":NOVO"}},
-            "SEQUENCIAL_ITEM_PEDIDO = :ITEM");
+  const std::string copiaItem = copyRowSql(c, "NEXOR_VEN__ITEM_PEDIDO",
+                                           {{"SEQUENCIAL_ITEM_PEDIDO", ":ITEM_NOVO"}, {"SEQUENCIAL_PEDIDO", ":NOVO"}},
+                                           "SEQUENCIAL_ITEM_PEDIDO = :ITEM");
   for (const auto& item : itens.rows)
     runSql(c, copiaItem,
            {{"ITEM_NOVO",

@@ -5,8 +5,7 @@
 namespace nexor::database {
 
 std::string copyRowSql(db::Connection& c, const std::string& table,
-                       const std::vector<std::pair<std::string, std::string>>& replacements,
-                       const std::string& where) {
+                       const std::vector<std::pair<std::string, std::string>>& replacements, const std::string& where) {
   std::string names, values;
   for (const auto& row :
        stock::runSql(c, "SELECT name FROM pragma_table_info(:T) ORDER BY cid", {{"T", db::Value(table)}}).rows) {

@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
+#include "core/U_DataModule_Library.h"
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
-#include "core/U_DataModule_Library.h"
 #include "platform/ui/banded_view.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/db_controls.h"
@@ -356,8 +356,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void Q_ItemDistribuicaoRedeBeforePost(nexor::db::Dataset& DataSet);
   void Q_ItemDistribuicaoRedeAfterPost(nexor::db::Dataset& DataSet);
   // The validation of quantity column n (the fifty columns differ in nothing else).
-  bool cxGridDistribuicaoRedeDBBTVQUANTIDADE_PropertiesValidate(int n, const QString& DisplayValue,
-                                                                QString& ErrorText);
+  bool cxGridDistribuicaoRedeDBBTVQUANTIDADE_PropertiesValidate(int n, const QString& DisplayValue, QString& ErrorText);
   // A row being edited is posted (leaving the grid, saving and closing the order).
   void PostaDistribuicaoRede();
 

@@ -106,8 +106,8 @@ void TF_DigitacaoPedidoDetalhe::CriaDistribuicaoRede() {
     c.visible = false;
     g->setColumnFilterable(c.fieldName, false);
   }
-  for (const char* f : {"CODIGO_PRODUTO", "DESCRICAO", "QUANTIDADE_ITEM", "PESO_ITEM", "TIPO_UNIDADE_MEDIDA",
-                        "TOTAL_DISTRIBUIDO"})
+  for (const char* f :
+       {"CODIGO_PRODUTO", "DESCRICAO", "QUANTIDADE_ITEM", "PESO_ITEM", "TIPO_UNIDADE_MEDIDA", "TOTAL_DISTRIBUIDO"})
     g->setColumnReadOnly(f, true);
   g->setDataset(&Q_ItemDistribuicaoRede);
   g->setImmediatePost(true);
@@ -195,10 +195,9 @@ double TF_DigitacaoPedidoDetalhe::calculaTotalDistribuido(const std::string& nov
 }
 
 bool TF_DigitacaoPedidoDetalhe::cxGridDistribuicaoRedeDBBTVQUANTIDADE_PropertiesValidate(int n,
-                                                                                        const QString& DisplayValue,
-                                                                                        QString& ErrorText) {
-  const std::optional<double> total =
-      ::calculaTotalDistribuido(Q_ItemDistribuicaoRede, DisplayValue.toStdString(), n);
+                                                                                         const QString& DisplayValue,
+                                                                                         QString& ErrorText) {
+  const std::optional<double> total = ::calculaTotalDistribuido(Q_ItemDistribuicaoRede, DisplayValue.toStdString(), n);
   // A text that is no number is refused by the field itself, with its own message.
   if (!total) return true;
   if (TotalDistribuidoPermitido(*total, numero(campo(Q_ItemDistribuicaoRede, "QUANTIDADE")))) return true;

@@ -55,8 +55,8 @@ std::vector<TColunaLoja> ColunasLojas(const Dataset& Itens) {
     if (codigo.isNull()) continue;
     const nexor::db::Field* nome = Itens.findField(CampoSlot("NOME_FANTASIA", n));
     const QString fantasia = nome ? QString::fromStdString(Itens.valueAt(0, *nome).toText()) : QString();
-    colunas.push_back({n, QString::fromStdString(nexor::db::formatFloat("0", codigo.toFloat())) + "\r" +
-                              fantasia.left(11)});
+    colunas.push_back(
+        {n, QString::fromStdString(nexor::db::formatFloat("0", codigo.toFloat())) + "\r" + fantasia.left(11)});
   }
   return colunas;
 }

@@ -43,9 +43,8 @@ const std::string& SQL_ItemDistribuicaoRede() {
     s += Lista(N, ", ", [](const std::string& n) { return "NEXOR_FIN.CLIENTE CL" + n; }) + "\n";
     s += "WHERE PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
          " AND PDR.SEQUENCIAL_ITEM_PEDIDO (+) = IT.SEQUENCIAL_ITEM_PEDIDO\n ";
-    s += Lista(N, "\n ", [](const std::string& n) {
-      return "AND CL" + n + ".CODIGO_CLIENTE (+) = PDR.CODIGO_CLIENTE_" + n;
-    });
+    s += Lista(N, "\n ",
+               [](const std::string& n) { return "AND CL" + n + ".CODIGO_CLIENTE (+) = PDR.CODIGO_CLIENTE_" + n; });
     s += "\n AND IT.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\nORDER BY IT.SEQUENCIAL_ITEM_PEDIDO";
     return s;
   }();
@@ -53,11 +52,10 @@ const std::string& SQL_ItemDistribuicaoRede() {
 }
 
 const std::string& SQL_ModificaItemDistribuicaoRede() {
-  static const std::string sql =
-      "UPDATE /*PRG#270*/ NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE SET " +
-      Lista(QTDE_SLOTS_DISTRIBUICAO, ", ",
-            [](const std::string& n) { return "QUANTIDADE_" + n + " = :QUANTIDADE_" + n; }) +
-      " WHERE ID_PEDIDO_DISTRIBUICAO_REDE = :OLD_ID_PEDIDO_DISTRIBUICAO_REDE";
+  static const std::string sql = "UPDATE /*PRG#270*/ NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE SET " +
+                                 Lista(QTDE_SLOTS_DISTRIBUICAO, ", ",
+                                       [](const std::string& n) { return "QUANTIDADE_" + n + " = :QUANTIDADE_" + n; }) +
+                                 " WHERE ID_PEDIDO_DISTRIBUICAO_REDE = :OLD_ID_PEDIDO_DISTRIBUICAO_REDE";
   return sql;
 }
 

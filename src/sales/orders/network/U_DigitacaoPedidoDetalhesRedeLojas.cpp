@@ -71,8 +71,7 @@ TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(TContex
   };
   g->onCellStyle() = [this](const CellContext& c, CellStyle& s) {
     if (c.row < 0 || !Q_RedesLojas.active()) return;
-    const bool bloqueada =
-        Q_RedesLojas.valueAt(c.row, Q_RedesLojas.fieldByName("SITUACAO_CLIENTE")).toText() == "B";
+    const bool bloqueada = Q_RedesLojas.valueAt(c.row, Q_RedesLojas.fieldByName("SITUACAO_CLIENTE")).toText() == "B";
     s.text = bloqueada ? QColor(Qt::red) : QColor(Qt::black);
     if (c.selected) {
       s.text = QColor(Qt::white);
@@ -95,7 +94,7 @@ std::map<int, double> TF_DigitacaoPedidoDetalhesRedeLojas::SlotsPedido() {
   Q_LocalizaColuna.open();
   for (Q_LocalizaColuna.first(); !Q_LocalizaColuna.eof(); Q_LocalizaColuna.next())
     ocupados.emplace(static_cast<int>(numero(campo(Q_LocalizaColuna, "COLUNA"))),
-                  numero(campo(Q_LocalizaColuna, "CODIGO_CLIENTE")));
+                     numero(campo(Q_LocalizaColuna, "CODIGO_CLIENTE")));
   Q_LocalizaColuna.close();
   return ocupados;
 }
@@ -111,7 +110,7 @@ void TF_DigitacaoPedidoDetalhesRedeLojas::FormShow(QObject*) {
 }
 
 bool TF_DigitacaoPedidoDetalhesRedeLojas::cxGridRedesLojasDBTVSELECIONADOPropertiesChange(const QString& Valor,
-                                                                                         QString& Erro) {
+                                                                                          QString& Erro) {
   if (Valor != "1") {
     if (Valor == "0") --qtdeAdicionada;
     return true;

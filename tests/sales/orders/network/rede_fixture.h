@@ -41,9 +41,8 @@ class RedeTest : public pedidos_testing::PedidosTest {
 
   // Distribution row `id` of item `item`: stores and quantities by slot.
   void distribuicao(int id, int item, const std::vector<std::pair<int, std::pair<int, double>>>& ocupados) {
-    std::string colunas = "ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO", valores =
-                                                                                     std::to_string(id) + ", " +
-                                                                                     std::to_string(item);
+    std::string colunas = "ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO",
+                valores = std::to_string(id) + ", " + std::to_string(item);
     for (const auto& [slot, loja] : ocupados) {
       colunas += ", CODIGO_CLIENTE_" + std::to_string(slot) + ", QUANTIDADE_" + std::to_string(slot);
       valores += ", " + std::to_string(loja.first) + ", " + (loja.second < 0 ? "NULL" : std::to_string(loja.second));

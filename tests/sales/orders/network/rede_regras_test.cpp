@@ -76,9 +76,9 @@ TEST(DistribuicaoRedeRegras, TheTotalWithATypedValueAgainstTheItem) {
     bool permitido;
   };
   const Caso casos[] = {
-      {"3,4", 50, 10.0, true},    // the exact remainder
+      {"3,4", 50, 10.0, true},  // the exact remainder
       {"3,401", 50, 10.001, false},
-      {"", 7, 5.3, true},         // a cleared cell counts 0
+      {"", 7, 5.3, true},  // a cleared cell counts 0
       {"1.000,5", 3, 1009.1, false},
   };
   for (const Caso& c : casos) {

@@ -41,10 +41,11 @@ TEST_F(RedeRotinasTest, ClosingMakesOneOrderPerStoreWithItsQuantitiesAndCancelsT
   distribuiInteiro();
   fecha(101);
   EXPECT_EQ(derivados(), 2);
-  EXPECT_EQ(numero("SELECT SUM(I.QUANTIDADE) FROM NEXOR_VEN.ITEM_PEDIDO I, NEXOR_VEN.PEDIDO P WHERE "
-                   "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PEDIDO_ORIGEM = 101 AND P.CODIGO_CLIENTE "
-                   "= 510 AND I.SEQUENCIAL_PRODUTO = 1"),
-            30.5);
+  EXPECT_EQ(
+      numero("SELECT SUM(I.QUANTIDADE) FROM NEXOR_VEN.ITEM_PEDIDO I, NEXOR_VEN.PEDIDO P WHERE "
+             "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PEDIDO_ORIGEM = 101 AND P.CODIGO_CLIENTE "
+             "= 510 AND I.SEQUENCIAL_PRODUTO = 1"),
+      30.5);
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO I, NEXOR_VEN.PEDIDO P WHERE I.SEQUENCIAL_PEDIDO = "
                    "P.SEQUENCIAL_PEDIDO AND P.CODIGO_CLIENTE = 511 AND P.SEQUENCIAL_PEDIDO_ORIGEM = 101"),
             1)
@@ -71,7 +72,11 @@ TEST_F(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
     const char* mensagem;
   };
   const Caso casos[] = {
-      {"part of an item", [&] { distribuicao(900, 1, {{3, {510, 30}}}); }, "tem 30 distribuído de 50"},
+      {"part of an item",
+       [&] {
+         distribuicao(900, 1, {{3, {510, 30}}});
+       },
+       "tem 30 distribuído de 50"},
       {"a quantity without store",
        [&] {
          distribuiInteiro();
@@ -127,7 +132,8 @@ TEST_F(RedeRotinasTest, AWaitingOrderOrOneNotDistributedMakesNoOrders) {
   distribuiInteiro();
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 101");
   fecha(101);
-  nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'A', FECHADO = 0, DISTRIBUICAO_REDE = 0 WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo(
+      "UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'A', FECHADO = 0, DISTRIBUICAO_REDE = 0 WHERE SEQUENCIAL_PEDIDO = 101");
   fecha(101);
   EXPECT_EQ(derivados(), 0);
   EXPECT_EQ(numero("SELECT FECHADO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 1);

@@ -47,7 +47,8 @@ class RedeTelaTest : public rede_testing::RedeTest {
   // The quantity typed into slot n of the grid's row `linha`, through its cell.
   bool digita(TF_DigitacaoPedidoDetalhe& d, int linha, int n, const QString& texto) {
     nexor::ui::BandedView& g = *d.cxGridDistribuicaoRede;
-    const QModelIndex celula = g.grouping()->indexOfRecord(linha, g.model()->columnOf("QUANTIDADE_" + std::to_string(n)));
+    const QModelIndex celula =
+        g.grouping()->indexOfRecord(linha, g.model()->columnOf("QUANTIDADE_" + std::to_string(n)));
     g.tree()->setCurrentIndex(celula);
     bool ok = false;
     nexor::ui::runGuarded([&] { ok = g.grouping()->setData(celula, texto, Qt::EditRole); });
