@@ -25,13 +25,20 @@ std::string colunasSlots(const char* name, int count) {
 
 void gerarDistribuicaoRede(World& w) {
   auto& c = w.connection;
-  // Open orders of chain stores dated from today on, with items, as the stock screen lists them.
+  // Orders of chain stores dated from today on, with items, as the stock screen lists them (open
+  // again, to be distributed);
+  // first those with the product the stock screen opens on (the first of its first family and
+  // line), whose orders it lists at once.
   const auto pedidos = c.executeNative(
       "SELECT p.SEQUENCIAL_PEDIDO, cl.CGC_MATRIZ FROM NEXOR_VEN__PEDIDO p JOIN NEXOR_FIN__CLIENTE cl ON "
-      "cl.CODIGO_CLIENTE = p.CODIGO_CLIENTE WHERE cl.CGC_MATRIZ IS NOT NULL AND COALESCE(p.FECHADO, 0) = 0 AND "
-      "p.SITUACAO IN ('A', 'E') AND p.SEQUENCIAL_ROMANEIO IS NULL AND p.DATA_EMISSAO >= :HOJE AND EXISTS (SELECT 1 "
-      "FROM NEXOR_VEN__ITEM_PEDIDO i WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO) ORDER BY p.SEQUENCIAL_PEDIDO "
-      "LIMIT 6",
+      "cl.CODIGO_CLIENTE = p.CODIGO_CLIENTE WHERE cl.CGC_MATRIZ IS NOT NULL AND p.SITUACAO IN "
+      "('A', 'E') AND p.SEQUENCIAL_ROMANEIO IS NULL AND p.DATA_EMISSAO >= :HOJE AND EXISTS (SELECT 1 "
+      "FROM NEXOR_VEN__ITEM_PEDIDO i WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO) ORDER BY EXISTS (SELECT 1 FROM "
+      "NEXOR_VEN__ITEM_PEDIDO i WHERE i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO AND i.SEQUENCIAL_PRODUTO = (SELECT "
+      "pr.SEQUENCIAL_PRODUTO FROM NEXOR_VEN__PRODUTO pr JOIN NEXOR_MAT__MATERIAL m ON m.CODIGO_MATERIAL = "
+      "pr.CODIGO_MATERIAL JOIN NEXOR_MAT__FAMILIA f ON f.CODIGO_FAMILIA = m.CODIGO_FAMILIA JOIN NEXOR_VEN__LINHA l ON "
+      "l.SEQUENCIAL_LINHA = pr.SEQUENCIAL_LINHA ORDER BY f.DESCRICAO, l.DESCRICAO, pr.CODIGO_PRODUTO LIMIT 1)) DESC, "
+      "p.SEQUENCIAL_PEDIDO LIMIT 12",
       {{"HOJE", V(db::DateTime{w.hoje.days})}});
   long long id = 0;
   int distribuidos = 0;
@@ -46,7 +53,7 @@ void gerarDistribuicaoRede(World& w) {
     if (lojas.rows.size() < 4) continue;
     const int caso = distribuidos++;
     const int quantas = 3 + caso;
-    c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = :P",
+    c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET DISTRIBUICAO_REDE = 1, FECHADO = 0 WHERE SEQUENCIAL_PEDIDO = :P",
                     {{"P", pedido[0]}});
     const auto itens = c.executeNative(
         "SELECT SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, TIPO_UNIDADE_MEDIDA FROM NEXOR_VEN__ITEM_PEDIDO WHERE "
