@@ -48,7 +48,8 @@ TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(TContex
   place(cxGridRedesLojasDBTV, "cxGridRedesLojasDBTV");
   GridView* g = cxGridRedesLojasDBTV;
   g->setDataset(&Q_RedesLojas);
-  g->addColumn("SELECIONADO", "", 30);
+  // The tick's column has no caption (a blank one, so the field's name does not show).
+  g->addColumn("SELECIONADO", " ", 30);
   g->addColumn("OLD_SELECAO");
   g->addColumn("COLUNA");
   g->addColumn("CODIGO_CLIENTE", "Código", 70);
@@ -65,7 +66,7 @@ TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(TContex
   g->setImmediatePost(true);
   g->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   g->table()->horizontalHeader()->setSectionResizeMode(g->model()->columnOf("SELECIONADO"), QHeaderView::Fixed);
-  g->setMinimumSize(820, 380);
+  g->setMinimumSize(1150, 380);
   g->onValidate = [this](const std::string& Campo, const QString& Texto, QString& Erro) {
     return Campo != "SELECIONADO" || cxGridRedesLojasDBTVSELECIONADOPropertiesChange(Texto, Erro);
   };
