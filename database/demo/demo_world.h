@@ -96,5 +96,7 @@ void gerarItensPedido(World& world);
 void gerarRomaneios(World& world);
 // The order header's customers, categories, tables, conditions, agreements and return invoices.
 void gerarCabecalhoPedido(World& world);
+// Store-network distribution: open chain orders distributed over their chain's stores.
+void gerarDistribuicaoRede(World& world);
 
 }  // namespace nexor::database::demo

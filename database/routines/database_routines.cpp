@@ -4,6 +4,7 @@
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
 #include "database/routines/manifest_routines.h"
+#include "database/routines/network_routines.h"
 #include "database/routines/order_dialog_routines.h"
 #include "database/routines/order_routines.h"
 #include "database/routines/price_routines.h"
@@ -24,6 +25,8 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerOrderDialogRoutines(registry);
   registerCustomerRoutines(registry);
   registerDiscountRoutines(registry);
+  // store-network distribution
+  registerNetworkRoutines(registry);
 }
 
 }  // namespace nexor::database

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/routines/order_rows.h"
 #include "database/routines/routine_builders.h"
 #include "database/routines/stock_sql.h"
 #include "platform/db/error.h"
@@ -19,39 +20,6 @@ using stock::runSql;
 [[noreturn]] void recusa(const std::string& texto) { throw db::Error::oracle(20001, texto); }
 
 std::string numero(double v) { return db::formatFloat("0", v); }
-
-// The columns of a table as they are stored, for copying a row with a few of them replaced.
-std::vector<std::string> colunas(db::Connection& c, const std::string& tabela) {
-  std::vector<std::string> r;
-  for (const auto& linha :
-       runSql(c, "SELECT name FROM pragma_table_info(:T) ORDER BY cid", {{"T", Value(tabela)}}).rows)
-    r.push_back(linha[0].toText());
-  return r;
-}
-
-// "INSERT INTO t (a, b, ...) SELECT <replacement or a>, ... FROM t WHERE <where>".
-std::string copia(db::Connection& c, const std::string& tabela,
-                  const std::vector<std::pair<std::string, std::string>>& trocas, const std::string& where) {
-  std::string nomes, valores;
-  for (const std::string& col : colunas(c, tabela)) {
-    std::string valor = col;
-    for (const auto& [nome, expr] : trocas)
-      if (nome == col) valor = expr;
-    nomes += (nomes.empty() ? "" : ", ") + col;
-    valores += (valores.empty() ? "" : ", ") + valor;
-  }
-  return "INSERT INTO " + tabela + " (" + nomes + ") SELECT " + valores + " FROM " + tabela + " WHERE " + where;
-}
-
-// The next number of the sequence that no row of `tabela` holds yet: rows loaded by hand into the
-// stand-in database (fixtures, the demo company) may stand ahead of its sequences.
-double proximoNumero(db::Connection& c, const std::string& sequencia, const std::string& tabela,
-                     const std::string& chave) {
-  for (;;) {
-    const double n = runSql(c, "SELECT ora_nextval(:S)", {{"S", Value(sequencia)}}).rows[0][0].toFloat();
-    if (runSql(c, "SELECT 1 FROM " + tabela + " WHERE " + chave + " = :N", {{"N", Value(n)}}).rows.empty()) return n;
-  }
-}
 
 void moverPedidoEmpresa(db::CallContext& ctx, std::vector<Value>& args) {
   stock::requireWriteContext(ctx);
@@ -77,25 +45,25 @@ void moverPedidoEmpresa(db::CallContext& ctx, std::vector<Value>& args) {
       runSql(c, "SELECT SQ_PEDIDO FROM NEXOR_VEN__PARAMETROS WHERE CODIGO_EMPRESA = :E", {{"E", Value(destino)}});
   std::string sequencia = sq.rows.empty() || sq.rows[0][0].isNull() ? std::string() : sq.rows[0][0].toText();
   if (sequencia.find_first_not_of(' ') == std::string::npos) sequencia = "NEXOR_VEN.SQ_PEDIDO";
-  const double novo = proximoNumero(c, sequencia, "NEXOR_VEN__PEDIDO", "SEQUENCIAL_PEDIDO");
+  const double novo = nextFreeNumber(c, sequencia, "NEXOR_VEN__PEDIDO", "SEQUENCIAL_PEDIDO");
 
   db::BindList binds = {
       {"ORIGEM", Value(origem)}, {"NOVO", Value(novo)}, {"DESTINO", Value(destino)}, {"NUMERO", Value(numero(novo))}};
   runSql(c,
-         copia(c, "NEXOR_VEN__PEDIDO",
-               {{"SEQUENCIAL_PEDIDO", ":NOVO"}, {"NUMERO_PEDIDO", ":NUMERO"}, {"CODIGO_EMPRESA", ":DESTINO"}},
-               "SEQUENCIAL_PEDIDO = :ORIGEM"),
+         copyRowSql(c, "NEXOR_VEN__PEDIDO",
+                    {{"SEQUENCIAL_PEDIDO", ":NOVO"}, {"NUMERO_PEDIDO", ":NUMERO"}, {"CODIGO_EMPRESA", ":DESTINO"}},
+                    "SEQUENCIAL_PEDIDO = :ORIGEM"),
          binds);
   const auto itens =
       runSql(c, "SELECT SEQUENCIAL_ITEM_PEDIDO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P ORDER BY 1",
              {{"P", Value(origem)}});
-  const std::string copiaItem =
-      copia(c, "NEXOR_VEN__ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", ":ITEM_NOVO"}, {"SEQUENCIAL_PEDIDO", ":NOVO"}},
-            "SEQUENCIAL_ITEM_PEDIDO = :ITEM");
+  const std::string copiaItem = copyRowSql(c, "NEXOR_VEN__ITEM_PEDIDO",
+                                           {{"SEQUENCIAL_ITEM_PEDIDO", ":ITEM_NOVO"}, {"SEQUENCIAL_PEDIDO", ":NOVO"}},
+                                           "SEQUENCIAL_ITEM_PEDIDO = :ITEM");
   for (const auto& item : itens.rows)
     runSql(c, copiaItem,
            {{"ITEM_NOVO",
-             Value(proximoNumero(c, "NEXOR_VEN.SQ_ITEM_PEDIDO", "NEXOR_VEN__ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"))},
+             Value(nextFreeNumber(c, "NEXOR_VEN.SQ_ITEM_PEDIDO", "NEXOR_VEN__ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO"))},
             {"NOVO", Value(novo)},
             {"ITEM", item[0]}});
   runSql(c,

@@ -69,7 +69,9 @@ class BandedDelegate : public GridDelegate {
       : GridDelegate(parent, std::move(cellOf), std::move(commit)), tree_(tree), grouping_(grouping) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!grouping_->isGroup(index)) return GridDelegate::paint(painter, option, index);
+    // The new-item row's prompt runs across the row like a group's caption.
+    if (!grouping_->isGroup(index) && grouping_->kind(index) != GroupingModel::RowKind::NewItem)
+      return GridDelegate::paint(painter, option, index);
     const QModelIndex first = index.siblingAtColumn(0);
     const QRect span = captionSpan(first);
     if (span.isNull() || !span.intersects(option.rect)) return GridDelegate::paint(painter, option, index);
@@ -184,6 +186,13 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
     for (BandedTree* t : parts_) t->gridHeader()->captionsChanged();
   });
   connect(&model_, &DatasetModel::cursorMoved, this, &BandedView::followDatasetRow);
+  model_.onEdit = [this](int record, int column, const QString& text) {
+    return validateModelEdit(dataset(), record, onValidate, model_.columnField(column), text);
+  };
+  // After the grouping's own handler: the record is in its row by then.
+  connect(&model_, &DatasetModel::datasetStateChanged, this, [this] {
+    if (firstCellOnNewRecord_ && dataset() && dataset()->state() == db::DatasetState::Insert) focusNewRecord();
+  });
   connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { focusChanged(current); });
   applyVisibility();
@@ -600,6 +609,8 @@ void BandedView::setHyperlinkColumn(std::string_view fieldName, bool hyperlink) 
 bool BandedView::isHyperlinkColumn(std::string_view fieldName) const {
   return hyperlinkColumns_.contains(nameKey(fieldName));
 }
+
+void BandedView::setNewItemRow(bool on, const QString& prompt) { grouping_.setNewItemRow(on, prompt); }
 
 void BandedView::setHeaderHeight(int height) {
   for (BandedTree* t : parts_) t->gridHeader()->setMinimumHeight(height);

@@ -116,6 +116,11 @@ class BandedView : public QWidget {
   void setHeaderHeight(int height);
   void setReadOnly(bool readOnly) { model_.setReadOnly(readOnly); }
   void setImmediatePost(bool on) { model_.setImmediatePost(on); }
+  // A first row showing `prompt`: standing on it appends a record, typed there until it is
+  // posted (then it takes its place among the others) or cancelled.
+  void setNewItemRow(bool on, const QString& prompt = QStringLiteral("Clique aqui para incluir um novo registro"));
+  // A record being inserted starts on its first focusable column.
+  void setFirstCellOnNewRecord(bool on) { firstCellOnNewRecord_ = on; }
 
   // --- ticks --------------------------------------------------------------------------------
   bool isChecked(int record, std::string_view fieldName) const;
@@ -258,6 +263,8 @@ class BandedView : public QWidget {
   QString recordKey(int record) const;
   void setCurrent(const QModelIndex& index);
   bool usableColumn(int logical) const;
+  int firstUsableColumn() const;
+  void focusNewRecord();
 
   std::vector<Band> bands_;
   std::vector<BandedColumn> columns_;
@@ -287,6 +294,7 @@ class BandedView : public QWidget {
   bool sortingEnabled_ = false;
   bool filteringEnabled_ = false;
   bool enterMovesToNextCell_ = false;
+  bool firstCellOnNewRecord_ = false;
   bool restoring_ = false;
   bool following_ = false;
   bool syncing_ = false;

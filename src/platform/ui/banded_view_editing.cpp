@@ -39,6 +39,21 @@ bool BandedView::usableColumn(int logical) const {
   return i < 0 || columns_[i].focusable;
 }
 
+int BandedView::firstUsableColumn() const {
+  for (int logical : columnsOnScreen()) {
+    if (usableColumn(logical)) return logical;
+  }
+  return 0;
+}
+
+void BandedView::focusNewRecord() {
+  const QModelIndex index = grouping_.indexOfRecord(dataset()->currentRow(), firstUsableColumn());
+  if (!index.isValid() || tree_.currentIndex() == index) return;
+  following_ = true;
+  setCurrent(index);
+  following_ = false;
+}
+
 void BandedView::setCurrent(const QModelIndex& index) {
   if (!index.isValid()) return;
   tree_.setCurrentIndex(index);

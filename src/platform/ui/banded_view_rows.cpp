@@ -195,6 +195,15 @@ void BandedView::followDatasetRow(int row) {
 
 void BandedView::focusChanged(const QModelIndex& current) {
   if (following_ || !current.isValid() || grouping_.isGroup(current) || !dataset()) return;
+  if (grouping_.kind(current) == GroupingModel::RowKind::NewItem) {
+    // Standing on the new-item row starts a record there, on its first cell; a refused post of
+    // the row being left keeps the focus on that row.
+    following_ = true;
+    const bool appended = runGuarded([&] { dataset()->append(); });
+    following_ = false;
+    if (appended) return focusNewRecord();
+    return followDatasetRow(dataset()->currentRow());
+  }
   const int record = grouping_.record(current);
   following_ = true;
   if (dataset()->currentRow() != record) {

@@ -338,12 +338,16 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
   if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
   const Column& column = columns_[index.column()];
   const int record = recordOf(index.row());
+  std::string text;
   if (role == Qt::CheckStateRole && column.check) {
-    const bool checked = value.toInt() == Qt::Checked;
-    return writeCell(record, index.column(), checked ? column.check->checked : column.check->unchecked);
+    text = value.toInt() == Qt::Checked ? column.check->checked : column.check->unchecked;
+  } else if (role == Qt::EditRole) {
+    text = value.toString().toStdString();
+  } else {
+    return false;
   }
-  if (role != Qt::EditRole) return false;
-  return writeCell(record, index.column(), value.toString().toStdString());
+  if (onEdit && !onEdit(record, index.column(), QString::fromStdString(text))) return false;
+  return writeCell(record, index.column(), text);
 }
 
 void DatasetModel::datasetOpened(db::Dataset&) {

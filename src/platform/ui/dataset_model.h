@@ -10,6 +10,7 @@
 //   inserted, that row.
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,6 +85,10 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
   // Writes `text` into a record's cell: through the dataset, or into a client-only column. False
   // (with lastError) when it was refused; the row then stays in editing with its previous value.
   bool setCellText(int record, int column, const QString& text);
+  // Asked before an edit that comes through setData (a tick clicked or typed, a view's own
+  // writes) reaches a record; false refuses it and nothing changes. Writes through setCellText
+  // (editors the view has validated already, code) are not asked.
+  std::function<bool(int record, int column, const QString& text)> onEdit;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

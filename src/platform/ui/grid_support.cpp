@@ -13,6 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/format.h"
 #include "platform/ui/dataset_model.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 
 namespace nexor::ui {
@@ -87,6 +88,21 @@ QString SummaryTexts::text(const db::Dataset* dataset, const std::vector<Summary
     if (sameField(under, column)) return text;
   }
   return {};
+}
+
+bool validateModelEdit(db::Dataset* dataset, int record, const CellValidator& validator, const std::string& fieldName,
+                       const QString& text) {
+  if (!validator) return true;
+  if (dataset && record >= 0 && dataset->currentRow() != record) {
+    // Leaving a row posts it; a refused post keeps the edit out as well.
+    if (!runGuarded([&] { dataset->setRecNo(record + 1); }) || dataset->currentRow() != record) return false;
+  }
+  bool ok = false;
+  QString error;
+  // A validator that fails has told its failure already.
+  if (!runGuarded([&] { ok = validator(fieldName, text, error); })) return false;
+  if (!ok && !error.isEmpty()) messageDlg(error.toStdString(), MessageKind::Error, buttons::Ok);
+  return ok;
 }
 
 GridDelegate::GridDelegate(QObject* parent, CellOf cellOf, Commit commit)

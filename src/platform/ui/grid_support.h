@@ -71,6 +71,12 @@ using CellStyleHandler = std::function<void(const CellContext& cell, CellStyle& 
 // A cell editor's validation: set `error` (and return false) to refuse `text`.
 using CellValidator = std::function<bool(const std::string& fieldName, const QString& text, QString& error)>;
 
+// A user's edit that comes through the model (a tick): the dataset goes to `record` first, so
+// that the validator reads the row being edited; a refusal with a text shows it. True when the
+// edit may be written.
+bool validateModelEdit(db::Dataset* dataset, int record, const CellValidator& validator, const std::string& fieldName,
+                       const QString& text);
+
 // Paints cells with the draw callback's colours and commits editors through `commit`; a refused
 // value shows its message once and keeps the editor open.
 class GridDelegate : public QStyledItemDelegate {

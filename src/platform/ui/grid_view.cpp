@@ -70,6 +70,9 @@ GridView::GridView(QWidget* parent, const QString& name) : QWidget(parent), tabl
     if (onButtonClick) runGuarded([&] { onButtonClick(field); });
   };
   table_.setItemDelegate(delegate_);
+  model_.onEdit = [this](int record, int column, const QString& text) {
+    return validateModelEdit(dataset(), record, onValidate, model_.columnField(column), text);
+  };
   footer_ = new FooterBar(this, table_.horizontalHeader(),
                           [this](int logical) { return footerText(model_.columnField(logical)); });
   footer_->hide();

@@ -1,6 +1,7 @@
 #include "platform/ui/grouping_model.h"
 
 #include <QCollator>
+#include <QColor>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -27,10 +28,11 @@ struct GroupingModel::Node {
   QString key;
   db::Value keyValue;
   const Node* footerOf = nullptr;  // a group footer: the group it sums
+  bool newItem = false;            // the new-item row (record: the row typed in it, or -1)
   // Group summaries (groups) or detail footer texts (records), worked out when first painted.
   mutable std::vector<QString> summaryTexts;
   mutable bool summariesValid = false;
-  bool group() const { return record < 0 && !footerOf; }
+  bool group() const { return record < 0 && !footerOf && !newItem; }
   bool footer() const { return footerOf != nullptr; }
 };
 
@@ -119,7 +121,30 @@ GroupingModel::GroupingModel(DatasetModel* source, QObject* parent)
   connect(source_, &QAbstractItemModel::rowsRemoved, this, restructure);
   connect(source_, &QAbstractItemModel::dataChanged, this, &GroupingModel::sourceChanged);
   connect(source_, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+  // A row typed in the new-item row takes its place among the others once it is no longer
+  // being inserted.
+  connect(source_, &DatasetModel::datasetStateChanged, this, [this] {
+    if (newItemRow_ && recordBeingAppended() != typedInNewItemRow_) rebuild();
+  });
   rebuild();
+}
+
+void GroupingModel::setNewItemRow(bool on, const QString& prompt) {
+  newItemRow_ = on;
+  prompt_ = prompt;
+  rebuild();
+}
+
+int GroupingModel::recordBeingAppended() const {
+  const db::Dataset* ds = source_->dataset();
+  if (!newItemRow_ || !ds || !ds->active() || ds->state() != db::DatasetState::Insert) return -1;
+  const int row = ds->currentRow();
+  return row == source_->rowCount() - 1 ? row : -1;
+}
+
+bool GroupingModel::isNewItemRow(const QModelIndex& index) const {
+  const Node* n = index.isValid() ? nodeOf(index) : nullptr;
+  return n && n->newItem;
 }
 
 GroupingModel::~GroupingModel() = default;
@@ -269,6 +294,8 @@ void GroupingModel::rebuild() {
   std::vector<db::Field*> groupFields;
   for (const GroupLevel& level : levels_) groupFields.push_back(ds ? ds->findField(level.fieldName) : nullptr);
   root_->records = acceptedInOrder();
+  typedInNewItemRow_ = recordBeingAppended();
+  if (typedInNewItemRow_ >= 0) std::erase(root_->records, typedInNewItemRow_);
 
   // Splits `node`'s rows by the field of `level`, recursively; rows keep their order.
   std::function<void(Node&, int)> split = [&](Node& node, int level) {
@@ -319,6 +346,16 @@ void GroupingModel::rebuild() {
     for (std::size_t i = 0; i < node.children.size(); ++i) node.children[i]->row = static_cast<int>(i);
   };
   split(*root_, 0);
+  if (newItemRow_) {
+    auto top = std::make_unique<Node>();
+    top->parent = root_.get();
+    top->newItem = true;
+    top->level = static_cast<int>(groupFields.size());
+    top->record = typedInNewItemRow_;
+    if (top->record >= 0) leafOfRecord_[top->record] = top.get();
+    root_->children.insert(root_->children.begin(), std::move(top));
+    for (std::size_t i = 0; i < root_->children.size(); ++i) root_->children[i]->row = static_cast<int>(i);
+  }
   attachDetails();
   endResetModel();
   emit rebuilt();
@@ -432,6 +469,7 @@ GroupingModel::RowKind GroupingModel::kind(const QModelIndex& index) const {
   if (!parent) return RowKind::Group;
   if (parent->group()) {
     const Node& child = *parent->children[index.row()];
+    if (child.newItem && child.record < 0) return RowKind::NewItem;
     return child.group() ? RowKind::Group : child.footer() ? RowKind::GroupFooter : RowKind::Record;
   }
   if (detailCaptions_ && index.row() == 0) return RowKind::DetailCaptions;
@@ -567,6 +605,11 @@ QVariant GroupingModel::data(const QModelIndex& index, int role) const {
     }
   }
   if (n->record >= 0) return source_->data(source_->index(n->record, index.column()), role);
+  if (n->newItem) {
+    if (role == Qt::DisplayRole && index.column() == 0) return prompt_;
+    if (role == Qt::ForegroundRole) return QColor(Qt::darkGray);
+    return {};
+  }
   if (role == Qt::FontRole) return boldFont();
   // A footer is no row to stand on, yet its sums read like any text, not greyed out.
   if (role == Qt::ForegroundRole && n->footer())
@@ -612,6 +655,7 @@ Qt::ItemFlags GroupingModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   switch (kind(index)) {
     case RowKind::Group:
+    case RowKind::NewItem:
       return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     case RowKind::Record:
       return source_->flags(source_->index(record(index), index.column()));

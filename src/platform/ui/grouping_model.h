@@ -21,9 +21,10 @@ namespace nexor::ui {
 class GroupingModel : public QAbstractItemModel {
   Q_OBJECT
  public:
-  enum class RowKind { Group, Record, DetailCaptions, Detail, DetailFooter, GroupFooter };
+  // NewItem: the new-item row while it shows its prompt (with a record typed in it, a Record).
+  enum class RowKind { Group, Record, DetailCaptions, Detail, DetailFooter, GroupFooter, NewItem };
 
-  // `source` has no new-item row: its rows are the dataset's.
+  // `source` has no new-item row of its own: its rows are the dataset's.
   explicit GroupingModel(DatasetModel* source, QObject* parent = nullptr);
   ~GroupingModel() override;
 
@@ -38,6 +39,12 @@ class GroupingModel : public QAbstractItemModel {
   // the group's summaries, which the group row then leaves out.
   void setGroupFooters(bool on);
   bool groupFooters() const { return groupFooters_; }
+
+  // A first row that shows `prompt` and, while the dataset inserts a row at its end, that row
+  // (which joins the others in their order once posted).
+  void setNewItemRow(bool on, const QString& prompt);
+  bool hasNewItemRow() const { return newItemRow_; }
+  bool isNewItemRow(const QModelIndex& index) const;
 
   // --- the detail level ---------------------------------------------------------------------
   // Rows of `detail` whose `detailKey` fields equal a record's `masterKey` fields show under it,
@@ -112,6 +119,7 @@ class GroupingModel : public QAbstractItemModel {
  private:
   struct Node;
   void rebuild();
+  int recordBeingAppended() const;
   std::vector<int> acceptedInOrder() const;
   void attachDetails();
   Node* parentOf(const QModelIndex& index) const;
@@ -133,6 +141,9 @@ class GroupingModel : public QAbstractItemModel {
   std::vector<GroupLevel> levels_;
   std::vector<Summary> summaries_;
   bool groupFooters_ = false;
+  bool newItemRow_ = false;
+  QString prompt_;
+  int typedInNewItemRow_ = -1;  // the record shown in the new-item row, -1: the prompt
   std::vector<SortKey> sortKeys_;
   std::vector<std::pair<std::string, QStringList>> filters_;
   std::unique_ptr<Node> root_;

@@ -1,6 +1,7 @@
 // The editable banded grid: columns made from data (store slots) and laid out at run time, a
 // frozen band of columns one cannot stand on, validation that keeps the editor, Enter to the next
-// cell across the frozen part, and edits posted through the dataset.
+// cell across the frozen part, edits posted through the dataset, ticks the validator may refuse,
+// and the new-item row.
 
 #include <QApplication>
 #include <QHeaderView>
@@ -197,6 +198,111 @@ TEST_F(Distribution, ARefusedPostKeepsTheRowEditingAndTheFocusOnIt) {
   EXPECT_EQ(view.focusedRecord(), 0);
   rows.beforePost = nullptr;
   rows.cancel();
+}
+
+// A price sheet: a code typed or looked up, a price, a tick; rows are added through the grid.
+struct Sheet : test::UiTest {
+  Sheet() {
+    rows.addFieldDef({"CODIGO_PRODUTO", FieldType::Text, 10});
+    rows.addFieldDef({"DESCRICAO", FieldType::Text, 40});
+    rows.addFieldDef({"PRECO_LIBERADO", FieldType::Float});
+    rows.addFieldDef({"VENDA_LIBERADA", FieldType::Text, 1});
+    rows.setCachedUpdates(true);
+    rows.open();
+    for (const char* code : {"0101", "0202"}) {
+      rows.append();
+      rows.fieldByName("CODIGO_PRODUTO").setValue(code);
+      rows.fieldByName("VENDA_LIBERADA").setValue("0");
+      rows.post();
+    }
+    rows.commitUpdates();
+    rows.first();
+    view.resize(700, 300);
+    const int band = view.addBand("Produtos");
+    view.addColumn(band, "CODIGO_PRODUTO", "Código", 80);
+    view.addColumn(band, "DESCRICAO", "Descrição", 200).focusable = false;
+    view.setColumnReadOnly("DESCRICAO", true);
+    view.addColumn(band, "PRECO_LIBERADO", "Preço Liberado", 100);
+    view.addColumn(band, "VENDA_LIBERADA", "Forçar Venda Liberada", 60);
+    view.setCheckColumn("VENDA_LIBERADA");
+    view.setDataset(&rows);
+  }
+  QModelIndex cell(int viewRow, const char* field) {
+    return view.grouping()->index(viewRow, view.model()->columnOf(field));
+  }
+  db::MemDataset rows;
+  BandedView view{nullptr, "DTVProduto"};
+};
+
+TEST_F(Sheet, TheNewItemRowAppendsARecordTypedOnTopThatTakesItsPlaceWhenPosted) {
+  view.setNewItemRow(true);
+  view.setFirstCellOnNewRecord(true);
+  test::activate(view);
+  ASSERT_EQ(view.grouping()->rowCount(), 3);
+  EXPECT_EQ(cell(0, "CODIGO_PRODUTO").data().toString(), "Clique aqui para incluir um novo registro");
+  EXPECT_EQ(view.grouping()->kind(cell(0, "CODIGO_PRODUTO")), GroupingModel::RowKind::NewItem);
+  EXPECT_EQ(view.grouping()->record(cell(1, "CODIGO_PRODUTO")), 0);
+
+  view.tree()->setCurrentIndex(cell(0, "PRECO_LIBERADO"));
+  ASSERT_EQ(rows.state(), db::DatasetState::Insert);
+  EXPECT_EQ(view.focusedRecord(), 2) << "the appended record is typed in the top row";
+  EXPECT_EQ(view.viewRowOfRecord(2), 0);
+  EXPECT_EQ(view.focusedField(), "CODIGO_PRODUTO") << "a new record starts on its first cell";
+  EXPECT_TRUE(view.model()->setCellText(2, view.model()->columnOf("CODIGO_PRODUTO"), "0303"));
+  EXPECT_EQ(cell(0, "CODIGO_PRODUTO").data().toString(), "0303");
+
+  rows.post();
+  EXPECT_EQ(cell(0, "CODIGO_PRODUTO").data().toString(), "Clique aqui para incluir um novo registro");
+  EXPECT_EQ(view.viewRowOfRecord(2), 3) << "posted, the record joins the others";
+  EXPECT_EQ(cell(3, "CODIGO_PRODUTO").data().toString(), "0303");
+
+  view.tree()->setCurrentIndex(cell(0, "CODIGO_PRODUTO"));
+  ASSERT_EQ(rows.state(), db::DatasetState::Insert);
+  rows.cancel();
+  EXPECT_EQ(view.grouping()->rowCount(), 4) << "a cancelled record leaves only the prompt";
+  EXPECT_EQ(view.grouping()->kind(cell(0, "CODIGO_PRODUTO")), GroupingModel::RowKind::NewItem);
+}
+
+TEST_F(Sheet, ARefusedPostOfTheRowBeingLeftKeepsItAndAppendsNothing) {
+  auto answers = test::scripted();
+  view.setNewItemRow(true);
+  test::activate(view);
+  EXPECT_TRUE(view.model()->setCellText(0, view.model()->columnOf("PRECO_LIBERADO"), "12,5"));
+  rows.beforePost = [](db::Dataset&) { throw std::runtime_error("Preço não permitido"); };
+  answers->answer(ModalResult::Ok, MessageKind::Error, "Preço não permitido");
+  view.tree()->setCurrentIndex(cell(0, "CODIGO_PRODUTO"));
+  EXPECT_EQ(rows.state(), db::DatasetState::Edit);
+  EXPECT_EQ(rows.recordCount(), 2);
+  EXPECT_EQ(view.focusedRecord(), 0);
+  rows.beforePost = nullptr;
+  rows.cancel();
+}
+
+// Ticks are user edits the validator sees with the dataset on the ticked row; a refusal writes
+// nothing and a change made in code asks nothing, so a count kept by the validator stays true.
+TEST_F(Sheet, TicksGoThroughTheValidatorOnTheirOwnRow) {
+  auto answers = test::scripted();
+  std::vector<std::string> asked;
+  view.onValidate = [&](const std::string& field, const QString& text, QString& error) {
+    asked.push_back(field + "=" + text.toStdString() + "@" + rows.fieldByName("CODIGO_PRODUTO").asString());
+    if (rows.fieldByName("CODIGO_PRODUTO").asString() != "0202") return true;
+    error = "ATENÇÃO! O Cliente está Bloqueado. Por favor verifique.";
+    return false;
+  };
+  test::activate(view);
+  answers->answer(ModalResult::Ok, MessageKind::Error, "Bloqueado");
+  EXPECT_FALSE(view.setChecked(1, "VENDA_LIBERADA", true));
+  EXPECT_FALSE(view.isChecked(1, "VENDA_LIBERADA"));
+  EXPECT_FALSE(rows.updatesPending());
+  EXPECT_TRUE(view.setChecked(0, "VENDA_LIBERADA", true));
+  EXPECT_EQ(rows.valueAt(0, rows.fieldByName("VENDA_LIBERADA")).toText(), "1");
+
+  rows.setRecNo(1);
+  rows.edit();
+  rows.fieldByName("VENDA_LIBERADA").setValue("1");
+  rows.post();
+  EXPECT_EQ(asked, (std::vector<std::string>{"VENDA_LIBERADA=1@0202", "VENDA_LIBERADA=1@0101"}));
+  EXPECT_EQ(answers->messages().size(), 1u);
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   CriaDescontos();
   CriaEntrega();
   CriaPaginasComplementares();
+  CriaDistribuicaoRede();
   CriaFinanceiro();
   CriaObservacoes();
   CriaCamposCabecalho();
@@ -645,6 +646,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   const bool rede = numero(Cabecalho("DISTRIBUICAO_REDE")) == 1;
   ckbDistribuicaoRede->setChecked(rede);
   PageControl1->setPageVisible(tabDistribuicaoRede, rede);
+  if (rede) AbreItemDistribuicaoRede();
 
   {
     nexor::db::Query c(Data_Base());
@@ -722,6 +724,7 @@ void TF_DigitacaoPedidoDetalhe::PageControl1Change(QObject*) {
   const bool aberto = Cabecalho("DATA_FATURAMENTO").isNull();
   MemoObservacaoPedido->setEnabled(aberto);
   MemoObservacaoCorpoNota->setEnabled(aberto);
+  if (PageControl1->activePage() == tabDistribuicaoRede) atualizaGradeDistribuicao();
   if (PageControl1->activePage() == tabComissao) {
     Q_ItemComissao.close();
     Q_ItemComissao.paramByName("SEQUENCIAL_PEDIDO").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));

@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 
+#include "core/U_DataModule_Library.h"
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/ui/banded_view.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/grid_view.h"
@@ -334,6 +336,29 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool UltrapassouLimiteCredito() override { return false; }
   bool UltrapassouLimitePedido() override { return false; }
   void ativaConsultaSEFAZ() override {}
+
+  // --- store-network distribution (page "Distribuição Rede") ---------------------------------
+  nexor::db::Query Q_ItemDistribuicaoRede{Data_Base()};
+  nexor::db::UpdateSql UPD_ItemDistribuicaoRede;
+  nexor::db::Query Q_LocalizaColuna{Data_Base()};
+  QFrame* pnlTopDistribuicaoRede = nullptr;
+  nexor::ui::SpeedButton* btnDestinos = nullptr;
+  nexor::ui::BandedView* cxGridDistribuicaoRede = nullptr;
+  void CriaDistribuicaoRede();
+  // Opens the items' distribution for the order (the page shows it while the order is distributed).
+  void AbreItemDistribuicaoRede();
+  void atualizaGradeDistribuicao();
+  void geraLinhasDistribuicao();
+  double calculaTotalDistribuido(const std::string& novoValor, int coluna);
+  void btnDestinosClick(QObject* Sender);
+  void ckbDistribuicaoRedeClick(QObject* Sender);
+  void Q_ItemDistribuicaoRedeAfterOpen(nexor::db::Dataset& DataSet);
+  void Q_ItemDistribuicaoRedeBeforePost(nexor::db::Dataset& DataSet);
+  void Q_ItemDistribuicaoRedeAfterPost(nexor::db::Dataset& DataSet);
+  // The validation of quantity column n (the fifty columns differ in nothing else).
+  bool cxGridDistribuicaoRedeDBBTVQUANTIDADE_PropertiesValidate(int n, const QString& DisplayValue, QString& ErrorText);
+  // A row being edited is posted (leaving the grid, saving and closing the order).
+  void PostaDistribuicaoRede();
 
  protected:
   void showEvent(QShowEvent* event) override;
