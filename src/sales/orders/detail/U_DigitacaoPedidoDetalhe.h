@@ -335,6 +335,13 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool UltrapassouLimitePedido() override { return false; }
   void ativaConsultaSEFAZ() override {}
 
+  // --- cuts and credit-limit requests --------------------------------------------------------
+  void btnListaCortesProdutosClick(QObject* Sender);
+  void btnCortarProdutoPedidoClick(QObject* Sender);
+  void B_SolicitaCreditoClick(QObject* Sender);
+  // False, after the message, when the item (its description; its key) has shipped batches.
+  bool verificaItemEmExpedicao(const std::string& Descricao, const nexor::db::Value& Item);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -347,6 +354,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void CriaFinanceiro();
   void CriaObservacoes();
   void DispoePaineis();
+  // The cut and credit-request buttons' handlers.
+  void LigaCortesCredito();
   void CriaCamposCabecalho();
   void AtivaPedido();
   void gravaObservacoesPedido(bool Excluindo);
