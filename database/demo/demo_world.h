@@ -97,4 +97,9 @@ void gerarRomaneios(World& world);
 // The order header's customers, categories, tables, conditions, agreements and return invoices.
 void gerarCabecalhoPedido(World& world);
 
+// --- cuts and credit-limit requests ---
+// When, by whom and why the invoiced items were cut, discarded and recovered cuts; the customers'
+// credit-limit change requests of the last month.
+void gerarCortesCredito(World& world);
+
 }  // namespace nexor::database::demo

@@ -64,7 +64,7 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(QWidg
   CriaGrade();
   cxGridBandTV = gridManutencaoCredito;
   F_Solicita_Alteracao_Limite_Credito_Detalhe = std::make_unique<TF_Solicita_Alteracao_Limite_Credito_Detalhe>(*this);
-  resize(1200, 600);
+  resize(1560, 640);
 }
 
 TF_Solicita_Alteracao_Limite_Credito::~TF_Solicita_Alteracao_Limite_Credito() {
@@ -112,17 +112,17 @@ void TF_Solicita_Alteracao_Limite_Credito::CriaGrade() {
   v.setKeyFieldNames("ID_LIMITE_SOLICITACAO");
   const int solicitacao = v.addBand("Solicitação");
   const int aprovacao = v.addBand("Aprovação");
-  v.addColumn(solicitacao, "ID_LIMITE_SOLICITACAO", "ID", 60);
-  v.addColumn(solicitacao, "ORIGEM_SOLICITACAO", "Origem", 110);
-  v.addColumn(solicitacao, "CODIGO_CLIENTE", "Código Cliente", 90);
-  v.addColumn(solicitacao, "RAZAO_SOCIAL", "Razão Social", 240);
-  v.addColumn(solicitacao, "DATA", "Data", 125);
-  v.addColumn(solicitacao, "USUARIO", "Usuário", 90);
-  v.addColumn(solicitacao, "MOTIVO", "Motivo", 260);
-  v.addColumn(solicitacao, "VALOR_SOLICITADO", "Valor", 100);
-  v.addColumn(aprovacao, "VALOR_APROVADO", "Valor", 100);
-  v.addColumn(aprovacao, "DATA_APROVACAO", "Data", 125);
-  v.addColumn(aprovacao, "USUARIO_APROVACAO", "Usuário", 90);
+  v.addColumn(solicitacao, "ID_LIMITE_SOLICITACAO", "ID", 50);
+  v.addColumn(solicitacao, "ORIGEM_SOLICITACAO", "Origem", 105);
+  v.addColumn(solicitacao, "CODIGO_CLIENTE", "Código Cliente", 95);
+  v.addColumn(solicitacao, "RAZAO_SOCIAL", "Razão Social", 230);
+  v.addColumn(solicitacao, "DATA", "Data", 145);
+  v.addColumn(solicitacao, "USUARIO", "Usuário", 85);
+  v.addColumn(solicitacao, "MOTIVO", "Motivo", 280);
+  v.addColumn(solicitacao, "VALOR_SOLICITADO", "Valor", 95);
+  v.addColumn(aprovacao, "VALOR_APROVADO", "Valor", 95);
+  v.addColumn(aprovacao, "DATA_APROVACAO", "Data", 145);
+  v.addColumn(aprovacao, "USUARIO_APROVACAO", "Usuário", 95);
   v.addColumn(aprovacao, "INFO_SITUACAO", "Situação", 100);
   v.onCellStyle() = [this](const CellContext& c, CellStyle& s) {
     if (c.row < 0 || !MainTable.active()) return;

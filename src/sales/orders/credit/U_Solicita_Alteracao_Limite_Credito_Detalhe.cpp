@@ -62,7 +62,7 @@ TF_Solicita_Alteracao_Limite_Credito_Detalhe::TF_Solicita_Alteracao_Limite_Credi
   CriaSolicitacao();
   CriaSituacaoCliente();
   FirstTabField = DBE_Codigo;
-  resize(860, 460);
+  resize(860, 420);
 }
 
 void TF_Solicita_Alteracao_Limite_Credito_Detalhe::CriaCliente() {
@@ -79,14 +79,16 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::CriaCliente() {
   DBT_CNPJ = label(linha, "DBT_CNPJ", "");
   DBT_CNPJ->setMinimumWidth(150);
   static_cast<QBoxLayout*>(linha->layout())->addStretch(1);
+  // The trade name goes under the corporate name, not after it on the same line.
   QFrame* nomes = panel(this, "pnlNomes", Qt::Horizontal);
   LBL_RazaoSocial = label(nomes, "LBL_RazaoSocial", "Razão Social");
-  DBT_RazaoSocial = rotuloDados(nomes, "DBT_RazaoSocial", ds, "RAZAO_SOCIAL");
+  LBL_RazaoSocial->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFrame* textos = panel(nomes, "pnlTextosNomes", Qt::Vertical);
+  DBT_RazaoSocial = rotuloDados(textos, "DBT_RazaoSocial", ds, "RAZAO_SOCIAL");
   DBT_RazaoSocial->setMinimumWidth(300);
-  DBT_NomeFantasia = rotuloDados(nomes, "DBT_NomeFantasia", ds, "NOME_FANTAZIA");
-  static_cast<QBoxLayout*>(nomes->layout())->addStretch(1);
-  for (QLabel* l : {DBT_CNPJ, static_cast<QLabel*>(DBT_RazaoSocial), static_cast<QLabel*>(DBT_NomeFantasia)})
-    l->setStyleSheet("font-weight: bold");
+  DBT_NomeFantasia = rotuloDados(textos, "DBT_NomeFantasia", ds, "NOME_FANTAZIA");
+  static_cast<QBoxLayout*>(nomes->layout())->setStretchFactor(textos, 1);
+  for (QLabel* l : {DBT_CNPJ, static_cast<QLabel*>(DBT_RazaoSocial)}) l->setStyleSheet("font-weight: bold");
   B_ProcuraCliente->onClick = [this](QObject* s) { B_ProcuraClienteClick(s); };
   events(DBE_Codigo).onExit = [this](QObject* s) { return DBE_CodigoExit(s); };
   events(DBE_Codigo).onKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
@@ -145,6 +147,8 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::CriaSolicitacao() {
   }
   grade->setColumnStretch(1, 1);
   grade->setColumnStretch(3, 1);
+  // What the fields leave over goes under them, not between them.
+  static_cast<QBoxLayout*>(esquerda->layout())->addStretch(1);
   static_cast<QBoxLayout*>(corpo->layout())->setStretchFactor(esquerda, 1);
 }
 

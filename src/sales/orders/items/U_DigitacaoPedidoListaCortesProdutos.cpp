@@ -86,7 +86,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(nex
   Recuperar1->onClick = [this](QObject*) { btnRecuperar->click(); };
   Descartar1->onClick = [this](QObject*) { btnDescartar->click(); };
   onShow = [this](QObject* s) { FormShow(s); };
-  resize(1180, 560);
+  resize(1460, 560);
 }
 
 TF_DigitacaoPedidoListaCortesProdutos::~TF_DigitacaoPedidoListaCortesProdutos() {
@@ -114,9 +114,11 @@ void TF_DigitacaoPedidoListaCortesProdutos::criaPendentes() {
   const int valores = v.addBand("");
   const int estoque = v.addBand("Estoque Diponível");
   const int registro = v.addBand("");
-  v.addColumn(produto, "FLAG", "...", 30);
+  // The first column of a banded view starts after the tree's indentation: the check box needs
+  // the room.
+  v.addColumn(produto, "FLAG", "...", 48);
   v.addColumn(produto, "CODIGO_PRODUTO", "Código", 70);
-  v.addColumn(produto, "DESCRICAO_PRODUTO", "Descrição", 240);
+  v.addColumn(produto, "DESCRICAO_PRODUTO", "Descrição", 230);
   v.addColumn(produto, "NUMERO_PEDIDO", "Pedido", 80);
   v.addColumn(corte, "QTDE_CORTE", "Qtde", 60);
   v.addColumn(corte, "PESO_CORTE", "KG", 80);
@@ -128,7 +130,7 @@ void TF_DigitacaoPedidoListaCortesProdutos::criaPendentes() {
   v.addColumn(registro, "DATA_CORTE", "Data Corte", 130);
   v.addColumn(registro, "USUARIO_CORTE", "Usuário Corte", 95);
   v.addColumn(registro, "SEQUENCIAL_ITEM_PEDIDO", "", 0).visible = false;
-  v.addColumn(registro, "JUSTIFICATIVA_CORTE", "Justificativa Corte", 260);
+  v.addColumn(registro, "JUSTIFICATIVA_CORTE", "Justificativa Corte", 240);
   v.setCheckColumn("FLAG", {"1", "0"});
   v.setClientOnly("FLAG");
   for (const char* c : {"QTDE_CORTE", "DISPONIVEL_CAIXA"}) v.addSummary(c, SummaryKind::Sum, "###,##0");
