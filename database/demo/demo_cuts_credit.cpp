@@ -68,12 +68,12 @@ void gerarSolicitacoesCredito(World& w) {
       "NEXOR_FIN__CREDITO_CLIENTE L ON L.CODIGO_CLIENTE = C.CODIGO_CLIENTE WHERE C.CODIGO_CLIENTE % 5 = 0 "
       "ORDER BY CASE WHEN C.CGC_MATRIZ IS NULL THEN 1 ELSE 0 END, C.CODIGO_CLIENTE");
   RowWriter solicitacoes(c, "NEXOR_FIN__LIMITE_SOLICITACAO",
-                    {"ID_LIMITE_SOLICITACAO", "CODIGO_CLIENTE", "DATA", "USUARIO", "VALOR_SOLICITADO", "MOTIVO",
-                     "SITUACAO", "ORIGEM", "DATA_SITUACAO", "DATA_APROVACAO", "VALOR_ANTERIOR", "VALOR_APROVADO",
-                     "VALOR_RECOMENDADO", "OBSERVACAO", "USUARIO_APROVACAO"});
+                         {"ID_LIMITE_SOLICITACAO", "CODIGO_CLIENTE", "DATA", "USUARIO", "VALOR_SOLICITADO", "MOTIVO",
+                          "SITUACAO", "ORIGEM", "DATA_SITUACAO", "DATA_APROVACAO", "VALOR_ANTERIOR", "VALOR_APROVADO",
+                          "VALOR_RECOMENDADO", "OBSERVACAO", "USUARIO_APROVACAO"});
   const std::vector<std::string> motivos = {
-      "Aumento das compras para o fim de ano",    "Abertura de nova loja da rede",
-      "Pedidos maiores com a promoção do mês",    "Cliente antecipou compras da quinzena",
+      "Aumento das compras para o fim de ano",     "Abertura de nova loja da rede",
+      "Pedidos maiores com a promoção do mês",     "Cliente antecipou compras da quinzena",
       "Limite atual não cobre o pedido da semana", "Inclusão de linha de congelados no mix"};
   const std::vector<std::string> origens = {"MA", "PD", "PD", "TE", "PW"};
   const std::vector<std::string> usuarios = {"VENDEDOR", "DEMO"};
@@ -94,13 +94,13 @@ void gerarSolicitacoesCredito(World& w) {
     const db::DateTime decisao{data.days + r.between(1, 3) + 0.1};
     const double aprovado = 1000.0 * static_cast<int>(solicitado * 0.8 / 1000);
     solicitacoes.add({++id, cl[0], data, r.pick(usuarios), solicitado, r.pick(motivos), situacao, r.pick(origens),
-                 situacao == "P" ? V() : V(situacao == "E" ? db::DateTime{data.days + 0.2} : decisao),
-                 situacao == "A" ? V(decisao) : V(), avaliada ? V(limite) : V(),
-                 situacao == "A" ? V(aprovado) : V(), avaliada ? V(aprovado) : V(),
-                 situacao == "A"   ? V("Aprovado pelo histórico de pagamentos")
-                 : situacao == "C" ? V("Recusado: títulos em atraso")
-                                   : V(),
-                 avaliada ? V("SUPERVISOR") : V()});
+                      situacao == "P" ? V() : V(situacao == "E" ? db::DateTime{data.days + 0.2} : decisao),
+                      situacao == "A" ? V(decisao) : V(), avaliada ? V(limite) : V(),
+                      situacao == "A" ? V(aprovado) : V(), avaliada ? V(aprovado) : V(),
+                      situacao == "A"   ? V("Aprovado pelo histórico de pagamentos")
+                      : situacao == "C" ? V("Recusado: títulos em atraso")
+                                        : V(),
+                      avaliada ? V("SUPERVISOR") : V()});
   }
 }
 
