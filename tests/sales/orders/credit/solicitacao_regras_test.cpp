@@ -6,11 +6,13 @@
 #include <string>
 
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.h"
+#include "sales/orders/regras_testing.h"
 
 namespace {
 
 using nexor::db::Value;
 using nexor::ui::MessageKind;
+using regras_testing::esperaRecusa;
 
 TEST(SolicitacaoRegrasTest, OnlyAUserWithTheRightInACompanyWithTheSwitchMayRequest) {
   const struct {
@@ -26,16 +28,8 @@ TEST(SolicitacaoRegrasTest, OnlyAUserWithTheRightInACompanyWithTheSwitchMayReque
       {"direito sem valor", true, Value(1), Value(), MSG_SemPermissaoSolicitarCredito},
       {"com chave e direito", true, Value(1), Value(1), nullptr},
   };
-  for (const auto& c : casos) {
-    const TRecusaRegra r = ValidaPermissaoSolicitacao(c.TemLinha, c.Ativar, c.Solicitar);
-    if (!c.Mensagem) {
-      EXPECT_FALSE(r) << c.Nome;
-      continue;
-    }
-    ASSERT_TRUE(r) << c.Nome;
-    EXPECT_EQ(r->Texto, c.Mensagem) << c.Nome;
-    EXPECT_EQ(r->Tipo, MessageKind::Error) << c.Nome;
-  }
+  for (const auto& c : casos)
+    esperaRecusa(ValidaPermissaoSolicitacao(c.TemLinha, c.Ativar, c.Solicitar), c.Mensagem, MessageKind::Error, c.Nome);
 }
 
 TEST(SolicitacaoRegrasTest, EveryRefusalOfTheSaveInTheOrderTheFieldsShow) {
@@ -86,14 +80,7 @@ TEST(SolicitacaoRegrasTest, EveryRefusalOfTheSaveInTheOrderTheFieldsShow) {
     s.Motivo = c.Motivo;
     s.Inserindo = c.Inserindo;
     s.SituacaoGravada = c.Situacao;
-    const TRecusaRegra r = ValidaGravacaoSolicitacao(s);
-    if (!c.Mensagem) {
-      EXPECT_FALSE(r) << c.Nome << ": " << r->Texto;
-      continue;
-    }
-    ASSERT_TRUE(r) << c.Nome;
-    EXPECT_EQ(r->Texto, c.Mensagem) << c.Nome;
-    EXPECT_EQ(r->Tipo, c.Tipo) << c.Nome;
+    esperaRecusa(ValidaGravacaoSolicitacao(s), c.Mensagem, c.Tipo, c.Nome);
   }
 }
 

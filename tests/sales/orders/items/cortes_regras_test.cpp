@@ -10,6 +10,7 @@
 #include "platform/db/mem_dataset.h"
 #include "sales/orders/items/U_DigitacaoPedidoCorteProdutoRegras.h"
 #include "sales/orders/items/U_DigitacaoPedidoListaCortesProdutosRegras.h"
+#include "sales/orders/regras_testing.h"
 
 namespace {
 
@@ -40,14 +41,8 @@ TEST(CortesRegrasTest, EveryRefusalOfTheCutAndTheCutsThatGoAhead) {
       {"em quilos, ao grama", 12.5, Value(12.5), 0, 12.5000004, "Falta", nullptr, MessageKind::Warning},
   };
   for (const CasoCorte& c : casos) {
-    const TRecusaRegra r = ValidaCorte({c.Quantidade, c.Original, c.JaCortado}, c.Cortar, c.Justificativa);
-    if (!c.Mensagem) {
-      EXPECT_FALSE(r) << c.Nome << ": " << r->Texto;
-      continue;
-    }
-    ASSERT_TRUE(r) << c.Nome;
-    EXPECT_EQ(r->Texto, c.Mensagem) << c.Nome;
-    EXPECT_EQ(r->Tipo, c.Tipo) << c.Nome;
+    regras_testing::esperaRecusa(ValidaCorte({c.Quantidade, c.Original, c.JaCortado}, c.Cortar, c.Justificativa),
+                                 c.Mensagem, c.Tipo, c.Nome);
   }
 }
 
