@@ -14,6 +14,21 @@ set(NEXOR_UNITY_OWN_FILES
   database/routines/session_routines.cpp
   database/routines/stock_routines.cpp
   tests/database/stock_routines_test.cpp
+  # Cuts and credit-limit requests, on their own: the batches of the files around them stay as they were.
+  database/routines/credit_request_routines.cpp
+  src/platform/ui/text_limit.cpp
+  src/sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.cpp
+  src/sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.cpp
+  src/sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoSQL.cpp
+  src/sales/orders/credit/U_Solicita_Alteracao_Limite_Credito_Detalhe.cpp
+  src/sales/orders/detail/U_DigitacaoPedidoDetalheCortes.cpp
+  src/sales/orders/detail/U_DigitacaoPedidoDetalheCortesSQL.cpp
+  src/sales/orders/items/U_DigitacaoPedidoCorteProduto.cpp
+  src/sales/orders/items/U_DigitacaoPedidoCorteProdutoRegras.cpp
+  src/sales/orders/items/U_DigitacaoPedidoCorteProdutoSQL.cpp
+  src/sales/orders/items/U_DigitacaoPedidoListaCortesProdutos.cpp
+  src/sales/orders/items/U_DigitacaoPedidoListaCortesProdutosRegras.cpp
+  src/sales/orders/items/U_DigitacaoPedidoListaCortesProdutosSQL.cpp
 )
 
 # nexor_unity_own_files(): marks the files above in every folder of the build that has targets

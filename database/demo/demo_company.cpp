@@ -330,6 +330,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarUsuarios(world, senha);
     demo::gerarRomaneios(world);
     demo::gerarDistribuicaoRede(world);
+    demo::gerarCortesCredito(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

@@ -99,4 +99,9 @@ void gerarCabecalhoPedido(World& world);
 // Store-network distribution: open chain orders distributed over their chain's stores.
 void gerarDistribuicaoRede(World& world);
 
+// --- cuts and credit-limit requests ---
+// When, by whom and why the invoiced items were cut, discarded and recovered cuts; the customers'
+// credit-limit change requests of the last month.
+void gerarCortesCredito(World& world);
+
 }  // namespace nexor::database::demo

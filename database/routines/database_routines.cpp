@@ -1,6 +1,7 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
+#include "database/routines/credit_request_routines.h"
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
 #include "database/routines/manifest_routines.h"
@@ -27,6 +28,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerDiscountRoutines(registry);
   // store-network distribution
   registerNetworkRoutines(registry);
+  registerCreditRequestRoutines(registry);
 }
 
 }  // namespace nexor::database

@@ -8,6 +8,7 @@
 #include "core/U_Library.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
+#include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 
@@ -23,6 +24,7 @@ const TTelaHost Telas[] = {
     {"F_AdicionaPedidoRomaneio", [] { return CriaTelaRomaneioHost(false); }},
     {"F_AdicionaPedidoRomaneioCarregamento", [] { return CriaTelaRomaneioHost(true); }},
     {"F_DigitacaoPedidoSelecionaRomaneio", [] { return CriaSelecionaRomaneioHost(); }},
+    {"F_Solicita_Alteracao_Limite_Credito", [] { return CriaSolicitacaoLimiteCreditoHost(); }},
 };
 
 }  // namespace

@@ -105,6 +105,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   CriaObservacoes();
   CriaCamposCabecalho();
   DispoePaineis();
+  LigaCortesCredito();
 
   // FormCreate.
   promocional_ate = especial_ate = financeiro_ate = 0;

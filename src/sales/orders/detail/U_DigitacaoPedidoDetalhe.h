@@ -359,6 +359,12 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool cxGridDistribuicaoRedeDBBTVQUANTIDADE_PropertiesValidate(int n, const QString& DisplayValue, QString& ErrorText);
   // A row being edited is posted (leaving the grid, saving and closing the order).
   void PostaDistribuicaoRede();
+  // --- cuts and credit-limit requests --------------------------------------------------------
+  void btnListaCortesProdutosClick(QObject* Sender);
+  void btnCortarProdutoPedidoClick(QObject* Sender);
+  void B_SolicitaCreditoClick(QObject* Sender);
+  // False, after the message, when the item (its description; its key) has shipped batches.
+  bool verificaItemEmExpedicao(const std::string& Descricao, const nexor::db::Value& Item);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -372,6 +378,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void CriaFinanceiro();
   void CriaObservacoes();
   void DispoePaineis();
+  // The cut and credit-request buttons' handlers.
+  void LigaCortesCredito();
   void CriaCamposCabecalho();
   void AtivaPedido();
   void gravaObservacoesPedido(bool Excluindo);
