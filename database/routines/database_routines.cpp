@@ -26,7 +26,6 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerOrderDialogRoutines(registry);
   registerCustomerRoutines(registry);
   registerDiscountRoutines(registry);
-  // store-network distribution
   registerNetworkRoutines(registry);
   registerCreditRequestRoutines(registry);
 }
