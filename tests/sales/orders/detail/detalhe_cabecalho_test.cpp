@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,13 @@ class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
       auto& p = static_cast<TF_PesquisaGlobal5&>(w);
       return p.Query.locate(Coluna, Valor) ? ModalResult::Ok : ModalResult::Cancel;
     });
+  }
+
+  // What the user types into a field that has the focus.
+  static void digita(QLineEdit& Campo, const QString& Texto) {
+    Campo.selectAll();
+    pressKey(Campo, Qt::Key_Backspace, "\b");
+    for (QChar c : Texto) pressKey(Campo, 0, QString(c));
   }
 
   // A new order on the list's record.
@@ -254,6 +262,85 @@ TEST_F(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
     lista->MainTable.cancel();
     lista->MainTable.edit();
     return ModalResult::Cancel;
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, AnIncompleteHeaderSendsTheFocusToItsFirstMissingFieldAndEscGoesBackToTheAgent) {
+  clienteCompleto();
+  // Without a category of the agent's, the customer brings every term but the category.
+  nativo("DELETE FROM NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE");
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+    EXPECT_TRUE(d.Cliente_OK);
+    EXPECT_FALSE(d.Categoria_OK);
+    EXPECT_EQ(d.activeControl(), d.DBEdit3);
+    EXPECT_EQ(QApplication::focusWidget(), d.DBEdit3);
+    EXPECT_FALSE(d.inseriu);
+    EXPECT_TRUE(respostas.messages().empty());
+
+    focus(*d.DBEdit4);
+    pressKey(*d.DBEdit4, Qt::Key_Escape);
+    EXPECT_EQ(d.activeControl(), d.DBEdit1);
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, TheSpeciesTheCompanySearchesIsProposedAndLocked) {
+  clienteCompleto();
+  // Customer 500 has no species of its own; its invoiced order 107 was charged by species 30.
+  nativo(
+      "UPDATE NEXOR_VEN__PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1, ID_ESPECIE_COBRANCA_PADRAO = 31 WHERE "
+      "CODIGO_EMPRESA = 1");
+  // The list reads the sales parameters when it is created.
+  lista = std::make_unique<TF_DigitacaoPedido>();
+  lista->show();
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("ID_ESPECIE_COBRANCA").toFloat(), 30);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("DESCRICAO_ESPECIE_COBRANCA").toText(), "Boleto");
+    EXPECT_TRUE(d.DBEdit11->isReadOnly() || !d.DBEdit11->isEnabled());
+    EXPECT_FALSE(d.B_EspecieCobranca->isEnabled());
+    EXPECT_TRUE(respostas.messages().empty());
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEntry) {
+  clienteCompleto();
+  nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    EXPECT_FALSE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+    // The table is a mix table: the header is complete but for the expected quantity.
+    EXPECT_TRUE(d.TabelaPreco_OK);
+    EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
+    EXPECT_FALSE(d.QuantidadePrevista_OK);
+    EXPECT_FALSE(d.inseriu);
+    EXPECT_EQ(d.activeControl(), d.edtQuantidadePrevista);
+
+    digita(*d.edtQuantidadePrevista, "0");
+    focus(*d.DBEdit3);
+    EXPECT_FALSE(d.QuantidadePrevista_OK);
+    EXPECT_FALSE(d.inseriu);
+    focus(*d.edtQuantidadePrevista);
+    digita(*d.edtQuantidadePrevista, "100");
+    focus(*d.DBEdit3);
+    EXPECT_TRUE(d.QuantidadePrevista_OK);
+    EXPECT_EQ(lista->MainTable.fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 100);
+    EXPECT_TRUE(d.inseriu);
   });
 }
 
