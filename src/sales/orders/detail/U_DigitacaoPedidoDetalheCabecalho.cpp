@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <iterator>
 
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
@@ -217,6 +218,10 @@ void TF_DigitacaoPedidoDetalhe::CriaCamposCabecalho() {
     if (f3) f3(s, Key, m);
   };
   CriaMixProduto();
+  // Tab follows the order the header is filled in: the agent first, then the customer and its terms.
+  QWidget* ordem[] = {DBEdit1,         DBEdit4,   dbEquipeVenda,        DBEdit9, DBEdit3, DBEdit5, DBEdit6, DBEdit11,
+                      DBNotaDevolucao, CheckBox1, AdrockDBDateTimeEdit1};
+  for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
   events(DBEdit4).onEnter = [this](QObject* s) { DBEdit4Enter(s); };
   events(DBPedidoCliente).setOnExit([this](QObject* s) { DBEdit12Exit(s); });
 }

@@ -273,7 +273,10 @@ TEST_F(DetalheCabecalhoTest, AnIncompleteHeaderSendsTheFocusToItsFirstMissingFie
     activate(d);
     focus(*d.DBEdit1);
     lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
-    focus(*d.DBEdit4);
+    // Tab goes from the agent to the customer, not to the texts beside them.
+    d.selectNext(true);
+    QApplication::processEvents();
+    EXPECT_EQ(d.activeControl(), d.DBEdit4);
     lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
     focus(*d.DBEdit6);
     EXPECT_TRUE(d.Cliente_OK);
