@@ -23,6 +23,7 @@
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheSQL.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheSecaoComercial.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 
@@ -789,12 +790,7 @@ void TF_DigitacaoPedidoDetalhe::ExibeNumeracaoReservada() {
 }
 
 bool TF_DigitacaoPedidoDetalhe::notaPedidoOrigemNaoAutorizada() const {
-  if (Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull()) return false;
-  nexor::db::Query q(Data_Base());
-  q.sql().setText(SQL_NotaSaidaAutorizada);
-  q.paramByName("sequencial_pedido").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
-  q.open();
-  return q.isEmpty();
+  return ::notaPedidoOrigemNaoAutorizada(CabecalhoPedido);
 }
 
 std::string TF_DigitacaoPedidoDetalhe::buscaEquipeVendaAgente(double CodigoRepresentante) {

@@ -347,4 +347,38 @@ TEST_F(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEn
   });
 }
 
+TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOrderNumberAtOnceUntilItsInvoiceIsOut) {
+  // Order 101 was derived from 109 by the distribution.
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = 109 WHERE SEQUENCIAL_PEDIDO = 101");
+  struct Caso {
+    const char* nome;
+    bool autorizada;
+    const char* numero;
+  };
+  for (const Caso& c : {Caso{"invoice not out", false, "007A"}, Caso{"invoice authorised", true, "008B"}}) {
+    if (c.autorizada) {
+      nativo("INSERT INTO NEXOR_MAT__NOTA_SAIDA (SEQUENCIAL_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (50, 101, 'I')");
+      nativo(
+          "INSERT INTO NEXOR_NFE__NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, TIPO_DOCUMENTO, SITUACAO) VALUES "
+          "(1, 50, 1, 'A')");
+    }
+    lista->B_LocalizaClick(lista.get());
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      EXPECT_FALSE(d.DBEdit3->isEnabled()) << c.nome;
+      EXPECT_FALSE(d.btnLiberarPrecoVenda->isEnabled()) << c.nome;
+      activate(d);
+      d.PageControl1->setActivePage(d.Tab_LocalEntrega);
+      focus(*d.DBPedidoCliente);
+      digita(*d.DBPedidoCliente, c.numero);
+      focus(*d.DBEdit5);
+      const auto r = sql("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
+      const std::string gravado = r.rows.empty() ? std::string() : r.rows[0][0].toText();
+      EXPECT_EQ(gravado == c.numero, !c.autorizada) << c.nome << ": " << gravado;
+      lista->MainTable.cancel();
+      lista->MainTable.edit();
+      return ModalResult::Cancel;
+    });
+  }
+}
+
 }  // namespace
