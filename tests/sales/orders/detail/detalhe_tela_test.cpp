@@ -408,7 +408,8 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
       // invoice; an agent with a promotional discount; a customer limited per day.
       nativo("UPDATE NEXOR__CONFIG_NEXOR SET CODIGO_PAIS_EMPRESA = 5860, MOEDA_ESTRANGEIRA1 = 9");
       nativo("INSERT INTO NEXOR_FIN__INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (9, 'Dólar', 'US$')");
-      nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET CODIGO_INDICE = 9 WHERE SEQUENCIAL_TABELA_PRECO = 10");
+      nativo(
+          "UPDATE NEXOR_VEN__TABELA_PRECO SET CODIGO_INDICE = 9, TIPO_PRECO = 'CO' WHERE SEQUENCIAL_TABELA_PRECO = 10");
       nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', GERAR_NOTA_REMESSA = 1");
       nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET DESCONTO_PROMOCIONAL = 1 WHERE CODIGO_REPRESENTANTE = 7");
       nativo("UPDATE NEXOR_FIN__CLIENTE SET TIPO_LIMITE_PEDIDO = 'D' WHERE CODIGO_CLIENTE = 500");
@@ -422,6 +423,8 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
       EXPECT_EQ(d.Q_Item_Pedido().fieldByName("VALOR_TOTAL").displayFormat(),
                 c.configurado ? "###,###0.000" : "#,###,###,##0.00")
           << c.nome;
+      // The table's price type reaches the item pricing through the order's record.
+      EXPECT_EQ(d.CabecalhoPedido.Campo("TIPO_PRECO").toText(), c.configurado ? "CO" : "") << c.nome;
       EXPECT_EQ(d.PageControl1->pageVisible(d.Tab_Exp), c.configurado) << c.nome;
       EXPECT_EQ(d.PageControl1->pageVisible(d.tabRemessaContaOrdem), c.configurado) << c.nome;
       EXPECT_EQ(d.PageControl1->pageVisible(d.TabSheet1), c.configurado) << c.nome;
