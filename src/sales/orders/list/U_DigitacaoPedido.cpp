@@ -25,6 +25,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
+#include "sales/orders/list/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
 #include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 #include "services/U_SEFAZ.h"
@@ -447,6 +448,14 @@ void TF_DigitacaoPedido::CriaBotoes() {
   Localiza1 = nexor::ui::menuItem(PopupMenu1, "Localiza1", "Localiza");
   PopupMenu1->insertAction(Novo1, Localiza1);
   Localiza1->onClick = [this](QObject*) { B_Localiza->click(); };
+  // The base's search button is the availability balance here, and so is the menu's "Estoque".
+  B_Pesquisa_Principal->setText("Est&oque");
+  B_Pesquisa_Principal->setToolTip("Consulta Saldo Estoque");
+  B_Pesquisa_Principal->setVisible(true);
+  B_Pesquisa_Principal->onClick = [this](QObject*) { ConsultaSaldoPedidos(*this); };
+  Estoque1 = nexor::ui::menuItem(PopupMenu1, "Estoque1", "Estoque");
+  PopupMenu1->insertAction(Novo1, Estoque1);
+  Estoque1->onClick = [this](QObject*) { B_Pesquisa_Principal->click(); };
 }
 
 std::vector<QCheckBox*> TF_DigitacaoPedido::CaixasSituacao() const {
