@@ -332,6 +332,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void edtQuantidadePrevistaExit(QObject* Sender);
   // The item grid's "Nº Itens" and "Preço Mínimo" for a table that varies by the unit sold.
   void MostraColunasVariacao();
+  // Whether the company prices its items by table (UTILIZA_TABELA_PRECO); false when it cannot tell.
+  bool ValidaTabelaPreco() const;
 
   // --- IDetalhePedido ------------------------------------------------------------------------
   std::string Texto(const std::string& Componente) const override;

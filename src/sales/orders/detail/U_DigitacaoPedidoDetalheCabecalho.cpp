@@ -550,7 +550,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit(QObject*) {
   if (sair || nexor::text::trim(numero.toText()) == "0" || !c.Alterado()) return;
   const TParametrosCabecalho prm = ParametrosCabecalho();
   TTabela t;
-  recusa(ValidaTabelaPreco(c, prm, t));
+  recusa(::ValidaTabelaPreco(c, prm, t));
   Contexto.vExibirQtdeNegociadaMixProduto = t.ExibeQtdeNegociadaMix;
   Contexto.vQtdeNegociadaPorItem = t.QtdeNegociadaPorItem;
   if (prm.PaisEmpresa == "5860") Contexto.CodigoIndicePedido = t.CodigoIndice;
@@ -558,6 +558,14 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit(QObject*) {
   MostraColunasVariacao();
   atualizaControlesMixProduto();
   GatilhoCabecalho();
+}
+
+bool TF_DigitacaoPedidoDetalhe::ValidaTabelaPreco() const {
+  try {
+    return NumeroDe(RetornaConfiguracao("UTILIZA_TABELA_PRECO")) == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {

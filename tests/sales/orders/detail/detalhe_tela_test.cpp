@@ -406,7 +406,9 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
     if (c.configurado) {
       // A 5860 company pricing table 1 in dollars; an export category that issues a remittance
       // invoice; an agent with a promotional discount; a customer limited per day.
-      nativo("UPDATE NEXOR__CONFIG_NEXOR SET CODIGO_PAIS_EMPRESA = 5860, MOEDA_ESTRANGEIRA1 = 9");
+      nativo(
+          "UPDATE NEXOR__CONFIG_NEXOR SET CODIGO_PAIS_EMPRESA = 5860, MOEDA_ESTRANGEIRA1 = 9, UTILIZA_TABELA_PRECO = "
+          "1");
       nativo("INSERT INTO NEXOR_FIN__INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (9, 'Dólar', 'US$')");
       nativo(
           "UPDATE NEXOR_VEN__TABELA_PRECO SET CODIGO_INDICE = 9, TIPO_PRECO = 'CO' WHERE SEQUENCIAL_TABELA_PRECO = 10");
@@ -423,6 +425,7 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
       EXPECT_EQ(d.Q_Item_Pedido().fieldByName("VALOR_TOTAL").displayFormat(),
                 c.configurado ? "###,###0.000" : "#,###,###,##0.00")
           << c.nome;
+      EXPECT_EQ(d.ValidaTabelaPreco(), c.configurado) << c.nome;
       // The table's price type reaches the item pricing through the order's record.
       EXPECT_EQ(d.CabecalhoPedido.Campo("TIPO_PRECO").toText(), c.configurado ? "CO" : "") << c.nome;
       EXPECT_EQ(d.PageControl1->pageVisible(d.Tab_Exp), c.configurado) << c.nome;
