@@ -66,6 +66,16 @@ class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
     });
   }
 
+  // The user types agent 700 and customer 800 into a new order and leaves the customer field.
+  void digitaAgenteECliente(TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+  }
+
   // What the user types into a field that has the focus.
   static void digita(QLineEdit& Campo, const QString& Texto) {
     Campo.selectAll();
@@ -302,12 +312,7 @@ TEST_F(DetalheCabecalhoTest, TheSpeciesTheCompanySearchesIsProposedAndLocked) {
   lista = std::make_unique<TF_DigitacaoPedido>();
   lista->show();
   novo([&](TF_DigitacaoPedidoDetalhe& d) {
-    activate(d);
-    focus(*d.DBEdit1);
-    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
-    focus(*d.DBEdit4);
-    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
-    focus(*d.DBEdit6);
+    digitaAgenteECliente(d);
     EXPECT_EQ(d.CabecalhoPedido.Campo("ID_ESPECIE_COBRANCA").toFloat(), 30);
     EXPECT_EQ(d.CabecalhoPedido.Campo("DESCRICAO_ESPECIE_COBRANCA").toText(), "Boleto");
     EXPECT_TRUE(d.DBEdit11->isReadOnly() || !d.DBEdit11->isEnabled());
@@ -320,13 +325,8 @@ TEST_F(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEn
   clienteCompleto();
   nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
   novo([&](TF_DigitacaoPedidoDetalhe& d) {
-    activate(d);
     EXPECT_FALSE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
-    focus(*d.DBEdit1);
-    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
-    focus(*d.DBEdit4);
-    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
-    focus(*d.DBEdit6);
+    digitaAgenteECliente(d);
     // The table is a mix table: the header is complete but for the expected quantity.
     EXPECT_TRUE(d.TabelaPreco_OK);
     EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
