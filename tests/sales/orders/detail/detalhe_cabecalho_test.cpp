@@ -381,4 +381,19 @@ TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOr
   }
 }
 
+TEST_F(DetalheCabecalhoTest, FromTheSpeciesTheUserGoesOnToTheDeliveryDate) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit11);
+    lista->MainTable.fieldByName("OBS_CONT").setValue(Value("filial 3"));
+    focus(*d.DBEdit5);
+    EXPECT_TRUE(d.EspeciePagamento_OK);
+    EXPECT_EQ(d.activeControl(), d.CheckBox1);
+    EXPECT_EQ(QApplication::focusWidget(), d.CheckBox1);
+    lista->MainTable.cancel();
+    lista->MainTable.edit();
+    return ModalResult::Cancel;
+  });
+}
+
 }  // namespace
