@@ -24,6 +24,7 @@
 #include "core/U_TelasHost.h"
 #include "core_fixture.h"
 #include "database/schema_builder.h"
+#include "framework/C_DetailGrid5.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/scripted.h"
@@ -419,6 +420,32 @@ TEST_F(HostStart, TheOrderListOpensByNameOnTheDemoCompanyAndAnUnknownNameIsRefus
   ASSERT_TRUE(lista->MainTable.active());
   EXPECT_GT(lista->MainTable.recordCount(), 0);
   EXPECT_EQ(lista->ComboPeriodo->currentText().toStdString(), "Hoje");
+}
+
+TEST_F(HostStart, NovoOnTheOrderListOpensTheDetailOnANewOrderOfTheDemoCompany) {
+  std::vector<std::string> falhas;
+  nexor::ui::ScriptedAnswerer caixas([&](const std::string& falha) { falhas.push_back(falha); });
+  ASSERT_TRUE(inicia()) << saida;
+  DBSync(nullptr, sessao.get(), nullptr);
+  ASSERT_TRUE(Ex_AbreTelaHost(nullptr, "F_DigitacaoPedido", false));
+  TF_DigitacaoPedido* aberta = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<TF_DigitacaoPedido*>(w); l && l->isVisible()) aberta = l;
+  ASSERT_NE(aberta, nullptr);
+  std::unique_ptr<TF_DigitacaoPedido> lista(aberta);
+  ASSERT_TRUE(lista->B_Novo->isEnabled());
+  bool mostrado = false;
+  caixas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    mostrado = true;
+    auto& d = static_cast<TF_DetailGrid5&>(w);
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Insert);
+    EXPECT_FALSE(d.MainTable->fieldByName("SEQUENCIAL_PEDIDO").isNull());
+    d.MainTable->cancel();
+    return nexor::ui::ModalResult::Cancel;
+  });
+  lista->B_Novo->click();
+  EXPECT_TRUE(mostrado);
+  EXPECT_TRUE(falhas.empty()) << (falhas.empty() ? "" : falhas.front());
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ void Form::focusChanged(QWidget* /*old*/, QWidget* now) {
     switching_ = false;
     return;
   }
+  // An exit that sent the focus on to another of the form's controls decides where the user goes.
+  if (previous) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != now && focused->window() == this) control = controlOf(focused);
+  }
   active_ = control;
   switching_ = false;
   runEnter(control);

@@ -44,6 +44,21 @@ TEST_F(TwoEdits, FocusMoveWithinTheFormFiresExitThenEnter) {
   EXPECT_EQ(form.activeControl(), b);
 }
 
+TEST_F(TwoEdits, AnExitThatSendsTheFocusElsewhereIsWhereTheUserGoes) {
+  events(a).setOnExit([&](QObject*) {
+    log.push_back("exit EditA");
+    c->setFocus(Qt::OtherFocusReason);
+  });
+  focus(*b);
+  EXPECT_EQ(log, (std::vector<std::string>{"exit EditA", "enter EditC"}));
+  EXPECT_EQ(form.activeControl(), c);
+  EXPECT_EQ(QApplication::focusWidget(), c);
+  // The next move leaves the control the exit chose, not the one clicked before.
+  log.clear();
+  focus(*b);
+  EXPECT_EQ(log, (std::vector<std::string>{"exit EditC", "enter EditB"}));
+}
+
 TEST_F(TwoEdits, AnotherWindowTakingTheFocusFiresNoExitAndComingBackFiresNothing) {
   QWidget box;
   auto* inBox = new QPushButton("OK", &box);

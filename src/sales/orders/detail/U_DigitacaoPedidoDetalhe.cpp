@@ -23,6 +23,7 @@
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheSQL.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheSecaoComercial.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 
@@ -196,7 +197,12 @@ void TF_DigitacaoPedidoDetalhe::CriaCabecalho() {
   AdrockDBDateTimeEdit1->setDataField("DATA_ENTREGA");
   AdrockDBDateTimeEdit1->setMaximumWidth(100);
   AdrockDBDateTimeEdit1->setEnabled(false);
+  // The date sits beside its box.
+  qobject_cast<QHBoxLayout*>(pnlDataEntrega->layout())->addStretch();
   qobject_cast<QHBoxLayout*>(l4->layout())->addStretch();
+  // Tab goes from field to field: the texts beside them are shown, not typed into.
+  for (auto* e : Panel_Abaixo_DbEdits->findChildren<DbEdit*>())
+    if (e->isReadOnly()) e->setFocusPolicy(Qt::ClickFocus);
 
   FirstTabField = DBEdit1;
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { nexor::ui::runGuarded([&] { CheckBox1Click(CheckBox1); }); });
@@ -445,6 +451,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     obs->open();
     if (obs->state() != DatasetState::Edit) obs->edit();
   }
+  // Before the items open: their query converts by the order's currency index.
+  ValidaIndiceDolar();
 
   vExigeInfPedidoCompraXML = vExigeInfQtdeAuxiliar = 0;
   GravandoPedido = false;
@@ -464,6 +472,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     vUf_Cliente = uf.isEmpty() ? std::string() : uf.field(0).asString();
   }
   PageControl1->setPageVisible(Tab_Exp, !inserindo && vUf_Cliente == "EX");
+  ConfiguraAbasCategoria();
 
   const bool corte = ParametroVenda("corte_automatico_pedido") != 0;
   for (nexor::ui::SpeedButton* b : {btnListaCortesProdutos, btnCortarProdutoPedido}) {
@@ -512,13 +521,13 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     PageControl1->setPageVisible(TabSheet1, false);
     PageControl1->setPageVisible(tabRemessaContaOrdem, false);
   } else {
+    Visualiza_Descontos();
     vExigeInfQtdeAuxiliar = static_cast<int>(numero(Cabecalho("INFORMAR_QTDE_AUX_MOV_ESTOQUE")));
     ExibeNumeracaoReservada();
+    MostraClientePedido();
   }
 
-  Q_LocalEntrega_.close();
-  Q_LocalEntrega_.paramByName("CODIGO_CLIENTE").setValue(Cabecalho("CODIGO_CLIENTE"));
-  Q_LocalEntrega_.open();
+  IniciaLocalEntrega();
   vExecutouAtualizacaoLimiteCredCliente = false;
 
   ReabreItens();
@@ -630,7 +639,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
 
   VerificaOrdemTransferencia(numero(pedido));
   BloqueiaPedidoOrdemTransferencia();
-  B_FecharPedido->setText(numero(Cabecalho("FECHADO")) == 1 ? "&Reabrir" : "&Fechar");
+  atualizaControlesMixProduto();
   B_FecharPedido->setEnabled(!v_gerado_automatico_ordem_transferencia &&
                              (B_FecharPedido->text() == "&Fechar" ? bool(fechaPedido) : bool(reabrePedido)));
 
@@ -687,7 +696,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     PageControlEntrega->setPageVisible(TabHistoricoReentrega, historico);
     cxGridHistoricoReentrega->setEnabled(historico);
   }
-  MostraCabecalho();
+  HabilitaCondicaoPagamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate(QObject* Sender) { TF_DetailGrid5::FormActivate(Sender); }
@@ -785,12 +794,7 @@ void TF_DigitacaoPedidoDetalhe::ExibeNumeracaoReservada() {
 }
 
 bool TF_DigitacaoPedidoDetalhe::notaPedidoOrigemNaoAutorizada() const {
-  if (Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull()) return false;
-  nexor::db::Query q(Data_Base());
-  q.sql().setText(SQL_NotaSaidaAutorizada);
-  q.paramByName("sequencial_pedido").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
-  q.open();
-  return q.isEmpty();
+  return ::notaPedidoOrigemNaoAutorizada(CabecalhoPedido);
 }
 
 std::string TF_DigitacaoPedidoDetalhe::buscaEquipeVendaAgente(double CodigoRepresentante) {

@@ -314,11 +314,28 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void ConfiguraAbasCategoria();
   void Visualiza_Descontos();
   void ValidaIndiceDolar();
-  // What the show does for the header fields (category pages, currency index, locks).
-  void MostraCabecalho();
   // The header-complete trigger as the header fields fire it.
   void GatilhoCabecalho(bool ExigeSecao = false);
   bool validandoCliente_ = false;
+  // The show's customer of an existing order: its sections, purchase-order rule and limit label.
+  void MostraClientePedido();
+  // The company's default charging species (id_especie_cobranca_padrao of the sales parameters).
+  nexor::db::Value EspeciePadraoEmpresa() const;
+  // The first header field a new order still needs, in the order the header is filled; the form
+  // itself when the header is incomplete but no such field can take the focus; null when complete.
+  QWidget* CampoIncompleto() const;
+  // An exit runs because the user moved the focus (not because code called it).
+  bool saidaDoUsuario_ = false;
+  // The negotiated quantity of a mix order.
+  QGroupBox* gbQtdeNegociadaMixProduto = nullptr;
+  nexor::ui::DbCurrencyEdit* edtQuantidadePrevista = nullptr;
+  void CriaMixProduto();
+  void atualizaControlesMixProduto();
+  void edtQuantidadePrevistaExit(QObject* Sender);
+  // The item grid's "Nº Itens" and "Preço Mínimo" for a table that varies by the unit sold.
+  void MostraColunasVariacao();
+  // Whether the company prices its items by table (UTILIZA_TABELA_PRECO); false when it cannot tell.
+  bool ValidaTabelaPreco() const;
 
   // --- IDetalhePedido ------------------------------------------------------------------------
   std::string Texto(const std::string& Componente) const override;

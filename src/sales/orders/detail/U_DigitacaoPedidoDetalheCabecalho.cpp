@@ -7,13 +7,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <iterator>
 
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
 #include "framework/U_PesquisaCadastros.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "framework/U_Recusa.h"
+#include "platform/db/error.h"
 #include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
@@ -69,6 +73,22 @@ void ligaF3(QWidget* Campo, nexor::ui::SpeedButton* Botao, bool MesmoDesabilitad
     Botao->click();
   };
 }
+
+// A stop that ends the chain of exits but lets the focus go where the user sent it.
+struct TParadaSemFoco : nexor::db::Abort {};
+
+// Esc in a field that answers it is the field's key, not the form's way out.
+class TEscDoCampo : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+    e->accept();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -171,10 +191,37 @@ void TF_DigitacaoPedidoDetalhe::CriaCamposCabecalho() {
     l.Botao->onClick = [this, f = l.Pesquisa](QObject* s) { (this->*f)(s); };
     // A locked field was not typed into: leaving it checks nothing. Code runs the exits itself.
     events(l.Campo).setOnExit([this, f = l.Saida, c = l.Campo](QObject* s) {
-      if (c->isEnabled()) (this->*f)(s);
+      if (!c->isEnabled()) return;
+      // The user's own focus move: only then may an exit send the focus on.
+      struct TSaida {
+        bool& v;
+        bool antes;
+        ~TSaida() { v = antes; }
+      } saida{saidaDoUsuario_, saidaDoUsuario_};
+      saidaDoUsuario_ = true;
+      try {
+        (this->*f)(s);
+      } catch (const TParadaSemFoco&) {
+      }
     });
     ligaF3(l.Campo, l.Botao, l.F3Desabilitado);
   }
+  // Esc in the customer field goes back to the agent.
+  DBEdit4->installEventFilter(new TEscDoCampo(DBEdit4));
+  events(DBEdit4).onKeyDown = [this, f3 = std::move(events(DBEdit4).onKeyDown)](QObject* s, int& Key,
+                                                                                Qt::KeyboardModifiers m) {
+    if (Key == Qt::Key_Escape) {
+      Key = 0;
+      if (DBEdit1->isEnabled() && DBEdit1->isVisible()) nexor::ui::runGuarded([&] { setActiveControl(DBEdit1); });
+      return;
+    }
+    if (f3) f3(s, Key, m);
+  };
+  CriaMixProduto();
+  // Tab follows the order the header is filled in: the agent first, then the customer and its terms.
+  QWidget* ordem[] = {DBEdit1,         DBEdit4,   dbEquipeVenda,        DBEdit9, DBEdit3, DBEdit5, DBEdit6, DBEdit11,
+                      DBNotaDevolucao, CheckBox1, AdrockDBDateTimeEdit1};
+  for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
   events(DBEdit4).onEnter = [this](QObject* s) { DBEdit4Enter(s); };
   events(DBPedidoCliente).setOnExit([this](QObject* s) { DBEdit12Exit(s); });
 }
@@ -279,6 +326,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   Panel_Secao->setVisible(dados.Secoes > 0);
   if (c.Inserindo()) habilita(DBEdit5, B_TabelaPreco, dados.Secoes == 0);
   vExigeInfPedidoCompraXML = dados.ExigePedidoCompraXml;
+  if (dados.Encontrado) Label20->setText(dados.TipoLimitePedido == "D" ? "Limite p/ Dia" : "Limite p/ Pedido");
 
   // An inactive customer is refused before any of its terms reach the header.
   recusa(ValidaClienteAtivo(c));
@@ -303,6 +351,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
         Contexto.vQtdeNegociadaPorItem = t.QtdeNegociadaPorItem;
       }
       habilita(DBEdit5, B_TabelaPreco, t.Habilitada);
+      if (t.Definida) MostraColunasVariacao();
     }
   }
 
@@ -317,6 +366,9 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
     if (!especie.isNull()) {
       c.Define("ID_ESPECIE_COBRANCA", especie);
       DBEdit11Exit(DBEdit11);
+      DBEdit11->setReadOnly(true);
+      B_EspecieCobranca->setEnabled(false);
+    } else if (AplicaEspeciePadrao(c, prm, EspeciePadraoEmpresa(), true)) {
       DBEdit11->setReadOnly(true);
       B_EspecieCobranca->setEnabled(false);
     }
@@ -339,7 +391,38 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   pnlSituacaoPagamento->setVisible(c.Campo("TIPO_ESPECIE_COBRANCA").toText() == "CT");
   Visualiza_Descontos();
   validandoCliente_ = false;
-  GatilhoCabecalho(true);
+  atualizaControlesMixProduto();
+  if (QWidget* incompleto = c.Inserindo() ? CampoIncompleto() : nullptr) {
+    // The user goes on where the header still needs him; the item entry waits for a complete header.
+    if (saidaDoUsuario_ && incompleto != this) incompleto->setFocus(Qt::OtherFocusReason);
+  } else {
+    GatilhoCabecalho(true);
+  }
+}
+
+QWidget* TF_DigitacaoPedidoDetalhe::CampoIncompleto() const {
+  // In the order the header is filled; a field the user cannot type into is passed over.
+  const std::pair<bool, QWidget*> campos[] = {{Agente_OK, DBEdit1},
+                                              {Cliente_OK, DBEdit4},
+                                              {Secao_OK, DBEdit9},
+                                              {Categoria_OK, DBEdit3},
+                                              {TabelaPreco_OK, DBEdit5},
+                                              {CondicaoPagamento_OK, DBEdit6},
+                                              {EspeciePagamento_OK, DBEdit11},
+                                              {NotaDevolucao_Ok, DBNotaDevolucao},
+                                              {DataEntrega_OK, CheckBox1},
+                                              {QuantidadePrevista_OK, edtQuantidadePrevista}};
+  bool falta = false;
+  for (const auto& [ok, campo] : campos) {
+    if (ok) continue;
+    falta = true;
+    auto* edit = qobject_cast<QLineEdit*>(campo);
+    if (campo && campo->isEnabled() && campo->isVisibleTo(this) && campo->focusPolicy() != Qt::NoFocus &&
+        !(edit && edit->isReadOnly()))
+      return campo;
+  }
+  // Incomplete, but nothing left to type into: the form itself, and the focus stays where it went.
+  return falta ? const_cast<TF_DigitacaoPedidoDetalhe*>(this) : nullptr;
 }
 
 void TF_DigitacaoPedidoDetalhe::GatilhoCabecalho(bool ExigeSecao) {
@@ -370,7 +453,16 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit(QObject*) {
   if (sair) return;
   ICabecalhoPedido& c = CabecalhoPedido;
   const TParametrosCabecalho prm = ParametrosCabecalho();
-  if (NumeroDe(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE")) != 0 && c.Alterado()) recusa(ValidaAgente(c, prm));
+  if (NumeroDe(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE")) != 0 && c.Alterado()) {
+    if (TRecusaRegra m = ValidaAgente(c, prm)) {
+      // An agent typing his own order is not held in the field by a team he is not in.
+      if (prm.ModoEquipe() && vRepresentanteDigitando) {
+        nexor::ui::messageDlg(m->Texto, m->Tipo, nexor::ui::buttons::Ok);
+        throw TParadaSemFoco();
+      }
+      recusa(m);
+    }
+  }
   const TAgente agente = CarregaAgente(c, prm);
   if (agente.EquipeDefinida) dbEquipeVendaExit(dbEquipeVenda);
   Visualiza_Descontos();
@@ -412,14 +504,29 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit(QObject*) {
     if (c.Editando()) c.Define("DESCRICAO_CATEGORIA", Value());
     return;
   }
-  if (sair || NumeroDe(c.Campo("SEQUENCIAL_CATEGORIA_PEDIDO")) == 0 || !c.Alterado()) return;
-  ConfiguraAbasCategoria();
-  const TCategoria cat = ValidaCategoria(c, ParametrosCabecalho());
-  Categoria_OK = cat.Valida;
-  if (!cat.Valida) Recusa(MSG_CategoriaNaoLocalizada);
-  pnlNotaDevolucao->setVisible(cat.ExigeDevolucao);
-  NotaDevolucao_Ok = !cat.ExigeDevolucao;
-  GatilhoCabecalho();
+  if (sair) return;
+  const TParametrosCabecalho prm = ParametrosCabecalho();
+  if (NumeroDe(c.Campo("SEQUENCIAL_CATEGORIA_PEDIDO")) != 0 && c.Alterado()) {
+    ConfiguraAbasCategoria();
+    const TCategoria cat = ValidaCategoria(c, prm);
+    Categoria_OK = cat.Valida;
+    if (!cat.Valida) Recusa(MSG_CategoriaNaoLocalizada);
+    pnlNotaDevolucao->setVisible(cat.ExigeDevolucao);
+    NotaDevolucao_Ok = !cat.ExigeDevolucao;
+    GatilhoCabecalho();
+  }
+  // Whatever the category: its reserved numbering, and the species the company searches for it.
+  ExibeNumeracaoReservada();
+  if (c.Alterado() && AplicaEspeciePadrao(c, prm, EspeciePadraoEmpresa(), false)) {
+    DBEdit11->setReadOnly(true);
+    B_EspecieCobranca->setEnabled(false);
+  }
+}
+
+Value TF_DigitacaoPedidoDetalhe::EspeciePadraoEmpresa() const {
+  const nexor::db::Query* p = Contexto.Q_Parametros;
+  const nexor::db::Field* f = p && p->active() && !p->isEmpty() ? p->findField("id_especie_cobranca_padrao") : nullptr;
+  return f ? f->value() : Value();
 }
 
 // --- price table ----------------------------------------------------------------------------------------
@@ -443,12 +550,22 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit(QObject*) {
   if (sair || nexor::text::trim(numero.toText()) == "0" || !c.Alterado()) return;
   const TParametrosCabecalho prm = ParametrosCabecalho();
   TTabela t;
-  recusa(ValidaTabelaPreco(c, prm, t));
+  recusa(::ValidaTabelaPreco(c, prm, t));
   Contexto.vExibirQtdeNegociadaMixProduto = t.ExibeQtdeNegociadaMix;
   Contexto.vQtdeNegociadaPorItem = t.QtdeNegociadaPorItem;
   if (prm.PaisEmpresa == "5860") Contexto.CodigoIndicePedido = t.CodigoIndice;
   TabelaPreco_OK = true;
+  MostraColunasVariacao();
+  atualizaControlesMixProduto();
   GatilhoCabecalho();
+}
+
+bool TF_DigitacaoPedidoDetalhe::ValidaTabelaPreco() const {
+  try {
+    return NumeroDe(RetornaConfiguracao("UTILIZA_TABELA_PRECO")) == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {
@@ -519,6 +636,15 @@ void TF_DigitacaoPedidoDetalhe::DBEdit11Exit(QObject*) {
   if (cartao && c.Editando() && c.Campo("DESCRICAO_CARTAO_SITUACAO").isNull())
     c.Define("DESCRICAO_CARTAO_SITUACAO", Value(AguardandoLink));
   GatilhoCabecalho();
+  // From the species the user goes on to the delivery date, when the box can take him.
+  if (saidaDoUsuario_ && !validandoCliente_ && CheckBox1->isEnabled() && CheckBox1->isVisibleTo(this))
+    CheckBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_DigitacaoPedidoDetalhe::MostraColunasVariacao() {
+  const bool variacao = NumeroDe(Cabecalho("VARIACAO_UNIDADE_VENDIDA")) > 0;
+  GridItens->setColumnVisible("QUANTIDADE_ITEM_FATOR", variacao);
+  GridItens->setColumnVisible("PRECO_MINIMO", variacao);
 }
 
 // --- discounts ----------------------------------------------------------------------------------------------
@@ -707,18 +833,13 @@ void TF_DigitacaoPedidoDetalhe::B_Local_EntregaClick(QObject*) {
 
 // --- at show -----------------------------------------------------------------------------------------------------
 
-void TF_DigitacaoPedidoDetalhe::MostraCabecalho() {
-  ConfiguraAbasCategoria();
-  const bool inserindo = CabecalhoPedido.Inserindo();
-  if (!inserindo) {
-    auto cliente = AbreConsulta(SQL_Q_Cliente, {{"CODIGO_EMPRESA", Cabecalho("CODIGO_EMPRESA")},
-                                                {"CODIGO_ENTIDADE", Cabecalho("CODIGO_ENTIDADE_CLIENTE")}});
-    Panel_Secao->setVisible(!cliente->isEmpty() && NumeroDe(cliente->fieldByName("TEM_SECAO").value()) > 0);
-  } else {
-    PageControl1->setPageVisible(TabSheet1, false);
-    PageControl1->setPageVisible(tabRemessaContaOrdem, false);
-  }
-  ValidaIndiceDolar();
-  HabilitaCondicaoPagamento();
-  IniciaLocalEntrega();
+void TF_DigitacaoPedidoDetalhe::MostraClientePedido() {
+  auto cliente = AbreConsulta(SQL_Q_Cliente, {{"CODIGO_EMPRESA", Cabecalho("CODIGO_EMPRESA")},
+                                              {"CODIGO_ENTIDADE", Cabecalho("CODIGO_ENTIDADE_CLIENTE")}});
+  const bool linha = !cliente->isEmpty();
+  if (CabecalhoEditando()) Panel_Secao->setVisible(linha && NumeroDe(cliente->fieldByName("TEM_SECAO").value()) > 0);
+  vExigeInfPedidoCompraXML =
+      linha ? static_cast<int>(NumeroDe(cliente->fieldByName("EXIGE_INF_PEDIDO_COMPRA_XML").value())) : 0;
+  const bool porDia = linha && cliente->fieldByName("TIPO_LIMITE_PEDIDO").asString() == "D";
+  Label20->setText(porDia ? "Limite p/ Dia" : "Limite p/ Pedido");
 }

@@ -544,3 +544,21 @@ const char* const SQL_PesquisaNotaDevolucao =
 const char* const SQL_PesquisaLocalEntrega =
     "select sequencial_local_entrega \"Local\", endereco \"Endereço\", numero \"Número\", bairro \"Bairro\", cidade "
     "\"Cidade\" from nexor_fin.local_entrega where codigo_cliente = :CODIGO_CLIENTE";
+
+// --- default charging species ---------------------------------------------------------------------
+
+// :CODIGO_CLIENTE, :CATEGORIA, :CODIGO_EMPRESA. The species of the customer's latest invoiced order
+// of that category and company; of two created at the same moment, the later order.
+const char* const SQL_EspecieUltimoPedidoFaturado =
+    "SELECT /*PRG#270*/ P.ID_ESPECIE_COBRANCA FROM NEXOR_VEN.PEDIDO P\n"
+    "WHERE P.CODIGO_CLIENTE = :CODIGO_CLIENTE AND P.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA\n"
+    " AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO = 'F'\n"
+    " AND P.DATA_CRIACAO = (SELECT MAX(X.DATA_CRIACAO) FROM NEXOR_VEN.PEDIDO X\n"
+    "  WHERE X.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND X.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO\n"
+    "   AND X.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND X.SITUACAO = 'F')\n"
+    "ORDER BY P.SEQUENCIAL_PEDIDO DESC";
+
+// :ID_ESPECIE_COBRANCA.
+const char* const SQL_EspecieCobranca =
+    "SELECT /*PRG#270*/ DESCRICAO, TIPO, VALIDA_MINIMO_PARCELAS, VALOR_MINIMO_PARCELA FROM NEXOR_FIN.ESPECIE_COBRANCA\n"
+    "WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA";

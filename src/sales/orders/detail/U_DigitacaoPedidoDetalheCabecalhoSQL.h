@@ -74,3 +74,7 @@ extern const char* const SQL_PesquisaPorto;
 extern const char* const SQL_PesquisaClienteRemessa;
 extern const char* const SQL_PesquisaNotaDevolucao;
 extern const char* const SQL_PesquisaLocalEntrega;
+
+// The default charging species and the species' own row.
+extern const char* const SQL_EspecieUltimoPedidoFaturado;
+extern const char* const SQL_EspecieCobranca;

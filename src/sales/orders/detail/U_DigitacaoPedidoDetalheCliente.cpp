@@ -254,3 +254,40 @@ TRecusaRegra ValidaClienteAtivo(const ICabecalhoPedido& Cabecalho) {
     return TMensagemRegra{MSG_ClienteInativo, MessageKind::Error};
   return std::nullopt;
 }
+
+// --- default charging species ------------------------------------------------------------------
+
+Value buscaEspecieCobrancaPadrao(const Value& CodigoEmpresa, const Value& CodigoCliente, const Value& CodigoCategoria,
+                                 const Value& SequencialCondicaoPagamento, const Value& PadraoEmpresa) {
+  auto proprias =
+      AbreConsulta(SQL_EspeciesClientePermitidas,
+                   {{"CLIENTE", CodigoCliente}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", SequencialCondicaoPagamento}});
+  if (!proprias->isEmpty()) return campo(*proprias, "ID_ESPECIE_COBRANCA");
+  auto ultimo = AbreConsulta(
+      SQL_EspecieUltimoPedidoFaturado,
+      {{"CODIGO_CLIENTE", CodigoCliente}, {"CATEGORIA", CodigoCategoria}, {"CODIGO_EMPRESA", CodigoEmpresa}});
+  const Value especie = ultimo->isEmpty() ? Value() : ultimo->field(0).value();
+  if (NumeroDe(especie) != 0) return especie;
+  return PadraoEmpresa;
+}
+
+bool AplicaEspeciePadrao(ICabecalhoPedido& Cabecalho, const TParametrosCabecalho& Parametros,
+                         const Value& PadraoEmpresa, bool ApenasSemEspeciesProprias) {
+  if (!Parametros.BuscaEspecieVenda) return false;
+  if (ApenasSemEspeciesProprias &&
+      !AbreConsulta(SQL_EspeciesProprias, {{"CLIENTE", Cabecalho.Campo("CODIGO_CLIENTE")}})->isEmpty())
+    return false;
+  const Value especie = buscaEspecieCobrancaPadrao(Cabecalho.Campo("CODIGO_EMPRESA"), Cabecalho.Campo("CODIGO_CLIENTE"),
+                                                   Value(NumeroDe(Cabecalho.Campo("SEQUENCIAL_CATEGORIA_PEDIDO"))),
+                                                   Cabecalho.Campo("SEQUENCIAL_CONDICAO_PAGAMENTO"), PadraoEmpresa);
+  Cabecalho.Define("ID_ESPECIE_COBRANCA", especie);
+  auto q = AbreConsulta(SQL_EspecieCobranca, {{"ID_ESPECIE_COBRANCA", especie}});
+  // The type too: a card species shows its payment situation, and no earlier species' type stays.
+  Cabecalho.Define("DESCRICAO_ESPECIE_COBRANCA", q->isEmpty() ? Value() : campo(*q, "DESCRICAO"));
+  Cabecalho.Define("TIPO_ESPECIE_COBRANCA", q->isEmpty() ? Value() : campo(*q, "TIPO"));
+  Cabecalho.Define("DESCR_VALOR_MIN_PARCELA",
+                   q->isEmpty() ? Value()
+                                : Value(DescricaoValorMinimoParcela(campo(*q, "VALIDA_MINIMO_PARCELAS"),
+                                                                    campo(*q, "VALOR_MINIMO_PARCELA"))));
+  return true;
+}

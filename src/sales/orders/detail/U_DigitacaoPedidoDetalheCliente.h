@@ -87,3 +87,21 @@ TEspeciesCliente AplicaEspeciesCliente(ICabecalhoPedido& Cabecalho);
 TRecusaRegra ValidaCepCliente(const ICabecalhoPedido& Cabecalho);
 // The customer's entity must be active.
 TRecusaRegra ValidaClienteAtivo(const ICabecalhoPedido& Cabecalho);
+
+// --- default charging species ------------------------------------------------------------------
+
+// The customer's default species for a payment condition: its own allowed species (the one marked
+// default first), else the species of its latest invoiced order of that category and company, else
+// the company's default (PadraoEmpresa, id_especie_cobranca_padrao of the sales parameters).
+nexor::db::Value buscaEspecieCobrancaPadrao(const nexor::db::Value& CodigoEmpresa,
+                                            const nexor::db::Value& CodigoCliente,
+                                            const nexor::db::Value& CodigoCategoria,
+                                            const nexor::db::Value& SequencialCondicaoPagamento,
+                                            const nexor::db::Value& PadraoEmpresa);
+
+// Where the company searches the species (busca_especie_cobranca_venda), the default species is
+// written into the header with its description, type and minimum instalment: by the customer exit
+// only for a customer without species of its own (ApenasSemEspeciesProprias), by the category exit
+// always. False when nothing was written (the species field then keeps its state).
+bool AplicaEspeciePadrao(ICabecalhoPedido& Cabecalho, const TParametrosCabecalho& Parametros,
+                         const nexor::db::Value& PadraoEmpresa, bool ApenasSemEspeciesProprias);

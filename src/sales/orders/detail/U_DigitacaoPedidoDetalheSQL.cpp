@@ -120,9 +120,3 @@ const char* const SQL_EquipeVendaAgente =
 // :sequencial_pedido. The order's close state and manifest as stored.
 const char* const SQL_PedidoRomaneio =
     "select fechado, sequencial_romaneio   from nexor_Ven.pedido  where sequencial_pedido = :sequencial_pedido";
-
-// :sequencial_pedido. Completed: whether an invoice of the order is an authorised outbound
-// document.
-const char* const SQL_NotaSaidaAutorizada =
-    "SELECT /*PRG# 0263*/ 1 FROM NEXOR_MAT.NOTA_SAIDA NS, NEXOR_NFE.NOTA_FISCAL NF WHERE NS.SEQUENCIAL_PEDIDO = "
-    ":sequencial_pedido AND NF.SEQUENCIAL_NOTA = NS.SEQUENCIAL_NOTA AND NF.TIPO_DOCUMENTO = 1 AND NF.SITUACAO = 'A'";

@@ -23,4 +23,3 @@ extern const char* const SQL_ValidaBotaoSolicitaCredito;
 extern const char* const SQL_NumeracaoReservada;
 extern const char* const SQL_EquipeVendaAgente;
 extern const char* const SQL_PedidoRomaneio;
-extern const char* const SQL_NotaSaidaAutorizada;

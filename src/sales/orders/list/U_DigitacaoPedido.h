@@ -126,6 +126,7 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   nexor::ui::SpeedButton* B_MoverPedido;
   // The context menu's search, first in the menu.
   nexor::ui::MenuItem* Localiza1;
+  // The availability balance of the list's region or team ("Est&oque").
   nexor::ui::MenuItem* Estoque1;
 
   // --- the list's own values -------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,23 @@ class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
       auto& p = static_cast<TF_PesquisaGlobal5&>(w);
       return p.Query.locate(Coluna, Valor) ? ModalResult::Ok : ModalResult::Cancel;
     });
+  }
+
+  // The user types agent 700 and customer 800 into a new order and leaves the customer field.
+  void digitaAgenteECliente(TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+  }
+
+  // What the user types into a field that has the focus.
+  static void digita(QLineEdit& Campo, const QString& Texto) {
+    Campo.selectAll();
+    pressKey(Campo, Qt::Key_Backspace, "\b");
+    for (QChar c : Texto) pressKey(Campo, 0, QString(c));
   }
 
   // A new order on the list's record.
@@ -251,6 +269,127 @@ TEST_F(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
     EXPECT_TRUE(d.check_enderecoprincipal->isChecked());
     EXPECT_TRUE(lista->MainTable.fieldByName("SEQUENCIAL_LOCAL_ENTREGA").isNull());
     EXPECT_TRUE(d.lblBairroLocal->text().isEmpty());
+    lista->MainTable.cancel();
+    lista->MainTable.edit();
+    return ModalResult::Cancel;
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, AnIncompleteHeaderSendsTheFocusToItsFirstMissingFieldAndEscGoesBackToTheAgent) {
+  clienteCompleto();
+  // Without a category of the agent's, the customer brings every term but the category.
+  nativo("DELETE FROM NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE");
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    // Tab goes from the agent to the customer, not to the texts beside them.
+    d.selectNext(true);
+    QApplication::processEvents();
+    EXPECT_EQ(d.activeControl(), d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit6);
+    EXPECT_TRUE(d.Cliente_OK);
+    EXPECT_FALSE(d.Categoria_OK);
+    EXPECT_EQ(d.activeControl(), d.DBEdit3);
+    EXPECT_EQ(QApplication::focusWidget(), d.DBEdit3);
+    EXPECT_FALSE(d.inseriu);
+    EXPECT_TRUE(respostas.messages().empty());
+
+    focus(*d.DBEdit4);
+    pressKey(*d.DBEdit4, Qt::Key_Escape);
+    EXPECT_EQ(d.activeControl(), d.DBEdit1);
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, TheSpeciesTheCompanySearchesIsProposedAndLocked) {
+  clienteCompleto();
+  // Customer 500 has no species of its own; its invoiced order 107 was charged by species 30.
+  nativo(
+      "UPDATE NEXOR_VEN__PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1, ID_ESPECIE_COBRANCA_PADRAO = 31 WHERE "
+      "CODIGO_EMPRESA = 1");
+  // The list reads the sales parameters when it is created.
+  lista = std::make_unique<TF_DigitacaoPedido>();
+  lista->show();
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    digitaAgenteECliente(d);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("ID_ESPECIE_COBRANCA").toFloat(), 30);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("DESCRICAO_ESPECIE_COBRANCA").toText(), "Boleto");
+    EXPECT_TRUE(d.DBEdit11->isReadOnly() || !d.DBEdit11->isEnabled());
+    EXPECT_FALSE(d.B_EspecieCobranca->isEnabled());
+    EXPECT_TRUE(respostas.messages().empty());
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEntry) {
+  clienteCompleto();
+  nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_FALSE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
+    digitaAgenteECliente(d);
+    // The table is a mix table: the header is complete but for the expected quantity.
+    EXPECT_TRUE(d.TabelaPreco_OK);
+    EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
+    EXPECT_FALSE(d.QuantidadePrevista_OK);
+    EXPECT_FALSE(d.inseriu);
+    EXPECT_EQ(d.activeControl(), d.edtQuantidadePrevista);
+
+    digita(*d.edtQuantidadePrevista, "0");
+    focus(*d.DBEdit3);
+    EXPECT_FALSE(d.QuantidadePrevista_OK);
+    EXPECT_FALSE(d.inseriu);
+    focus(*d.edtQuantidadePrevista);
+    digita(*d.edtQuantidadePrevista, "100");
+    focus(*d.DBEdit3);
+    EXPECT_TRUE(d.QuantidadePrevista_OK);
+    EXPECT_EQ(lista->MainTable.fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 100);
+    EXPECT_TRUE(d.inseriu);
+  });
+}
+
+TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOrderNumberAtOnceUntilItsInvoiceIsOut) {
+  // Order 101 was derived from 109 by the distribution.
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = 109 WHERE SEQUENCIAL_PEDIDO = 101");
+  struct Caso {
+    const char* nome;
+    bool autorizada;
+    const char* numero;
+  };
+  for (const Caso& c : {Caso{"invoice not out", false, "007A"}, Caso{"invoice authorised", true, "008B"}}) {
+    if (c.autorizada) {
+      nativo("INSERT INTO NEXOR_MAT__NOTA_SAIDA (SEQUENCIAL_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (50, 101, 'I')");
+      nativo(
+          "INSERT INTO NEXOR_NFE__NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, TIPO_DOCUMENTO, SITUACAO) VALUES "
+          "(1, 50, 1, 'A')");
+    }
+    lista->B_LocalizaClick(lista.get());
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      EXPECT_FALSE(d.DBEdit3->isEnabled()) << c.nome;
+      EXPECT_FALSE(d.btnLiberarPrecoVenda->isEnabled()) << c.nome;
+      activate(d);
+      d.PageControl1->setActivePage(d.Tab_LocalEntrega);
+      focus(*d.DBPedidoCliente);
+      digita(*d.DBPedidoCliente, c.numero);
+      focus(*d.DBEdit5);
+      const auto r = sql("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
+      const std::string gravado = r.rows.empty() ? std::string() : r.rows[0][0].toText();
+      EXPECT_EQ(gravado == c.numero, !c.autorizada) << c.nome << ": " << gravado;
+      lista->MainTable.cancel();
+      lista->MainTable.edit();
+      return ModalResult::Cancel;
+    });
+  }
+}
+
+TEST_F(DetalheCabecalhoTest, FromTheSpeciesTheUserGoesOnToTheDeliveryDate) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    focus(*d.DBEdit11);
+    lista->MainTable.fieldByName("OBS_CONT").setValue(Value("filial 3"));
+    focus(*d.DBEdit5);
+    EXPECT_TRUE(d.EspeciePagamento_OK);
+    EXPECT_EQ(d.activeControl(), d.CheckBox1);
+    EXPECT_EQ(QApplication::focusWidget(), d.CheckBox1);
     lista->MainTable.cancel();
     lista->MainTable.edit();
     return ModalResult::Cancel;

@@ -189,3 +189,57 @@ TEST_F(DetalheClienteTest, PackagesComputeFromTheTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DetalheClienteTest, DefaultSpeciesOwnThenLatestInvoicedOrderThenTheCompanys) {
+  cliente(541, 81, "40", "'13010-000'");
+  cliente(542, 82, "40", "'13010-000'");
+  // Customer 541's invoiced orders of category 1 in company 1: the latest (created on day 46200)
+  // carries species 31. A later open order, another category's and another company's do not count.
+  nativo(
+      "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, CODIGO_CLIENTE, "
+      "SEQUENCIAL_CATEGORIA_PEDIDO, ID_ESPECIE_COBRANCA, DATA_CRIACAO) VALUES "
+      "(9001, '9001', 1, 'F', 541, 1, 30, 46100.5), (9002, '9002', 1, 'F', 541, 1, 31, 46200.25), "
+      "(9003, '9003', 1, 'A', 541, 1, 30, 46300), (9004, '9004', 1, 'F', 541, 2, 30, 46400), "
+      "(9005, '9005', 2, 'F', 541, 1, 30, 46500)");
+  struct Caso {
+    int cliente;
+    Value padraoEmpresa;
+    Value esperado;
+  };
+  const Caso casos[] = {
+      {500, Value(99), Value(30)},  // its own species allowed for the condition
+      {541, Value(99), Value(31)},  // its latest invoiced order's
+      {542, Value(99), Value(99)},  // the company's default
+      {542, Value(), Value()},      // nothing anywhere
+  };
+  for (const Caso& c : casos) {
+    const Value e = buscaEspecieCobrancaPadrao(Value(1), Value(c.cliente), Value(1), Value(20), c.padraoEmpresa);
+    EXPECT_EQ(e.isNull(), c.esperado.isNull()) << c.cliente;
+    if (!c.esperado.isNull()) {
+      EXPECT_EQ(NumeroDe(e), NumeroDe(c.esperado)) << c.cliente;
+    }
+  }
+
+  // The customer exit writes it only for a customer without species of its own, and only where the
+  // company searches the species.
+  cab.Define("SEQUENCIAL_CATEGORIA_PEDIDO", Value(1));
+  cab.Define("SEQUENCIAL_CONDICAO_PAGAMENTO", Value(20));
+  cab.Define("CODIGO_CLIENTE", Value(541));
+  EXPECT_FALSE(AplicaEspeciePadrao(cab, prm, Value(99), true));
+  prm.BuscaEspecieVenda = true;
+  ASSERT_TRUE(AplicaEspeciePadrao(cab, prm, Value(99), true));
+  EXPECT_EQ(NumeroDe(cab.Campo("ID_ESPECIE_COBRANCA")), 31);
+  EXPECT_EQ(cab.Campo("DESCRICAO_ESPECIE_COBRANCA").toText(), "Cartão");
+  EXPECT_EQ(cab.Campo("TIPO_ESPECIE_COBRANCA").toText(), "CT");
+  EXPECT_EQ(cab.Campo("DESCR_VALOR_MIN_PARCELA").toText(), "Não há");
+  cab.Define("CODIGO_CLIENTE", Value(500));
+  EXPECT_FALSE(AplicaEspeciePadrao(cab, prm, Value(99), true));
+  // The category exit writes it whatever the customer has.
+  ASSERT_TRUE(AplicaEspeciePadrao(cab, prm, Value(99), false));
+  EXPECT_EQ(NumeroDe(cab.Campo("ID_ESPECIE_COBRANCA")), 30);
+  EXPECT_EQ(cab.Campo("DESCR_VALOR_MIN_PARCELA").toText(), "1.250,50");
+}
+
+}  // namespace

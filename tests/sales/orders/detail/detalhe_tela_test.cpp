@@ -73,7 +73,8 @@ TEST_F(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
     EXPECT_FALSE(d.gbObservacaoCorpoNota->isVisibleTo(&d));
     EXPECT_TRUE(d.gbObservacaoPedido->isVisibleTo(&d));
     EXPECT_FALSE(d.PageControl1->pageVisible(d.Tab_Exp));
-    EXPECT_TRUE(d.PageControl1->pageVisible(d.TabSheet1));
+    // Agent 7 has no discount of its own and the customer none from the package: no discount page.
+    EXPECT_FALSE(d.PageControl1->pageVisible(d.TabSheet1));
     EXPECT_TRUE(d.CheckBox1->isChecked());
     EXPECT_TRUE(d.Visivel("Tab_LocalEntrega"));
     // No re-delivery: the history page stays hidden; without the freight parameter its controls too.
@@ -395,5 +396,55 @@ TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TipoAgente, EquipeTest, ::testing::Values("R", "S"));
+
+TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndLimitLabel) {
+  struct Caso {
+    const char* nome;
+    bool configurado;
+  };
+  for (const Caso& c : {Caso{"plain", false}, Caso{"configured", true}}) {
+    if (c.configurado) {
+      // A 5860 company pricing table 1 in dollars; an export category that issues a remittance
+      // invoice; an agent with a promotional discount; a customer limited per day.
+      nativo(
+          "UPDATE NEXOR__CONFIG_NEXOR SET CODIGO_PAIS_EMPRESA = 5860, MOEDA_ESTRANGEIRA1 = 9, UTILIZA_TABELA_PRECO = "
+          "1");
+      nativo("INSERT INTO NEXOR_FIN__INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (9, 'Dólar', 'US$')");
+      nativo(
+          "UPDATE NEXOR_VEN__TABELA_PRECO SET CODIGO_INDICE = 9, TIPO_PRECO = 'CO' WHERE SEQUENCIAL_TABELA_PRECO = 10");
+      nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', GERAR_NOTA_REMESSA = 1");
+      nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET DESCONTO_PROMOCIONAL = 1 WHERE CODIGO_REPRESENTANTE = 7");
+      nativo("UPDATE NEXOR_FIN__CLIENTE SET TIPO_LIMITE_PEDIDO = 'D' WHERE CODIGO_CLIENTE = 500");
+      lista->B_LocalizaClick(lista.get());
+    }
+    bool visto = false;
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      visto = true;
+      // The index is known before the items open: their totals take the currency's format.
+      EXPECT_EQ(lista->Contexto.CodigoIndicePedido, c.configurado ? 9 : 0) << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido().fieldByName("VALOR_TOTAL").displayFormat(),
+                c.configurado ? "###,###0.000" : "#,###,###,##0.00")
+          << c.nome;
+      EXPECT_EQ(d.ValidaTabelaPreco(), c.configurado) << c.nome;
+      // The table's price type reaches the item pricing through the order's record.
+      EXPECT_EQ(d.CabecalhoPedido.Campo("TIPO_PRECO").toText(), c.configurado ? "CO" : "") << c.nome;
+      EXPECT_EQ(d.PageControl1->pageVisible(d.Tab_Exp), c.configurado) << c.nome;
+      EXPECT_EQ(d.PageControl1->pageVisible(d.tabRemessaContaOrdem), c.configurado) << c.nome;
+      EXPECT_EQ(d.PageControl1->pageVisible(d.TabSheet1), c.configurado) << c.nome;
+      EXPECT_EQ(d.Label20->text(), c.configurado ? "Limite p/ Dia" : "Limite p/ Pedido") << c.nome;
+      // Showing an order whose terms need nothing changes nothing in it; the agent without a special
+      // discount takes the order's away, and closing asks about it.
+      if (!c.configurado) {
+        EXPECT_FALSE(d.CabecalhoPedido.Alterado());
+      } else {
+        EXPECT_EQ(d.CabecalhoPedido.Campo("DESCONTO_ESPECIAL").toFloat(), 0);
+        respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
+      }
+      return ModalResult::Cancel;
+    });
+    EXPECT_TRUE(visto) << c.nome;
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  }
+}
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
 }
 
 // The context menu starts with the search; the base's delete item is not offered.
-TEST_F(TelaPedidosTest, TheContextMenuSearchesAndOffersNoDelete) {
+TEST_F(TelaPedidosTest, TheContextMenuSearchesOpensTheBalanceAndOffersNoDelete) {
   auto tela = abre();
   ASSERT_FALSE(tela->PopupMenu1->actions().isEmpty());
   EXPECT_EQ(tela->PopupMenu1->actions().front(), tela->Localiza1);
@@ -101,6 +101,18 @@ TEST_F(TelaPedidosTest, TheContextMenuSearchesAndOffersNoDelete) {
   sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_EMISSAO = DATA_EMISSAO - 40 WHERE SEQUENCIAL_PEDIDO = 101");
   tela->Localiza1->trigger();
   EXPECT_EQ(tela->MainTable.recordCount(), 9);
+  // "Est&oque" and the menu's "Estoque" open the availability balance of the list's company.
+  EXPECT_TRUE(tela->B_Pesquisa_Principal->isVisible());
+  EXPECT_EQ(tela->B_Pesquisa_Principal->text().toStdString(), "Est&oque");
+  int saldos = 0;
+  for (int i = 0; i < 2; ++i)
+    respostas.modal("F_DigitacaoPedidoConsultaSaldo", [&](QWidget&) {
+      ++saldos;
+      return ModalResult::Cancel;
+    });
+  tela->B_Pesquisa_Principal->click();
+  tela->Estoque1->trigger();
+  EXPECT_EQ(saldos, 2);
 }
 
 TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
