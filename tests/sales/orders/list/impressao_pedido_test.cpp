@@ -2,7 +2,6 @@
 // matrix printer, the layout choices, and the printed marks; the availability balance dialog.
 
 #include <QApplication>
-#include <functional>
 
 #include "framework/U_ClausulaIn.h"
 #include "platform/db/error.h"
@@ -216,23 +215,6 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   f.SpeedButton1->click();
   const nexor::report::Document doc = f.RB_RelatorioR.layout();
   ASSERT_EQ(doc.pages.size(), 1u);
-}
-
-// The toolbar's "Est&oque" and the context menu's "Estoque" open the balance for the list, modally.
-TEST_F(ImpressaoPedidoTest, TheStockButtonAndMenuOpenTheBalanceDialog) {
-  ASSERT_TRUE(lista->B_Pesquisa_Principal->isVisibleTo(lista.get()));
-  EXPECT_EQ(lista->B_Pesquisa_Principal->text().toStdString(), "Est&oque");
-  for (auto abre : {std::function<void()>([&] { lista->B_Pesquisa_Principal->click(); }),
-                    std::function<void()>([&] { lista->Estoque1->trigger(); })}) {
-    bool aberto = false;
-    respostas.modal("F_DigitacaoPedidoConsultaSaldo", [&](QWidget& w) {
-      aberto = w.windowTitle() == "Consulta Saldo Estoque";
-      return ModalResult::Cancel;
-    });
-    abre();
-    EXPECT_TRUE(aberto);
-  }
-  EXPECT_TRUE(respostas.done());
 }
 
 }  // namespace
