@@ -96,5 +96,7 @@ void gerarItensPedido(World& world);
 void gerarRomaneios(World& world);
 // The order header's customers, categories, tables, conditions, agreements and return invoices.
 void gerarCabecalhoPedido(World& world);
+// The checkout's card species and a few closed orders paid through a link, with their card history.
+void gerarPagamentosCartao(World& world);
 
 }  // namespace nexor::database::demo

@@ -8,6 +8,7 @@
 #include "database/routines/order_routines.h"
 #include "database/routines/price_routines.h"
 #include "database/routines/registry_routines.h"
+#include "database/routines/release_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
 
@@ -24,6 +25,8 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerOrderDialogRoutines(registry);
   registerCustomerRoutines(registry);
   registerDiscountRoutines(registry);
+  // The price release list.
+  registerReleaseRoutines(registry);
 }
 
 }  // namespace nexor::database

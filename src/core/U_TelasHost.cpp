@@ -9,6 +9,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
+#include "sales/orders/prices/U_LiberacaoPreco.h"
 #include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 
 namespace {
@@ -23,6 +24,7 @@ const TTelaHost Telas[] = {
     {"F_AdicionaPedidoRomaneio", [] { return CriaTelaRomaneioHost(false); }},
     {"F_AdicionaPedidoRomaneioCarregamento", [] { return CriaTelaRomaneioHost(true); }},
     {"F_DigitacaoPedidoSelecionaRomaneio", [] { return CriaSelecionaRomaneioHost(); }},
+    {"F_LiberacaoPreco", [] { return new TF_LiberacaoPreco(); }},
 };
 
 }  // namespace

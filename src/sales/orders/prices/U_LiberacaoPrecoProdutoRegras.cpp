@@ -33,6 +33,12 @@ void Vincula(nexor::db::Query& q, const TLiberacaoProduto& L) {
 
 }  // namespace
 
+std::string MensagemForaFaixa(bool FaixaValor, double Percentual, double PrecoLiberado) {
+  return "Usuário não tem permissão de liberação de preço de " +
+         (FaixaValor ? nexor::db::formatFloat("R$ ##,###,##0.0000", PrecoLiberado)
+                     : nexor::db::floatToStr(Percentual) + "%");
+}
+
 TVerificacaoFaixa VerificaFaixaLiberacao(double PrecoAnterior, double PrecoLiberado,
                                          const std::vector<TFaixaLiberacao>& Faixas,
                                          const std::function<bool()>& PermiteForaFaixa) {
@@ -57,8 +63,7 @@ TVerificacaoFaixa VerificaFaixaLiberacao(double PrecoAnterior, double PrecoLiber
     r.ForaAlcada = 1;
     return r;
   }
-  r.Recusa = "Usuário não tem permissão de liberação de preço de " +
-             (valor ? nexor::db::formatFloat("R$ ##,###,##0.0000", PrecoLiberado) : nexor::db::floatToStr(p) + "%");
+  r.Recusa = MensagemForaFaixa(valor, p, PrecoLiberado);
   return r;
 }
 

@@ -24,6 +24,10 @@ struct TVerificacaoFaixa {
   int ForaAlcada = 0;  // 1: released outside the bands by the user's permission
 };
 
+// The refusal of a discount past the user's bands: the percentage for a band of percentages, the
+// released price for a band of values.
+std::string MensagemForaFaixa(bool FaixaValor, double Percentual, double PrecoLiberado);
+
 // A discount (table price above the released one) is checked against the user's bands, by type
 // in the order given; the last band decides. `PermiteForaFaixa` is asked only when a band does not
 // cover the discount. A released price of 0 writes nothing and is not checked.
