@@ -26,7 +26,9 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(QWidget* parent)
   cxGridTransacao->addColumn("MOTIVO", "Motivo", 220);
   QHeaderView* titulos = cxGridTransacao->table()->horizontalHeader();
   titulos->setDefaultAlignment(Qt::AlignCenter);
-  titulos->setSectionResizeMode(QHeaderView::Stretch);
+  // The columns keep their widths; the reason takes the rest of the form.
+  titulos->setSectionResizeMode(QHeaderView::Interactive);
+  titulos->setSectionResizeMode(titulos->count() - 1, QHeaderView::Stretch);
   // The reason is a text of the acquirer's: it wraps within its cell.
   cxGridTransacao->table()->setWordWrap(true);
   cxGridTransacao->setMinimumSize(1040, 320);

@@ -81,11 +81,12 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(QWidget* parent)
   DBGrid1->setReadOnly(true);
   DBGrid1->addColumn("Data", "Data", 90);
   DBGrid1->addColumn("Cliente", "Cliente", 240);
-  DBGrid1->addColumn("Produto", "Produto", 260);
-  DBGrid1->addColumn("Preço Anterior", "Anterior", 100);
-  DBGrid1->addColumn("Preço Liberado", "Liberado", 100);
-  DBGrid1->addColumn("Representante", "Representante", 200);
-  DBGrid1->setMinimumSize(1000, 420);
+  DBGrid1->addColumn("Produto", "Produto", 310);
+  DBGrid1->addColumn("Preço Anterior", "Anterior", 90);
+  DBGrid1->addColumn("Preço Liberado", "Liberado", 90);
+  DBGrid1->addColumn("Representante", "Representante", 180);
+  // The row numbers and the scroll bar besides the columns.
+  DBGrid1->setMinimumSize(1060, 420);
   DBGrid1->onDblClick = [this](QObject*) { B_NovoClick(B_Altera); };
   DBGrid1->onTitleClick = [this](const std::string& campo) { runGuarded([&] { DBGrid1TitleClick(campo); }); };
 

@@ -56,7 +56,7 @@ T* campoDadosLiberacao(QWidget* pai, const char* nome, nexor::db::DataSource* ds
 
 nexor::ui::DbLabel* textoLiberacao(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* campo) {
   auto* t = campoDadosLiberacao<nexor::ui::DbLabel>(pai, nome, ds, campo, 0);
-  t->setMinimumWidth(260);
+  t->setMinimumWidth(320);
   return t;
 }
 
