@@ -73,6 +73,28 @@ nexor::ui::DbCurrencyEdit* valorLiberacao(QWidget* pai, const char* nome, nexor:
 
 Value numeroOuNuloLiberacao(double v) { return v == 0 ? Value() : Value(v); }
 
+// The names of a look-up row: its panel, caption, code edit, look-up button and the text with the
+// name the code finds.
+struct TNomesPesquisaLiberacao {
+  const char *Linha, *Rotulo, *Titulo, *Edit, *Campo, *Botao, *Dica, *Texto, *CampoTexto;
+};
+struct TLinhaPesquisaLiberacao {
+  nexor::ui::DbEdit* Edit;
+  nexor::ui::SpeedButton* Botao;
+  nexor::ui::DbLabel* Texto;
+};
+TLinhaPesquisaLiberacao linhaPesquisaLiberacao(QWidget* pai, nexor::db::DataSource* ds,
+                                               const TNomesPesquisaLiberacao& n) {
+  QFrame* l = linhaLiberacao(pai, n.Linha);
+  rotuloLiberacao(l, n.Rotulo, n.Titulo);
+  TLinhaPesquisaLiberacao r;
+  r.Edit = campoDadosLiberacao<nexor::ui::DbEdit>(l, n.Edit, ds, n.Campo, 90);
+  r.Botao = nexor::ui::speedButton(l, n.Botao, "...", n.Dica);
+  r.Texto = textoLiberacao(l, n.Texto, ds, n.CampoTexto);
+  fimDaLinhaLiberacao(l);
+  return r;
+}
+
 }  // namespace
 
 TF_LiberacaoPrecoDetalhe::TF_LiberacaoPrecoDetalhe(TF_LiberacaoPreco& Lista, QWidget* parent)
@@ -84,37 +106,28 @@ TF_LiberacaoPrecoDetalhe::TF_LiberacaoPrecoDetalhe(TF_LiberacaoPreco& Lista, QWi
   nexor::db::DataSource* ds = &Lista.DS_MainTable;
 
   Panel1 = panel(this, "Panel1");
-  QFrame* l = linhaLiberacao(Panel1, "pnlRepresentante");
-  rotuloLiberacao(l, "lblRepresentante", "Representante");
-  DBEdit3 = campoDadosLiberacao<DbEdit>(l, "DBEdit3", ds, "CODIGO_ENTIDADE_REPRESENTANTE", 90);
-  SpeedButton2 = speedButton(l, "SpeedButton2", "...", "Pesquisa Representantes");
-  DBText3 = textoLiberacao(l, "DBText3", ds, "Representante");
-  fimDaLinhaLiberacao(l);
-  l = linhaLiberacao(Panel1, "pnlCliente");
-  rotuloLiberacao(l, "lblCliente", "Cliente");
-  DBEdit1 = campoDadosLiberacao<DbEdit>(l, "DBEdit1", ds, "CODIGO_ENTIDADE_CLIENTE", 90);
-  SpeedButton8 = speedButton(l, "SpeedButton8", "...", "Pesquisa Clientes");
-  DBText1 = textoLiberacao(l, "DBText1", ds, "Cliente");
-  fimDaLinhaLiberacao(l);
-  l = linhaLiberacao(Panel1, "pnlTabela");
-  rotuloLiberacao(l, "lblTabela", "Tabela de Preço");
-  DBEdit5 = campoDadosLiberacao<DbEdit>(l, "DBEdit5", ds, "Número Tabela", 90);
-  SpeedButton3 = speedButton(l, "SpeedButton3", "...", "Pesquisa Tabela de Preços");
-  DBText5 = textoLiberacao(l, "DBText5", ds, "Tabela Preço");
-  fimDaLinhaLiberacao(l);
-  l = linhaLiberacao(Panel1, "pnlCondicao");
-  rotuloLiberacao(l, "lblCondicao", "Condição");
-  DBEdit6 = campoDadosLiberacao<DbEdit>(l, "DBEdit6", ds, "CODIGO_CONDICAO_PAGAMENTO", 90);
-  SpeedButton4 = speedButton(l, "SpeedButton4", "...", "Pesquisa Condições de Pagamento");
-  DBText6 = textoLiberacao(l, "DBText6", ds, "Condição Pagamento");
-  fimDaLinhaLiberacao(l);
-  l = linhaLiberacao(Panel1, "pnlProduto");
-  rotuloLiberacao(l, "lblProduto", "Produto");
-  DBEdit2 = campoDadosLiberacao<DbEdit>(l, "DBEdit2", ds, "CODIGO_PRODUTO", 90);
-  SpeedButton1 = speedButton(l, "SpeedButton1", "...", "Pesquisa Produtos");
-  DBText2 = textoLiberacao(l, "DBText2", ds, "Produto");
-  fimDaLinhaLiberacao(l);
-  l = linhaLiberacao(Panel1, "pnlData");
+  TLinhaPesquisaLiberacao r = linhaPesquisaLiberacao(
+      Panel1, ds,
+      {"pnlRepresentante", "lblRepresentante", "Representante", "DBEdit3", "CODIGO_ENTIDADE_REPRESENTANTE",
+       "SpeedButton2", "Pesquisa Representantes", "DBText3", "Representante"});
+  DBEdit3 = r.Edit, SpeedButton2 = r.Botao, DBText3 = r.Texto;
+  r = linhaPesquisaLiberacao(Panel1, ds,
+                             {"pnlCliente", "lblCliente", "Cliente", "DBEdit1", "CODIGO_ENTIDADE_CLIENTE",
+                              "SpeedButton8", "Pesquisa Clientes", "DBText1", "Cliente"});
+  DBEdit1 = r.Edit, SpeedButton8 = r.Botao, DBText1 = r.Texto;
+  r = linhaPesquisaLiberacao(Panel1, ds,
+                             {"pnlTabela", "lblTabela", "Tabela de Preço", "DBEdit5", "Número Tabela", "SpeedButton3",
+                              "Pesquisa Tabela de Preços", "DBText5", "Tabela Preço"});
+  DBEdit5 = r.Edit, SpeedButton3 = r.Botao, DBText5 = r.Texto;
+  r = linhaPesquisaLiberacao(Panel1, ds,
+                             {"pnlCondicao", "lblCondicao", "Condição", "DBEdit6", "CODIGO_CONDICAO_PAGAMENTO",
+                              "SpeedButton4", "Pesquisa Condições de Pagamento", "DBText6", "Condição Pagamento"});
+  DBEdit6 = r.Edit, SpeedButton4 = r.Botao, DBText6 = r.Texto;
+  r = linhaPesquisaLiberacao(Panel1, ds,
+                             {"pnlProduto", "lblProduto", "Produto", "DBEdit2", "CODIGO_PRODUTO", "SpeedButton1",
+                              "Pesquisa Produtos", "DBText2", "Produto"});
+  DBEdit2 = r.Edit, SpeedButton1 = r.Botao, DBText2 = r.Texto;
+  QFrame* l = linhaLiberacao(Panel1, "pnlData");
   rotuloLiberacao(l, "lblData", "Data");
   AdrockDBDateTimeEdit1 = campoDadosLiberacao<DbDateEdit>(l, "AdrockDBDateTimeEdit1", ds, "Data", 100);
   ckhLiberarRede = new DbCheckBox(l, "ckhLiberarRede", "Liberar Rede", "1", "0");

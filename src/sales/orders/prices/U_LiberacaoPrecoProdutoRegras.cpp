@@ -71,9 +71,11 @@ std::string RecusaPeriodo(nexor::db::DateTime Inicio, nexor::db::DateTime Fim) {
   return Inicio.days > Fim.days ? MSG_PeriodoInvalido : std::string();
 }
 
-std::vector<TFaixaLiberacao> FaixasDoUsuario(nexor::db::Database& Banco) {
+std::vector<TFaixaLiberacao> FaixasDoUsuario(nexor::db::Database& Banco) { return LeFaixas(Banco, SQL_FaixasUsuario); }
+
+std::vector<TFaixaLiberacao> LeFaixas(nexor::db::Database& Banco, const char* Sql) {
   nexor::db::Query q(&Banco);
-  q.sql().setText(SQL_FaixasUsuario);
+  q.sql().setText(Sql);
   q.open();
   std::vector<TFaixaLiberacao> r;
   for (q.first(); !q.eof(); q.next())

@@ -49,6 +49,8 @@ struct TLiberacaoProduto {
 std::string RecusaPeriodo(nexor::db::DateTime Inicio, nexor::db::DateTime Fim);
 // The user's bands, read on the session.
 std::vector<TFaixaLiberacao> FaixasDoUsuario(nexor::db::Database& Banco);
+// The bands a statement of PERCENTUAL_MINIMO, PERCENTUAL_MAXIMO and TIPO_FAIXA gives, in its order.
+std::vector<TFaixaLiberacao> LeFaixas(nexor::db::Database& Banco, const char* Sql);
 bool PermiteForaFaixa(nexor::db::Database& Banco);
 // Writes the row's release (update, else insert) and commits; a new release takes `Id`.
 void GravaLiberacao(nexor::db::Database& Banco, const TLiberacaoProduto& L, double Id);

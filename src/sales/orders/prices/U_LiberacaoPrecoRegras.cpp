@@ -69,14 +69,7 @@ bool CondicaoValidaTabela(nexor::db::Database& Banco, const Value& Cliente, cons
 }
 
 std::vector<TFaixaLiberacao> FaixasLiberacao(nexor::db::Database& Banco) {
-  nexor::db::Query q(&Banco);
-  q.sql().setText(SQL_FaixasLiberacao);
-  q.open();
-  std::vector<TFaixaLiberacao> r;
-  for (q.first(); !q.eof(); q.next())
-    r.push_back({numero(q.fieldByName("PERCENTUAL_MINIMO").value()), numero(q.fieldByName("PERCENTUAL_MAXIMO").value()),
-                 q.fieldByName("TIPO_FAIXA").isNull() ? std::string() : q.fieldByName("TIPO_FAIXA").asString()});
-  return r;
+  return LeFaixas(Banco, SQL_FaixasLiberacao);
 }
 
 TVerificacaoFaixa VerificaFaixas(double PrecoAnterior, double PrecoLiberado, const std::vector<TFaixaLiberacao>& Faixas,
