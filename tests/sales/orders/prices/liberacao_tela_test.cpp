@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/db/datetime.h"
@@ -115,8 +116,65 @@ TEST_F(LiberacaoTelaTest, ARefusedSaveWritesNothingAndKeepsTheEditorOnTheValuesT
   EXPECT_DOUBLE_EQ(valor("SELECT PRECO_LIBERADO FROM NEXOR_VEN.LIBERACAO_PRECO").toFloat(), 18);
 }
 
+TEST_F(LiberacaoTelaTest, ARefusedStepOfTheOrdersContextLeavesTheIdentityLockedAnyway) {
+  TF_LiberacaoPrecoDetalhe& e = editor();
+  TLiberacaoTelaPedido c = contexto(19);
+  c.CODIGO_PRODUTO = "9999";
+  e.vLiberacaoTelaPedido.assign(1, c);
+  respostas.modal("F_LiberacaoPrecoDetalhe", [&](QWidget&) {
+    for (QWidget* w : std::initializer_list<QWidget*>{e.DBEdit1, e.DBEdit2, e.DBEdit3, e.DBEdit5, e.SpeedButton1})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(e.DBEdit4->isEnabled());
+    lista->MainTable.cancel();
+    return ModalResult::Cancel;
+  });
+  // Shown while the editor opens.
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_LiberacaoProdutoNaoCadastrado);
+  lista->B_NovoClick(lista->B_Novo);
+  e.vLiberacaoTelaPedido.clear();
+  EXPECT_EQ(conta("NEXOR_VEN__LIBERACAO_PRECO"), 0);
+}
+
+TEST_F(LiberacaoTelaTest, ATypedReleaseTakesTheCustomersTableWithItsRulesAndAnEmptiedConditionLeavesNone) {
+  nativo(
+      "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO, PADRAO) VALUES (500, 11, "
+      "1)");
+  TF_LiberacaoPrecoDetalhe& e = editor();
+  auto sai = [](const std::function<void()>& f) { nexor::ui::runGuarded(f); };
+  respostas.modal("F_LiberacaoPrecoDetalhe", [&](QWidget&) {
+    nexor::db::Dataset& d = lista->MainTable;
+    d.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    sai([&] { e.DBEdit3Exit(e.DBEdit3); });
+    d.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    sai([&] { e.DBEdit1Exit(e.DBEdit1); });
+    // The customer's table has a single price: no condition can be typed for it.
+    EXPECT_EQ(campo("Número Tabela").toText(), "2");
+    EXPECT_FALSE(e.CondicaoAtiva());
+    EXPECT_TRUE(e.DBEdit6->readOnly());
+    EXPECT_FALSE(e.SpeedButton4->isEnabled());
+    EXPECT_TRUE(campo("SEQUENCIAL_CONDICAO_PAGAMENTO").isNull());
+
+    d.fieldByName("Número Tabela").setValue(Value("1"));
+    sai([&] { e.DBEdit5Exit(e.DBEdit5); });
+    EXPECT_TRUE(e.CondicaoAtiva());
+    d.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setValue(Value("28"));
+    sai([&] { e.DBEdit6Exit(e.DBEdit6); });
+    EXPECT_EQ(campo("SEQUENCIAL_CONDICAO_PAGAMENTO").toInteger(), 20);
+    d.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setValue(Value(""));
+    sai([&] { e.DBEdit6Exit(e.DBEdit6); });
+    EXPECT_TRUE(campo("SEQUENCIAL_CONDICAO_PAGAMENTO").isNull()) << "no condition stays behind an emptied code";
+    EXPECT_TRUE(campo("Condição Pagamento").isNull());
+    d.cancel();
+    return ModalResult::Cancel;
+  });
+  lista->B_NovoClick(lista->B_Novo);
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(LiberacaoTelaTest, AlteringAReleaseWritesOnlyWhatAStoredReleaseMayChange) {
   liberacao(1, 19, 99, DateTime{hoje() - 1});
+  // A minimum weight the bulk grid gave the release of a table whose price does not vary.
+  sql("UPDATE NEXOR_VEN.LIBERACAO_PRECO SET PESO_MINIMO_LIBERACAO = 50 WHERE ID_LIBERACAO_PRECO = 1");
   lista->B_LocalizaClick(nullptr);
   ASSERT_TRUE(lista->MainTable.locate("ID_LIBERACAO_PRECO", Value(1)));
   TF_LiberacaoPrecoDetalhe& e = editor();
@@ -141,6 +199,7 @@ TEST_F(LiberacaoTelaTest, AlteringAReleaseWritesOnlyWhatAStoredReleaseMayChange)
   EXPECT_DOUBLE_EQ(coluna("DATA_VENCIMENTO", 1).toFloat(), hoje() - 1);
   EXPECT_EQ(coluna("CODIGO_CLIENTE", 1).toInteger(), 500);
   EXPECT_DOUBLE_EQ(coluna("PRECO_ANTERIOR", 1).toFloat(), 99);
+  EXPECT_DOUBLE_EQ(coluna("PESO_MINIMO_LIBERACAO", 1).toFloat(), 50) << "showing the release kept it";
 }
 
 TEST_F(LiberacaoTelaTest, ANewReleaseTakesItsDefaultsAndUnderMethodCTheLatestReleasesParties) {
