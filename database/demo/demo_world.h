@@ -103,5 +103,7 @@ void gerarDistribuicaoRede(World& world);
 // When, by whom and why the invoiced items were cut, discarded and recovered cuts; the customers'
 // credit-limit change requests of the last month.
 void gerarCortesCredito(World& world);
+// The checkout's card species and a few closed orders paid through a link, with their card history.
+void gerarPagamentosCartao(World& world);
 
 }  // namespace nexor::database::demo

@@ -10,6 +10,7 @@
 #include "database/routines/order_routines.h"
 #include "database/routines/price_routines.h"
 #include "database/routines/registry_routines.h"
+#include "database/routines/release_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
 
@@ -28,6 +29,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerDiscountRoutines(registry);
   registerNetworkRoutines(registry);
   registerCreditRequestRoutines(registry);
+  registerReleaseRoutines(registry);
 }
 
 }  // namespace nexor::database

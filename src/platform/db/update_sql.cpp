@@ -61,6 +61,15 @@ const Field* dataField(const Dataset& dataset, std::string_view name) {
 
 }  // namespace
 
+void UpdateSql::mapParam(const std::string& param, std::string field) {
+  mappedFields_[upperAscii(param)] = std::move(field);
+}
+
+const Field* UpdateSql::mappedField(const Dataset& dataset, std::string_view param) const {
+  auto it = mappedFields_.find(upperAscii(param));
+  return it == mappedFields_.end() ? dataField(dataset, param) : dataField(dataset, it->second);
+}
+
 void UpdateSql::apply(Dataset& dataset, UpdateKind kind) const {
   const std::string& text = sql(kind);
   if (isInert(text)) return;
@@ -74,10 +83,10 @@ void UpdateSql::apply(Dataset& dataset, UpdateKind kind) const {
     const Field* field = nullptr;
     bool old = false;
     if (name.size() > 4 && name.compare(0, 4, "OLD_") == 0) {
-      field = dataField(dataset, std::string_view(name).substr(4));
+      field = mappedField(dataset, std::string_view(name).substr(4));
       old = field != nullptr;
     }
-    if (!field) field = dataField(dataset, name);
+    if (!field) field = mappedField(dataset, name);
     if (!field) throw Error(0, prefix + "Parameter '" + name + "' of the update statement names no field");
     binds.push_back(Bind{name, old ? field->oldValue() : field->newValue(), field->dataType()});
   }

@@ -2,6 +2,7 @@
 // The update object of a dataset: one statement per kind of row change, with parameters `:NAME`
 // (the field's new value) and `:OLD_NAME` (the value as read).
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,15 @@ class UpdateSql {
   // True when `sql` holds nothing but blanks and comments.
   static bool isInert(std::string_view sql);
 
+  // A field whose name is no identifier ("Preço Anterior") is written through a parameter of its
+  // own: `:PARAM` and `:OLD_PARAM` read `field`. Names are compared without case.
+  void mapParam(const std::string& param, std::string field);
+
  private:
+  const Field* mappedField(const Dataset& dataset, std::string_view param) const;
+
   std::string insertSql_, modifySql_, deleteSql_;
+  std::map<std::string, std::string> mappedFields_;  // upper-case parameter -> field
 };
 
 }  // namespace nexor::db

@@ -244,3 +244,19 @@ TEST_F(Orders, CommentOnlyStatementsWriteNothingAndUnknownMarkersRaise) {
   q.applyUpdates();
   EXPECT_EQ(table(), (std::vector<std::string>{"1 a", "2 b"}));
 }
+
+// --- fields whose names are no identifiers ---------------------------------------------------------
+
+TEST_F(Orders, MappedParametersWriteFieldsWhoseNamesAreNoIdentifiers) {
+  q.close();
+  q.sql().clear();
+  q.sql().add("SELECT ID, NAME \"Nome do Pedido\" FROM NEXOR_VEN__PEDIDO ORDER BY ID");
+  upd.setModifySql("UPDATE NEXOR_VEN__PEDIDO SET NAME = :NOME WHERE ID = :OLD_ID AND NAME = :OLD_NOME");
+  upd.mapParam("nome", "Nome do Pedido");
+  q.open();
+  q.edit();
+  q.fieldByName("Nome do Pedido").setAsString("a2");
+  q.post();
+  q.applyUpdates();
+  EXPECT_EQ(table(), (std::vector<std::string>{"1 a2", "2 b"}));
+}

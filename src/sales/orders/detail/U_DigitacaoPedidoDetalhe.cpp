@@ -107,6 +107,8 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   CriaCamposCabecalho();
   DispoePaineis();
   LigaCortesCredito();
+  CriaPagamento();
+  CriaLiberacaoPreco();
 
   // FormCreate.
   promocional_ate = especial_ate = financeiro_ate = 0;
@@ -422,6 +424,8 @@ double TF_DigitacaoPedidoDetalhe::VALOR_TOTAL_GERAL_PEDIDO() const {
 
 void TF_DigitacaoPedidoDetalhe::showEvent(QShowEvent* event) {
   TF_DetailGrid5::showEvent(event);
+  // The card history is consulted also in a read-only session.
+  btnSituacaoPagamento->setEnabled(true);
   // The activation body runs once, right after the show: a message it shows must not run it again
   // when the form becomes active once more.
   if (!event->spontaneous() && !mostrado_) {

@@ -27,6 +27,7 @@
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoRegras.h"
 
 class TF_DigitacaoPedidoDetalheProduto;
+class TF_LiberacaoPreco;
 
 class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   Q_OBJECT
@@ -382,6 +383,32 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void B_SolicitaCreditoClick(QObject* Sender);
   // False, after the message, when the item (its description; its key) has shipped batches.
   bool verificaItemEmExpedicao(const std::string& Descricao, const nexor::db::Value& Item);
+  // --- payment link, payment situation and price release (U_DigitacaoPedidoDetalhePagamento,
+  // U_DigitacaoPedidoDetalheLiberacaoPreco) -------------------------------------------------------
+  nexor::db::Query Q_EspecieCobranca;
+  nexor::db::Query Q_LiberacaoPreco;
+  QLabel* lblSituacaoPagamento = nullptr;
+  nexor::ui::DbEdit* DBSituacaoPagamento = nullptr;
+  nexor::ui::SpeedButton* btnSituacaoPagamento = nullptr;
+  // The hidden price release list, from the detail's creation to its destruction.
+  TF_LiberacaoPreco* F_LiberacaoPreco = nullptr;
+  // Creates (or, while it awaits payment, updates) the card-payment link of an order charged by
+  // this checkout's card species, after storing the header; raises "Erro ao comunicar com a Cielo"
+  // and the checkout's text on failure. The close sequence calls it just before closing. True when
+  // the acquirer was called.
+  bool GeraSuperLinkCartao();
+  // Deletes the order's link; refused once the pre-authorisation request was sent. Always false.
+  bool ExcluiSuperLinkCartao();
+  // Asks the acquirer for the payments made through the order's link and shows the status they
+  // give; false when the order has no link of this checkout.
+  bool ConsultaSuperLinkCartao();
+  void btnSituacaoPagamentoClick(QObject* Sender);
+  // Price release of the current item through the hidden list's record editor.
+  void btnLiberarPrecoVendaClick(QObject* Sender);
+  // The card status the checkout stored, shown on the header while it is being edited.
+  void AtualizaSituacaoPagamento();
+  void CriaPagamento();
+  void CriaLiberacaoPreco();
 
  protected:
   void showEvent(QShowEvent* event) override;

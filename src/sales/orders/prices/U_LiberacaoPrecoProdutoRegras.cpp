@@ -33,6 +33,12 @@ void Vincula(nexor::db::Query& q, const TLiberacaoProduto& L) {
 
 }  // namespace
 
+std::string MensagemForaFaixa(bool FaixaValor, double Percentual, double PrecoLiberado) {
+  return "Usuário não tem permissão de liberação de preço de " +
+         (FaixaValor ? nexor::db::formatFloat("R$ ##,###,##0.0000", PrecoLiberado)
+                     : nexor::db::floatToStr(Percentual) + "%");
+}
+
 TVerificacaoFaixa VerificaFaixaLiberacao(double PrecoAnterior, double PrecoLiberado,
                                          const std::vector<TFaixaLiberacao>& Faixas,
                                          const std::function<bool()>& PermiteForaFaixa) {
@@ -57,8 +63,7 @@ TVerificacaoFaixa VerificaFaixaLiberacao(double PrecoAnterior, double PrecoLiber
     r.ForaAlcada = 1;
     return r;
   }
-  r.Recusa = "Usuário não tem permissão de liberação de preço de " +
-             (valor ? nexor::db::formatFloat("R$ ##,###,##0.0000", PrecoLiberado) : nexor::db::floatToStr(p) + "%");
+  r.Recusa = MensagemForaFaixa(valor, p, PrecoLiberado);
   return r;
 }
 
@@ -66,9 +71,11 @@ std::string RecusaPeriodo(nexor::db::DateTime Inicio, nexor::db::DateTime Fim) {
   return Inicio.days > Fim.days ? MSG_PeriodoInvalido : std::string();
 }
 
-std::vector<TFaixaLiberacao> FaixasDoUsuario(nexor::db::Database& Banco) {
+std::vector<TFaixaLiberacao> FaixasDoUsuario(nexor::db::Database& Banco) { return LeFaixas(Banco, SQL_FaixasUsuario); }
+
+std::vector<TFaixaLiberacao> LeFaixas(nexor::db::Database& Banco, const char* Sql) {
   nexor::db::Query q(&Banco);
-  q.sql().setText(SQL_FaixasUsuario);
+  q.sql().setText(Sql);
   q.open();
   std::vector<TFaixaLiberacao> r;
   for (q.first(); !q.eof(); q.next())

@@ -24,6 +24,10 @@ struct TVerificacaoFaixa {
   int ForaAlcada = 0;  // 1: released outside the bands by the user's permission
 };
 
+// The refusal of a discount past the user's bands: the percentage for a band of percentages, the
+// released price for a band of values.
+std::string MensagemForaFaixa(bool FaixaValor, double Percentual, double PrecoLiberado);
+
 // A discount (table price above the released one) is checked against the user's bands, by type
 // in the order given; the last band decides. `PermiteForaFaixa` is asked only when a band does not
 // cover the discount. A released price of 0 writes nothing and is not checked.
@@ -45,6 +49,8 @@ struct TLiberacaoProduto {
 std::string RecusaPeriodo(nexor::db::DateTime Inicio, nexor::db::DateTime Fim);
 // The user's bands, read on the session.
 std::vector<TFaixaLiberacao> FaixasDoUsuario(nexor::db::Database& Banco);
+// The bands a statement of PERCENTUAL_MINIMO, PERCENTUAL_MAXIMO and TIPO_FAIXA gives, in its order.
+std::vector<TFaixaLiberacao> LeFaixas(nexor::db::Database& Banco, const char* Sql);
 bool PermiteForaFaixa(nexor::db::Database& Banco);
 // Writes the row's release (update, else insert) and commits; a new release takes `Id`.
 void GravaLiberacao(nexor::db::Database& Banco, const TLiberacaoProduto& L, double Id);

@@ -33,8 +33,10 @@ namespace pedidos_testing {
 
 class PedidosTest : public nexor::test::LibraryFixture {
  protected:
-  // 15/06/2026, a Monday, 10:00.
-  PedidosTest() { agora = nexor::db::encodeDateTime({2026, 6, 15, 10, 0, 0, 0}); }
+  // 15/06/2026, a Monday, 10:00. `sessao`: the library fixture's session (a database file, for one).
+  explicit PedidosTest(nexor::test::Sessao sessao = {}) : LibraryFixture(std::move(sessao)) {
+    agora = nexor::db::encodeDateTime({2026, 6, 15, 10, 0, 0, 0});
+  }
 
   void SetUp() override {
     LibraryFixture::SetUp();
