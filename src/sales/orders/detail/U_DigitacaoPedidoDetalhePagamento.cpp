@@ -79,7 +79,7 @@ void TF_DigitacaoPedidoDetalhe::CriaPagamento() {
   using namespace nexor::ui;
   Q_EspecieCobranca.setDatabase(Data_Base());
   Q_EspecieCobranca.setName("Q_EspecieCobranca");
-  Q_EspecieCobranca.sql().setText(SQL_EspecieCobranca);
+  Q_EspecieCobranca.sql().setText(SQL_EspecieCobrancaIntegracao);
   lblSituacaoPagamento = label(pnlSituacaoPagamento, "lblSituacaoPagamento", "Situação Pagamento");
   DBSituacaoPagamento = make<DbEdit>(pnlSituacaoPagamento, "DBSituacaoPagamento");
   DBSituacaoPagamento->setDataSource(Contexto.DS_MainTable);
