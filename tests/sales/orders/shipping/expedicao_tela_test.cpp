@@ -216,6 +216,70 @@ TEST_F(ExpedicaoTelaTest, TickedPalletsCoverWhatIsMissingAndTheirOfferIsChecked)
   });
 }
 
+TEST_F(ExpedicaoTelaTest, AFailingSaveWritesNoneOfTheItemsReservationsAndKeepsThemForTheNextTry) {
+  nativo(
+      "CREATE TRIGGER falha_pallet BEFORE INSERT ON NEXOR_VEN__ITEM_RESERVA_PALLET "
+      "BEGIN SELECT RAISE(ABORT, 'pallet preso'); END");
+  auto salvo = [&] {
+    return numero("SELECT NVL(PERMITE_CARREGAR_PRODUCAO_DIA, 0) FROM NEXOR_VEN.ITEM_PEDIDO WHERE "
+                  "SEQUENCIAL_ITEM_PEDIDO = 1111");
+  };
+  auto pallets = [&] { return numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_RESERVA_PALLET"); };
+  abreItem(1101, 1111, [&](Produto& f) {
+    reservaCaixas(f, {1001});
+    reservaPelo<TF_DigitacaoPedidoDetalheReservaPallet>(f.btnReservaPallet, "F_DigitacaoPedidoDetalheReservaPallet",
+                                                        {101}, "ID_PALLET", {}, {});
+    ASSERT_EQ(f.Q_ReservaPallet.recordCount(), 1);
+    f.MainTable->fieldByName("PERMITE_CARREGAR_PRODUCAO_DIA").setValue(Value(1));
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { f.B_Grava->click(); }));
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_NE(erros[0].find("pallet preso"), std::string::npos);
+    erros.clear();
+    EXPECT_FALSE(conexao->inTransaction());
+    EXPECT_EQ(salvo(), 0);
+    EXPECT_EQ(reservasCaixa(), 0);
+    EXPECT_EQ(pallets(), 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Q_ReservaCaixa.recordCount(), 1);
+    EXPECT_EQ(f.Q_ReservaPallet.recordCount(), 1);
+    EXPECT_EQ(f.lblFaltamValor->text(), "0");
+    nativo("DROP TRIGGER falha_pallet");
+    f.B_Grava->click();
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_EQ(salvo(), 1);
+  EXPECT_EQ(reservasCaixa(), 1);
+  EXPECT_EQ(numero("SELECT QUANTIDADE_RESERVADA FROM NEXOR_VEN.ITEM_RESERVA_PALLET WHERE ID_PALLET = 101"), 2);
+}
+
+TEST_F(ExpedicaoTelaTest, DeletingAnItemTakesItsCriteriaAndReservationsAndNoOtherItems) {
+  item(1112, 1101, 2, "U", 5, 150);
+  for (int i : {1111, 1112}) {
+    const std::string item = std::to_string(i);
+    nativo("INSERT INTO NEXOR_VEN__CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, "
+           "CRITERIO) VALUES (" +
+           item + ", " + item + ", 1, 'P')");
+    nativo("INSERT INTO NEXOR_VEN__ITEM_RESERVA_CAIXA (SEQUENCIAL_ITEM_PEDIDO, ID_LOTE_ENTRADA) VALUES (" + item +
+           ", " + (i == 1111 ? "1001" : "1002") + ")");
+    nativo("INSERT INTO NEXOR_VEN__ITEM_RESERVA_PALLET (SEQUENCIAL_ITEM_PEDIDO, ID_PALLET, QUANTIDADE_RESERVADA) "
+           "VALUES (" +
+           item + ", 101, 1)");
+  }
+  abreDetalhe(*lista, 1101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1111)));
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja excluir registro?");
+    d.B_Exclui->click();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  for (const char* tabela : {"CRITERIO_EXPEDICAO", "ITEM_RESERVA_CAIXA", "ITEM_RESERVA_PALLET"}) {
+    auto r = sql(std::string("SELECT SEQUENCIAL_ITEM_PEDIDO FROM NEXOR_VEN.") + tabela);
+    ASSERT_EQ(r.rows.size(), 1u) << tabela;
+    EXPECT_EQ(r.rows[0][0].toFloat(), 1112) << tabela;
+  }
+}
+
 TEST_F(ExpedicaoTelaTest, ACriterionIsAddedAfterTheItemIsStoredAndCountsItsUnits) {
   abreItem(1101, 1111, [&](Produto& f) {
     EXPECT_TRUE(f.RBDataProducao->isChecked());
@@ -387,6 +451,29 @@ TEST_F(ExportacaoTelaTest, AnUnbalancedExportKeepsTheItemFromBeingSavedButNeverT
   EXPECT_EQ(numero("SELECT SUM(QUANTIDADE_EXPORTADA) FROM NEXOR_VEN.ITEM_PEDIDO_EXPORTACAO WHERE "
                    "SEQUENCIAL_ITEM_PEDIDO = 1211"),
             100);
+}
+
+TEST_F(ExportacaoTelaTest, AUnitItemExportsItsWeightAndLookingAtThePageWritesNothing) {
+  // Four chickens of 10 kg (the product's net weight: the item has no average yet).
+  item(1212, 1201, 3, "U", 4, 30);
+  nativo("UPDATE NEXOR_VEN__PRODUTO SET SEQUENCIAL_LINHA = 1 WHERE SEQUENCIAL_PRODUTO = 3");
+  nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET MODO_EMBARQUE = 'B' WHERE SEQUENCIAL_ITEM_PEDIDO = 1212");
+  abreItem(1201, 1212, [&](Produto& f) {
+    f.PageControl1->setCurrentWidget(f.TabSheetExport);
+    EXPECT_EQ(f.lblpesoexpr->text(), "Unidade");
+    EXPECT_EQ(f.lblQuantExpt->text(), "40,000");
+    f.PageControl1->setCurrentIndex(0);
+    f.PageControl1->setCurrentWidget(f.TabSheetExport);
+    // Nothing changed: leaving asks only about the lines that do not add up.
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja sair mesmo assim?");
+    f.B_Sair->click();
+    EXPECT_FALSE(f.isVisible());
+  });
+  auto r = sql(
+      "SELECT PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1212");
+  EXPECT_TRUE(r.rows[0][0].isNull());
+  EXPECT_EQ(r.rows[0][1].toText(), "B");
+  EXPECT_EQ(r.rows[0][2].toFloat(), 4);
 }
 
 TEST_F(ExportacaoTelaTest, ALineMeetsTheLookupsConditionsHoweverItsInvoiceWasGiven) {
