@@ -96,5 +96,8 @@ void gerarItensPedido(World& world);
 void gerarRomaneios(World& world);
 // The order header's customers, categories, tables, conditions, agreements and return invoices.
 void gerarCabecalhoPedido(World& world);
+// Shipping: separation chambers, pallets, box and pallet reservations, criteria, sales contracts,
+// indirect-export orders with their entry invoices and export lines.
+void gerarExpedicao(World& world);
 
 }  // namespace nexor::database::demo

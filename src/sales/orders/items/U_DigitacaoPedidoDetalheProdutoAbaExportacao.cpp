@@ -3,7 +3,6 @@
 // before the item is saved; leaving without saving stays possible.
 
 #include <QBoxLayout>
-#include <QHeaderView>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
@@ -74,17 +73,17 @@ void TF_DigitacaoPedidoDetalheProduto::CriaExportacao() {
   cxGridExportacao = make<GridView>(GroupBoxExp, "cxGridExportacao");
   cxGridExportacao->setDataSource(&DS_ItemPedidoExportacao);
   cxGridExportacao->setReadOnly(true);
-  cxGridExportacao->addColumn("ESPECIE", "Espécie", 60);
-  cxGridExportacao->addColumn("SERIE", "Série", 45);
-  cxGridExportacao->addColumn("NOTA_ENTRADA", "Documento", 80);
-  cxGridExportacao->addColumn("FORNECEDOR", "Fornecedor", 220);
-  cxGridExportacao->addColumn("DATA_ENTRADA", "Emissão", 85);
-  cxGridExportacao->addColumn("QUANTIDADE", "Qtd. Compra", 95);
-  cxGridExportacao->addColumn("QUANTIDADE_EXPORTADA", "Qtd. Exportada", 105);
-  cxGridExportacao->addColumn("NUMERO_RE", "Nro. RE", 120);
+  cxGridExportacao->addColumn("ESPECIE", "Espécie", 56);
+  cxGridExportacao->addColumn("SERIE", "Série", 38);
+  cxGridExportacao->addColumn("NOTA_ENTRADA", "Documento", 74);
+  cxGridExportacao->addColumn("FORNECEDOR", "Fornecedor", 140);
+  cxGridExportacao->addColumn("DATA_ENTRADA", "Emissão", 80);
+  cxGridExportacao->addColumn("QUANTIDADE", "Qtd. Compra", 84);
+  cxGridExportacao->addColumn("QUANTIDADE_EXPORTADA", "Qtd. Exportada", 106);
+  cxGridExportacao->addColumn("NUMERO_RE", "Nro. RE", 106);
   cxGridExportacao->addSummary("QUANTIDADE_EXPORTADA", nexor::ui::SummaryKind::Sum, " ,0.000;- ,0.000");
   cxGridExportacao->setFooterVisible(true);
-  cxGridExportacao->table()->horizontalHeader()->setStretchLastSection(true);
+  apoio_produto::ColunasNaLargura(cxGridExportacao->table());
   GroupBoxExp->hide();
 
   btnincluiNEEXP->onClick = [this](QObject* s) { btnincluiNEEXPClick(s); };

@@ -1,6 +1,9 @@
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoApoio.h"
 
 #include <QBoxLayout>
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
 
 #include "core/U_DataModule_Library.h"
 #include "platform/db/query.h"
@@ -28,6 +31,49 @@ nexor::ui::DbLabel* TextoDados(QWidget* Pai, const char* Nome, nexor::db::DataSo
 
 void FimDaLinha(QWidget* Linha) {
   if (auto* l = qobject_cast<QBoxLayout*>(Linha->layout())) l->addStretch();
+}
+
+namespace {
+
+class TColunasNaLargura : public QObject {
+ public:
+  explicit TColunasNaLargura(QTableView* Tabela) : QObject(Tabela), Tabela_(Tabela) {}
+  bool eventFilter(QObject*, QEvent* Evento) override {
+    if (Evento->type() == QEvent::Resize || Evento->type() == QEvent::Show) Ajusta();
+    return false;
+  }
+
+ private:
+  void Ajusta() {
+    QHeaderView* h = Tabela_->horizontalHeader();
+    if (Larguras_.size() != static_cast<std::size_t>(h->count())) {
+      Larguras_.clear();
+      for (int i = 0; i < h->count(); ++i) Larguras_.push_back(h->sectionSize(i));
+    }
+    int total = 0, ultima = -1;
+    for (int i = 0; i < h->count(); ++i)
+      if (!h->isSectionHidden(i)) total += Larguras_[static_cast<std::size_t>(i)], ultima = i;
+    const int largura = Tabela_->viewport()->width();
+    if (total <= 0 || largura <= 0) return;
+    int usada = 0;
+    for (int i = 0; i < ultima; ++i) {
+      if (h->isSectionHidden(i)) continue;
+      const int w = Larguras_[static_cast<std::size_t>(i)] * largura / total;
+      h->resizeSection(i, w);
+      usada += w;
+    }
+    h->resizeSection(ultima, std::max(1, largura - usada));
+  }
+  QTableView* Tabela_;
+  std::vector<int> Larguras_;
+};
+
+}  // namespace
+
+void ColunasNaLargura(QTableView* Tabela) {
+  Tabela->horizontalHeader()->setStretchLastSection(false);
+  Tabela->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Tabela->viewport()->installEventFilter(new TColunasNaLargura(Tabela));
 }
 
 void LigaF3(QWidget* Campo, nexor::ui::SpeedButton* Botao) {

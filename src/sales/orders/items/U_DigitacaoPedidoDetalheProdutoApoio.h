@@ -1,6 +1,7 @@
 #pragma once
 // What the item form's pages and their dialogs share to build their controls and read one row.
 
+#include <QTableView>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ nexor::ui::DbLabel* TextoDados(QWidget* Pai, const char* Nome, nexor::db::DataSo
 void FimDaLinha(QWidget* Linha);
 // F3 in the field clicks its lookup button while the button is enabled.
 void LigaF3(QWidget* Campo, nexor::ui::SpeedButton* Botao);
+// The columns of `Tabela` share its width in the proportions of their widths as laid out, so
+// that none is cut off or scrolled to; kept as the grid is resized.
+void ColunasNaLargura(QTableView* Tabela);
 // The first row of a statement on the session; empty when it has none.
 std::vector<nexor::db::Value> PrimeiraLinha(const char* Sql, const nexor::db::BindList& Binds);
 bool Editando(const nexor::db::Dataset& D);

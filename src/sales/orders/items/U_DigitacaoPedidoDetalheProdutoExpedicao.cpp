@@ -123,20 +123,23 @@ void TF_DigitacaoPedidoDetalheProduto::CriaCriterioExpedicao() {
   DBCheckBox2->setDataField("DESATIVAR_CONTRATO");
   FimDaLinha(topo);
 
-  QFrame* ordem = panel(pagina, "pnlOrdemVenda", Qt::Horizontal);
-  Label18 = label(ordem, "Label18", "Ordem de Venda");
-  Label18->setMinimumWidth(100);
-  DBEdit9 = CampoDados(ordem, "DBEdit9", ds, "ID_ORDEM_VENDA", 80);
-  b_OrdemVenda = speedButton(ordem, "b_OrdemVenda", "...", "Pesquisar Ordem de Venda (F3)");
-  DBText9 = TextoDados(ordem, "DBText9", ds, "DESCRICAO_ORDEM_VENDA");
-  FimDaLinha(ordem);
-  QFrame* destino = panel(pagina, "pnlDestinoAbate", Qt::Horizontal);
-  Label28 = label(destino, "Label28", "Mercado Destino");
-  Label28->setMinimumWidth(100);
-  dbedtDestinoAbate = CampoDados(destino, "dbedtDestinoAbate", ds, "ID_DESTINO_ABATE", 80);
-  btnDestinoAbate = speedButton(destino, "btnDestinoAbate", "...", "Pesquisar Mercado Destino (F3)");
-  DBText15 = TextoDados(destino, "DBText15", ds, "DESCRICAO_DESTINO_ABATE");
-  FimDaLinha(destino);
+  // A row "caption, key, lookup button, the key's description" on a field of the item.
+  auto pesquisa = [&](const char* Painel, QLabel*& Rotulo, const char* NomeRotulo, const char* Legenda, DbEdit*& Chave,
+                      const char* NomeChave, const char* Campo, SpeedButton*& Botao, const char* NomeBotao,
+                      const char* Dica, DbLabel*& Texto, const char* NomeTexto, const char* CampoTexto) {
+    QFrame* linha = panel(pagina, Painel, Qt::Horizontal);
+    Rotulo = label(linha, NomeRotulo, Legenda);
+    Rotulo->setMinimumWidth(100);
+    Chave = CampoDados(linha, NomeChave, ds, Campo, 80);
+    Botao = speedButton(linha, NomeBotao, "...", Dica);
+    Texto = TextoDados(linha, NomeTexto, ds, CampoTexto);
+    FimDaLinha(linha);
+  };
+  pesquisa("pnlOrdemVenda", Label18, "Label18", "Ordem de Venda", DBEdit9, "DBEdit9", "ID_ORDEM_VENDA", b_OrdemVenda,
+           "b_OrdemVenda", "Pesquisar Ordem de Venda (F3)", DBText9, "DBText9", "DESCRICAO_ORDEM_VENDA");
+  pesquisa("pnlDestinoAbate", Label28, "Label28", "Mercado Destino", dbedtDestinoAbate, "dbedtDestinoAbate",
+           "ID_DESTINO_ABATE", btnDestinoAbate, "btnDestinoAbate", "Pesquisar Mercado Destino (F3)", DBText15,
+           "DBText15", "DESCRICAO_DESTINO_ABATE");
 
   QFrame* grupos = panel(pagina, "pnlCriterioReservas", Qt::Horizontal);
   QGroupBox* fifo = groupBox(grupos, "gbFifoFefo", " FIFO / FEFO ");
@@ -160,19 +163,19 @@ void TF_DigitacaoPedidoDetalheProduto::CriaCriterioExpedicao() {
   QGroupBox* reservas = groupBox(grupos, "gbReservas", " Reservas ");
   DBGridReservaCaixas = gradeLeitura(reservas, "DBGridReservaCaixas", &DS_ReservaCaixa);
   DBGridReservaCaixas->addColumn("ID_LOTE_ENTRADA", "Número Caixa", 100);
-  DBGridReservaCaixas->addColumn("ID_PALLET", "Pallet", 70);
-  DBGridReservaCaixas->addColumn("CAMARA_DESCRICAO", "Câmara", 160);
-  DBGridReservaCaixas->addColumn("ENDERECO_DESCRICAO", "Endereço", 110);
+  DBGridReservaCaixas->addColumn("ID_PALLET", "Pallet", 48);
+  DBGridReservaCaixas->addColumn("CAMARA_DESCRICAO", "Câmara", 120);
+  DBGridReservaCaixas->addColumn("ENDERECO_DESCRICAO", "Endereço", 85);
   QFrame* botoesCaixa = panel(reservas, "pnlBotoesReservaCaixa", Qt::Horizontal);
   btnReservaCaixa = speedButton(botoesCaixa, "btnReservaCaixa", "Reservar Caixas", "Inclui Itens Pedido");
   btnExcluiReservaCaixa = speedButton(botoesCaixa, "btnExcluiReservaCaixa", "Excluir Caixa", "Exclui Itens Pedido");
   FimDaLinha(botoesCaixa);
   DBGridResrvaPallet = gradeLeitura(reservas, "DBGridResrvaPallet", &DS_ReservaPallet);
-  DBGridResrvaPallet->addColumn("ID_PALLET", "Pallet", 70);
-  DBGridResrvaPallet->addColumn("CAMARA_DESCRICAO", "Câmara", 160);
-  DBGridResrvaPallet->addColumn("ENDERECO_DESCRICAO", "Endereço", 110);
-  DBGridResrvaPallet->addColumn("QUANTIDADE", "Qtde.", 70);
-  DBGridResrvaPallet->addColumn("QUANTIDADE_RESERVADA", "Reserva", 70);
+  DBGridResrvaPallet->addColumn("ID_PALLET", "Pallet", 50);
+  DBGridResrvaPallet->addColumn("CAMARA_DESCRICAO", "Câmara", 120);
+  DBGridResrvaPallet->addColumn("ENDERECO_DESCRICAO", "Endereço", 80);
+  DBGridResrvaPallet->addColumn("QUANTIDADE", "Qtde.", 60);
+  DBGridResrvaPallet->addColumn("QUANTIDADE_RESERVADA", "Reserva", 60);
   QFrame* botoesPallet = panel(reservas, "pnlBotoesReservaPallet", Qt::Horizontal);
   btnReservaPallet = speedButton(botoesPallet, "btnReservaPallet", "Reservar Pallets", "Inclui Itens Pedido");
   btnExcluiReservaPallet = speedButton(botoesPallet, "btnExcluiReservaPallet", "Excluir Pallet", "Exclui Itens Pedido");
@@ -190,6 +193,7 @@ void TF_DigitacaoPedidoDetalheProduto::CriaCriterioExpedicao() {
       if (c.row >= 0 && d.active() && reservaCancelada(d, c.row) && !c.selected) s.text = Qt::gray;
     };
   };
+  for (nexor::ui::GridView* g : {DBGridReservaCaixas, DBGridResrvaPallet}) apoio_produto::ColunasNaLargura(g->table());
   DBGridReservaCaixas->onCellStyle() = cinza(Q_ReservaCaixa);
   DBGridResrvaPallet->onCellStyle() = cinza(Q_ReservaPallet);
 

@@ -18,6 +18,10 @@ TCF_DigitacaoPedidoDetalheReserva::TCF_DigitacaoPedidoDetalheReserva(TF_Digitaca
   B_Grava->setText("&Reservar");
   B_Grava->setToolTip("Reservar os registros selecionados");
   Q_Selecao.setName("Q_Selecao");
+  for (const char* f : {"DATA_PRODUCAO", "DATA_VALIDADE"}) {
+    Q_Selecao.setFieldType(f, nexor::db::FieldType::DateTime);
+    Q_Selecao.addField(f, nexor::db::FieldType::DateTime).setDisplayFormat("dd/mm/yyyy");
+  }
 
   QFrame* pesquisa = panel(this, "pnlPesquisa", Qt::Horizontal);
   Word_Search = edit(pesquisa, "Word_Search");
@@ -32,7 +36,7 @@ TCF_DigitacaoPedidoDetalheReserva::TCF_DigitacaoPedidoDetalheReserva(TF_Digitaca
   // The rows are read, never edited: the ticks (and the pallets' quantities) stay in the grid.
   grd_Selecao->setReadOnly(true);
   grd_Selecao->setColumnFilteringEnabled(true);
-  grd_Selecao->setMinimumSize(760, 320);
+  grd_Selecao->setMinimumSize(800, 360);
 
   B_Pesquisa->onClick = [this](QObject* s) { B_PesquisaClick(s); };
   events(Word_Search).onKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { Word_SearchKeyDown(s, k, m); };
@@ -64,6 +68,10 @@ void TCF_DigitacaoPedidoDetalheReserva::B_PesquisaClick(QObject*) {
 }
 
 void TCF_DigitacaoPedidoDetalheReserva::Abre() {
+  // The band names the item's product: what the rows are of.
+  const nexor::db::Dataset& item = *Produto.MainTable;
+  grd_Selecao->setBandCaption(0, QString::fromStdString(item.fieldByName("CODIGO_PRODUTO").asString() + " - " +
+                                                        item.fieldByName("NOME").asString()));
   Word_Search->clear();
   B_PesquisaClick(B_Pesquisa);
 }

@@ -43,17 +43,13 @@ std::vector<double> chavesPendentes(const nexor::db::Dataset& d, const char* Cam
 TF_DigitacaoPedidoDetalheReservaCaixa::TF_DigitacaoPedidoDetalheReservaCaixa(TF_DigitacaoPedidoDetalheProduto& Produto,
                                                                              QWidget* parent)
     : TCF_DigitacaoPedidoDetalheReserva(Produto, kTextosCaixa, parent) {
-  for (const char* f : {"DATA_PRODUCAO", "DATA_VALIDADE"}) {
-    Q_Selecao.setFieldType(f, nexor::db::FieldType::DateTime);
-    Q_Selecao.addField(f, nexor::db::FieldType::DateTime).setDisplayFormat("dd/mm/yyyy");
-  }
   nexor::ui::BandedView& v = *grd_Selecao;
   const int banda = v.addBand({});
-  v.addColumn(banda, "SELECIONADO", "", 30);
-  v.addColumn(banda, "NUMERO_CAIXA", "Caixa", 110);
-  v.addColumn(banda, "ID_PALLET", "Pallet", 70);
-  v.addColumn(banda, "CAMARA_DESCRICAO", "Câmara", 170);
-  v.addColumn(banda, "ENDERECO_DESCRICAO", "Endereço", 120);
+  v.addColumn(banda, "SELECIONADO", " ", 44);
+  v.addColumn(banda, "NUMERO_CAIXA", "Caixa", 100);
+  v.addColumn(banda, "ID_PALLET", "Pallet", 60);
+  v.addColumn(banda, "CAMARA_DESCRICAO", "Câmara", 200);
+  v.addColumn(banda, "ENDERECO_DESCRICAO", "Endereço", 100);
   v.addColumn(banda, "DATA_PRODUCAO", "Data Produção", 95);
   v.addColumn(banda, "DATA_VALIDADE", " Data Validade", 95);
   v.setCheckColumn("SELECIONADO", {"1", "0"});

@@ -34,20 +34,16 @@ const TCF_DigitacaoPedidoDetalheReserva::TTextos kTextosPallet = {
 TF_DigitacaoPedidoDetalheReservaPallet::TF_DigitacaoPedidoDetalheReservaPallet(
     TF_DigitacaoPedidoDetalheProduto& Produto, QWidget* parent)
     : TCF_DigitacaoPedidoDetalheReserva(Produto, kTextosPallet, parent) {
-  for (const char* f : {"DATA_PRODUCAO", "DATA_VALIDADE"}) {
-    Q_Selecao.setFieldType(f, nexor::db::FieldType::DateTime);
-    Q_Selecao.addField(f, nexor::db::FieldType::DateTime).setDisplayFormat("dd/mm/yyyy");
-  }
   Q_Selecao.setFieldType("QUANTIDADE", nexor::db::FieldType::Float);
   Q_Selecao.addField("QUANTIDADE", nexor::db::FieldType::Float).setDisplayFormat(",0.###");
   nexor::ui::BandedView& v = *grd_Selecao;
   const int banda = v.addBand({});
-  v.addColumn(banda, "SELECIONADO", "", 30);
-  v.addColumn(banda, "ID_PALLET", "Pallet", 70);
-  v.addColumn(banda, "CAMARA_DESCRICAO", "Câmara", 170);
-  v.addColumn(banda, "ENDERECO_DESCRICAO", "Endereço", 120);
-  v.addColumn(banda, "DATA_PRODUCAO", "Menor Data Produção", 130);
-  v.addColumn(banda, "DATA_VALIDADE", "Menor Data Validade", 130);
+  v.addColumn(banda, "SELECIONADO", " ", 44);
+  v.addColumn(banda, "ID_PALLET", "Pallet", 60);
+  v.addColumn(banda, "CAMARA_DESCRICAO", "Câmara", 200);
+  v.addColumn(banda, "ENDERECO_DESCRICAO", "Endereço", 100);
+  v.addColumn(banda, "DATA_PRODUCAO", "Menor Data Produção", 140);
+  v.addColumn(banda, "DATA_VALIDADE", "Menor Data Validade", 140);
   v.addColumn(banda, "QUANTIDADE", "Disponível", 90);
   v.setCheckColumn("SELECIONADO", {"1", "0"});
   v.setClientOnly("SELECIONADO");

@@ -221,8 +221,9 @@ TEST_F(ExpedicaoTelaTest, AFailingSaveWritesNoneOfTheItemsReservationsAndKeepsTh
       "CREATE TRIGGER falha_pallet BEFORE INSERT ON NEXOR_VEN__ITEM_RESERVA_PALLET "
       "BEGIN SELECT RAISE(ABORT, 'pallet preso'); END");
   auto salvo = [&] {
-    return numero("SELECT NVL(PERMITE_CARREGAR_PRODUCAO_DIA, 0) FROM NEXOR_VEN.ITEM_PEDIDO WHERE "
-                  "SEQUENCIAL_ITEM_PEDIDO = 1111");
+    return numero(
+        "SELECT NVL(PERMITE_CARREGAR_PRODUCAO_DIA, 0) FROM NEXOR_VEN.ITEM_PEDIDO WHERE "
+        "SEQUENCIAL_ITEM_PEDIDO = 1111");
   };
   auto pallets = [&] { return numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_RESERVA_PALLET"); };
   abreItem(1101, 1111, [&](Produto& f) {
@@ -256,14 +257,16 @@ TEST_F(ExpedicaoTelaTest, DeletingAnItemTakesItsCriteriaAndReservationsAndNoOthe
   item(1112, 1101, 2, "U", 5, 150);
   for (int i : {1111, 1112}) {
     const std::string item = std::to_string(i);
-    nativo("INSERT INTO NEXOR_VEN__CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, "
-           "CRITERIO) VALUES (" +
-           item + ", " + item + ", 1, 'P')");
+    nativo(
+        "INSERT INTO NEXOR_VEN__CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, "
+        "CRITERIO) VALUES (" +
+        item + ", " + item + ", 1, 'P')");
     nativo("INSERT INTO NEXOR_VEN__ITEM_RESERVA_CAIXA (SEQUENCIAL_ITEM_PEDIDO, ID_LOTE_ENTRADA) VALUES (" + item +
            ", " + (i == 1111 ? "1001" : "1002") + ")");
-    nativo("INSERT INTO NEXOR_VEN__ITEM_RESERVA_PALLET (SEQUENCIAL_ITEM_PEDIDO, ID_PALLET, QUANTIDADE_RESERVADA) "
-           "VALUES (" +
-           item + ", 101, 1)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__ITEM_RESERVA_PALLET (SEQUENCIAL_ITEM_PEDIDO, ID_PALLET, QUANTIDADE_RESERVADA) "
+        "VALUES (" +
+        item + ", 101, 1)");
   }
   abreDetalhe(*lista, 1101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1111)));
@@ -469,8 +472,9 @@ TEST_F(ExportacaoTelaTest, AUnitItemExportsItsWeightAndLookingAtThePageWritesNot
     f.B_Sair->click();
     EXPECT_FALSE(f.isVisible());
   });
-  auto r = sql(
-      "SELECT PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1212");
+  auto r =
+      sql("SELECT PESO_MEDIO_ESTOQUE, MODO_EMBARQUE, QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE "
+          "SEQUENCIAL_ITEM_PEDIDO = 1212");
   EXPECT_TRUE(r.rows[0][0].isNull());
   EXPECT_EQ(r.rows[0][1].toText(), "B");
   EXPECT_EQ(r.rows[0][2].toFloat(), 4);
