@@ -8,8 +8,10 @@ set(NEXOR_UNITY_OWN_FILES
   src/platform/report/spreadsheet_cells.cpp
   src/platform/ui/db_controls.cpp
   src/platform/ui/modal.cpp
+  src/sales/orders/list/U_DigitacaoPedidoCancelamento.cpp
   src/sales/orders/list/U_DigitacaoPedidoConsultaSaldo.cpp
   src/sales/orders/list/U_DigitacaoPedidoParametroRelatorio.cpp
+  src/sales/stock_and_manifests/U_AdicionaPedidoRomaneio.cpp
   src/sales/stock_and_manifests/U_ConsultaEstoqueVendas.cpp
   src/sales/stock_and_manifests/U_ConsultaEstoqueVendasPedido.cpp
   database/demo/demo_trade.cpp

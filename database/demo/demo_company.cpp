@@ -332,6 +332,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarDistribuicaoRede(world);
     demo::gerarCortesCredito(world);
     demo::gerarPagamentosCartao(world);
+    demo::gerarExpedicao(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

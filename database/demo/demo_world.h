@@ -105,5 +105,8 @@ void gerarDistribuicaoRede(World& world);
 void gerarCortesCredito(World& world);
 // The checkout's card species and a few closed orders paid through a link, with their card history.
 void gerarPagamentosCartao(World& world);
+// Shipping: separation chambers, pallets, box and pallet reservations, criteria, sales contracts,
+// indirect-export orders with their entry invoices and export lines.
+void gerarExpedicao(World& world);
 
 }  // namespace nexor::database::demo

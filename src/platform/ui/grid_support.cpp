@@ -19,7 +19,9 @@
 namespace nexor::ui {
 
 std::vector<int> allRows(const db::Dataset& dataset) {
-  std::vector<int> rows(dataset.active() ? dataset.recordCount() : 0);
+  // Every row, the one being inserted too: the rows are indexed with it, and its blank cells count
+  // for nothing.
+  std::vector<int> rows(dataset.active() ? dataset.rowCount() : 0);
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<int>(i);
   return rows;
 }

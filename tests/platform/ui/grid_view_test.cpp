@@ -148,6 +148,11 @@ TEST_F(Items, FooterSummariesFollowTheRows) {
   add("D", 1, 1, "0");
   EXPECT_EQ(grid.footerText("VALOR_TOTAL"), "1.031,85");
   EXPECT_EQ(grid.footerText("CODIGO"), "");
+  // A record being inserted ahead of the others leaves none of them out.
+  items.first();
+  items.insert();
+  EXPECT_EQ(grid.footerText("VALOR_TOTAL"), "1.031,85");
+  items.cancel();
 }
 
 TEST_F(Items, TitleClickReportsTheFieldAndHiddenColumnsAreSkippedByEnter) {

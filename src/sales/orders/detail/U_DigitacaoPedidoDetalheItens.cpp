@@ -483,6 +483,7 @@ void TF_DigitacaoPedidoDetalhe::ExcluiItem() {
     exportacao.sql().setText(SQL_ExcluiExportacaoItem);
     exportacao.paramByName("sequencial_item_pedido").setValue(item);
     exportacao.execSql();
+    ExcluiExpedicaoItem(item);
     nexor::db::Query distribuicao(Data_Base());
     distribuicao.sql().setText(SQL_ExcluiDistribuicaoRedeItem);
     distribuicao.paramByName("SEQUENCIAL_ITEM_PEDIDO").setValue(item);

@@ -154,9 +154,6 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   DBMemo1 = make<DbMemo>(tabObs, "DBMemo1");
   DBMemo1->setDataSource(ds);
   DBMemo1->setDataField("OBSERVACAO");
-  Panel5expindireta = panel(TabSheetExport, "Panel5expindireta", Qt::Horizontal);
-  campoDados(Panel5expindireta, "DBNumeroDrawnback", ds, "NUMERO_DRAWNBACK", 160);
-  fimDaLinha(Panel5expindireta);
   static_cast<QBoxLayout*>(TabSheet1->layout())->addStretch();
   FirstTabField = Codigo_Produto;
 
@@ -170,6 +167,8 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   OnCommit = [this](bool Excluindo) {
     if (!Excluindo) this->Detalhe.GravaComplementoItem();
   };
+  CriaCriterioExpedicao();
+  CriaExportacao();
 }
 
 TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
@@ -300,6 +299,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(QObject* Sender) {
   Gravou = false;
   pnlProdutoCliente->setVisible(Detalhe.vExigeInfPedidoCompraXML == 1);
   AplicaEstadoControles();
+  MostraExpedicaoExportacao();
   if (ItemEditando() && DBEdit2->isEnabled()) nexor::ui::runGuarded([&] { setActiveControl(DBEdit2); });
 }
 
@@ -381,6 +381,7 @@ bool TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(QObject*) {
       const auto p = primeiraLinha(SQL_CarregarProducaoDia, {{"codigo_produto", Value(codigo)}});
       if (!p.empty()) {
         MainTable->fieldByName("PERMITE_CARREGAR_PRODUCAO_DIA").setValue(p[0]);
+        MostraDestinoAbate(p[1].toText() == "CCO");
         if (p[1].toText() != "CCO") {
           MainTable->fieldByName("ID_DESTINO_ABATE").clear();
           MainTable->fieldByName("DESCRICAO_DESTINO_ABATE").clear();
@@ -609,6 +610,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick(QObject* Sender) {
     FocaEditAposMensagem();
     throw nexor::db::Abort();
   }
+  validaQuantidadeExpIndireta();
   Gravou = true;
   try {
     TF_DetailGrid5::B_GravaClick(Sender);
@@ -623,6 +625,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(QObject* Sender) {
     nexor::ui::runGuarded([&] { setActiveControl(Codigo_Produto); });
     return;
   }
+  validaQuantidadeExpIndireta();
   if (!Codigo_Produto->isEnabled()) Codigo_Produto->setEnabled(true);
   if (numero(Item("ID_CAMPANHA_FIFO")) <= 0) PnlItemPedidoCampanhaFIFO->hide();
   // A failed save reaches the error form: the rules have shown their own refusal (a silent
@@ -637,7 +640,16 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(QObject* Sender) {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormClose(QObject* Sender, nexor::ui::CloseAction& Action) {
-  TF_DetailGrid5::FormClose(Sender, Action);
+  if (!FechaExpedicaoExportacao(Action)) return;
+  {
+    // A save the close question starts checks the export lines first.
+    FechandoItem = true;
+    struct Fim {
+      bool& f;
+      ~Fim() { f = false; }
+    } fim{FechandoItem};
+    TF_DetailGrid5::FormClose(Sender, Action);
+  }
   if (Action == nexor::ui::CloseAction::None) return;
   Detalhe.inseriu = true;
   for (QWidget* w : {static_cast<QWidget*>(Detalhe.DBEdit1), static_cast<QWidget*>(Detalhe.dbEquipeVenda),

@@ -5,18 +5,26 @@
 // write the side rows inside the same save.
 
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <memory>
 #include <string>
 
 #include "framework/C_DetailGrid5.h"
+#include "platform/db/data_source.h"
 #include "platform/db/query.h"
+#include "platform/db/update_sql.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/grid_view.h"
 #include "platform/ui/page_control.h"
 #include "sales/orders/context/U_ContextoPedido.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoRegras.h"
 
 class TF_DigitacaoPedidoDetalhe;
+class TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao;
+class TF_DigitacaoPedidoDetalheProdutoExportacao;
 
 class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   Q_OBJECT
@@ -102,4 +110,124 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   // Whether the user has the item's shipment mode free (the sales parameter and his row).
   bool FormaExpedicaoLiberada();
   bool PedidoRefaturado();
+
+  // --- shipping: criteria, sales order, slaughter market, reservations ------------------------
+ public:
+  nexor::db::Query Q_CriterioExpedicao;
+  nexor::db::UpdateSql Upd_CriterioExpedicao;
+  nexor::db::DataSource DS_CriterioExpedicao{&Q_CriterioExpedicao};
+  // The item's unit quantity through its product's composition.
+  nexor::db::Query Q_Peso;
+  // The item's reservations as stored, with the ones chosen since it was opened: the item's save
+  // writes them (Upd_*), leaving the item without saving drops them.
+  nexor::db::Query Q_ReservaCaixa;
+  nexor::db::UpdateSql Upd_ReservaCaixa;
+  nexor::db::DataSource DS_ReservaCaixa{&Q_ReservaCaixa};
+  nexor::db::Query Q_ReservaPallet;
+  nexor::db::UpdateSql Upd_ReservaPallet;
+  nexor::db::DataSource DS_ReservaPallet{&Q_ReservaPallet};
+  QFrame *pnlPermiteCarregarProducaoDia = nullptr, *pnlDesativarValidacaoOrdemVenda = nullptr;
+  nexor::ui::DbCheckBox *DBCheckBox1 = nullptr, *DBCheckBox2 = nullptr;
+  QLabel *Label18 = nullptr, *Label28 = nullptr;
+  nexor::ui::DbEdit *DBEdit9 = nullptr, *dbedtDestinoAbate = nullptr;
+  nexor::ui::SpeedButton *b_OrdemVenda = nullptr, *btnDestinoAbate = nullptr;
+  nexor::ui::DbLabel *DBText9 = nullptr, *DBText15 = nullptr;
+  QRadioButton *RBDataProducao = nullptr, *RbDataValidade = nullptr;
+  nexor::ui::GridView* DBGrid1 = nullptr;
+  nexor::ui::SpeedButton *B_Adiciona = nullptr, *B_Altera = nullptr, *B_Exclui = nullptr;
+  nexor::ui::GridView *DBGridReservaCaixas = nullptr, *DBGridResrvaPallet = nullptr;
+  nexor::ui::SpeedButton *btnReservaCaixa = nullptr, *btnExcluiReservaCaixa = nullptr, *btnReservaPallet = nullptr,
+                         *btnExcluiReservaPallet = nullptr;
+  QLabel *lblTotalDoITemValor = nullptr, *lblFaltamValor = nullptr;
+  // The saved quantity of the criterion being changed, fraction included.
+  double peso_anterior = 0;
+  double quantidade_pedido = 0;
+  // The criterion dialog while an add, change or delete has it open.
+  TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao* F_DigitacaoPedidoDetalheProdutoCriterioExpedicao = nullptr;
+
+  void AtualizaCriterioExpedicao();
+  // Reads the stored reservations again (dropping unsaved ones) and writes the counters.
+  void AtualizaDadosReserva();
+  // The counters from the reservations shown, unsaved ones included.
+  void MostraContadoresReserva();
+  // Boxes count one, pallets their reserved quantity; cancelled reservations count nothing.
+  double TotalReserva() const;
+  double FaltamReservar() const;
+  bool ReservasPendentes() const;
+  // The criterion mode of the radio buttons.
+  char CriterioMarcado() const;
+
+  void DBCheckBox2Click(QObject* Sender);
+  void b_OrdemVendaClick(QObject* Sender);
+  bool DBEdit9Exit(QObject* Sender);
+  void btnDestinoAbateClick(QObject* Sender);
+  bool dbedtDestinoAbateExit(QObject* Sender);
+  void RBDataProducaoClick(QObject* Sender);
+  void RbDataValidadeClick(QObject* Sender);
+  void b_adicionaClick(QObject* Sender);
+  void b_alteraClick(QObject* Sender);
+  void B_ExcluiClick(QObject* Sender);
+  void DBGrid1DblClick(QObject* Sender);
+  void Q_CriterioExpedicaoAfterInsert(nexor::db::Dataset& DataSet);
+  void Q_CriterioExpedicaoBeforePost(nexor::db::Dataset& DataSet);
+  void Q_CriterioExpedicaoAfterPost(nexor::db::Dataset& DataSet);
+  void Q_CriterioExpedicaoAfterDelete(nexor::db::Dataset& DataSet);
+  void btnReservaCaixaClick(QObject* Sender);
+  void btnExcluiReservaCaixaClick(QObject* Sender);
+  void btnReservaPalletClick(QObject* Sender);
+  void btnExcluiReservaPalletClick(QObject* Sender);
+
+  // The item's save writes the unsaved reservations in its transaction and keeps them when it
+  // fails; a save that closes the form checks the export lines first.
+  void Grava() override;
+
+  // --- export lines (indirect export) -----------------------------------------------------------
+  nexor::db::Query Q_ItemPedidoExportacao;
+  nexor::db::UpdateSql Upd_ItemPedidoExportacao;
+  nexor::db::DataSource DS_ItemPedidoExportacao{&Q_ItemPedidoExportacao};
+  std::unique_ptr<TF_DigitacaoPedidoDetalheProdutoExportacao> F_DigitacaoPedidoDetalheProdutoExportacao;
+  nexor::ui::DbLabel* DBTextProdExpo = nullptr;
+  nexor::ui::DbEdit* DBEditdrAWN = nullptr;
+  QLabel *lblpesoexpr = nullptr, *lblQuantExpt = nullptr;
+  QGroupBox* GroupBoxExp = nullptr;
+  nexor::ui::GridView* cxGridExportacao = nullptr;
+  nexor::ui::SpeedButton *btnincluiNEEXP = nullptr, *btnAlteraItemExp = nullptr, *btnexcluiItemExp = nullptr;
+
+  void ConfiguraAbaExportacao();
+  // Refuses (message, focus, abort) while the lines do not add up to the item's quantity.
+  void validaQuantidadeExpIndireta();
+  // The item's average weight for its export lines, 0 when unknown.
+  double PesoMedioExportacao();
+  void PageControl1Change(QObject* Sender);
+  void btnincluiNEEXPClick(QObject* Sender);
+  void btnAlteraItemExpClick(QObject* Sender);
+  void btnexcluiItemExpClick(QObject* Sender);
+  void Q_ItemPedidoExportacaoAfterInsert(nexor::db::Dataset& DataSet);
+  void Q_ItemPedidoExportacaoBeforePost(nexor::db::Dataset& DataSet);
+  void Q_ItemPedidoExportacaoAfterOpen(nexor::db::Dataset& DataSet);
+  void FormActivate(QObject* Sender) override;
+
+ private:
+  void CriaCriterioExpedicao();
+  void CriaExportacao();
+  // The show's steps for the two pages, after the order's control states.
+  void MostraExpedicaoExportacao();
+  void MostraDestinoAbate(bool Visivel);
+  void HabilitaOrdemVenda();
+  void ColunasCriterio();
+  // Saves the item under edit and puts it back into editing: its child rows need it stored.
+  void GravaItemAntesDeFilho();
+  void GravaReservas();
+  // Before the base close: a close with only unsaved reservations asks as a changed item does; one
+  // with nothing to save but unbalanced export lines says so and lets the person leave. False
+  // keeps the form open.
+  bool FechaExpedicaoExportacao(nexor::ui::CloseAction& Action);
+  bool ExportacaoVisivel() const;
+  // The refusal of the indirect-export check; empty when the lines add up or the check does not apply.
+  std::string MensagemExportacao();
+  bool FechandoItem = false;
 };
+
+// What an item's delete takes along besides the item: its criteria and reservations. Runs on the
+// session, inside the caller's transaction.
+void ExcluiExpedicaoItem(const nexor::db::Value& SequencialItemPedido);
