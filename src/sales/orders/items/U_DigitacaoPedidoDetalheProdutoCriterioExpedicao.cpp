@@ -4,6 +4,7 @@
 
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_Recusa.h"
+#include "platform/db/error.h"
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
