@@ -1,6 +1,7 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
+#include "database/routines/credit_routines.h"
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
 #include "database/routines/manifest_routines.h"
@@ -24,6 +25,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerOrderDialogRoutines(registry);
   registerCustomerRoutines(registry);
   registerDiscountRoutines(registry);
+  registerCreditRoutines(registry);
 }
 
 }  // namespace nexor::database
