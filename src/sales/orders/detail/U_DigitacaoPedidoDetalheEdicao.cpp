@@ -149,6 +149,7 @@ void TF_DigitacaoPedidoDetalhe::habilitaEdicaoPedido() {
       if (auto* e = qobject_cast<QLineEdit*>(w)) e->setReadOnly(false);
     if (qobject_cast<QLineEdit*>(w)) pintaCampoEdicao(w, p.Habilitado);
   }
+  if (estado.HabilitaCondicaoPagamento) HabilitaCondicaoPagamento();
   // The close and reopen sequences belong to their own section: without them the button stays off.
   if (B_FecharPedido->text() == "&Fechar" ? !fechaPedido : !reabrePedido) B_FecharPedido->setEnabled(false);
   if (estado.exibeMensagem) exibeMensagem = *estado.exibeMensagem;

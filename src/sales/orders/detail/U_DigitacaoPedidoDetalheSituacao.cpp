@@ -49,9 +49,9 @@ TEstadoEdicao HabilitacaoPedido(const TDadosEdicao& d) {
     passo("ckbDistribuicaoRede", !d.Derivado && (!d.ClienteAberto || d.ClienteTemMatriz));
     passo("DBEdit9", d.Inserindo);
     passo("b_secao", d.Inserindo);
-    // The payment condition and the price table change only while the order has no items.
-    passo("DBEdit6", d.Itens == 0);
-    passo("B_CondicaoPagamento", d.Itens == 0);
+    // The payment condition follows its own rule; the price table changes only while the order has
+    // no items.
+    e.HabilitaCondicaoPagamento = true;
     passo("DBEdit5", d.Itens == 0);
     passo("B_TabelaPreco", d.Itens == 0);
     if (d.DistribuicaoRede == 1) e.LojasEditaveis = true;
@@ -59,7 +59,7 @@ TEstadoEdicao HabilitacaoPedido(const TDadosEdicao& d) {
     if (d.Fechado == 1) {
       e.LegendaFechar = "&Reabrir";
       passo(FormularioInteiro, false);
-      passo("GridItens", true);
+      passo("cxGridItens", true);
       passo("btnSituacaoPagamento", true);
     }
     passo("B_Sair", true);

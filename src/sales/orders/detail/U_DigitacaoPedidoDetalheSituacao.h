@@ -63,6 +63,8 @@ struct TEstadoEdicao {
   std::optional<bool> LojasEditaveis;
   // "Data Entrega" ticked (a derived order with a delivery date).
   bool MarcaDataEntrega = false;
+  // The payment condition enabled by its own rule (an order without items).
+  bool HabilitaCondicaoPagamento = false;
   // The items' buttons follow the current item again.
   bool AtualizaBotoesItens = false;
 };
