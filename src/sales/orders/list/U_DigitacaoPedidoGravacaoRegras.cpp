@@ -104,6 +104,12 @@ std::string textoNumero(const Value& v) {
   return v.toText();
 }
 
+// What a refusal does once its message is closed runs after the rules are gone: it holds the
+// detail, never the rules.
+void focaEm(IDetalhePedido* Detalhe, const std::vector<std::string>& Componentes) {
+  if (Detalhe) Detalhe->Foca(Componentes);
+}
+
 // The first characters of a text, whole characters and not bytes.
 std::string primeirosCaracteres(const std::string& Texto, int Quantos) {
   return QString::fromStdString(Texto).left(Quantos).toStdString();
@@ -220,10 +226,6 @@ bool TRegrasGravacaoPedido::novoOuAlterou(std::string_view Nome) const {
   return cabecalho_.Inserindo() || alterou(Nome);
 }
 
-void TRegrasGravacaoPedido::foca(std::vector<std::string> Componentes) const {
-  if (detalhe_) detalhe_->Foca(Componentes);
-}
-
 TResultadoGravacao TRegrasGravacaoPedido::AntesGravar() {
   static constexpr Regra regras[] = {
       &TRegrasGravacaoPedido::categoriaAtiva,
@@ -289,7 +291,7 @@ TResultadoGravacao TRegrasGravacaoPedido::categoriaAtiva() {
   // CategoriaPedidoAtiva shows its own message.
   if (CategoriaPedidoAtiva(numero("SEQUENCIAL_CATEGORIA_PEDIDO"))) return std::nullopt;
   TRecusaGravacao r;
-  r.Depois = [this] { foca({"DBEdit3"}); };
+  r.Depois = [dt = detalhe_] { focaEm(dt, {"DBEdit3"}); };
   return r;
 }
 
@@ -393,14 +395,14 @@ TResultadoGravacao TRegrasGravacaoPedido::equipeVenda() {
       return recusa("O usuário \"" + parametros_.Usuario + "\" não possui permissão de cadastro de pedidos" + "\r" +
                         "na Equipe de Venda informada ou a equipe de venda não existe." + "\r" + "\r" +
                         "Informe uma Equipe de Venda válida!",
-                    MessageKind::Information, [this] { foca({"dbEquipeVenda"}); });
+                    MessageKind::Information, [dt = detalhe_] { focaEm(dt, {"dbEquipeVenda"}); });
     cabecalho_.Define("ID_EQUIPE_VENDA", campoGravacao(*q, "ID_EQUIPE_VENDA"));
     cabecalho_.Define("DESCRICAO_EQUIPE_VENDA", campoGravacao(*q, "DESCRICAO"));
     if (AbreConsulta(SQL_AgenteDaEquipe, {{"CODIGO_ENTIDADE_REPRESENTANTE", campo("CODIGO_ENTIDADE_REPRESENTANTE")},
                                           {"CODIGO_EQUIPE_VENDA", Value(equipe.toText())}})
             ->isEmpty())
-      return recusa(MSG_AgenteForaDaEquipeInformada, MessageKind::Warning, [this] {
-        foca({"DBEdit1", "PageControl1"});
+      return recusa(MSG_AgenteForaDaEquipeInformada, MessageKind::Warning, [dt = detalhe_] {
+        focaEm(dt, {"DBEdit1", "PageControl1"});
       });
   }
   codigo_agente = numero("CODIGO_REPRESENTANTE");
@@ -479,10 +481,10 @@ TResultadoGravacao TRegrasGravacaoPedido::especieCobranca() {
     TParametrosConsulta p = base;
     p.emplace_back("CODIGO_CLIENTE", campo("CODIGO_CLIENTE"));
     if (AbreConsulta(SQL_EspecieClienteCondicao, p)->isEmpty())
-      return recusa(MSG_EspecieNaoAutorizadaClienteCondicao, MessageKind::Error, [this] {
-        if (!detalhe_) return;
-        detalhe_->HabilitaCampo("DBEdit11", true);
-        foca({"DBEdit11"});
+      return recusa(MSG_EspecieNaoAutorizadaClienteCondicao, MessageKind::Error, [dt = detalhe_] {
+        if (!dt) return;
+        dt->HabilitaCampo("DBEdit11", true);
+        focaEm(dt, {"DBEdit11"});
       });
     return std::nullopt;
   }
@@ -527,11 +529,11 @@ TResultadoGravacao TRegrasGravacaoPedido::categoriaPermitida() {
   if (k.isNull()) return std::nullopt;
   const double filtro = NumeroDe(k);
   if (filtro != 0 && filtro != 1 && filtro != 2 && filtro != 3) return std::nullopt;
-  auto q = AbreConsulta(SQL_CategoriaPermitida(static_cast<int>(filtro)),
-                        {{"SEQUENCIAL_CATEGORIA_PEDIDO", campo("SEQUENCIAL_CATEGORIA_PEDIDO")},
-                         {"CODIGO_REPRESENTANTE", campo("CODIGO_REPRESENTANTE")},
-                         {"CODIGO_CLIENTE", campo("CODIGO_CLIENTE")},
-                         {"CODIGO_EMPRESA", campo("CODIGO_EMPRESA")}});
+  TParametrosConsulta p{{"SEQUENCIAL_CATEGORIA_PEDIDO", campo("SEQUENCIAL_CATEGORIA_PEDIDO")},
+                        {"CODIGO_EMPRESA", campo("CODIGO_EMPRESA")}};
+  if (filtro != 1) p.emplace_back("CODIGO_REPRESENTANTE", campo("CODIGO_REPRESENTANTE"));
+  if (filtro != 0) p.emplace_back("CODIGO_CLIENTE", campo("CODIGO_CLIENTE"));
+  auto q = AbreConsulta(SQL_CategoriaPermitida(static_cast<int>(filtro)), p);
   if (q->isEmpty()) {
     const char* texto = filtro == 0   ? MSG_CategoriaInvalidaAgente
                         : filtro == 1 ? MSG_CategoriaInvalidaCliente
@@ -680,10 +682,10 @@ TResultadoGravacao TRegrasGravacaoPedido::portoExportacao() {
       AbreConsulta(SQL_CategoriaGravacao, {{"SEQUENCIAL_CATEGORIA_PEDIDO", campo("SEQUENCIAL_CATEGORIA_PEDIDO")}});
   if (NumeroDe(campoGravacao(*categoria, "VENDA_EXPORTACAO_INDIRETA")) <= 0) return std::nullopt;
   if (!AbreConsulta(SQL_PortoExiste, {{"SEQUENCIAL_PORTO", campo("SEQUENCIAL_PORTO")}})->isEmpty()) return std::nullopt;
-  return recusa(MSG_PortoInvalido, MessageKind::Warning, [this] {
-    if (!detalhe_) return;
-    detalhe_->MostraPagina("Tab_Exp");
-    foca({"DBEdit14"});
+  return recusa(MSG_PortoInvalido, MessageKind::Warning, [dt = detalhe_] {
+    if (!dt) return;
+    dt->MostraPagina("Tab_Exp");
+    focaEm(dt, {"DBEdit14"});
   });
 }
 
@@ -732,7 +734,7 @@ TResultadoGravacao TRegrasGravacaoPedido::acordoComercial() {
 // 36. A category that demands a return invoice.
 TResultadoGravacao TRegrasGravacaoPedido::notaDevolucao() {
   if (!detalhe_ || !detalhe_->Visivel("pnlNotaDevolucao") || !campo("NOTA_DEVOLUCAO").isNull()) return std::nullopt;
-  return recusa(MSG_NotaDevolucaoObrigatoria, MessageKind::Error, [this] { foca({"DBNotaDevolucao"}); });
+  return recusa(MSG_NotaDevolucaoObrigatoria, MessageKind::Error, [dt = detalhe_] { focaEm(dt, {"DBNotaDevolucao"}); });
 }
 
 // 37. The region's sector.
@@ -756,10 +758,10 @@ TResultadoGravacao TRegrasGravacaoPedido::distribuicaoRede() {
 TResultadoGravacao TRegrasGravacaoPedido::dataEntregaObrigatoria() {
   const int layout = parametros_.LayoutExportacaoDados;
   if ((layout != 3 && layout != 5) || !campo("DATA_ENTREGA").isNull()) return std::nullopt;
-  return recusa(MSG_DataEntregaObrigatoria, MessageKind::Information, [this] {
-    if (!detalhe_) return;
-    detalhe_->Marca("CheckBox1", true);
-    foca({"AdrockDBDateTimeEdit1"});
+  return recusa(MSG_DataEntregaObrigatoria, MessageKind::Information, [dt = detalhe_] {
+    if (!dt) return;
+    dt->Marca("CheckBox1", true);
+    focaEm(dt, {"AdrockDBDateTimeEdit1"});
   });
 }
 

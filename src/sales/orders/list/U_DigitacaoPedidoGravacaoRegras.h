@@ -190,7 +190,6 @@ class TRegrasGravacaoPedido {
   bool alterou(std::string_view Nome) const;
   // Inserting, or the column changed.
   bool novoOuAlterou(std::string_view Nome) const;
-  void foca(std::vector<std::string> Componentes) const;
 
   ICabecalhoGravacao& cabecalho_;
   const TParametrosGravacao& parametros_;
