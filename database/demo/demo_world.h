@@ -96,5 +96,7 @@ void gerarItensPedido(World& world);
 void gerarRomaneios(World& world);
 // The order header's customers, categories, tables, conditions, agreements and return invoices.
 void gerarCabecalhoPedido(World& world);
+// Customers over, near and under their credit limits, with their replicated credit history.
+void gerarCredito(World& world);
 
 }  // namespace nexor::database::demo
