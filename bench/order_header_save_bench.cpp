@@ -2,8 +2,11 @@
 // opened from the stock screen, a new remark typed, then the save: the items' pending edit, the
 // header's post with every save rule and the rows they write in their savepoint, the record's
 // apply, the commit hook with the order's remarks and the commit, then what runs after the post.
-// Only the save is timed, not the typing. The floor writes the same remark into the same row
-// with a bare UPDATE in its own transaction. Goal: the whole save under 100 ms.
+// Only the save is timed, not the typing. A second run changes the terms instead: the payment
+// condition (another one the customer has ordered with on the same table) and the delivery date
+// by turns, which wakes the rules on the condition, the species, the agreement and the delivery
+// limit. The floor writes the same remark into the same row with a bare UPDATE in its own
+// transaction. Goal: the whole save under 100 ms.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,6 +21,8 @@
 #include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
+#include "platform/db/datetime.h"
+#include "platform/db/server_clock.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
@@ -71,6 +76,29 @@ double grava(TF_DigitacaoPedidoDetalhe& d, const std::string& obs) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
 }
 
+// Another payment condition the order's customer has ordered with on the order's table.
+std::string outraCondicao() {
+  const db::Result r = banco().sessao->executeNative(
+      "SELECT C.CODIGO_CONDICAO_PAGAMENTO FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__PEDIDO O ON O.CODIGO_CLIENTE = "
+      "P.CODIGO_CLIENTE AND O.SEQUENCIAL_TABELA_PRECO = P.SEQUENCIAL_TABELA_PRECO AND "
+      "O.SEQUENCIAL_CONDICAO_PAGAMENTO <> P.SEQUENCIAL_CONDICAO_PAGAMENTO JOIN NEXOR_VEN__CONDICAO_PAGAMENTO C ON "
+      "C.SEQUENCIAL_CONDICAO_PAGAMENTO = O.SEQUENCIAL_CONDICAO_PAGAMENTO WHERE P.SEQUENCIAL_PEDIDO = :P ORDER BY "
+      "O.SEQUENCIAL_PEDIDO LIMIT 1",
+      {{"P", db::Value(banco().pedido)}});
+  if (r.rows.empty()) throw std::runtime_error("the customer has ordered with one condition only");
+  return r.rows[0][0].toText();
+}
+
+// Types the condition `codigo` and the delivery date `entrega` and saves; the seconds it took.
+double gravaCondicoes(TF_DigitacaoPedidoDetalhe& d, const std::string& codigo, double entrega) {
+  if (d.MainTable->state() == db::DatasetState::Browse) d.MainTable->edit();
+  d.MainTable->fieldByName("CODIGO_CONDICAO_PAGAMENTO").setAsString(codigo);
+  d.MainTable->fieldByName("DATA_ENTREGA").setAsDateTime(db::DateTime{entrega});
+  const auto inicio = std::chrono::steady_clock::now();
+  if (!ui::runGuarded([&] { d.Grava(); })) throw std::runtime_error("the save was refused");
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+}
+
 void nativo(const std::string& obs) {
   sqlite3* db = banco().sessao->handle();
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -105,6 +133,27 @@ void HeaderSaveOrder100Items(benchmark::State& state) {
   });
 }
 
+void HeaderSaveNewTermsOrder100Items(benchmark::State& state) {
+  verifica(state);
+  comDetalhe([&](TF_DigitacaoPedidoDetalhe& d) {
+    const std::string condicoes[] = {outraCondicao(), d.MainTable->fieldByName("CODIGO_CONDICAO_PAGAMENTO").asString()};
+    const double hoje = db::truncDate(db::ServerClock::now()).days;
+    int n = 0;
+    for (auto _ : state) {
+      ++n;
+      state.SetIterationTime(gravaCondicoes(d, condicoes[n % 2], hoje + 1 + n % 2));
+    }
+    // The last terms typed are the stored ones.
+    const db::Result r = banco().sessao->executeNative(
+        "SELECT C.CODIGO_CONDICAO_PAGAMENTO, P.DATA_ENTREGA FROM NEXOR_VEN__PEDIDO P JOIN "
+        "NEXOR_VEN__CONDICAO_PAGAMENTO C ON C.SEQUENCIAL_CONDICAO_PAGAMENTO = P.SEQUENCIAL_CONDICAO_PAGAMENTO "
+        "WHERE P.SEQUENCIAL_PEDIDO = :P",
+        {{"P", db::Value(banco().pedido)}});
+    if (r.rows.empty() || r.rows[0][0].toText() != condicoes[n % 2] || r.rows[0][1].toFloat() != hoje + 1 + n % 2)
+      state.SkipWithError("the terms typed were not the ones stored");
+  });
+}
+
 void NativeHeaderUpdate(benchmark::State& state) {
   verifica(state);
   int n = 0;
@@ -113,6 +162,7 @@ void NativeHeaderUpdate(benchmark::State& state) {
 
 BENCHMARK(NativeHeaderUpdate)->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK(HeaderSaveOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
+BENCHMARK(HeaderSaveNewTermsOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
 
 }  // namespace
 
@@ -124,6 +174,8 @@ int main(int argc, char** argv) {
       [](const bench::GoalReporter& r) {
         bench::goal("the whole header save", r.milliseconds("HeaderSaveOrder100Items/iterations:50/manual_time"), 100,
                     " ms");
+        bench::goal("the whole header save, new terms",
+                    r.milliseconds("HeaderSaveNewTermsOrder100Items/iterations:50/manual_time"), 100, " ms");
         bench::figure("the floor", r.milliseconds("NativeHeaderUpdate/iterations:500"), " ms");
       },
       [] {
