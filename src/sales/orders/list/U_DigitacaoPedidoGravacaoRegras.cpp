@@ -76,20 +76,6 @@ const char* const MSG_FreteSoModalidadeZeroOuTres =
 
 namespace {
 
-// One statement that writes, with its values bound as AbreConsulta binds them.
-void executaGravacao(const char* Sql, const TParametrosConsulta& Parametros) {
-  nexor::db::Query q(Data_Base());
-  q.sql().setText(Sql);
-  for (const auto& [nome, valor] : Parametros) {
-    nexor::db::Param& p = q.paramByName(nome);
-    if (valor.type() == nexor::db::ValueType::Text)
-      p.setAsString(valor.toText());
-    else
-      p.setValue(valor);
-  }
-  q.execSql();
-}
-
 Value campoGravacao(const nexor::db::Query& q, const char* Nome) {
   if (q.isEmpty()) return {};
   const nexor::db::Field* f = q.findField(Nome);
@@ -365,12 +351,12 @@ TResultadoGravacao TRegrasGravacaoPedido::geraRegistroNumeroReservado() {
           std::string(MSG_NumeroReservadoNaoPermitido) + campoGravacao(*outro, "MOTIVO").toText() + "! Verifique!",
           MessageKind::Warning);
   }
-  executaGravacao(SQL_ExcluiReservaPedido, {{"SEQUENCIAL_PEDIDO", pedido}});
+  ExecutaComando(SQL_ExcluiReservaPedido, {{"SEQUENCIAL_PEDIDO", pedido}});
   if (numero("NUMERO_RESERVADO_NOTA") > 0)
-    executaGravacao(SQL_InsereReservaPedido, {{"SERIE", campo("SERIE_RESERVADO_NOTA")},
-                                              {"NUMERO", campo("NUMERO_RESERVADO_NOTA")},
-                                              {"SEQUENCIAL_PEDIDO", pedido},
-                                              {"CODIGO_EMPRESA", campo("CODIGO_EMPRESA")}});
+    ExecutaComando(SQL_InsereReservaPedido, {{"SERIE", campo("SERIE_RESERVADO_NOTA")},
+                                             {"NUMERO", campo("NUMERO_RESERVADO_NOTA")},
+                                             {"SEQUENCIAL_PEDIDO", pedido},
+                                             {"CODIGO_EMPRESA", campo("CODIGO_EMPRESA")}});
   return std::nullopt;
 }
 
@@ -750,7 +736,7 @@ TResultadoGravacao TRegrasGravacaoPedido::setorVenda() {
 TResultadoGravacao TRegrasGravacaoPedido::distribuicaoRede() {
   const double antes = cabecalho_.Inserindo() ? 0 : NumeroDe(cabecalho_.Antigo("DISTRIBUICAO_REDE"));
   if (numero("DISTRIBUICAO_REDE") == 0 && antes == 1)
-    executaGravacao(SQL_ExcluiDistribuicaoRede, {{"SEQUENCIAL_PEDIDO", campo("SEQUENCIAL_PEDIDO")}});
+    ExecutaComando(SQL_ExcluiDistribuicaoRede, {{"SEQUENCIAL_PEDIDO", campo("SEQUENCIAL_PEDIDO")}});
   return std::nullopt;
 }
 

@@ -143,6 +143,15 @@ TEST_F(GravacaoRegrasTest, FreightIsTheCustomersForModalitiesOneTwoAndFour) {
 }
 
 TEST_F(GravacaoRegrasTest, CustomerRegionAndAgentRefusals) {
+  // Customer 508 ordering through agent 8, who takes its species.
+  auto agente8DoCliente508 = [&] {
+    nativo("INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (8, 30)");
+    h.campos["CODIGO_CLIENTE"] = Value(508);
+    h.campos["CODIGO_ENTIDADE_CLIENTE"] = Value(888);
+    h.campos["CODIGO_REPRESENTANTE"] = Value(8);
+    h.campos["CODIGO_ENTIDADE_REPRESENTANTE"] = Value(710);
+    d.valores["especie_pagamento_cliente"] = Value(0);
+  };
   verifica({
       {"the customer's entity without postal code",
        [&] {
@@ -193,43 +202,19 @@ TEST_F(GravacaoRegrasTest, CustomerRegionAndAgentRefusals) {
              "(40, 31)");
        },
        "Espécie de Cobrança não permitida para esta Região de Venda! ", MessageKind::Error},
-      {"an agent outside the customer's region",
-       [&] {
-         nativo(
-             "INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES "
-             "(8, 30)");
-         h.campos["CODIGO_CLIENTE"] = Value(508);
-         h.campos["CODIGO_ENTIDADE_CLIENTE"] = Value(888);
-         h.campos["CODIGO_REPRESENTANTE"] = Value(8);
-         h.campos["CODIGO_ENTIDADE_REPRESENTANTE"] = Value(710);
-         d.valores["especie_pagamento_cliente"] = Value(0);
-       },
+      {"an agent outside the customer's region", [&] { agente8DoCliente508(); },
        "Este agente não é permitido para a região do cliente!", MessageKind::Information},
       {"a region the user may not see",
        [&] {
-         nativo(
-             "INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES "
-             "(8, 30)");
-         h.campos["CODIGO_CLIENTE"] = Value(508);
-         h.campos["CODIGO_ENTIDADE_CLIENTE"] = Value(888);
-         h.campos["CODIGO_REPRESENTANTE"] = Value(8);
-         h.campos["CODIGO_ENTIDADE_REPRESENTANTE"] = Value(710);
+         agente8DoCliente508();
          h.campos["SEQUENCIAL_REGIAO_VENDA"] = Value(41);
-         d.valores["especie_pagamento_cliente"] = Value(0);
          p.VisualizarRegioes = 0;
        },
        "Região de Venda não permitida para o usuário!\rUsuário sem permissão de visualizar todas as regiões de venda",
        MessageKind::Information},
       {"agent and region tested at once",
        [&] {
-         nativo(
-             "INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES "
-             "(8, 30)");
-         h.campos["CODIGO_CLIENTE"] = Value(508);
-         h.campos["CODIGO_ENTIDADE_CLIENTE"] = Value(888);
-         h.campos["CODIGO_REPRESENTANTE"] = Value(8);
-         h.campos["CODIGO_ENTIDADE_REPRESENTANTE"] = Value(710);
-         d.valores["especie_pagamento_cliente"] = Value(0);
+         agente8DoCliente508();
          p.VisualizarPedidos = 0;
        },
        "Este não é um agente válido ou \rRegião de Venda não permitida para o usuário! ", MessageKind::Information},
