@@ -44,15 +44,25 @@ TEST_F(SituacaoTest, EachStoredOrderGetsTheStatusOfItsFirstMatchingRule) {
     const char* condicao;
   };
   const Caso casos[] = {
-      {101, "Incompleto", "C", "ABERTO"},    // still open
-      {102, "Pendente", "C", "ABERTO"},      // closed, typed, above the minimum
-      {103, "Aprovado", "C", "ABERTO"},      // nothing shipped
-      {104, "Em Expedição", "C", "ABERTO"},  // every item shipped, its weight recorded
-      {105, "Aprovado", "C", "ABERTO"},      // one item of two shipped
-      {106, "Cancelado", "CA", "CANCELADO"}, {107, "Faturado", "C", "FATURADO"},  // with outgoing invoices
-      {108, "Reprovado", "C", "ABERTO"},     {109, "Incompleto", "E", "ABERTO"},  // below the agent's minimum for the
-                                                                                  // species
-      {111, "Expedido", "C", "ABERTO"},      {112, nullptr, "C", "ABERTO"},      {113, "Incompleto", "C", "ABERTO"},
+      // Still open.
+      {101, "Incompleto", "C", "ABERTO"},
+      // Closed, typed, above the minimum.
+      {102, "Pendente", "C", "ABERTO"},
+      // Nothing shipped.
+      {103, "Aprovado", "C", "ABERTO"},
+      // Every item shipped, its weight recorded.
+      {104, "Em Expedição", "C", "ABERTO"},
+      // One item of two shipped.
+      {105, "Aprovado", "C", "ABERTO"},
+      {106, "Cancelado", "CA", "CANCELADO"},
+      // With outgoing invoices.
+      {107, "Faturado", "C", "FATURADO"},
+      {108, "Reprovado", "C", "ABERTO"},
+      // Below the agent's minimum for the species.
+      {109, "Incompleto", "E", "ABERTO"},
+      {111, "Expedido", "C", "ABERTO"},
+      {112, nullptr, "C", "ABERTO"},
+      {113, "Incompleto", "C", "ABERTO"},
   };
   for (const Caso& c : casos) {
     const TSituacaoPedido s = BuscaSituacao(Value(c.pedido));
