@@ -19,7 +19,6 @@ set(NEXOR_UNITY_OWN_FILES
   database/routines/stock_routines.cpp
   tests/database/stock_routines_test.cpp
   # Cuts and credit-limit requests, on their own: the batches of the files around them stay as they were.
-  database/routines/credit_request_routines.cpp
   src/platform/ui/text_limit.cpp
   src/sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.cpp
   src/sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.cpp

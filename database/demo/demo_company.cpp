@@ -333,6 +333,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarCortesCredito(world);
     demo::gerarPagamentosCartao(world);
     demo::gerarExpedicao(world);
+    demo::gerarCredito(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

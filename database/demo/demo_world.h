@@ -108,5 +108,7 @@ void gerarPagamentosCartao(World& world);
 // Shipping: separation chambers, pallets, box and pallet reservations, criteria, sales contracts,
 // indirect-export orders with their entry invoices and export lines.
 void gerarExpedicao(World& world);
+// Customers over, near and under their credit limits, with their replicated credit history.
+void gerarCredito(World& world);
 
 }  // namespace nexor::database::demo

@@ -1,7 +1,7 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
-#include "database/routines/credit_request_routines.h"
+#include "database/routines/credit_routines.h"
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
 #include "database/routines/manifest_routines.h"
@@ -28,8 +28,8 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerCustomerRoutines(registry);
   registerDiscountRoutines(registry);
   registerNetworkRoutines(registry);
-  registerCreditRequestRoutines(registry);
   registerReleaseRoutines(registry);
+  registerCreditRoutines(registry);
 }
 
 }  // namespace nexor::database

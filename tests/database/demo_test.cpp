@@ -9,6 +9,7 @@
 
 #include "database/demo/demo_company.h"
 #include "database/demo/demo_settings.h"
+#include "database/routines/credit_routines.h"
 #include "database/routines/stock_routines.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
@@ -290,4 +291,32 @@ TEST_F(DemoTest, StockCoversTheOpenOrdersAsAPlantsDoes) {
   EXPECT_LT(estoque / reservado, 2.5);
   EXPECT_GT(curtos, 0) << "a few products are short";
   EXPECT_LT(curtos, static_cast<int>(rows.size()) * 3 / 10);
+}
+
+TEST_F(DemoTest, ThreeCustomersAreOverNearAndUnderTheirCreditLimits) {
+  database::registerCreditRoutines(db::RoutineRegistry::global());
+  auto c = smallDemo();
+  db::CallContext context{*c};
+  auto figura = [&](const char* funcao, const db::Value& cliente, std::vector<db::Value> mais = {}) {
+    mais.insert(mais.begin(), cliente);
+    const db::Value v = db::callFunction(context, std::string("NEXOR_FIN.PKG_CLIENTE.") + funcao, mais);
+    return v.isNull() ? 0.0 : v.toFloat();
+  };
+  const auto historico =
+      c->executeNative(
+           "SELECT CODIGO_CLIENTE, VALOR_CREDITO_TOTAL FROM NEXOR_VEN__HISTORICO_LIMITE_CREDITO_RPL ORDER BY 1")
+          .rows;
+  ASSERT_EQ(historico.size(), 3u);
+  // The amount still available as the order detail's credit panel computes it, with the tolerance.
+  std::vector<double> disponivel;
+  for (const auto& h : historico) {
+    const double limite = figura("LIMITE_CREDITO", h[0]);
+    EXPECT_EQ(h[1].toFloat(), limite) << "the history row agrees with the limit of " << h[0].toText();
+    disponivel.push_back(limite * 1.1 - figura("VALOR_DEBITO", h[0]) -
+                         figura("PEDIDOS_PENDENTES", h[0], {db::Value(0), db::Value(0)}));
+  }
+  EXPECT_LT(disponivel[0], -1000) << "well over";
+  EXPECT_GT(disponivel[1], 0) << "near";
+  EXPECT_LT(disponivel[1], 300) << "near";
+  EXPECT_GT(disponivel[2], 10000) << "well under";
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "corpus_routines.h"
+#include "database/routines/credit_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
 #include "platform/db/datetime.h"
@@ -26,6 +27,8 @@ void prepareCorpusProcess() {
   std::call_once(once, [] {
     nexor::database::registerSessionRoutines(RoutineRegistry::global());
     nexor::database::registerStockRoutines(RoutineRegistry::global());
+    // Credit figures, instalment due dates and the credit history.
+    nexor::database::registerCreditRoutines(RoutineRegistry::global());
     registerCorpusStandIns(RoutineRegistry::global());
   });
   // Other suites of a program may take the dialect away; put it back every time.

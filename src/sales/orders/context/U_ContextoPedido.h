@@ -5,6 +5,7 @@
 // reference to every form it creates; nothing here is global, so two lists may live at once.
 
 #include <string>
+#include <vector>
 
 #include "platform/db/data_source.h"
 #include "platform/db/datetime.h"
@@ -28,7 +29,7 @@ class IDetalhePedido {
   // "pnlNotaDevolucao", "B_TabelaPreco").
   virtual bool Visivel(const std::string& Componente) const = 0;
   // The detail's own values: especie_pagamento_cliente, promocional_ate, especial_ate,
-  // financeiro_ate, modifica_item.
+  // financeiro_ate, modifica_item; and "DBLookupComboBox2", the delivery place chosen (NULL: none).
   virtual nexor::db::Value Valor(const std::string& Nome) const = 0;
   // The detail's datasets the rules walk: the delivery places and the order's items.
   virtual nexor::db::Dataset& Q_LocalEntrega() = 0;
@@ -43,9 +44,25 @@ class IDetalhePedido {
   // The new and alter actions ask for a registry lookup at the detail's show.
   virtual void DefineRealizaConsulta(bool Realiza) = 0;
 
-  virtual bool UltrapassouLimiteCredito() = 0;
-  virtual bool UltrapassouLimitePedido() = 0;
-  virtual void ativaConsultaSEFAZ() = 0;
+  // --- credit checks and what the header save rules ask of the form ---------------------------
+  // True when the order must be refused: for the credit limit (atualizaItem: the current item keeps
+  // the available amount), for the per-order limit, for the per-day limit. valorPendente is the
+  // value about to be added (0: the order as it stands).
+  virtual bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem) = 0;
+  virtual bool UltrapassouLimitePedido(double valorPendente) = 0;
+  virtual bool UltrapassouLimiteDia(double valorPendente) = 0;
+  // Whether the taxpayer-registry check applies to an order category (0: always).
+  virtual bool ativaConsultaSEFAZ(double categoriaPedido) = 0;
+  // Whether a control is enabled ("B_TabelaPreco").
+  virtual bool Habilitado(const std::string& Componente) const = 0;
+  // The focus to the first of the controls that can take it; none may.
+  virtual void Foca(const std::vector<std::string>& Componentes) = 0;
+  // Brings a page of the page control to the front ("Tab_Exp").
+  virtual void MostraPagina(const std::string& Pagina) = 0;
+  // Unlocks (white) or locks (locked colour) a field together with its lookup button ("DBEdit5").
+  virtual void HabilitaCampo(const std::string& Campo, bool Habilitado) = 0;
+  // Ticks or unticks a check box as the user's click would ("CheckBox1").
+  virtual void Marca(const std::string& Componente, bool Marcado) = 0;
 };
 
 // What the load-manifest forms call back on the order list.

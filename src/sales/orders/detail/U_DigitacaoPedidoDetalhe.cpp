@@ -105,6 +105,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   CriaFinanceiro();
   CriaObservacoes();
   CriaCamposCabecalho();
+  CriaCredito();
   DispoePaineis();
   LigaCortesCredito();
   CriaPagamento();
@@ -629,7 +630,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
 
   // Any fault of the registry check hides its group.
   try {
-    ativaConsultaSEFAZ();
+    gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(numero(Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO"))));
   } catch (const std::exception&) {
     gbConsultaSefaz->hide();
   }
@@ -701,6 +702,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     cxGridHistoricoReentrega->setEnabled(historico);
   }
   HabilitaCondicaoPagamento();
+  MostraCreditoSituacao();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate(QObject* Sender) { TF_DetailGrid5::FormActivate(Sender); }
@@ -763,7 +765,10 @@ void TF_DigitacaoPedidoDetalhe::HabilitaDataEntrega() {
     MainTable->fieldByName("DATA_ENTREGA").clear();
 }
 
-void TF_DigitacaoPedidoDetalhe::CheckBox1Click(QObject*) { HabilitaDataEntrega(); }
+void TF_DigitacaoPedidoDetalhe::CheckBox1Click(QObject*) {
+  HabilitaDataEntrega();
+  AtualizaCreditoCliente();
+}
 
 void TF_DigitacaoPedidoDetalhe::AdrockDBDateTimeEdit1Enter(QObject*) {
   if (CheckBox1->isChecked()) return;
@@ -772,6 +777,8 @@ void TF_DigitacaoPedidoDetalhe::AdrockDBDateTimeEdit1Enter(QObject*) {
 }
 
 bool TF_DigitacaoPedidoDetalhe::AdrockDBDateTimeEdit1Exit(QObject*) {
+  // The instalments' due dates follow the delivery date.
+  AtualizaCreditoCliente();
   DataEntrega_OK = !Cabecalho("DATA_ENTREGA").isNull();
   VerificaCabecalhoCompleto();
   return true;
@@ -1097,6 +1104,7 @@ Value TF_DigitacaoPedidoDetalhe::Valor(const std::string& Nome) const {
   if (Nome == "especial_ate") return Value(especial_ate);
   if (Nome == "financeiro_ate") return Value(financeiro_ate);
   if (Nome == "modifica_item") return Value(modifica_item ? 1 : 0);
+  if (Nome == "DBLookupComboBox2") return DBLookupComboBox2->keyValue();
   return {};
 }
 

@@ -8,10 +8,13 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/U_DataModule_Library.h"
 #include "framework/C_DetailGrid5.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/page_control.h"
 #include "sales/orders/context/U_ContextoPedido.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoRegras.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheCreditoRegras.h"
 
 class TF_DigitacaoPedidoDetalheProduto;
 class TF_LiberacaoPreco;
@@ -351,9 +355,73 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void DefineCategoriaOK(bool OK) override { Categoria_OK = OK; }
   void HabilitaAgente() override { DBEdit1->setEnabled(true); }
   void DefineRealizaConsulta(bool Realiza) override { realiza_consulta = Realiza; }
-  bool UltrapassouLimiteCredito() override { return false; }
-  bool UltrapassouLimitePedido() override { return false; }
-  void ativaConsultaSEFAZ() override {}
+
+  // --- credit figures and limits, defaults and freight, status and form state -------------------
+  // The customer's credit: Q_Cliente, Q_Credito_Cliente, Q_Pedidos_Dia and the checks.
+  TCreditoCliente Credito{CabecalhoPedido};
+  nexor::db::DataSource DS_Credito_Cliente{&Credito.Q_Credito_Cliente};
+  nexor::db::Query Q_LogoAnaliseCredito;
+  nexor::db::Query Q_ModalidadePadrao;
+  nexor::db::DataSource DS_ModalidadePadrao{&Q_ModalidadePadrao};
+  nexor::db::Query Q_BuscaSituacao;
+  // The figures, customer column ("C") and network column ("R").
+  QLabel *dbLimiteCreditoC = nullptr, *dbLimiteCreditoR = nullptr, *dbTolLimiteCreditoC = nullptr,
+         *dbTolLimiteCreditoR = nullptr, *dbDebitoC = nullptr, *dbDebitoR = nullptr, *dbPedPendenteC = nullptr,
+         *dbPedPendenteR = nullptr, *dbSaldoC = nullptr, *dbSaldoR = nullptr, *dbLimitePedidoC = nullptr,
+         *dbLimitePedidoR = nullptr, *dbSituacaoCliente = nullptr, *dbVencimentos = nullptr;
+  QLabel* lblColunaRede = nullptr;
+  QFrame* pnlVencimentos = nullptr;
+  nexor::ui::DbLabel* dbMinimoParcela = nullptr;
+  QFrame* pnlSituacao = nullptr;
+  nexor::ui::SpeedButton* btnAtualizaLimiteCredito = nullptr;
+  QFrame* pnlLogoAnaliseCredito = nullptr;
+  QLabel* imgFoto = nullptr;
+  QPlainTextEdit* dbObsAtualizacaoLimiteCredito = nullptr;
+  nexor::ui::DbLookupComboBox* dblkModalidadeFrete = nullptr;
+
+  void AtualizaCreditoCliente();
+  void ExibeLimitesRede();
+  void AjustaPainelSituacaoCliente();
+  void Q_Credito_ClienteAfterOpen(nexor::db::Dataset& DataSet);
+  void btnAtualizaLimiteCreditoClick(QObject* Sender);
+  void B_SolicitaCreditoClick(QObject* Sender);
+  double buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente, double codigoCategoria,
+                                    double sequencialCondicaoPagamento);
+  void modalidadeFretePadrao();
+  void dblkModalidadeFreteCloseUp(QObject* Sender);
+  void cxDBCheckBox1PropertiesChange(QObject* Sender);
+  void AdrockDBDateTimeEdit1PropertiesChange(QObject* Sender);
+  void atualizaSituacao();
+  void atualizaCorSituacaoPedido();
+  void habilitaEdicaoPedido();
+  void ajustaPaineisCabecalho();
+  // What the show does for these sections: the credit panel, the freight and the status.
+  void MostraCreditoSituacao();
+
+  bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem) override;
+  bool UltrapassouLimitePedido(double valorPendente) override;
+  bool UltrapassouLimiteDia(double valorPendente) override;
+  bool ativaConsultaSEFAZ(double categoriaPedido) override;
+  bool Habilitado(const std::string& Componente) const override;
+  void Foca(const std::vector<std::string>& Componentes) override;
+  void MostraPagina(const std::string& Pagina) override;
+  void HabilitaCampo(const std::string& Campo, bool Habilitado) override;
+  void Marca(const std::string& Componente, bool Marcado) override;
+  // The distribution grid's store columns made editable or read-only, once that grid exists.
+  std::function<void(bool Editaveis)> LojasEditaveis;
+
+ private:
+  struct TSincronizaCredito;
+  struct TControleTravado {
+    QPointer<QWidget> Controle;
+    bool Anterior = false;  // enabled, or for an edit read-only
+  };
+  void CriaCredito();
+  std::vector<QLabel*> figurasCredito() const;
+  // Locks every control of the form (edits read-only) and gives back exactly what it locked.
+  void TravaFormulario(bool Trava);
+  std::vector<TControleTravado> travados_;
+  bool formularioTravado_ = false;
 
   // --- store-network distribution (page "Distribuição Rede") ---------------------------------
   nexor::db::Query Q_ItemDistribuicaoRede{Data_Base()};
@@ -380,7 +448,6 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   // --- cuts and credit-limit requests --------------------------------------------------------
   void btnListaCortesProdutosClick(QObject* Sender);
   void btnCortarProdutoPedidoClick(QObject* Sender);
-  void B_SolicitaCreditoClick(QObject* Sender);
   // False, after the message, when the item (its description; its key) has shipped batches.
   bool verificaItemEmExpedicao(const std::string& Descricao, const nexor::db::Value& Item);
   // --- payment link, payment situation and price release (U_DigitacaoPedidoDetalhePagamento,

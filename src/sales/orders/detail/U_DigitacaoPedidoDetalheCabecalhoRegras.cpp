@@ -32,7 +32,9 @@ bool TCabecalhoDataset::Inserindo() const {
   return d && d->state() == nexor::db::DatasetState::Insert;
 }
 
-std::unique_ptr<nexor::db::Query> AbreConsulta(const std::string& Sql, const TParametrosConsulta& Parametros) {
+namespace {
+
+std::unique_ptr<nexor::db::Query> consultaLigada(const std::string& Sql, const TParametrosConsulta& Parametros) {
   auto q = std::make_unique<nexor::db::Query>(Data_Base());
   q->sql().setText(Sql);
   for (const auto& [nome, valor] : Parametros) {
@@ -44,8 +46,19 @@ std::unique_ptr<nexor::db::Query> AbreConsulta(const std::string& Sql, const TPa
     else
       p.setValue(valor);
   }
+  return q;
+}
+
+}  // namespace
+
+std::unique_ptr<nexor::db::Query> AbreConsulta(const std::string& Sql, const TParametrosConsulta& Parametros) {
+  auto q = consultaLigada(Sql, Parametros);
   q->open();
   return q;
+}
+
+void ExecutaComando(const std::string& Sql, const TParametrosConsulta& Parametros) {
+  consultaLigada(Sql, Parametros)->execSql();
 }
 
 double NumeroDe(const Value& Valor) {

@@ -68,6 +68,8 @@ using TParametrosConsulta = std::vector<std::pair<std::string, nexor::db::Value>
 
 // The statement opened on the session's database with its values bound.
 std::unique_ptr<nexor::db::Query> AbreConsulta(const std::string& Sql, const TParametrosConsulta& Parametros = {});
+// The statement that writes run on the session's database with its values bound the same way.
+void ExecutaComando(const std::string& Sql, const TParametrosConsulta& Parametros = {});
 
 // A number of the header or of a row: NULL, empty text and non-numbers count as 0.
 double NumeroDe(const nexor::db::Value& Valor);

@@ -6,8 +6,6 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
-#include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.h"
-#include "sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoSQL.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCortesSQL.h"
@@ -22,30 +20,6 @@ const char* const MSG_ProdutoEmExpedicao1 = "ATENÇÃO: O produto ";
 const char* const MSG_ProdutoEmExpedicao2 =
     " encontra-se em expedição! Não será possível realizar o corte de produtos.";
 
-// The detail's three limit checks with the value to add. A detail built without them (no credit
-// figures of its own) lets the recovery through, as it lets its header's save through.
-template <class D>
-bool ultrapassouCredito(D& d, double v) {
-  if constexpr (requires { d.UltrapassouLimiteCredito(v, true); })
-    return d.UltrapassouLimiteCredito(v, true);
-  else
-    return false;
-}
-template <class D>
-bool ultrapassouPedido(D& d, double v) {
-  if constexpr (requires { d.UltrapassouLimitePedido(v); })
-    return d.UltrapassouLimitePedido(v);
-  else
-    return false;
-}
-template <class D>
-bool ultrapassouDia(D& d, double v) {
-  if constexpr (requires { d.UltrapassouLimiteDia(v); })
-    return d.UltrapassouLimiteDia(v);
-  else
-    return false;
-}
-
 // The detail's credit checks as the recovery of cuts calls them; the customer is read again for
 // the header's entity.
 class TCreditoCortesDetalhe : public ICreditoCortes {
@@ -58,11 +32,13 @@ class TCreditoCortesDetalhe : public ICreditoCortes {
                                      {"CODIGO_ENTIDADE", cabecalho->fieldByName("CODIGO_ENTIDADE_CLIENTE").value()}});
     return cliente->isEmpty() ? std::string() : Texto(*cliente, "TIPO_LIMITE_PEDIDO");
   }
-  bool UltrapassouLimiteCredito(double ValorPendente, bool) override {
-    return ultrapassouCredito(detalhe_, ValorPendente);
+  bool UltrapassouLimiteCredito(double ValorPendente, bool AtualizaItem) override {
+    return detalhe_.UltrapassouLimiteCredito(ValorPendente, AtualizaItem);
   }
-  bool UltrapassouLimitePedido(double ValorPendente) override { return ultrapassouPedido(detalhe_, ValorPendente); }
-  bool UltrapassouLimiteDia(double ValorPendente) override { return ultrapassouDia(detalhe_, ValorPendente); }
+  bool UltrapassouLimitePedido(double ValorPendente) override {
+    return detalhe_.UltrapassouLimitePedido(ValorPendente);
+  }
+  bool UltrapassouLimiteDia(double ValorPendente) override { return detalhe_.UltrapassouLimiteDia(ValorPendente); }
 
  private:
   TF_DigitacaoPedidoDetalhe& detalhe_;
@@ -73,7 +49,6 @@ class TCreditoCortesDetalhe : public ICreditoCortes {
 void TF_DigitacaoPedidoDetalhe::LigaCortesCredito() {
   btnListaCortesProdutos->onClick = [this](QObject* s) { btnListaCortesProdutosClick(s); };
   btnCortarProdutoPedido->onClick = [this](QObject* s) { btnCortarProdutoPedidoClick(s); };
-  B_SolicitaCredito->onClick = [this](QObject* s) { B_SolicitaCreditoClick(s); };
 }
 
 bool TF_DigitacaoPedidoDetalhe::verificaItemEmExpedicao(const std::string&, const Value& Item) {
@@ -110,14 +85,4 @@ void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick(QObject*) {
   } reabre{*this};
   TF_DigitacaoPedidoCorteProduto corte(Q_Item_Pedido_, this);
   corte.showModal();
-}
-
-void TF_DigitacaoPedidoDetalhe::B_SolicitaCreditoClick(QObject*) {
-  if (!B_SolicitaCredito->isEnabled() || !MainTable) return;
-  if (Cabecalho("CODIGO_ENTIDADE_CLIENTE").isNull()) {
-    nexor::ui::messageDlg(MSG_SelecioneClienteCredito, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
-    nexor::ui::runGuarded([&] { setActiveControl(DBEdit4); });
-    return;
-  }
-  SolicitaLimiteCreditoPedido(numero(Cabecalho("CODIGO_CLIENTE")));
 }

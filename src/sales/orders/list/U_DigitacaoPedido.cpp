@@ -134,6 +134,7 @@ TF_DigitacaoPedido::~TF_DigitacaoPedido() {
   MainTable.afterInsert = nullptr;
   MainTable.beforeEdit = nullptr;
   MainTable.afterCancel = nullptr;
+  MainTable.beforePost = nullptr;
   Q_Empresa.afterOpen = nullptr;
   // The grid and the company combo follow datasets that are members: they go first.
   delete grd_Pedido;
@@ -151,6 +152,7 @@ void TF_DigitacaoPedido::CriaDatasets() {
   MainTable.beforeEdit = [this](nexor::db::Dataset& d) { MainTableBeforeEdit(d); };
   MainTable.afterCancel = [this](nexor::db::Dataset& d) { MainTableAfterCancel(d); };
   MainTable.beforeDelete = [this](nexor::db::Dataset& d) { MainTableBeforeDelete(d); };
+  MainTable.beforePost = [this](nexor::db::Dataset& d) { MainTableBeforePost(d); };
 
   Q_ItemPedido.setName("Q_ItemPedido");
   Q_ItemPedido.sql().setText(SQL_ItemPedido);

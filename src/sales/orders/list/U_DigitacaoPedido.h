@@ -217,6 +217,15 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   void B_PesqEquipeVendasClick();
   void B_PesqRegiaoVendaClick();
 
+  // --- header save rules ----------------------------------------------------------------------
+  // The checks of every post of the order header (refusing with a message keeps the user in the
+  // detail) and what the detail shows once it is posted.
+  void MainTableBeforePost(nexor::db::Dataset& DataSet);
+  void MainTableAfterPost(nexor::db::Dataset& DataSet) override;
+  // "H", "B" or "N": the customer's registry situation, asked of the list's registry lookup.
+  std::string ConsultaSituacaoCliente(double CodigoCliente, double CodigoEmpresa);
+  nexor::db::DateTime SomaDiasUteis(int Dias, nexor::db::DateTime Data);
+
  private:
   void CriaDatasets();
   void CriaBarraFiltros();

@@ -21,9 +21,15 @@ class DetalheFalso : public IDetalhePedido {
   void DefineCategoriaOK(bool) override {}
   void HabilitaAgente() override {}
   void DefineRealizaConsulta(bool Realiza) override { consulta = Realiza; }
-  bool UltrapassouLimiteCredito() override { return false; }
-  bool UltrapassouLimitePedido() override { return false; }
-  void ativaConsultaSEFAZ() override {}
+  bool UltrapassouLimiteCredito(double, bool) override { return false; }
+  bool UltrapassouLimitePedido(double) override { return false; }
+  bool UltrapassouLimiteDia(double) override { return false; }
+  bool ativaConsultaSEFAZ(double) override { return true; }
+  bool Habilitado(const std::string&) const override { return true; }
+  void Foca(const std::vector<std::string>&) override {}
+  void MostraPagina(const std::string&) override {}
+  void HabilitaCampo(const std::string&, bool) override {}
+  void Marca(const std::string&, bool) override {}
 
   nexor::db::MemDataset vazio{{{"X", nexor::db::FieldType::Integer, 0}}};
   std::string sefaz;

@@ -173,7 +173,8 @@ TEST_F(DetalheCabecalhoTest, ExitRefusesOnARealFocusMoveAndKeepsTheFocus) {
     focus(*d.DBEdit3);
     lista->MainTable.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(Value(2));
     respostas.answer(ModalResult::Ok, MessageKind::Warning, "Categoria não localizada!");
-    focus(*d.DBEdit5);
+    // The order has items, so its price table is locked: the focus goes to a field that stays open.
+    focus(*d.DBOrdemCarregamento);
     EXPECT_EQ(d.activeControl(), d.DBEdit3);
     EXPECT_EQ(QApplication::focusWidget(), d.DBEdit3);
     EXPECT_FALSE(d.Categoria_OK);
@@ -185,8 +186,8 @@ TEST_F(DetalheCabecalhoTest, ExitRefusesOnARealFocusMoveAndKeepsTheFocus) {
     // The agent's own category passes and the focus moves on.
     lista->MainTable.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(Value(1));
     lista->MainTable.fieldByName("OBS_CONT").setValue(Value("filial 2"));
-    focus(*d.DBEdit5);
-    EXPECT_EQ(d.activeControl(), d.DBEdit5);
+    focus(*d.DBOrdemCarregamento);
+    EXPECT_EQ(d.activeControl(), d.DBOrdemCarregamento);
     EXPECT_TRUE(d.Categoria_OK);
     EXPECT_EQ(d.Texto("DBDescricaoCategoria"), "Venda");
     lista->MainTable.fieldByName("OBS_CONT").clear();

@@ -27,6 +27,7 @@ class DetalheTest : public pedidos_testing::PedidosTest {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    cadastroGravacao();
     // An order below the agent's minimum (100) for the species: 5 x 10.
     pedido(110, "A", 0);
     item(20, 110, 1, "P", 5, 10);
@@ -372,7 +373,7 @@ TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
   nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET TIPO_AGENTE = '" + tipo +
          "', VENDA_PADRAO = 'N' WHERE "
          "CODIGO_REPRESENTANTE = 7");
-  nativo("INSERT INTO NEXOR_VEN__EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) VALUES (50, 7)");
+  nativo("INSERT OR IGNORE INTO NEXOR_VEN__EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) VALUES (50, 7)");
   auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
   bool visto = false;
   respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget&) {

@@ -25,6 +25,7 @@ class ItensTelaTest : public itens_testing::ItensTest {
  protected:
   void SetUp() override {
     ItensTest::SetUp();
+    cadastroGravacao();
     // Order 101 sells to a store network: its item has a distribution row and an export line.
     nativo("UPDATE NEXOR_VEN__PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 101");
     // Table 10 keeps its prices: a new item is priced at its product's exit.

@@ -137,6 +137,39 @@ class PedidosTest : public nexor::test::LibraryFixture {
     item(15, 301, 1, "P", 20, 10);
   }
 
+  // What the header save rules read of these orders, for the tests that save one: the customers'
+  // postal codes and cities, active entities, the agent's customers, region and team, the
+  // condition of the customers' situation and a price table that takes any condition. Rows a test
+  // wrote already are kept.
+  void cadastroGravacao() {
+    nativo(
+        "INSERT OR IGNORE INTO NEXOR_FIN__CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, CODIGO_MUNICIPIO_IBGE) VALUES "
+        "(1, 1, 'Campinas', 'SP', 3509502), (2, 2, 'Santos', 'SP', 3548500)");
+    nativo("INSERT OR IGNORE INTO NEXOR_FIN__CEP (CEP, CODIGO_CIDADE) VALUES ('13010-000', 1), ('11010-000', 2)");
+    nativo("UPDATE NEXOR_FIN__CLIENTE SET CEP = '13010-000' WHERE CODIGO_CLIENTE = 500");
+    nativo("UPDATE NEXOR_FIN__CLIENTE SET CEP = '11010-000' WHERE CODIGO_CLIENTE = 600");
+    nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 1");
+    nativo(
+        "INSERT OR IGNORE INTO NEXOR_FIN__CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) VALUES "
+        "(500, 7), (600, 7)");
+    nativo(
+        "INSERT OR IGNORE INTO NEXOR_FIN__REGIAO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_REGIAO_VENDA) "
+        "VALUES (7, 40)");
+    nativo("INSERT OR IGNORE INTO NEXOR_FIN__REGIAO_USUARIO (USUARIO, SEQUENCIAL_REGIAO_VENDA) VALUES ('VENDAS', 40)");
+    nativo(
+        "INSERT OR IGNORE INTO NEXOR_VEN__EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) VALUES (50, "
+        "7)");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+        "CODIGO_EMPRESA, PRINCIPAL) SELECT 1, 20, NULL, 1 WHERE NOT EXISTS (SELECT 1 FROM "
+        "NEXOR_FIN__CONDICAO_SITUACAO WHERE SEQUENCIAL_SITUACAO_CLIENTE = 1 AND SEQUENCIAL_CONDICAO_PAGAMENTO = 20)");
+    nativo(
+        "INSERT OR IGNORE INTO NEXOR_VEN__PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) "
+        "VALUES "
+        "(20, 1, 28)");
+    nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_PRECO = 'UN' WHERE SEQUENCIAL_TABELA_PRECO = 10");
+  }
+
   void pedido(int seq, const std::string& situacao, int fechado, int cliente = 500, std::optional<int> equipe = {},
               const std::string& usuario = "VENDAS", int empresa = 1, int diasAtras = 0) {
     sql("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, FECHADO, "

@@ -31,6 +31,7 @@ class TelaPedidosTest : public pedidos_testing::PedidosTest {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    cadastroGravacao();
     DefineCriaDetalhePedido([this](TF_DigitacaoPedido&) {
       ++detalhesCriados;
       return std::make_unique<DetalheTeste>(commit);
@@ -39,6 +40,20 @@ class TelaPedidosTest : public pedidos_testing::PedidosTest {
   void TearDown() override {
     DefineCriaDetalhePedido({});
     PedidosTest::TearDown();
+  }
+
+  // A new order with the terms of order 103, as the save rules take them.
+  void preencheComo103(nexor::db::Query& m) {
+    for (const char* f : {"CODIGO_CLIENTE", "SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
+                          "CODIGO_REPRESENTANTE", "ID_ESPECIE_COBRANCA", "SEQUENCIAL_CATEGORIA_PEDIDO"})
+      m.fieldByName(f).setValue(
+          sql("SELECT " + std::string(f) + " FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103").rows[0][0]);
+    m.fieldByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(40);
+    // The codes the save derives the table and the condition from, and the entities it checks.
+    m.fieldByName("NUMERO_TABELA").setAsString("1");
+    m.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setAsString("28");
+    m.fieldByName("CODIGO_ENTIDADE_CLIENTE").setAsFloat(800);
+    m.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setAsFloat(700);
   }
 
   std::unique_ptr<TF_DigitacaoPedido> abre() {
@@ -195,11 +210,7 @@ TEST_F(TelaPedidosTest, ANewOrderTakesItsDefaultsAndItsNumberingRowOutsideTheSav
     EXPECT_EQ(m.fieldByName("DESCRICAO_CARTAO_SITUACAO").asString(), "Aguardando geração do link.");
     EXPECT_EQ(m.fieldByName("USUARIO_DIGITACAO").asString(), "VENDAS");
     EXPECT_DOUBLE_EQ(m.fieldByName("DATA_EMISSAO").asDateTime().days, hoje());
-    for (const char* f : {"CODIGO_CLIENTE", "SEQUENCIAL_TABELA_PRECO", "SEQUENCIAL_CONDICAO_PAGAMENTO",
-                          "CODIGO_REPRESENTANTE", "ID_ESPECIE_COBRANCA", "SEQUENCIAL_CATEGORIA_PEDIDO"})
-      m.fieldByName(f).setValue(
-          sql("SELECT " + std::string(f) + " FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 103").rows[0][0]);
-    m.fieldByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(40);
+    preencheComo103(m);
     d.Grava();
     return ModalResult::Ok;
   });
@@ -221,6 +232,7 @@ TEST_F(TelaPedidosTest, ASaveFailingInItsCommitHookLeavesNoOrderButTheNumberingR
   auto tela = abre();
   respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
     auto& d = static_cast<TF_DetailGrid5&>(w);
+    preencheComo103(*d.MainTable);
     EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
     EXPECT_FALSE(Data_Base()->inTransaction());
     return ModalResult::Cancel;
