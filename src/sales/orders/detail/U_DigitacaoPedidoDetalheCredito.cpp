@@ -19,6 +19,7 @@
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.h"
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheCliente.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCreditoSQL.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhePadroes.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhePadroesSQL.h"
@@ -332,8 +333,8 @@ double TF_DigitacaoPedidoDetalhe::buscaEspecieCobrancaPadrao(double codigoEmpres
   nexor::db::Query* p = Contexto.Q_Parametros;
   const nexor::db::Field* padrao =
       p && p->active() && !p->isEmpty() ? p->findField("id_especie_cobranca_padrao") : nullptr;
-  return ::buscaEspecieCobrancaPadrao(codigoEmpresa, codigoCliente, codigoCategoria, sequencialCondicaoPagamento,
-                                      padrao ? padrao->value() : Value());
+  return numero(::buscaEspecieCobrancaPadrao(Value(codigoEmpresa), Value(codigoCliente), Value(codigoCategoria),
+                                             Value(sequencialCondicaoPagamento), padrao ? padrao->value() : Value()));
 }
 
 void TF_DigitacaoPedidoDetalhe::modalidadeFretePadrao() {

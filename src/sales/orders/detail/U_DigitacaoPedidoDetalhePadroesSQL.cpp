@@ -1,25 +1,5 @@
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhePadroesSQL.h"
 
-// Completed around the quoted order; the species code breaks ties, so that two defaults always give
-// the same one.
-const char* const SQL_EspecieCobrancaClientePadrao =
-    "SELECT /*PRG#270*/ EC.ID_ESPECIE_COBRANCA FROM NEXOR_FIN.ESPECIE_COBRANCA_CLIENTE EC, NEXOR_FIN.ESPECIE_COBRANCA "
-    "E\n"
-    "WHERE E.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA AND EC.CODIGO_CLIENTE = :CLIENTE\n"
-    " AND NEXOR_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA(EC.ID_ESPECIE_COBRANCA, "
-    ":SEQUENCIAL_CONDICAO_PAGAMENTO) = 1\n"
-    " ORDER BY NVL(EC.PADRAO,0) DESC, EC.ID_ESPECIE_COBRANCA";
-
-// Completed: among orders created at the same latest moment the highest order number wins.
-const char* const SQL_EspecieUltimoPedidoFaturado =
-    "SELECT /*PRG#270*/ P.ID_ESPECIE_COBRANCA FROM NEXOR_VEN.PEDIDO P\n"
-    "WHERE P.CODIGO_CLIENTE = :CLIENTE AND P.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND P.CODIGO_EMPRESA = :EMPRESA\n"
-    " AND P.SITUACAO = 'F'\n"
-    " AND P.DATA_CRIACAO = (SELECT MAX(P2.DATA_CRIACAO) FROM NEXOR_VEN.PEDIDO P2\n"
-    "  WHERE P2.CODIGO_CLIENTE = :CLIENTE AND P2.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA\n"
-    "   AND P2.CODIGO_EMPRESA = :EMPRESA AND P2.SITUACAO = 'F')\n"
-    "ORDER BY P.SEQUENCIAL_PEDIDO DESC";
-
 // Completed: modalities 3 and 4 need the invoice layout 4 or later, read by its first character
 // (compared as a character, so that "3.10" is never taken for a number above 4).
 const char* const SQL_ModalidadePadrao =

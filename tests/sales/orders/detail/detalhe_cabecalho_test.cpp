@@ -371,7 +371,7 @@ TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOr
       d.PageControl1->setActivePage(d.Tab_LocalEntrega);
       focus(*d.DBPedidoCliente);
       digita(*d.DBPedidoCliente, c.numero);
-      focus(*d.DBEdit5);
+      focus(*d.DBOrdemCarregamento);
       const auto r = sql("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
       const std::string gravado = r.rows.empty() ? std::string() : r.rows[0][0].toText();
       EXPECT_EQ(gravado == c.numero, !c.autorizada) << c.nome << ": " << gravado;
@@ -387,7 +387,7 @@ TEST_F(DetalheCabecalhoTest, FromTheSpeciesTheUserGoesOnToTheDeliveryDate) {
     activate(d);
     focus(*d.DBEdit11);
     lista->MainTable.fieldByName("OBS_CONT").setValue(Value("filial 3"));
-    focus(*d.DBEdit5);
+    focus(*d.DBOrdemCarregamento);
     EXPECT_TRUE(d.EspeciePagamento_OK);
     EXPECT_EQ(d.activeControl(), d.CheckBox1);
     EXPECT_EQ(QApplication::focusWidget(), d.CheckBox1);

@@ -428,7 +428,7 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
           << c.nome;
       EXPECT_EQ(d.ValidaTabelaPreco(), c.configurado) << c.nome;
       // The table's price type reaches the item pricing through the order's record.
-      EXPECT_EQ(d.CabecalhoPedido.Campo("TIPO_PRECO").toText(), c.configurado ? "CO" : "") << c.nome;
+      EXPECT_EQ(d.CabecalhoPedido.Campo("TIPO_PRECO").toText(), c.configurado ? "CO" : "UN") << c.nome;
       EXPECT_EQ(d.PageControl1->pageVisible(d.Tab_Exp), c.configurado) << c.nome;
       EXPECT_EQ(d.PageControl1->pageVisible(d.tabRemessaContaOrdem), c.configurado) << c.nome;
       EXPECT_EQ(d.PageControl1->pageVisible(d.TabSheet1), c.configurado) << c.nome;

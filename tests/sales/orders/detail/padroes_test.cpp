@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sales/U_ValoresCampos.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheCliente.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhePadroes.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhePadroesSQL.h"
 #include "sales/orders/detail/cabecalho_fixture.h"
@@ -26,6 +28,11 @@ class PadroesTest : public CabecalhoTest {
          {"C", Value(cliente)},
          {"E", Value(especie)},
          {"D", Value(nexor::db::DateTime{criacao}), nexor::db::FieldType::DateTime}});
+  }
+  // The header's default species, as a number.
+  static double especie(int empresa, int cliente, int categoria, int condicao, const Value& padrao) {
+    return numero(
+        buscaEspecieCobrancaPadrao(Value(empresa), Value(cliente), Value(categoria), Value(condicao), padrao));
   }
 };
 
@@ -57,11 +64,10 @@ TEST_F(PadroesTest, TheSpeciesIsTheCustomersDefaultElseItsLastInvoicedOrdersElse
       {"the species of the last invoiced order", 501, 23, 30},
       {"nothing of its own: the company's default", 502, 23, 77},
   };
-  for (const Caso& c : casos)
-    EXPECT_DOUBLE_EQ(buscaEspecieCobrancaPadrao(1, c.cliente, 1, c.condicao, Value(77)), c.esperada) << c.nome;
+  for (const Caso& c : casos) EXPECT_DOUBLE_EQ(especie(1, c.cliente, 1, c.condicao, Value(77)), c.esperada) << c.nome;
   // Another category or company has no invoiced order to follow.
-  EXPECT_DOUBLE_EQ(buscaEspecieCobrancaPadrao(1, 501, 4, 23, Value(77)), 77);
-  EXPECT_DOUBLE_EQ(buscaEspecieCobrancaPadrao(2, 501, 1, 23, Value()), 0);
+  EXPECT_DOUBLE_EQ(especie(1, 501, 4, 23, Value(77)), 77);
+  EXPECT_DOUBLE_EQ(especie(2, 501, 1, 23, Value()), 0);
 }
 
 TEST_F(PadroesTest, TheModalitiesOfferedFollowTheInvoiceLayoutAndTheDefaultsComeFirst) {
