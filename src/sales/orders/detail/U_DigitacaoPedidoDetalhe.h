@@ -423,6 +423,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   std::vector<TControleTravado> travados_;
   bool formularioTravado_ = false;
 
+ public:
   // --- store-network distribution (page "Distribuição Rede") ---------------------------------
   nexor::db::Query Q_ItemDistribuicaoRede{Data_Base()};
   nexor::db::UpdateSql UPD_ItemDistribuicaoRede;

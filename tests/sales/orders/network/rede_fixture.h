@@ -14,6 +14,7 @@ class RedeTest : public pedidos_testing::PedidosTest {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    cadastroGravacao();
     rede();
   }
 

@@ -64,6 +64,7 @@ class PagamentoTest : public pedidos_testing::PedidosTest {
     ::setenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS", "127.0.0.1", 1);
     ::setenv("NEXOR_HTTP_TIMEOUT", "5", 1);
     PedidosTest::SetUp();
+    cadastroGravacao();
     // The checkout reads the workstation's clock of the services.
     FixaRelogioLocal(agora);
     nexor::db::sqlite::createUser(*conexao, "VENDAS", "senha-da-sessao", 42);

@@ -23,6 +23,7 @@ class ExpedicaoTest : public itens_testing::ItensTest {
  protected:
   void SetUp() override {
     ItensTest::SetUp();
+    cadastroGravacao();
     estoque();
     pedidos();
     exportacao();
