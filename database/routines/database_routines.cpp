@@ -3,6 +3,7 @@
 #include "database/routines/checkout_routines.h"
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
+#include "database/routines/item_routines.h"
 #include "database/routines/manifest_routines.h"
 #include "database/routines/order_dialog_routines.h"
 #include "database/routines/order_routines.h"
@@ -24,6 +25,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerOrderDialogRoutines(registry);
   registerCustomerRoutines(registry);
   registerDiscountRoutines(registry);
+  registerItemRoutines(registry);
 }
 
 }  // namespace nexor::database

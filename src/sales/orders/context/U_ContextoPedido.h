@@ -43,8 +43,13 @@ class IDetalhePedido {
   // The new and alter actions ask for a registry lookup at the detail's show.
   virtual void DefineRealizaConsulta(bool Realiza) = 0;
 
-  virtual bool UltrapassouLimiteCredito() = 0;
-  virtual bool UltrapassouLimitePedido() = 0;
+  // The customer's credit checks with the value about to be added (true = exceeded); the item's
+  // save passes true for atualizaItem.
+  virtual bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem) = 0;
+  virtual bool UltrapassouLimitePedido(double valorPendente) = 0;
+  virtual bool UltrapassouLimiteDia(double valorPendente) = 0;
+  // Reopens the customer's credit figures.
+  virtual void AtualizaCreditoCliente() = 0;
   virtual void ativaConsultaSEFAZ() = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -331,9 +332,31 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void DefineCategoriaOK(bool OK) override { Categoria_OK = OK; }
   void HabilitaAgente() override { DBEdit1->setEnabled(true); }
   void DefineRealizaConsulta(bool Realiza) override { realiza_consulta = Realiza; }
-  bool UltrapassouLimiteCredito() override { return false; }
-  bool UltrapassouLimitePedido() override { return false; }
+  bool UltrapassouLimiteCredito(double, bool) override { return false; }
+  bool UltrapassouLimitePedido(double) override { return false; }
+  bool UltrapassouLimiteDia(double) override { return false; }
+  void AtualizaCreditoCliente() override {}
   void ativaConsultaSEFAZ() override {}
+
+  // --- adding and changing items: the item cycle, the negotiated mix, the item's save ----------
+  QGroupBox* gbQtdeNegociadaMixProduto = nullptr;
+  nexor::ui::DbEdit* edtQuantidadePrevista = nullptr;
+  nexor::ui::DbLabel* DBTextRestanteMix = nullptr;
+  nexor::ui::SpeedButton* btnCalcular = nullptr;
+  QMenu* PopupMenu5 = nullptr;
+  nexor::ui::MenuItem *Adiciona2 = nullptr, *Exclui2 = nullptr, *Modifica2 = nullptr;
+  void atualizaControlesMixProduto();
+  bool edtQuantidadePrevistaExit(QObject* Sender);
+  void btnCalcularClick(QObject* Sender);
+  // False, after telling the user, when the item has shipped batches.
+  bool verificaItemEmExpedicao(const std::string& Descricao, double Item);
+  // The item's save rules.
+  void Q_Item_PedidoBeforePost(nexor::db::Dataset& DataSet);
+  // The item the last post accepted is written: the order's total takes its change (once), the
+  // weight, payment condition and credit follow, and the stock notice shows.
+  void ItemGravado();
+  // The save of the item the last post accepted failed: nothing of it counts.
+  void DescartaItemPendente();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -368,6 +391,21 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool mostrado_ = false;
   // The minimum-price refresh walks the rows: the item buttons follow the row the user is on.
   bool atualizandoPrecoMinimo_ = false;
+  // --- adding and changing items ----------------------------------------------------------------
+  void CriaAdicaoItens();
+  // One item form for one click: created, given to Corpo, freed, and the items read again, also on
+  // error; a click while a cycle runs does nothing.
+  void CicloItem(const std::function<void()>& Corpo);
+  // Customer and agent are locked while the order has items.
+  void TravaClienteAgente();
+  // The header saved before an item changes, then back in edit; with SeAlteravel its changes are
+  // cancelled instead when the order may no longer change.
+  void GravaCabecalhoItem(bool ModificaItem, bool SeAlteravel);
+  bool AvisoEstoqueItem() const;
+  bool cicloItem_ = false;
+  std::optional<double> totalItemPendente_;
+  bool avisoEstoquePendente_ = false;
+  double quantidadeAntigaItem_ = 0;
 };
 
 // Installs the detail as the one the order list creates.

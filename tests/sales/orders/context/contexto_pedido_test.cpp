@@ -21,8 +21,10 @@ class DetalheFalso : public IDetalhePedido {
   void DefineCategoriaOK(bool) override {}
   void HabilitaAgente() override {}
   void DefineRealizaConsulta(bool Realiza) override { consulta = Realiza; }
-  bool UltrapassouLimiteCredito() override { return false; }
-  bool UltrapassouLimitePedido() override { return false; }
+  bool UltrapassouLimiteCredito(double, bool) override { return false; }
+  bool UltrapassouLimitePedido(double) override { return false; }
+  bool UltrapassouLimiteDia(double) override { return false; }
+  void AtualizaCreditoCliente() override {}
   void ativaConsultaSEFAZ() override {}
 
   nexor::db::MemDataset vazio{{{"X", nexor::db::FieldType::Integer, 0}}};

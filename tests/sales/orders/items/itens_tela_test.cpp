@@ -118,6 +118,9 @@ TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
       EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 2);
+    // The order's total takes the new item once it is written.
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 500 + 4 * 140);
+    d.MainTable->cancel();
     d.close();
     return ModalResult::Cancel;
   });
@@ -245,6 +248,8 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
     });
     d.B_Altera->click();
     EXPECT_EQ(d.Q_Item_Pedido_.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 600);
+    d.MainTable->cancel();
     d.close();
     return ModalResult::Cancel;
   });
