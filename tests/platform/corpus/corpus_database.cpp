@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "corpus_routines.h"
+#include "database/routines/item_routines.h"
+#include "database/routines/order_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
 #include "platform/db/datetime.h"
@@ -26,6 +28,9 @@ void prepareCorpusProcess() {
   std::call_once(once, [] {
     nexor::database::registerSessionRoutines(RoutineRegistry::global());
     nexor::database::registerStockRoutines(RoutineRegistry::global());
+    // The order and item routines compute from the tables; the stand-ins below replace the rest.
+    nexor::database::registerOrderRoutines(RoutineRegistry::global());
+    nexor::database::registerItemRoutines(RoutineRegistry::global());
     registerCorpusStandIns(RoutineRegistry::global());
   });
   // Other suites of a program may take the dialect away; put it back every time.
