@@ -329,6 +329,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarConfiguracao(world);
     demo::gerarUsuarios(world, senha);
     demo::gerarRomaneios(world);
+    demo::gerarQuantidadesItens(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

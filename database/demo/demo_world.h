@@ -96,5 +96,7 @@ void gerarItensPedido(World& world);
 void gerarRomaneios(World& world);
 // The order header's customers, categories, tables, conditions, agreements and return invoices.
 void gerarCabecalhoPedido(World& world);
+// A category that validates the sales quota, some open orders in it, a quota sold beyond itself.
+void gerarQuantidadesItens(World& world);
 
 }  // namespace nexor::database::demo

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/error.h"
@@ -197,12 +198,15 @@ const char* const Advertencia = ".:: Advertência ::.";
 
 // One refusal: what sets it up, and what the rules answer.
 struct Recusa {
+  Recusa(const char* n, std::function<void(GravacaoTest&)> p, std::string t, MessageKind k = MessageKind::Warning,
+         TFocoItem f = TFocoItem::Item, bool e = false, std::string ti = {})
+      : nome(n), prepara(std::move(p)), texto(std::move(t)), tipo(k), foco(f), excecao(e), titulo(std::move(ti)) {}
   const char* nome;
   std::function<void(GravacaoTest&)> prepara;
   std::string texto;
-  MessageKind tipo = MessageKind::Warning;
-  TFocoItem foco = TFocoItem::Item;
-  bool excecao = false;
+  MessageKind tipo;
+  TFocoItem foco;
+  bool excecao;
   std::string titulo;
 };
 void PrintTo(const Recusa& r, std::ostream* os) { *os << r.nome; }
