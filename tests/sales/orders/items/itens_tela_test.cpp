@@ -444,4 +444,39 @@ TEST_F(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
   EXPECT_NE(erros[0].find("item 30 preso"), std::string::npos);
 }
 
+TEST_F(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItemsTable) {
+  nativo("UPDATE NEXOR__CONFIG_NEXOR SET MULTI_TABELA_APP_PEDIDO = 1");
+  nativo(
+      "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
+      "VARIACAO_UNIDADE_VENDIDA) VALUES (11, '11', 'Tabela Atacado', 'UN', 0), (12, '12', 'Tabela Mix', 'UN', 1)");
+  nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0 WHERE SEQUENCIAL_TABELA_PRECO = 10");
+  nativo(
+      "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (500, 10), "
+      "(500, 11), (500, 12)");
+  releParametros(*lista);
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_TRUE(d.GridItens->columnVisible("NUMERO_TABELA"));
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_TRUE(f.pnlTabelaPreco->isVisibleTo(&f));
+      // The order's tables of its own unit variation.
+      EXPECT_EQ(f.Q_TabelaPreco.recordCount(), 2);
+      EXPECT_TRUE(f.cmbTabelaPreco->isEnabled());
+      EXPECT_EQ(f.MainTable->fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat(), 10);
+      EXPECT_EQ(f.cmbTabelaPreco->keyValue().toFloat(), 10);
+      EXPECT_DOUBLE_EQ(f.vSequencialTabelaPreco, 10);
+    });
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      EXPECT_FALSE(f.cmbTabelaPreco->isEnabled());
+      f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    d.B_Altera->click();
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 }  // namespace
