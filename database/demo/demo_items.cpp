@@ -1,6 +1,6 @@
 // What the item form's stock displays need of the demo company besides the stock and the quotas:
-// a category that validates the sales quota, with a few of the slaughterhouse's open orders in it,
-// and a product whose quota today is already sold beyond it.
+// a category that validates the sales quota, with a few of the slaughterhouse's orders in it (some
+// still being typed), and a product of those whose quota is already sold beyond it.
 
 #include "database/demo/demo_rows.h"
 #include "database/demo/demo_world.h"
@@ -20,18 +20,23 @@ void gerarQuantidadesItens(World& w) {
   RowWriter representantes(c, "NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE",
                            {"SEQUENCIAL_CATEGORIA_PEDIDO", "CODIGO_REPRESENTANTE", "\"DEFAULT\""});
   for (const auto& a : w.representantes) representantes.add({8, a.codigo, 0});
-  // One open order in twenty of the slaughterhouse sells against the quota.
+  // One approved order in twenty of the slaughterhouse sells against the quota, and so does one in
+  // three of the orders still being typed on the quota's day.
   c.executeNative(
-      "UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 8 WHERE CODIGO_EMPRESA = 1 AND SITUACAO = 'A' "
-      "AND SEQUENCIAL_CATEGORIA_PEDIDO = 1 AND SEQUENCIAL_PEDIDO % 20 = 0");
-  // The product of those orders that sold most of its quota today has sold three boxes more.
+      "UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 8 WHERE CODIGO_EMPRESA = 1 "
+      "AND SEQUENCIAL_CATEGORIA_PEDIDO = 1 AND ((SITUACAO = 'A' AND SEQUENCIAL_PEDIDO % 20 = 0) OR "
+      "(FECHADO = 0 AND SEQUENCIAL_PEDIDO % 3 = 0 AND DATA_EMISSAO = (SELECT MAX(DATA) FROM "
+      "NEXOR_VEN__DISPONIBILIDADE_VENDA WHERE CODIGO_EMPRESA = 1)))");
+  // The product of the orders being typed that sold most of its quota that day has sold three
+  // boxes more.
   c.executeNative(
       "UPDATE NEXOR_VEN__DISPONIBILIDADE_PRODUTO SET QUANTIDADE_VENDA = QUANTIDADE + 3 "
       "WHERE ID_DISPONIBILIDADE_PRODUTO = (SELECT DP.ID_DISPONIBILIDADE_PRODUTO FROM "
       "NEXOR_VEN__DISPONIBILIDADE_PRODUTO DP JOIN NEXOR_VEN__DISPONIBILIDADE_VENDA DV "
       "ON DV.ID_DISPONIBILIDADE_VENDA = DP.ID_DISPONIBILIDADE_VENDA AND DV.CODIGO_EMPRESA = 1 "
       "WHERE DP.SEQUENCIAL_PRODUTO IN (SELECT IT.SEQUENCIAL_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO IT "
-      "JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO WHERE P.SEQUENCIAL_CATEGORIA_PEDIDO = 8) "
+      "JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO "
+      "WHERE P.SEQUENCIAL_CATEGORIA_PEDIDO = 8 AND P.FECHADO = 0) "
       "ORDER BY COALESCE(DP.QUANTIDADE_VENDA, 0) - DP.QUANTIDADE DESC, DP.ID_DISPONIBILIDADE_PRODUTO LIMIT 1)");
 }
 

@@ -33,6 +33,7 @@ namespace {
 
 const char* const HintAtualizaEstoque = "Atualizar Situação do Cliente";
 const char* const FMT_Estoque = ",0.000";
+const char* const FMT_Caixas = ",0";
 const char* const FMT_Quantidade = "###,###,##0.000";
 
 nexor::ui::DbLabel* rotuloDados(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* campo) {
@@ -67,11 +68,6 @@ QGroupBox* grupoEstoque(QWidget* pai, const char* nome, const char* titulo, nexo
   return g;
 }
 
-void formatos(nexor::db::Query& q, std::initializer_list<const char*> campos) {
-  for (const char* c : campos)
-    if (nexor::db::Field* f = q.findField(c)) f->setDisplayFormat(FMT_Estoque);
-}
-
 }  // namespace
 
 // --- the controls --------------------------------------------------------------------------------
@@ -82,11 +78,16 @@ void TF_DigitacaoPedidoDetalheProduto::CriaQuantidades(QFrame* Valores, QFrame* 
   Q_Estoque_venda.setDatabase(Data_Base());
   Q_Estoque_venda.setName("Q_Estoque_venda");
   Q_Estoque_venda.sql().setText(SQL_Estoque_venda);
-  for (const char* f : {"DISPONIVEL_CAIXA", "DISPONIVEL_PESO"}) Q_Estoque_venda.setFieldType(f, FieldType::Float);
+  // Declared fields: the labels show the formats from the first open on.
+  Q_Estoque_venda.addField("DISPONIVEL_CAIXA", FieldType::Float).setDisplayFormat(FMT_Caixas);
+  Q_Estoque_venda.addField("DISPONIVEL_PESO", FieldType::Float).setDisplayFormat(FMT_Estoque);
+  Q_Estoque_venda.addField("UNIDADE_MEDIDA", FieldType::Text);
   Q_Disponibilidade.setDatabase(Data_Base());
   Q_Disponibilidade.setName("Q_Disponibilidade");
   Q_Disponibilidade.sql().setText(SQL_Disponibilidade);
-  for (const char* f : {"DISPONIVEL", "DISPONIVEL_PESO"}) Q_Disponibilidade.setFieldType(f, FieldType::Float);
+  Q_Disponibilidade.addField("DISPONIVEL", FieldType::Float).setDisplayFormat(FMT_Caixas);
+  Q_Disponibilidade.addField("DISPONIVEL_PESO", FieldType::Float).setDisplayFormat(FMT_Estoque);
+  Q_Disponibilidade.addField("UNIDADE_MEDIDA", FieldType::Text);
 
   // The unit of the quantity beside it.
   DBText5 = rotuloDados(Valores, "DBText5", ds, "DESC_UNIDADE");
@@ -379,7 +380,6 @@ void TF_DigitacaoPedidoDetalheProduto::Estoque_Vendas(const std::string& Codigo_
   q.paramByName("DATA_EMBARQUE").setDataType(FieldType::DateTime);
   q.paramByName("DATA_EMBARQUE").setValue(embarque);
   q.open();
-  formatos(q, {"DISPONIVEL_PESO", "DISPONIVEL_CAIXA"});
 }
 
 void TF_DigitacaoPedidoDetalheProduto::AbreDisponibilidade() {
@@ -393,7 +393,6 @@ void TF_DigitacaoPedidoDetalheProduto::AbreDisponibilidade() {
   q.paramByName("p_data").setValue(Pedido("DATA_EMISSAO"));
   q.paramByName("p_id_campanha_fifo").setValue(Item("ID_CAMPANHA_FIFO"));
   q.open();
-  formatos(q, {"DISPONIVEL_PESO", "DISPONIVEL"});
 }
 
 void TF_DigitacaoPedidoDetalheProduto::MostraEstoque() {
@@ -416,7 +415,6 @@ void TF_DigitacaoPedidoDetalheProduto::btnAtualizaEstoqueClick(QObject*) {
 void TF_DigitacaoPedidoDetalheProduto::SpeedButton1Click(QObject*) {
   Q_Disponibilidade.close();
   Q_Disponibilidade.open();
-  formatos(Q_Disponibilidade, {"DISPONIVEL_PESO", "DISPONIVEL"});
 }
 
 void TF_DigitacaoPedidoDetalheProduto::MostraQuantidades() {

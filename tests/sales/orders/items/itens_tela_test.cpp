@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <string>
@@ -373,6 +374,10 @@ TEST_F(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
       EXPECT_FALSE(f.gbEstoqueVirtual->isVisibleTo(&f));
       EXPECT_DOUBLE_EQ(f.Q_Disponibilidade.fieldByName("DISPONIVEL").asFloat(), 22);
       EXPECT_DOUBLE_EQ(f.Q_Disponibilidade.fieldByName("DISPONIVEL_PESO").asFloat(), 22);
+      // Shown in their formats from the first open: boxes whole, kilograms with three decimals.
+      auto texto = [&](const char* nome) { return f.findChild<QLabel*>(nome)->text().toStdString(); };
+      EXPECT_EQ(texto("gbEstoqueDisponibilidade_Volumes"), "22");
+      EXPECT_EQ(texto("gbEstoqueDisponibilidade_Quantidade"), "22,000");
       f.MainTable->fieldByName("QUANTIDADE").setValue(Value(quantidade));
       if (aviso) respostas.answer(ModalResult::Ok, MessageKind::Information, "Estoque disponível insuficiente");
       f.B_Grava->click();
