@@ -25,7 +25,6 @@ set(NEXOR_UNITY_OWN_FILES
   src/sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoSQL.cpp
   src/sales/orders/credit/U_Solicita_Alteracao_Limite_Credito_Detalhe.cpp
   src/sales/orders/detail/U_DigitacaoPedidoDetalheCortes.cpp
-  src/sales/orders/detail/U_DigitacaoPedidoDetalheCortesSQL.cpp
   src/sales/orders/items/U_DigitacaoPedidoCorteProduto.cpp
   src/sales/orders/items/U_DigitacaoPedidoCorteProdutoRegras.cpp
   src/sales/orders/items/U_DigitacaoPedidoCorteProdutoSQL.cpp

@@ -334,6 +334,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarPagamentosCartao(world);
     demo::gerarExpedicao(world);
     demo::gerarCredito(world);
+    demo::gerarQuantidadesItens(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

@@ -110,5 +110,7 @@ void gerarPagamentosCartao(World& world);
 void gerarExpedicao(World& world);
 // Customers over, near and under their credit limits, with their replicated credit history.
 void gerarCredito(World& world);
+// A category that validates the sales quota, some open orders in it, a quota sold beyond itself.
+void gerarQuantidadesItens(World& world);
 
 }  // namespace nexor::database::demo

@@ -4,6 +4,7 @@
 #include "database/routines/credit_routines.h"
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
+#include "database/routines/item_routines.h"
 #include "database/routines/manifest_routines.h"
 #include "database/routines/network_routines.h"
 #include "database/routines/order_dialog_routines.h"
@@ -30,6 +31,7 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerNetworkRoutines(registry);
   registerReleaseRoutines(registry);
   registerCreditRoutines(registry);
+  registerItemRoutines(registry);
 }
 
 }  // namespace nexor::database

@@ -8,6 +8,8 @@
 
 #include "corpus_routines.h"
 #include "database/routines/credit_routines.h"
+#include "database/routines/item_routines.h"
+#include "database/routines/order_routines.h"
 #include "database/routines/session_routines.h"
 #include "database/routines/stock_routines.h"
 #include "platform/db/datetime.h"
@@ -29,6 +31,9 @@ void prepareCorpusProcess() {
     nexor::database::registerStockRoutines(RoutineRegistry::global());
     // Credit figures, instalment due dates and the credit history.
     nexor::database::registerCreditRoutines(RoutineRegistry::global());
+    // The order and item routines compute from the tables; the stand-ins below replace the rest.
+    nexor::database::registerOrderRoutines(RoutineRegistry::global());
+    nexor::database::registerItemRoutines(RoutineRegistry::global());
     registerCorpusStandIns(RoutineRegistry::global());
   });
   // Other suites of a program may take the dialect away; put it back every time.

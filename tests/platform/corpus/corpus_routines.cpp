@@ -161,13 +161,6 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
                               {{"E", args[0], FieldType::Float}});
                           return Value(r.rows[0][0].toFloat() > 0 ? 1 : 0);
                         }));
-  // Gross weight of a re-invoiced quantity: the weight plus 2% packaging.
-  registry.add(function("NEXOR_VEN.PESO_BRUTO_PRODUTO",
-                        numbers({"P_SEQUENCIAL_PRODUTO", "P_PESO", "P_QUANTIDADE_BRUTA", "P_QUANTIDADE"}),
-                        FieldType::Float, [](CallContext&, const std::vector<Value>& args) {
-                          if (args[1].isNull()) return Value();
-                          return Value(args[1].toFloat() * 1.02);
-                        }));
   // The price list of a product: the item's own price as the minimum, one table price.
   {
     Routine r;
@@ -190,13 +183,6 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
     };
     registry.add(r);
   }
-  // The day's sales quota of a product: ten boxes for company 1, none elsewhere.
-  registry.add(function("NEXOR_VEN.PKG_DISPONIBILIDADE_PRODUTO.ESTOQUE_DISPONIVEL_COTA",
-                        numbers({"P_CODIGO_EMPRESA", "P_SEQUENCIAL_PRODUTO", "P_SEQUENCIAL_REGIAO_VENDA",
-                                 "P_SEQUENCIAL_SETOR_VENDA", "P_DATA", "P_ID_CAMPANHA_FIFO"}),
-                        FieldType::Float, [](CallContext&, const std::vector<Value>& args) {
-                          return Value(args[0].toFloat() == 1 ? 10 : 0);
-                        }));
   // The item's commission: 1.5% on table 10, 2% on any other.
   registry.add(function(
       "NEXOR_VEN.PKG_PEDIDO.COMISSAO",

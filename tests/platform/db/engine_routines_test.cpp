@@ -138,6 +138,32 @@ TEST_F(EngineRoutines, TableFunctionRegisteredByNameAndCalledFromCode) {
   EXPECT_EQ(rows[0][1], Value(7.0));
 }
 
+TEST_F(EngineRoutines, TableFunctionsRegisteredAfterTheConnectionOpenedAreAttachedAsOneStatementNamesThem) {
+  // Two functions unknown when the connection opened, both in one statement: each is attached in
+  // turn, and a name that is still missing after that is an unknown table.
+  for (const char* name : {"NEXOR_TEST.PKG_TARDE.PPL_FISICO", "NEXOR_TEST.PKG_TARDE.PPL_COMERCIAL"}) {
+    Routine late;
+    late.name = name;
+    late.kind = RoutineKind::TableFunction;
+    late.params = {in("P_PRODUTO", FieldType::Float)};
+    late.columns = {{"SALDO", FieldType::Float, 0}};
+    const bool fisico = std::string(name).ends_with("FISICO");
+    late.tableFunction = [fisico](CallContext&, const std::vector<Value>& args) {
+      return std::vector<std::vector<Value>>{{Value(args[0].toFloat() * (fisico ? 10 : 1))}};
+    };
+    RoutineRegistry::global().add(late);
+  }
+  Result r = c->execute(
+      "SELECT SALDO FROM NEXOR_TEST__PKG_TARDE__PPL_FISICO(2) UNION ALL "
+      "SELECT SALDO FROM nexor_test__pkg_tarde__ppl_comercial(2)");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0], Value(20.0));
+  EXPECT_EQ(r.rows[1][0], Value(2.0));
+
+  Error e = errorOf([&] { c->execute("SELECT SALDO FROM NEXOR_TEST__PKG_TARDE__PPL_NADA(2)"); });
+  EXPECT_EQ(e.code(), 942);
+}
+
 TEST_F(EngineRoutines, ScalarFunctionsRunFromSqlWithDefaults) {
   Result r = c->execute(
       "SELECT ora_call('nexor_test.pkg_produto.nome', CODIGO), ora_call('NEXOR_TEST.PKG_PRODUTO.NOME', CODIGO, 'P') "

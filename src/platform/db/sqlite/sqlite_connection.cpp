@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
@@ -450,7 +451,8 @@ Result SqliteConnection::executeNative(std::string_view sql, const BindList& bin
 }
 
 sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
-  for (int attempt = 0;; ++attempt) {
+  std::set<std::string> attached;
+  for (;;) {
     sqlite3_stmt* stmt = nullptr;
     const char* rest = nullptr;
     int rc = sqlite3_prepare_v2(db_, tail.data(), static_cast<int>(tail.size()), &stmt, &rest);
@@ -460,12 +462,13 @@ sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
     }
     std::string message = sqlite3_errmsg(db_);
     int code = sqlite3_extended_errcode(db_);
-    // Table functions registered after this connection opened are attached on first use.
+    // Table functions registered after this connection opened are attached on first use, one by
+    // one as the statement names them; a name attached that is still missing is not retried.
     constexpr std::string_view missing = "no such table: ";
-    if (attempt == 0 && message.rfind(missing, 0) == 0) {
+    if (message.rfind(missing, 0) == 0) {
       std::string name = message.substr(missing.size());
       if (name.rfind("main.", 0) == 0) name.erase(0, 5);
-      if (ensureTableFunction(name)) continue;
+      if (attached.insert(upperAscii(name)).second && ensureTableFunction(name)) continue;
     }
     throw mapSqliteError(code, message, FailedStatement{*catalog_, tail, {}});
   }

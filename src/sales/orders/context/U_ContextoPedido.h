@@ -63,6 +63,8 @@ class IDetalhePedido {
   virtual void HabilitaCampo(const std::string& Campo, bool Habilitado) = 0;
   // Ticks or unticks a check box as the user's click would ("CheckBox1").
   virtual void Marca(const std::string& Componente, bool Marcado) = 0;
+  // Reopens the customer's credit figures (after an item changed the order's value).
+  virtual void AtualizaCreditoCliente() = 0;
 };
 
 // What the load-manifest forms call back on the order list.

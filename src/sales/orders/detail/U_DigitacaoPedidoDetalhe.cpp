@@ -565,21 +565,6 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
                      static_cast<QWidget*>(edtValorFrete)})
     w->setVisible(frete);
 
-  // Item buttons, unless the invoicing method keeps them as they are.
-  if (RetornaConfiguracao("CALCULO_FATURAMENTO").toText() != "METODO_C") {
-    const bool faturado =
-        Cabecalho("CONDICAO_PEDIDO").toText() == "FATURADO" || numero(Cabecalho("PEDIDO_REFATURADO")) == 1;
-    bool libera = !faturado;
-    if (RetornaConfiguracao("forma_faturamento").toText() == "R")
-      libera = Cabecalho("NUMERO_LACRE").isNull() ||
-               (numero(Cabecalho("MODO_EMBARQUE")) > 0 && Cabecalho("SITUACAO_PED").toText() != "Faturado" &&
-                numero(Cabecalho("PEDIDO_REFATURADO")) != 1);
-    B_Adiciona->setEnabled(libera);
-    if (libera) B_Altera->setEnabled(true);
-    const bool expedido = Q_Item_Pedido_.isEmpty() ? false : numero(Q_Item_Pedido_.fieldByName("EXPEDIDO").value()) > 0;
-    B_Exclui->setEnabled(libera && !expedido);
-  }
-
   // The connected agent: a new order takes him; an existing order keeps its customer and agent.
   {
     nexor::db::Query r(Data_Base());
@@ -635,6 +620,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
     gbConsultaSefaz->hide();
   }
   if (Q_Item_Pedido_.active()) Q_Item_Pedido_.first();
+  // The item buttons follow the items' own rules, on the first item.
+  Q_Item_PedidoAfterScroll(Q_Item_Pedido_);
   v_codigo_pais_empresa = numero(RetornaConfiguracao("codigo_pais_empresa"));
   v_total_itens_nota = numero(RetornaConfiguracao("total_itens_nota"));
 
@@ -790,8 +777,6 @@ void TF_DigitacaoPedidoDetalhe::VerificaCabecalhoCompleto(bool ExigeSecao) {
       EspeciePagamento_OK && NotaDevolucao_Ok && QuantidadePrevista_OK && (!ExigeSecao || Secao_OK))
     B_Adiciona->click();
 }
-
-void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(QObject*) { inseriu = true; }
 
 // --- reserved invoice numbering, sales team ---------------------------------------------------
 

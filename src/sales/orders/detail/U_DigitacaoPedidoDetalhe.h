@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
@@ -331,12 +332,6 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   QWidget* CampoIncompleto() const;
   // An exit runs because the user moved the focus (not because code called it).
   bool saidaDoUsuario_ = false;
-  // The negotiated quantity of a mix order.
-  QGroupBox* gbQtdeNegociadaMixProduto = nullptr;
-  nexor::ui::DbCurrencyEdit* edtQuantidadePrevista = nullptr;
-  void CriaMixProduto();
-  void atualizaControlesMixProduto();
-  void edtQuantidadePrevistaExit(QObject* Sender);
   // The item grid's "Nº Itens" and "Preço Mínimo" for a table that varies by the unit sold.
   void MostraColunasVariacao();
   // Whether the company prices its items by table (UTILIZA_TABELA_PRECO); false when it cannot tell.
@@ -379,7 +374,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   QPlainTextEdit* dbObsAtualizacaoLimiteCredito = nullptr;
   nexor::ui::DbLookupComboBox* dblkModalidadeFrete = nullptr;
 
-  void AtualizaCreditoCliente();
+  void AtualizaCreditoCliente() override;
   void ExibeLimitesRede();
   void AjustaPainelSituacaoCliente();
   void Q_Credito_ClienteAfterOpen(nexor::db::Dataset& DataSet);
@@ -449,8 +444,6 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   // --- cuts and credit-limit requests --------------------------------------------------------
   void btnListaCortesProdutosClick(QObject* Sender);
   void btnCortarProdutoPedidoClick(QObject* Sender);
-  // False, after the message, when the item (its description; its key) has shipped batches.
-  bool verificaItemEmExpedicao(const std::string& Descricao, const nexor::db::Value& Item);
   // --- payment link, payment situation and price release (U_DigitacaoPedidoDetalhePagamento,
   // U_DigitacaoPedidoDetalheLiberacaoPreco) -------------------------------------------------------
   nexor::db::Query Q_EspecieCobranca;
@@ -477,6 +470,26 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void AtualizaSituacaoPagamento();
   void CriaPagamento();
   void CriaLiberacaoPreco();
+
+  // --- adding and changing items: the item cycle, the negotiated mix, the item's save ----------
+  QGroupBox* gbQtdeNegociadaMixProduto = nullptr;
+  nexor::ui::DbEdit* edtQuantidadePrevista = nullptr;
+  nexor::ui::DbLabel* DBTextRestanteMix = nullptr;
+  nexor::ui::SpeedButton* btnCalcular = nullptr;
+  QMenu* PopupMenu5 = nullptr;
+  nexor::ui::MenuItem *Adiciona2 = nullptr, *Exclui2 = nullptr, *Modifica2 = nullptr;
+  void atualizaControlesMixProduto();
+  bool edtQuantidadePrevistaExit(QObject* Sender);
+  void btnCalcularClick(QObject* Sender);
+  // False, after telling the user, when the item has shipped batches.
+  bool verificaItemEmExpedicao(const std::string& Descricao, double Item);
+  // The item's save rules.
+  void Q_Item_PedidoBeforePost(nexor::db::Dataset& DataSet);
+  // The item the last post accepted is written: the order's total takes its change (once), the
+  // weight, payment condition and credit follow, and the stock notice shows.
+  void ItemGravado();
+  // The save of the item the last post accepted failed: nothing of it counts.
+  void DescartaItemPendente();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -513,6 +526,21 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool mostrado_ = false;
   // The minimum-price refresh walks the rows: the item buttons follow the row the user is on.
   bool atualizandoPrecoMinimo_ = false;
+  // --- adding and changing items ----------------------------------------------------------------
+  void CriaAdicaoItens();
+  // One item form for one click: created, given to Corpo, freed, and the items read again, also on
+  // error; a click while a cycle runs does nothing.
+  void CicloItem(const std::function<void()>& Corpo);
+  // Customer and agent are locked while the order has items.
+  void TravaClienteAgente();
+  // The header saved before an item changes, then back in edit; with SeAlteravel its changes are
+  // cancelled instead when the order may no longer change.
+  void GravaCabecalhoItem(bool ModificaItem, bool SeAlteravel);
+  bool AvisoEstoqueItem() const;
+  bool cicloItem_ = false;
+  std::optional<double> totalItemPendente_;
+  bool avisoEstoquePendente_ = false;
+  double quantidadeAntigaItem_ = 0;
 };
 
 // Installs the detail as the one the order list creates.

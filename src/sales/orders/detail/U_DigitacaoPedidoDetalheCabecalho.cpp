@@ -217,7 +217,6 @@ void TF_DigitacaoPedidoDetalhe::CriaCamposCabecalho() {
     }
     if (f3) f3(s, Key, m);
   };
-  CriaMixProduto();
   // Tab follows the order the header is filled in: the agent first, then the customer and its terms.
   QWidget* ordem[] = {DBEdit1,         DBEdit4,   dbEquipeVenda,        DBEdit9, DBEdit3, DBEdit5, DBEdit6, DBEdit11,
                       DBNotaDevolucao, CheckBox1, AdrockDBDateTimeEdit1};

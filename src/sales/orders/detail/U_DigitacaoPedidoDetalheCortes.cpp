@@ -8,17 +8,12 @@
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoSQL.h"
-#include "sales/orders/detail/U_DigitacaoPedidoDetalheCortesSQL.h"
 #include "sales/orders/items/U_DigitacaoPedidoCorteProduto.h"
 #include "sales/orders/items/U_DigitacaoPedidoListaCortesProdutos.h"
 
 using nexor::db::Value;
 
 namespace {
-
-const char* const MSG_ProdutoEmExpedicao1 = "ATENÇÃO: O produto ";
-const char* const MSG_ProdutoEmExpedicao2 =
-    " encontra-se em expedição! Não será possível realizar o corte de produtos.";
 
 // The detail's credit checks as the recovery of cuts calls them; the customer is read again for
 // the header's entity.
@@ -51,14 +46,6 @@ void TF_DigitacaoPedidoDetalhe::LigaCortesCredito() {
   btnCortarProdutoPedido->onClick = [this](QObject* s) { btnCortarProdutoPedidoClick(s); };
 }
 
-bool TF_DigitacaoPedidoDetalhe::verificaItemEmExpedicao(const std::string&, const Value& Item) {
-  auto q = AbreConsulta(SQL_ItemEmExpedicao, {{"sequencial_item_pedido", Item}});
-  if (q->isEmpty() || numero(campo(*q, "TEM_ITEM_LOTE")) <= 0) return true;
-  nexor::ui::messageDlg(MSG_ProdutoEmExpedicao1 + ::Texto(*q, "DESCRICAO") + MSG_ProdutoEmExpedicao2,
-                        nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
-  return false;
-}
-
 void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick(QObject*) {
   if (!btnListaCortesProdutos->isEnabled() || !MainTable) return;
   struct Reabre {
@@ -75,7 +62,7 @@ void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick(QObject*) {
 void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick(QObject*) {
   if (!btnCortarProdutoPedido->isEnabled() || !Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty()) return;
   if (!verificaItemEmExpedicao(::Texto(Q_Item_Pedido_, "NOME"),
-                               Q_Item_Pedido_.fieldByName("SEQUENCIAL_ITEM_PEDIDO").value()))
+                               numero(Q_Item_Pedido_.fieldByName("SEQUENCIAL_ITEM_PEDIDO").value())))
     return;
   struct Reabre {
     TF_DigitacaoPedidoDetalhe& d;

@@ -1,9 +1,13 @@
 // The order detail's items: the items dataset with its events, the items grid, the price list and
 // the minimum-price column, and the item buttons.
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolTip>
@@ -17,12 +21,16 @@
 #include "platform/db/format.h"
 #include "platform/db/rounding.h"
 #include "platform/ui/components.h"
+#include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheCores.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheItensSQL.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoGravacaoRegras.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoQuantidadesRegras.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoRegras.h"
 
 using nexor::db::DatasetState;
@@ -126,6 +134,7 @@ void TF_DigitacaoPedidoDetalhe::CriaItens() {
   Q_Item_Pedido_.afterOpen = [this](nexor::db::Dataset& d) { Q_Item_PedidoAfterOpen(d); };
   Q_Item_Pedido_.beforeInsert = [this](nexor::db::Dataset& d) { Q_Item_PedidoBeforeInsert(d); };
   Q_Item_Pedido_.afterInsert = [this](nexor::db::Dataset& d) { Q_Item_PedidoAfterInsert(d); };
+  Q_Item_Pedido_.beforePost = [this](nexor::db::Dataset& d) { Q_Item_PedidoBeforePost(d); };
   Q_Item_Pedido_.afterPost = [this](nexor::db::Dataset& d) { Q_Item_PedidoAfterPost(d); };
   Q_Item_Pedido_.beforeDelete = [this](nexor::db::Dataset& d) { Q_Item_PedidoBeforeDelete(d); };
   Q_Item_Pedido_.afterDelete = [this](nexor::db::Dataset& d) { Q_Item_PedidoAfterDelete(d); };
@@ -228,6 +237,7 @@ void TF_DigitacaoPedidoDetalhe::CriaItens() {
   B_Altera->onClick = [this](QObject* s) { B_AlteraClick(s); };
   B_Exclui->onClick = [this](QObject* s) { B_ExcluiClick(s); };
   PageControl1->onChange = [this](QObject* s) { PageControl1Change(s); };
+  CriaAdicaoItens();
 }
 
 // --- dataset events ------------------------------------------------------------------------------
@@ -301,21 +311,24 @@ void TF_DigitacaoPedidoDetalhe::GravaComplementoItem() {
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost(nexor::db::Dataset&) {
-  // Inside a save (the item form's) the save writes the item and its distribution row; a post of
-  // its own is written at once, with its distribution row, or not at all.
-  if (!Data_Base()->inTransaction() && Q_Item_Pedido_.updatesPending()) {
-    {
+  avisoEstoquePendente_ = AvisoEstoqueItem();
+  // Inside a save (the item form's) the save writes the item and its distribution row, and then
+  // tells whether it did (ItemGravado, DescartaItemPendente); a post of its own is written at
+  // once, with its distribution row, or not at all.
+  if (Data_Base()->inTransaction()) return;
+  if (Q_Item_Pedido_.updatesPending()) {
+    try {
       TTransacaoGravacao transacao(*Data_Base());
       Q_Item_Pedido_.applyUpdates();
       GravaComplementoItem();
       transacao.Confirma();
+    } catch (...) {
+      DescartaItemPendente();
+      throw;
     }
     Q_Item_Pedido_.commitUpdates();
   }
-  Q_Peso.close();
-  Q_Peso.paramByName("SEQUENCIAL_PEDIDO").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
-  Q_Peso.open();
-  vExecutouAtualizacaoLimiteCredCliente = false;
+  ItemGravado();
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforeDelete(nexor::db::Dataset& d) {
@@ -439,28 +452,6 @@ void TF_DigitacaoPedidoDetalhe::atualizaPrecoMinimoGrid() {
 
 void TF_DigitacaoPedidoDetalhe::cxGridItensDBTVDblClick(QObject*) { B_Altera->click(); }
 
-void TF_DigitacaoPedidoDetalhe::B_AlteraClick(QObject*) {
-  if (!Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty()) return;
-  if (!F_DigitacaoPedidoDetalheProduto)
-    F_DigitacaoPedidoDetalheProduto = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(Contexto, *this, this);
-  modifica_item = true;
-  struct Fim {
-    bool& m;
-    ~Fim() { m = false; }
-  } fim{modifica_item};
-  F_DigitacaoPedidoDetalheProduto->AlteraRegistro(Q_Item_Pedido_);
-  // The item form's save wrote the item: the figures are read again.
-  if (Q_Item_Pedido_.state() == DatasetState::Browse && !Q_Item_Pedido_.updatesPending()) ReabreItens();
-}
-
-void TF_DigitacaoPedidoDetalhe::B_ExcluiClick(QObject*) {
-  if (!Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty()) return;
-  if (nexor::ui::messageDlg(siLang_F_DetailGrid5->message("IDS_0"), nexor::ui::MessageKind::Confirmation,
-                            nexor::ui::buttons::YesNo) != nexor::ui::ModalResult::Yes)
-    return;
-  ExcluiItem();
-}
-
 void TF_DigitacaoPedidoDetalhe::ExcluiItem() {
   nexor::db::Query& itens = Q_Item_Pedido_;
   // A failure gives back exactly the deleted item only when nothing else is pending.
@@ -506,4 +497,404 @@ void TF_DigitacaoPedidoDetalhe::ExcluiItem() {
     MainTable->edit();
   }
   ReabreItens();
+  HabilitaCondicaoPagamento();
+  AtualizaCreditoCliente();
+}
+
+// --- adding and changing items -------------------------------------------------------------------
+
+namespace {
+
+const char* const MSG_InformeQuantidadePrevista = "Por favor Informe a Quantidade Prevista, não pode ser 0";
+const char* const MSG_EmExpedicao1 = "ATENÇÃO: O produto ";
+const char* const MSG_EmExpedicao2 = " encontra-se em expedição! Não será possível realizar o corte de produtos.";
+const char* const MSG_MixNaoAtingido =
+    "ATENÇÃO! A Quantidade Prevista Negociada não foi atingida. Deseja atualizar a quantidade prevista e "
+    "prosseguir?\r\n(Obs: O Valor Unitário Mínimo será calculado com base na nova quantidade prevista).";
+
+// The company the price list reads: the list's, else the order's.
+Value empresaLista(const TContextoPedido& c, const Value& Pedido) {
+  const nexor::db::Query* e = c.Q_Empresa;
+  return e && e->active() && !e->isEmpty() ? e->fieldByName("CODIGO_EMPRESA").value() : Pedido;
+}
+
+// The item menu's shortcuts belong to the grid while it has the focus: the form's own "Ins" (a
+// new order) does not take them.
+class AtalhosItens : public QObject {
+ public:
+  AtalhosItens(QWidget* grade, std::vector<std::pair<QKeySequence, nexor::ui::MenuItem*>> atalhos)
+      : QObject(grade), atalhos_(std::move(atalhos)) {
+    grade->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const QKeySequence tecla(k->keyCombination());
+    for (const auto& [atalho, item] : atalhos_) {
+      if (atalho != tecla) continue;
+      event->accept();
+      if (event->type() == QEvent::KeyPress && item->isEnabled()) nexor::ui::runGuarded([&] { item->click(); });
+      return event->type() == QEvent::KeyPress;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<std::pair<QKeySequence, nexor::ui::MenuItem*>> atalhos_;
+};
+
+}  // namespace
+
+void TF_DigitacaoPedidoDetalhe::CriaAdicaoItens() {
+  using namespace nexor::ui;
+  B_Adiciona->setToolTip("Inclui Itens Pedido");
+  B_Altera->setToolTip("Altera Itens Pedido");
+  B_Exclui->setToolTip("Exclui Itens Pedido");
+
+  // The negotiated quantity of a mix order, above the item buttons.
+  gbQtdeNegociadaMixProduto = groupBox(Tab_Produto, "gbQtdeNegociadaMixProduto",
+                                       "Quantidade Negociada Por Pedido (Mix de Produtos)", Qt::Horizontal);
+  if (auto* pagina = qobject_cast<QBoxLayout*>(Tab_Produto->layout())) {
+    pagina->removeWidget(gbQtdeNegociadaMixProduto);
+    pagina->insertWidget(pagina->indexOf(Panel2), gbQtdeNegociadaMixProduto);
+  }
+  label(gbQtdeNegociadaMixProduto, "lblQuantidadePrevista", "Quantidade Prevista");
+  edtQuantidadePrevista = make<DbEdit>(gbQtdeNegociadaMixProduto, "edtQuantidadePrevista");
+  edtQuantidadePrevista->setDataSource(Contexto.DS_MainTable);
+  edtQuantidadePrevista->setDataField("QUANTIDADE_PREVISTA");
+  edtQuantidadePrevista->setMaximumWidth(100);
+  label(gbQtdeNegociadaMixProduto, "lblRestanteMix", "Restante");
+  DBTextRestanteMix = make<DbLabel>(gbQtdeNegociadaMixProduto, "DBTextRestanteMix");
+  DBTextRestanteMix->setDataSource(Contexto.DS_MainTable);
+  DBTextRestanteMix->setDataField("RESTANTE_MIX_PRODUTO");
+  DBTextRestanteMix->setMinimumWidth(80);
+  btnCalcular = speedButton(gbQtdeNegociadaMixProduto, "btnCalcular", "&Calcular",
+                            "Calcula Preço Mínimo para os itens do pedido");
+  qobject_cast<QHBoxLayout*>(gbQtdeNegociadaMixProduto->layout())->addStretch();
+  gbQtdeNegociadaMixProduto->hide();
+  events(edtQuantidadePrevista).onExit = [this](QObject* s) { return edtQuantidadePrevistaExit(s); };
+  btnCalcular->onClick = [this](QObject* s) { btnCalcularClick(s); };
+
+  // The grid's menu.
+  PopupMenu5 = new QMenu(this);
+  PopupMenu5->setObjectName("PopupMenu5");
+  Adiciona2 = menuItem(PopupMenu5, "Adiciona2", "&Adiciona\tIns");
+  Modifica2 = menuItem(PopupMenu5, "Modifica2", "&Modifica\tCtrl+Enter");
+  Exclui2 = menuItem(PopupMenu5, "Exclui2", "Exclui\tCtrl+Del");
+  Adiciona2->onClick = [this](QObject*) { B_Adiciona->click(); };
+  Exclui2->onClick = [this](QObject*) { B_Exclui->click(); };
+  QWidget* grade = GridItens->table();
+  grade->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(grade, &QWidget::customContextMenuRequested, PopupMenu5, [this, grade](const QPoint& p) {
+    Adiciona2->setEnabled(B_Adiciona->isEnabled());
+    Exclui2->setEnabled(B_Exclui->isEnabled());
+    PopupMenu5->popup(grade->mapToGlobal(p));
+  });
+  new AtalhosItens(grade, {{QKeySequence(Qt::Key_Insert), Adiciona2},
+                           {QKeySequence(Qt::ControlModifier | Qt::Key_Delete), Exclui2},
+                           {QKeySequence(Qt::ControlModifier | Qt::Key_Return), Modifica2}});
+}
+
+void TF_DigitacaoPedidoDetalhe::CicloItem(const std::function<void()>& Corpo) {
+  if (cicloItem_) return;
+  cicloItem_ = true;
+  auto fim = [this] {
+    F_DigitacaoPedidoDetalheProduto.reset();
+    cicloItem_ = false;
+    ReabreItens();
+  };
+  try {
+    F_DigitacaoPedidoDetalheProduto = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(Contexto, *this, this);
+    Corpo();
+  } catch (...) {
+    // The error reaches the error form after the clean-up.
+    nexor::ui::runGuarded(fim);
+    throw;
+  }
+  fim();
+}
+
+void TF_DigitacaoPedidoDetalhe::GravaCabecalhoItem(bool ModificaItem, bool SeAlteravel) {
+  if (!CabecalhoEditando()) return;
+  modifica_item = ModificaItem;
+  if (!SeAlteravel || alterarPedido) {
+    Grava();
+  } else {
+    MainTable->cancel();
+  }
+  MainTable->edit();
+}
+
+void TF_DigitacaoPedidoDetalhe::TravaClienteAgente() {
+  const bool temItens = Q_Item_Pedido_.active() && !Q_Item_Pedido_.isEmpty();
+  for (QWidget* campo : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit4)}) {
+    campo->setEnabled(!temItens);
+    ColoreCampo(campo, !temItens);
+  }
+  B_Cliente->setEnabled(!temItens);
+  if (temItens) {
+    b_representante->setEnabled(false);
+    realiza_consulta = false;
+  } else {
+    b_representante->setEnabled(!(vFiltro_digitacao_pedido == "E" && vRepresentanteDigitando) ||
+                                vTipoRepresentante == "S" || vTipoRepresentante == "G");
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(QObject*) {
+  // The expected quantity counts as a number: "0,000" is no quantity either.
+  if (Contexto.vExibirQtdeNegociadaMixProduto &&
+      (edtQuantidadePrevista->text().trimmed().isEmpty() || numero(Cabecalho("QUANTIDADE_PREVISTA")) <= 0)) {
+    nexor::ui::messageDlg(MSG_InformeQuantidadePrevista, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
+    return;
+  }
+  Visualiza_Descontos();
+  CicloItem([this] {
+    if (!B_Adiciona->isEnabled()) return;
+    GravaCabecalhoItem(false, false);
+    Q_Item_Pedido_.cancelUpdates();
+    F_DigitacaoPedidoDetalheProduto->NovoRegistro(Q_Item_Pedido_);
+  });
+  TravaClienteAgente();
+}
+
+void TF_DigitacaoPedidoDetalhe::B_AlteraClick(QObject*) {
+  if (!Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty()) {
+    realiza_consulta = true;
+    return;
+  }
+  realiza_consulta = false;
+  CicloItem([this] {
+    if (!B_Altera->isEnabled()) return;
+    // The item keeps its row across the header's save.
+    const Value item = Q_Item_Pedido_.fieldByName("SEQUENCIAL_ITEM_PEDIDO").value();
+    GravaCabecalhoItem(true, true);
+    if (!Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", item)) return;
+    struct Fim {
+      bool& m;
+      ~Fim() { m = false; }
+    } fim{modifica_item};
+    modifica_item = true;
+    F_DigitacaoPedidoDetalheProduto->AlteraRegistro(Q_Item_Pedido_);
+  });
+}
+
+void TF_DigitacaoPedidoDetalhe::B_ExcluiClick(QObject*) {
+  if (!Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty()) {
+    realiza_consulta = true;
+    return;
+  }
+  realiza_consulta = false;
+  CicloItem([this] {
+    if (!B_Exclui->isEnabled()) return;
+    if (nexor::ui::messageDlg(siLang_F_DetailGrid5->message("IDS_0"), nexor::ui::MessageKind::Confirmation,
+                              nexor::ui::buttons::YesNo) != nexor::ui::ModalResult::Yes)
+      return;
+    ExcluiItem();
+  });
+  TravaClienteAgente();
+}
+
+bool TF_DigitacaoPedidoDetalhe::verificaItemEmExpedicao(const std::string& Descricao, double Item) {
+  nexor::db::Query q(Data_Base());
+  q.sql().setText(SQL_ItemEmExpedicao);
+  q.paramByName("sequencial_item_pedido").setValue(Value(Item));
+  q.open();
+  if (q.isEmpty() || numero(q.fieldByName("TEM_ITEM_LOTE").value()) <= 0) return true;
+  // The product as the statement names it: its code and description.
+  const std::string produto = q.fieldByName("DESCRICAO").isNull() ? Descricao : q.fieldByName("DESCRICAO").asString();
+  nexor::ui::messageDlg(MSG_EmExpedicao1 + produto + MSG_EmExpedicao2, nexor::ui::MessageKind::Information,
+                        nexor::ui::buttons::Ok);
+  return false;
+}
+
+// --- the item's save -----------------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost(nexor::db::Dataset& d) {
+  totalItemPendente_.reset();
+  avisoEstoquePendente_ = false;
+  TF_DigitacaoPedidoDetalheProduto* form = F_DigitacaoPedidoDetalheProduto.get();
+  if (form && !form->isVisible()) form = nullptr;
+  const std::unique_ptr<IFormularioItem> formulario = form ? form->FormularioGravacao() : nullptr;
+  TParametrosGravacaoItem p;
+  p.limite_itens_pedido = limite_itens_pedido;
+  p.v_codigo_pais_empresa = v_codigo_pais_empresa;
+  p.v_total_itens_nota = v_total_itens_nota;
+  p.vExigeInfPedidoCompraXML = vExigeInfPedidoCompraXML;
+  p.vExigeInfQtdeAuxiliar = vExigeInfQtdeAuxiliar;
+  p.sequencial_linha = sequencial_linha;
+  p.Origem = Contexto.origem;
+  p.MixNegociado = Contexto.vExibirQtdeNegociadaMixProduto;
+  p.ExpedicaoManualSimplificada = Contexto.ProcessoSimplificadoExpedicaoManual;
+  p.ItemPedidoAbaixoTabela = ParametroVenda("item_pedido_abaixo_tabela");
+  p.Empresa = empresaLista(Contexto, Cabecalho("CODIGO_EMPRESA"));
+  TEstadoDetalheItem estado{old_sequencial_produto, vExecutouAtualizacaoLimiteCredCliente, necessitaAprovacao};
+  const TAbrePrecoTabela abre = [this](const TArgumentosPreco& a) -> const nexor::db::Dataset& {
+    abrePrecoTabela(a.Tabela, a.Produto, a.Empresa, a.Cliente, a.Condicao, a.Data, a.Linha, a.Regiao, a.Representante,
+                    a.Especie, a.Secao, a.Peso, a.Quantidade, a.Item, a.Campanha);
+    return Q_PPL_TABELA_PRECO;
+  };
+  const TResultadoGravacaoItem r = ValidaGravacaoItem(d, CabecalhoPedido, p, estado, *this, formulario.get(), abre);
+  old_sequencial_produto = estado.old_sequencial_produto;
+  vExecutouAtualizacaoLimiteCredCliente = estado.vExecutouAtualizacaoLimiteCredCliente;
+  necessitaAprovacao = estado.necessitaAprovacao;
+  for (const TMensagemRegra& aviso : r.Avisos) nexor::ui::messageDlg(aviso.Texto, aviso.Tipo, nexor::ui::buttons::Ok);
+  if (r.Recusa) {
+    const TRecusaItem& x = *r.Recusa;
+    if (x.Silenciosa) throw nexor::db::Abort();
+    if (x.Excecao) throw nexor::db::Error(0, x.Texto);
+    if (x.Titulo.empty()) {
+      nexor::ui::messageDlg(x.Texto, x.Tipo, nexor::ui::buttons::Ok);
+    } else {
+      nexor::ui::messageBox(x.Texto, x.Titulo, x.Tipo, nexor::ui::buttons::Ok);
+    }
+    if (form) form->FocaRecusa(x.Foco);
+    throw nexor::db::Abort();
+  }
+  totalItemPendente_ = r.Delta;
+  quantidadeAntigaItem_ = d.state() == DatasetState::Edit ? numero(d.fieldByName("QUANTIDADE").oldValue()) : 0;
+}
+
+bool TF_DigitacaoPedidoDetalhe::AvisoEstoqueItem() const {
+  const nexor::db::Dataset& item = Q_Item_Pedido_;
+  const TF_DigitacaoPedidoDetalheProduto* form = F_DigitacaoPedidoDetalheProduto.get();
+  TEntradaAvisoEstoque e;
+  e.CorteAutomatico = ParametroVenda("corte_automatico_pedido") == 1;
+  e.ModoEmbarque = item.fieldByName("MODO_EMBARQUE").asString();
+  e.FormularioAberto = form && form->isVisible();
+  e.PorPeso = ItemPorPeso(item.fieldByName("TIPO_UNIDADE_MEDIDA").asString());
+  if (e.FormularioAberto) {
+    // The figures the form shows: the sales quota where it validates the stock, else the
+    // commercial stock.
+    const bool cota = nexor::ui::visibleFlag(form->gbEstoqueDisponibilidade);
+    const nexor::db::Query& q = cota ? form->Q_Disponibilidade : form->Q_Estoque_venda;
+    if (q.active() && !q.isEmpty()) {
+      e.DisponivelCaixa = numero(q.fieldByName(cota ? "DISPONIVEL" : "DISPONIVEL_CAIXA").value());
+      e.DisponivelPeso = numero(q.fieldByName("DISPONIVEL_PESO").value());
+    }
+  }
+  e.ModificaItem = modifica_item;
+  e.QuantidadeAntiga = quantidadeAntigaItem_;
+  e.QuantidadeNova = numero(item.fieldByName("QUANTIDADE").value());
+  return AvisoEstoqueInsuficiente(e);
+}
+
+void TF_DigitacaoPedidoDetalhe::ItemGravado() {
+  if (totalItemPendente_) {
+    const double delta = *totalItemPendente_;
+    totalItemPendente_.reset();
+    if (nexor::db::Field* total = MainTable && MainTable->active() ? MainTable->findField("VALOR_TOTAL") : nullptr) {
+      if (MainTable->state() == DatasetState::Browse) MainTable->edit();
+      total->setValue(Value(nexor::db::roundHalfEven(numero(total->value()) + delta, 2)));
+    }
+  }
+  Q_Peso.close();
+  Q_Peso.paramByName("SEQUENCIAL_PEDIDO").setValue(Cabecalho("SEQUENCIAL_PEDIDO"));
+  Q_Peso.open();
+  vExecutouAtualizacaoLimiteCredCliente = false;
+  HabilitaCondicaoPagamento();
+  AtualizaCreditoCliente();
+  if (avisoEstoquePendente_) {
+    avisoEstoquePendente_ = false;
+    nexor::ui::messageDlg(MSG_EstoqueInsuficiente, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
+  }
+}
+
+void TF_DigitacaoPedidoDetalhe::DescartaItemPendente() {
+  totalItemPendente_.reset();
+  avisoEstoquePendente_ = false;
+}
+
+// --- negotiated mix ------------------------------------------------------------------------------
+
+void TF_DigitacaoPedidoDetalhe::atualizaControlesMixProduto() {
+  const bool visivel = Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull() && Contexto.vExibirQtdeNegociadaMixProduto;
+  gbQtdeNegociadaMixProduto->setVisible(visivel);
+  const bool fechado = numero(Cabecalho("FECHADO")) == 1;
+  if (visivel) {
+    QuantidadePrevista_OK = numero(Cabecalho("QUANTIDADE_PREVISTA")) > 0;
+    btnCalcular->setEnabled(!fechado && Q_Item_Pedido_.active() && !Q_Item_Pedido_.isEmpty());
+    edtQuantidadePrevista->setReadOnly(fechado);
+    ColoreCampo(edtQuantidadePrevista, !fechado);
+  } else {
+    QuantidadePrevista_OK = true;
+  }
+  B_FecharPedido->setText(fechado ? "&Reabrir" : "&Fechar");
+}
+
+bool TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit(QObject*) {
+  if (!Contexto.vExibirQtdeNegociadaMixProduto || !MainTable) return true;
+  if (MainTable->state() == DatasetState::Browse) MainTable->edit();
+  const double total = Q_Item_Pedido_.active() && !Q_Item_Pedido_.isEmpty()
+                           ? numero(Q_Item_Pedido_.fieldByName("TOTAL_QUANTIDADE_ITEM").value())
+                           : 0;
+  const double prevista = numero(Cabecalho("QUANTIDADE_PREVISTA"));
+  if (nexor::db::Field* restante = MainTable->findField("RESTANTE_MIX_PRODUTO"))
+    restante->setValue(Value(std::max(0.0, prevista - nexor::db::roundHalfEven(total, 0))));
+  QuantidadePrevista_OK = prevista > 0;
+  VerificaCabecalhoCompleto();
+  atualizaPrecoMinimoGrid();
+  return true;
+}
+
+void TF_DigitacaoPedidoDetalhe::btnCalcularClick(QObject*) {
+  if (!btnCalcular->isEnabled() || cicloItem_) return;
+  // One recalculation at a time: a click while it runs (a question is open) does nothing.
+  cicloItem_ = true;
+  struct Fim {
+    bool& c;
+    ~Fim() { c = false; }
+  } fim{cicloItem_};
+  nexor::db::Dataset& itens = Q_Item_Pedido_;
+  const double totalItens =
+      itens.active() && !itens.isEmpty() ? numero(itens.fieldByName("TOTAL_QUANTIDADE_ITEM").value()) : 0;
+  if (numero(Cabecalho("RESTANTE_MIX_PRODUTO")) > 0) {
+    if (nexor::ui::messageDlg(MSG_MixNaoAtingido, nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo) !=
+        nexor::ui::ModalResult::Yes)
+      return;
+    if (CabecalhoEditando()) {
+      GravaCabecalhoItem(true, true);
+      MainTable->fieldByName("QUANTIDADE_PREVISTA").setValue(Value(nexor::db::roundHalfEven(totalItens, 0)));
+      if (nexor::db::Field* restante = MainTable->findField("RESTANTE_MIX_PRODUTO")) restante->setValue(Value(0));
+    }
+  }
+  GravaCabecalhoItem(false, true);
+  nexor::ui::runGuarded([&] { setActiveControl(GridItens); });
+  itens.cancelUpdates();
+  // Every item is repriced or none: a failure half-way leaves the order's prices as they were.
+  {
+    itens.disableControls();
+    struct Liga {
+      nexor::db::Dataset& d;
+      ~Liga() { d.enableControls(); }
+    } liga{itens};
+    TTransacaoGravacao transacao(*Data_Base());
+    nexor::db::Query grava(Data_Base());
+    grava.sql().setText(SQL_AtualizaPrecoMixItem);
+    for (itens.first(); !itens.eof(); itens.next()) {
+      abrePrecoTabela(Cabecalho("SEQUENCIAL_TABELA_PRECO"), itens.fieldByName("SEQUENCIAL_PRODUTO").value(),
+                      empresaLista(Contexto, Cabecalho("CODIGO_EMPRESA")), Cabecalho("CODIGO_CLIENTE"),
+                      Cabecalho("SEQUENCIAL_CONDICAO_PAGAMENTO"), Cabecalho("DATA_EMISSAO"),
+                      itens.fieldByName("SEQUENCIAL_LINHA").value(), Cabecalho("SEQUENCIAL_REGIAO_VENDA"),
+                      Cabecalho("CODIGO_REPRESENTANTE"), Cabecalho("ID_ESPECIE_COBRANCA"),
+                      Cabecalho("ID_SECAO_COMERCIAL"), 0, numero(itens.fieldByName("TOTAL_QUANTIDADE_ITEM").value()),
+                      itens.fieldByName("SEQUENCIAL_ITEM_PEDIDO").value(),
+                      itens.fieldByName("ID_CAMPANHA_FIFO").value());
+      const nexor::db::Query& lista = Q_PPL_TABELA_PRECO;
+      if (lista.isEmpty() || numero(lista.fieldByName("PRECO_MINIMO").value()) <= 0) continue;
+      grava.paramByName("PRECO_MINIMO").setValue(lista.fieldByName("PRECO_MINIMO").value());
+      grava.paramByName("PESO_MINIMO_NEGOCIADO").setValue(lista.fieldByName("PESO_MINIMO_NEGOCIADO").value());
+      grava.paramByName("PRECO_MINIMO_TABELA").setValue(lista.fieldByName("PRECO_MINIMO_TABELA").value());
+      grava.paramByName("SEQUENCIAL_ITEM_PEDIDO").setValue(itens.fieldByName("SEQUENCIAL_ITEM_PEDIDO").value());
+      grava.execSql();
+    }
+    transacao.Confirma();
+  }
+  ReabreItens();
+  // The order's total follows the new prices.
+  if (nexor::db::Field* total = MainTable && CabecalhoEditando() ? MainTable->findField("VALOR_TOTAL") : nullptr)
+    total->setValue(itens.isEmpty() ? Value(0) : itens.fieldByName("VALOR_TOTAL_GERAL_PEDIDO").value());
+  AtualizaCreditoCliente();
 }

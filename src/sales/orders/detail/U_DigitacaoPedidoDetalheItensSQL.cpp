@@ -213,3 +213,19 @@ const char* const SQL_ExcluiExportacaoItem =
 // :SEQUENCIAL_ITEM_PEDIDO.
 const char* const SQL_ExcluiDistribuicaoRedeItem =
     "BEGIN DELETE FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO; END;";
+
+// --- adding and changing items ------------------------------------------------------------------
+
+// :sequencial_item_pedido.
+const char* const SQL_ItemEmExpedicao =
+    "SELECT ip.expedido, p.codigo_produto || ' - ' || p.descricao descricao, "
+    "COUNT(ipl.id_item_pedido_lote) tem_item_lote FROM nexor_ven.item_pedido ip, nexor_ven.item_pedido_lote ipl, "
+    "nexor_ven.produto p WHERE ipl.sequencial_item_pedido (+) = ip.sequencial_item_pedido AND p.sequencial_produto = "
+    "ip.sequencial_produto AND ip.sequencial_item_pedido = :sequencial_item_pedido GROUP BY p.codigo_produto || ' - ' "
+    "|| p.descricao, ip.expedido";
+
+// :PRECO_MINIMO, :PESO_MINIMO_NEGOCIADO, :PRECO_MINIMO_TABELA, :SEQUENCIAL_ITEM_PEDIDO.
+const char* const SQL_AtualizaPrecoMixItem =
+    "UPDATE NEXOR_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = :PRECO_MINIMO, PESO_MINIMO_NEGOCIADO = :PESO_MINIMO_NEGOCIADO, "
+    "VALOR_UNITARIO_TABELA = :PRECO_MINIMO_TABELA, VALOR_UNITARIO_MINIMO = :PRECO_MINIMO WHERE SEQUENCIAL_ITEM_PEDIDO "
+    "= :SEQUENCIAL_ITEM_PEDIDO";

@@ -11,3 +11,9 @@ extern const char* const SQL_PPL_TABELA_PRECO;
 extern const char* const SQL_DistribuicaoRedeItem;
 extern const char* const SQL_ExcluiExportacaoItem;
 extern const char* const SQL_ExcluiDistribuicaoRedeItem;
+
+// --- adding and changing items ------------------------------------------------------------------
+// The item's shipped flag, "code - description" and its batch count (:sequencial_item_pedido).
+extern const char* const SQL_ItemEmExpedicao;
+// One item's unit price, negotiated minimum weight, table and minimum prices, written directly.
+extern const char* const SQL_AtualizaPrecoMixItem;

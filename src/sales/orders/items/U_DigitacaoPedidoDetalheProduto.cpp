@@ -17,6 +17,8 @@
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheAgenteCondicoes.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoGravacaoRegras.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoSQL.h"
 
 using nexor::db::DatasetState;
@@ -25,16 +27,11 @@ using nexor::db::Value;
 namespace {
 
 const char* const MSG_ForaDaTabela = "Este produto não pertence à tabela de preço selecionada ! ";
-const char* const MSG_LinhaNaoLiberada =
-    "Este produto pertence a uma linha que não está liberada para o agente.\rVerifique as preferências do cadastro "
-    "do agente.";
 const char* const MSG_MaterialBloqueado = "Não é possível realizar esta operação com um material bloqueado";
 const char* const MSG_TipoComissao = "Verifique a configuração do Tipo de Comissão do Agente: !";
 const char* const MSG_CondicaoTabela =
     "Esta Condição de Pagamento informada no Pedido não está cadastrada para a tabela de preço informada neste Item "
     "!";
-const char* const MSG_TabelaBloqueada = "Não é possível realizar esta operação com uma Tabela Bloqueada!";
-const char* const MSG_TabelaClienteRepresentante = "Essa Tabela de Preço não pertence ao Cliente ou ao Representante!";
 const char* const MSG_CampanhaNaoLocalizada = "Não foi localizado Campanha. Por favor verifique.";
 const char* const MSG_CampanhaForaVigencia1 = "Data de vigência da campanha ";
 const char* const MSG_CampanhaForaVigencia2 = " está fora da data de emissão deste pedido!";
@@ -88,9 +85,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   TabSheetExport = tabSheet(PageControl1, "TabSheetExport", "Exportação");
 
   pnlTabelaPreco = panel(TabSheet1, "pnlTabelaPreco", Qt::Horizontal);
-  label(pnlTabelaPreco, "lblTabelaPreco", "Tabela Preço");
-  campoDados(pnlTabelaPreco, "DBTabelaPreco", ds, "DESCRICAO_TABELA", 240)->setReadOnly(true);
-  fimDaLinha(pnlTabelaPreco);
+  CriaTabelaPreco();
 
   pnlProduto = panel(TabSheet1, "pnlProduto", Qt::Horizontal);
   label(pnlProduto, "lblProduto", "Produto");
@@ -102,33 +97,38 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   fimDaLinha(pnlProduto);
 
   QFrame* valores = panel(TabSheet1, "pnlValores", Qt::Horizontal);
-  label(valores, "lblTipoUnidade", "Unidade");
-  dbRgTipoUnidadeMedida = make<DbComboBox>(valores, "dbRgTipoUnidadeMedida");
-  dbRgTipoUnidadeMedida->addItems({"U", "P", "UN", "KG"});
+  dbRgTipoUnidadeMedida = new DbRadioGroup(valores, "dbRgTipoUnidadeMedida", "Tipo de Medida");
+  place(dbRgTipoUnidadeMedida, "dbRgTipoUnidadeMedida");
+  // The items query shows the stored "U" and "P" as "UN" and "KG".
+  dbRgTipoUnidadeMedida->addItem("Unidade", "U", {"UN"});
+  dbRgTipoUnidadeMedida->addItem("Quilos", "P", {"KG"});
   dbRgTipoUnidadeMedida->setDataSource(ds);
   dbRgTipoUnidadeMedida->setDataField("TIPO_UNIDADE_MEDIDA");
   label(valores, "lblQuantidade", "Quantidade");
   DBEdit2 = campoDados(valores, "DBEdit2", ds, "QUANTIDADE", 90);
   label(valores, "lblUnitario", "Unitário");
   DBEdit3 = campoDados(valores, "DBEdit3", ds, "VALOR_UNITARIO", 100);
-  label(valores, "lblDesconto", "Desconto");
+  Label5 = label(valores, "Label5", "Desconto");
   DBEdit5 = campoDados(valores, "DBEdit5", ds, "DESCONTO", 70);
+  Label8 = label(valores, "Label8", "%");
   Label9 = label(valores, "Label9", "Comissão");
   DBEdit1 = campoDados(valores, "DBEdit1", ds, "COMISSAO", 70);
   Label12 = label(valores, "Label12", "%");
   fimDaLinha(valores);
 
   QFrame* informacoes = panel(TabSheet1, "pnlInformacoes", Qt::Horizontal);
-  label(informacoes, "lblMedia", "Peso Médio");
+  lbDescMedia = label(informacoes, "lbDescMedia", "Peso Médio :");
   lbMedia = label(informacoes, "lbMedia", "0,000");
   lb_descricao_preco = label(informacoes, "lb_descricao_preco", "");
   lb_descricao_preco->setStyleSheet("color: blue");
-  label(informacoes, "lblFormaExpedicao", "Expedição");
-  AdrockDBRadioGroup2 = make<DbComboBox>(informacoes, "AdrockDBRadioGroup2");
-  AdrockDBRadioGroup2->addItems({"L", "B"});
+  AdrockDBRadioGroup2 = new DbRadioGroup(informacoes, "AdrockDBRadioGroup2", "Forma de Expedição");
+  place(AdrockDBRadioGroup2, "AdrockDBRadioGroup2");
+  AdrockDBRadioGroup2->addItem("Leitor", "L");
+  AdrockDBRadioGroup2->addItem("Manual", "B");
   AdrockDBRadioGroup2->setDataSource(ds);
   AdrockDBRadioGroup2->setDataField("MODO_EMBARQUE");
   fimDaLinha(informacoes);
+  CriaQuantidades(valores, informacoes);
 
   PnlItemPedidoCampanhaFIFO = panel(TabSheet1, "PnlItemPedidoCampanhaFIFO", Qt::Horizontal);
   label(PnlItemPedidoCampanhaFIFO, "lblCampanha", "Campanha FIFO");
@@ -156,12 +156,29 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   DBMemo1->setDataField("OBSERVACAO");
   static_cast<QBoxLayout*>(TabSheet1->layout())->addStretch();
   FirstTabField = Codigo_Produto;
+  LigaQuantidades();
 
   events(Codigo_Produto).onEnter = [this](QObject* s) { Codigo_ProdutoEnter(s); };
   events(Codigo_Produto).onExit = [this](QObject* s) { return Codigo_ProdutoExit(s); };
   events(edtI_CamanhaFIFO).onExit = [this](QObject* s) { return edtI_CamanhaFIFOExit(s); };
   events(DBEdit1).onExit = [this](QObject* s) { return DBEdit1Exit(s); };
   B_Produto->onClick = [this](QObject* s) { B_ProdutoClick(s); };
+  B_Campanha->onClick = [this](QObject* s) { B_CampanhaClick(s); };
+  events(edtI_CamanhaFIFO).onKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key != Qt::Key_F3) return;
+    Key = 0;
+    B_Campanha->click();
+  };
+  // F3 looks the product up; Enter on an empty code leaves the form.
+  events(Codigo_Produto).onKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key == Qt::Key_F3) {
+      Key = 0;
+      B_Produto->click();
+    } else if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && Codigo_Produto->text().trimmed().isEmpty()) {
+      Key = 0;
+      B_Sair->click();
+    }
+  };
   // FormCreate.
   PnlItemPedidoCampanhaFIFO->hide();
   OnCommit = [this](bool Excluindo) {
@@ -259,14 +276,7 @@ void TF_DigitacaoPedidoDetalheProduto::AplicaEstadoControles() {
 
 void TF_DigitacaoPedidoDetalheProduto::FormShow(QObject* Sender) {
   TF_DetailGrid5::FormShow(Sender);
-  // The price table: the order's (one table per order).
-  vMultiTabelaAppPedido = numero(RetornaConfiguracao("MULTI_TABELA_APP_PEDIDO")) == 1;
-  pnlTabelaPreco->setVisible(vMultiTabelaAppPedido);
-  vSequencialTabelaPreco = numero(Pedido("SEQUENCIAL_TABELA_PRECO"));
-  if (vMultiTabelaAppPedido && Inserindo())
-    MainTable->fieldByName("SEQUENCIAL_TABELA_PRECO").setValue(Pedido("SEQUENCIAL_TABELA_PRECO"));
-  else if (vMultiTabelaAppPedido && !Item("SEQUENCIAL_TABELA_PRECO").isNull())
-    vSequencialTabelaPreco = numero(Item("SEQUENCIAL_TABELA_PRECO"));
+  MostraTabelaPreco();
 
   Old_produto = Item("CODIGO_PRODUTO").toText();
   Detalhe.old_sequencial_produto = sequencial_produto = numero(Item("SEQUENCIAL_PRODUTO"));
@@ -279,7 +289,7 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(QObject* Sender) {
   // The unit codes the items query shows ("UN", "KG") go back as stored ("U", "P") through the
   // update statements: opening an item changes nothing, so leaving it asks nothing.
   if (ItemEditando()) Quantidade = numero(Item("QUANTIDADE"));
-  lbMedia->setText(QString::fromStdString(nexor::db::formatFloat("###,##0.000", numero(Item("PESO_MEDIO")))));
+  MostraQuantidades();
 
   // The commission editor shows only by the commission rule.
   for (QWidget* w : {static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(Label9), static_cast<QWidget*>(Label12)})
@@ -323,6 +333,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_ProdutoClick(QObject*) {
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(QObject*) {
+  Q_Disponibilidade.close();
   const std::string codigo = Item("CODIGO_PRODUTO").toText();
   const bool vazio = codigo.empty();
   if (!vazio) {
@@ -411,6 +422,7 @@ bool TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(QObject*) {
     if (!produto.empty()) {
       sequencial_produto = numero(produto[1]);
       MainTable->fieldByName("SEQUENCIAL_PRODUTO").setValue(produto[1]);
+      AbreDisponibilidade();
     }
     // The unit price.
     const bool precoLivre = AlteraPreco && numero(Pedido("CONDICAO_DESCONTO_ACRESCER")) != 1;
@@ -428,6 +440,7 @@ bool TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(QObject*) {
     }
   }
   Comissao();
+  if (!vazio) Estoque_Vendas(codigo);
   // The customer's own code of the product, as his other orders used it.
   if (!vazio && Detalhe.vExigeInfPedidoCompraXML == 1 && Item("CODIGO_PRODUTO_CLIENTE").isNull()) {
     const auto c =
@@ -462,8 +475,9 @@ bool TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(QObject*) {
 
 double TF_DigitacaoPedidoDetalheProduto::RetornaPrecoItem(const std::string&) {
   lb_descricao_preco->clear();
-  const std::optional<double> media = nexor::db::strToFloat(lbMedia->text().toStdString());
-  const double a = media && *media > 0 ? *media : 1;
+  // The average weight shown; recomputed once when it is not positive.
+  if (MediaExibida <= 0) CalculaPesoMedio();
+  const double a = MediaExibida > 0 ? MediaExibida : 1;
   double peso = 0, prevista = 0;
   if (Contexto.vExibirQtdeNegociadaMixProduto) {
     prevista = std::max(numero(Item("TOTAL_QUANTIDADE_ITEM")), numero(Pedido("QUANTIDADE_PREVISTA")));
@@ -542,7 +556,9 @@ bool TF_DigitacaoPedidoDetalheProduto::ValidaPermissaoUsuario(double Value) {
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::DBEdit1Exit(QObject*) {
+  Valor_Total();
   if (!Codigo_Produto->isEnabled()) Codigo_Produto->setEnabled(true);
+  AvancaProximoItem();
   return true;
 }
 
@@ -570,7 +586,7 @@ bool TF_DigitacaoPedidoDetalheProduto::validaTabelaPrecoItem() {
                                {"codigo_representante", Pedido("CODIGO_REPRESENTANTE")},
                                {"codigo_cliente", Pedido("CODIGO_CLIENTE")}};
   if (porEmpresa) binds.push_back({"codigo_empresa", Pedido("CODIGO_EMPRESA")});
-  if (primeiraLinha(sql.c_str(), binds).empty()) Recusa(MSG_TabelaClienteRepresentante);
+  if (primeiraLinha(sql.c_str(), binds).empty()) Recusa(MSG_TabelaNaoPertence);
   return true;
 }
 
@@ -597,6 +613,8 @@ bool TF_DigitacaoPedidoDetalheProduto::edtI_CamanhaFIFOExit(QObject*) {
     Recusa(MSG_CampanhaForaVigencia1 + nexor::db::formatFloat("0", numero(id)) + MSG_CampanhaForaVigencia2);
   MainTable->fieldByName("DESCRICAO_CAMPANHA").setValue(d[0]);
   MainTable->fieldByName("VALOR_UNITARIO").setValue(Value(RetornaPrecoItem(Item("CODIGO_PRODUTO").toText())));
+  // The campaign has its own quota.
+  if (!vazio(Item("CODIGO_PRODUTO"))) AbreDisponibilidade();
   return true;
 }
 
@@ -610,6 +628,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick(QObject* Sender) {
     FocaEditAposMensagem();
     throw nexor::db::Abort();
   }
+  Valor_Total();
   validaQuantidadeExpIndireta();
   Gravou = true;
   try {
@@ -627,6 +646,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(QObject* Sender) {
   }
   validaQuantidadeExpIndireta();
   if (!Codigo_Produto->isEnabled()) Codigo_Produto->setEnabled(true);
+  Valor_Total();
   if (numero(Item("ID_CAMPANHA_FIFO")) <= 0) PnlItemPedidoCampanhaFIFO->hide();
   // A failed save reaches the error form: the rules have shown their own refusal (a silent
   // abort), a database error has no message of its own. The form stays on the unsaved item.

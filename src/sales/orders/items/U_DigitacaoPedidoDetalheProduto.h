@@ -17,9 +17,11 @@
 #include "platform/db/update_sql.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/db_radio_group.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/page_control.h"
 #include "sales/orders/context/U_ContextoPedido.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoGravacaoRegras.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoRegras.h"
 
 class TF_DigitacaoPedidoDetalhe;
@@ -47,15 +49,15 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   nexor::ui::DbEdit* Codigo_Produto;
   nexor::ui::SpeedButton* B_Produto;
   nexor::ui::DbLabel* DBTextNome;
-  nexor::ui::DbComboBox* dbRgTipoUnidadeMedida;
-  nexor::ui::DbEdit* DBEdit2;  // quantity
-  nexor::ui::DbEdit* DBEdit3;  // unit price
-  nexor::ui::DbEdit* DBEdit5;  // discount
-  nexor::ui::DbEdit* DBEdit1;  // commission
+  nexor::ui::DbRadioGroup* dbRgTipoUnidadeMedida;  // "U" units, "P" kilos
+  nexor::ui::DbEdit* DBEdit2;                      // quantity
+  nexor::ui::DbEdit* DBEdit3;                      // unit price
+  nexor::ui::DbEdit* DBEdit5;                      // discount
+  nexor::ui::DbEdit* DBEdit1;                      // commission
   QLabel *Label9, *Label12;
   QLabel* lb_descricao_preco;
   QLabel* lbMedia;
-  nexor::ui::DbComboBox* AdrockDBRadioGroup2;  // shipment mode: L reader, B manual
+  nexor::ui::DbRadioGroup* AdrockDBRadioGroup2;  // shipment mode: "L" reader, "B" manual
   QFrame* PnlItemPedidoCampanhaFIFO;
   nexor::ui::DbEdit* edtI_CamanhaFIFO;
   nexor::ui::SpeedButton* B_Campanha;
@@ -98,6 +100,70 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   void B_ProdutoClick(QObject* Sender);
   bool edtI_CamanhaFIFOExit(QObject* Sender);
   bool DBEdit1Exit(QObject* Sender);
+
+  // --- quantities, units, average weight, totals, stock displays and billing criterion ---------
+  nexor::db::Query Q_Estoque_venda;
+  nexor::db::DataSource DSQ_Estoque_venda{&Q_Estoque_venda};
+  nexor::db::Query Q_Disponibilidade;
+  nexor::db::DataSource DSQ_Disponibilidade{&Q_Disponibilidade};
+  QLabel* lbDescMedia = nullptr;
+  QLabel *Label5 = nullptr, *Label8 = nullptr;
+  nexor::ui::DbLabel *DBText5 = nullptr, *DBText3 = nullptr, *DBText4 = nullptr, *DBText12 = nullptr;
+  QFrame* pnlItemPedidoQtdeAuxiliar = nullptr;
+  nexor::ui::DbEdit* DBEdit10 = nullptr;
+  QGroupBox *gbEstoqueVirtual = nullptr, *gbEstoqueDisponibilidade = nullptr;
+  nexor::ui::SpeedButton *btnAtualizaEstoque = nullptr, *SpeedButton1 = nullptr;
+  nexor::ui::DbEdit *DBEdit4 = nullptr, *DBEdit6 = nullptr, *DBEdit7 = nullptr, *DBEdit8 = nullptr;
+  nexor::ui::SpeedButton *b_DescFaturamento = nullptr, *btnUnidade = nullptr;
+  nexor::ui::DbLabel *DBText6 = nullptr, *DBText7 = nullptr, *DBText8 = nullptr;
+  // What the last CalculaPesoMedio found; the item's save rules read them.
+  double xPeso = 0, MediaPeso = 0;
+  int MediaQuantidade = 0;
+  // The number lbMedia shows, kept as a number so that no caption is read back.
+  double MediaExibida = 0;
+  // The unit code of the item's kind of sale ("KG" or "UN"), which the billing unit must differ from.
+  std::string vUnidadeMedida;
+  double Old_quantidade = 0, New_quantidade = 0;
+  double Codigo_Almoxarifado = 0;
+
+  void CalculaPesoMedio();
+  void Valor_Total();
+  void VerificaExpedicao();
+  void Estoque_Vendas(const std::string& Codigo_Produto);
+  // Reopens the sales quota for the item's product and campaign.
+  void AbreDisponibilidade();
+  void CalculaValorFaturamento();
+  void AvancaProximoItem();
+  void DBEdit2Enter(QObject* Sender);
+  bool DBEdit2Exit(QObject* Sender);
+  void dbRgTipoUnidadeMedidaClick(QObject* Sender);
+  bool dbRgTipoUnidadeMedidaExit(QObject* Sender);
+  bool DBEdit3Exit(QObject* Sender);
+  bool DBEdit5Exit(QObject* Sender);
+  void DBEdit5KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+  void btnAtualizaEstoqueClick(QObject* Sender);
+  void SpeedButton1Click(QObject* Sender);
+  void AdrockDBRadioGroup2Click(QObject* Sender);
+  void b_DescFaturamentoClick(QObject* Sender);
+  bool DBEdit4Exit(QObject* Sender);
+  void btnUnidadeClick(QObject* Sender);
+  bool DBEdit6Exit(QObject* Sender);
+  // The item's save: a save that closes the form checks the export lines first; the unsaved
+  // reservations are written in its transaction and kept when it fails; once written, the order's
+  // total takes the item's change.
+  void Grava() override;
+  // What the item's save rules read of the form while it is open.
+  std::unique_ptr<IFormularioItem> FormularioGravacao();
+  // The focus after a refusal of the item's save.
+  void FocaRecusa(TFocoItem Foco);
+
+  // --- the item's price tables (several per order) and the campaign lookup --------------------
+  nexor::db::Query Q_TabelaPreco;
+  nexor::db::DataSource dsTabelaPreco{&Q_TabelaPreco};
+  nexor::ui::DbLookupComboBox* cmbTabelaPreco = nullptr;
+  void cmbTabelaPrecoCloseUp(QObject* Sender);
+  bool cmbTabelaPrecoExit(QObject* Sender);
+  void B_CampanhaClick(QObject* Sender);
 
  private:
   nexor::db::Value Pedido(const char* Campo) const;
@@ -177,10 +243,6 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   void btnReservaPalletClick(QObject* Sender);
   void btnExcluiReservaPalletClick(QObject* Sender);
 
-  // The item's save writes the unsaved reservations in its transaction and keeps them when it
-  // fails; a save that closes the form checks the export lines first.
-  void Grava() override;
-
   // --- export lines (indirect export) -----------------------------------------------------------
   nexor::db::Query Q_ItemPedidoExportacao;
   nexor::db::UpdateSql Upd_ItemPedidoExportacao;
@@ -226,6 +288,26 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   // The refusal of the indirect-export check; empty when the lines add up or the check does not apply.
   std::string MensagemExportacao();
   bool FechandoItem = false;
+  // --- quantities and stock -----------------------------------------------------------------
+  void CriaQuantidades(QFrame* Valores, QFrame* Informacoes);
+  // The quantity controls' events, once every control exists.
+  void LigaQuantidades();
+  // What the show does for the quantities and the stock displays.
+  void MostraQuantidades();
+  // The stock displays the item shows.
+  void MostraEstoque();
+  // The price the quantity exit asks for again.
+  void PrecoPelaQuantidade();
+  // An advance to the next item is queued: the one that runs saves once.
+  bool avancoPendente_ = false;
+  // A save is running: a queued advance that a message box lets run does not save again.
+  bool gravando_ = false;
+  // --- price tables -------------------------------------------------------------------------
+  void CriaTabelaPreco();
+  // The price table and vSequencialTabelaPreco as the show sets them.
+  void MostraTabelaPreco();
+  // The table the item takes from the combo: product exit again, then the table's checks.
+  void TrocaTabelaPreco(bool ComProduto);
 };
 
 // What an item's delete takes along besides the item: its criteria and reservations. Runs on the

@@ -138,7 +138,7 @@ double TF_DigitacaoPedidoDetalheProduto::PesoMedioExportacao() {
       apoio_produto::PrimeiraLinha(SQL_PesoMedioItem, {{"sequencial_item_pedido", Item("SEQUENCIAL_ITEM_PEDIDO")}});
   if (!gravado.empty()) return numero(gravado[0]);
   return numero(
-      apoio_produto::PrimeiroValor(SQL_PesoLiquidoProduto, {{"sequencial_produto", Item("SEQUENCIAL_PRODUTO")}}));
+      apoio_produto::PrimeiroValor(SQL_PesoLiquidoProdutoItem, {{"sequencial_produto", Item("SEQUENCIAL_PRODUTO")}}));
 }
 
 void TF_DigitacaoPedidoDetalheProduto::PageControl1Change(QObject*) {

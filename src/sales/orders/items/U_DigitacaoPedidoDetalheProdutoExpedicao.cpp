@@ -581,17 +581,6 @@ void TF_DigitacaoPedidoDetalheProduto::GravaReservas() {
   Q_ReservaPallet.applyUpdates();
 }
 
-void TF_DigitacaoPedidoDetalheProduto::Grava() {
-  if (FechandoItem) validaQuantidadeExpIndireta();
-  const bool reservas = ReservasPendentes();
-  TF_DetailGrid5::Grava();
-  if (!reservas) return;
-  // Stored now: read back with their keys, so that a delete finds them.
-  Q_ReservaCaixa.commitUpdates();
-  Q_ReservaPallet.commitUpdates();
-  AtualizaDadosReserva();
-}
-
 void ExcluiExpedicaoItem(const nexor::db::Value& SequencialItemPedido) {
   for (const char* sql : {SQL_ExcluiCriteriosItem, SQL_ExcluiReservasCaixaItem, SQL_ExcluiReservasPalletItem}) {
     nexor::db::Query q(Data_Base());

@@ -94,5 +94,5 @@ const char* const SQL_PesoMedioItem =
     ":sequencial_item_pedido";
 
 // :sequencial_produto. The average of an item not stored yet: its product's net weight.
-const char* const SQL_PesoLiquidoProduto =
+const char* const SQL_PesoLiquidoProdutoItem =
     "select peso_liquido from nexor_ven.produto where sequencial_produto = :sequencial_produto";

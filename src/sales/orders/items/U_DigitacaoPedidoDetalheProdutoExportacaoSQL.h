@@ -12,4 +12,4 @@ extern const char* const SQL_PesquisaNotaEntrada;
 extern const char* const SQL_NotaEntradaExportacao;
 extern const char* const SQL_TotalExportado;
 extern const char* const SQL_PesoMedioItem;
-extern const char* const SQL_PesoLiquidoProduto;
+extern const char* const SQL_PesoLiquidoProdutoItem;

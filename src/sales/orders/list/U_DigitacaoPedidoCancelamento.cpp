@@ -6,6 +6,7 @@
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_Recusa.h"
 #include "platform/db/format.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
@@ -14,15 +15,9 @@
 
 namespace {
 
-std::string Apara(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 std::string TextoAparado(const nexor::db::Dataset& d, const char* campo) {
   const nexor::db::Field& f = d.fieldByName(campo);
-  return f.isNull() ? std::string() : Apara(f.asString());
+  return f.isNull() ? std::string() : nexor::text::trim(f.asString());
 }
 
 }  // namespace
@@ -110,7 +105,7 @@ bool TF_DigitacaoPedidoCancelamento::ConsultaPagamentoCartao(const std::string& 
   }
   // The answer's handler records a finished payment; an order number it left unrecorded is kept
   // too, since the void goes by it.
-  const std::string orderNumber = Apara(TCieloCheckout::getCamposJsonString(json, "orderNumber"));
+  const std::string orderNumber = nexor::text::trim(TCieloCheckout::getCamposJsonString(json, "orderNumber"));
   if (!orderNumber.empty()) {
     nexor::db::Query grava(Data_Base());
     grava.sql().setText(SQL_GravaOrderNumber);

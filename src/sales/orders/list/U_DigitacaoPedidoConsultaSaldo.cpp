@@ -10,6 +10,7 @@
 #include "framework/U_Preview.h"
 #include "platform/db/datetime.h"
 #include "platform/db/format.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/U_DigitacaoPedidoConsultaSaldoSQL.h"
@@ -20,15 +21,9 @@ using nexor::report::HAlign;
 
 const QColor CorFaixa(219, 219, 219);
 
-std::string Apara(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 // The list's region code; a text that is no whole number finds no region instead of failing.
 nexor::db::Value Regiao(const std::string& texto) {
-  const std::string t = Apara(texto);
+  const std::string t = nexor::text::trim(texto);
   long long v = 0;
   const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), v);
   if (t.empty() || erro != std::errc() || fim != t.data() + t.size()) return {};
@@ -139,7 +134,7 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow(QObject*) {
     Q_ConsultaEstoqueE.close();
     Q_ConsultaEstoqueE.paramByName("CODIGO_EMPRESA").setValue(empresa);
     Q_ConsultaEstoqueE.paramByName("DATA").setValue(data);
-    Q_ConsultaEstoqueE.paramByName("CODIGO_EQUIPE_VENDA").setAsString(Apara(Lista_.EqpVenda()));
+    Q_ConsultaEstoqueE.paramByName("CODIGO_EQUIPE_VENDA").setAsString(nexor::text::trim(Lista_.EqpVenda()));
     Q_ConsultaEstoqueE.open();
   }
   DBGrid1->setDataset(dados);

@@ -30,6 +30,7 @@ class DetalheFalso : public IDetalhePedido {
   void MostraPagina(const std::string&) override {}
   void HabilitaCampo(const std::string&, bool) override {}
   void Marca(const std::string&, bool) override {}
+  void AtualizaCreditoCliente() override {}
 
   nexor::db::MemDataset vazio{{{"X", nexor::db::FieldType::Integer, 0}}};
   std::string sefaz;

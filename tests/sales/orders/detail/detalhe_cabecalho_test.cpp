@@ -13,6 +13,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/pedidos_fixture.h"
 #include "support/input.h"
@@ -134,7 +135,18 @@ TEST_F(DetalheCabecalhoTest, ACompleteCustomerFillsTheHeaderAndOpensTheItemEntry
     EXPECT_TRUE(d.Agente_OK);
     EXPECT_EQ(d.Texto("DBNomeRepresentante"), "Agente Sete");
     lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    // The complete header is stored and the first item's form opens.
+    bool itemAberto = false;
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      itemAberto = f.MainTable->state() == nexor::db::DatasetState::Insert;
+      f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
     focus(*d.DBEdit6);
+    EXPECT_TRUE(itemAberto);
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Edit);
+    EXPECT_FALSE(d.CabecalhoPedido.Campo("SEQUENCIAL_PEDIDO").isNull());
     EXPECT_EQ(d.CabecalhoPedido.Campo("CODIGO_CLIENTE").toFloat(), 500);
     EXPECT_EQ(d.CabecalhoPedido.Campo("SEQUENCIAL_REGIAO_VENDA").toFloat(), 40);
     EXPECT_EQ(d.CabecalhoPedido.Campo("SEQUENCIAL_CATEGORIA_PEDIDO").toFloat(), 1);
@@ -341,7 +353,16 @@ TEST_F(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEn
     EXPECT_FALSE(d.inseriu);
     focus(*d.edtQuantidadePrevista);
     digita(*d.edtQuantidadePrevista, "100");
+    // Now the header is complete: it is stored and the first item's form opens.
+    bool itemAberto = false;
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      itemAberto = f.MainTable->state() == nexor::db::DatasetState::Insert;
+      f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
     focus(*d.DBEdit3);
+    EXPECT_TRUE(itemAberto);
     EXPECT_TRUE(d.QuantidadePrevista_OK);
     EXPECT_EQ(lista->MainTable.fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 100);
     EXPECT_TRUE(d.inseriu);

@@ -75,6 +75,16 @@ class DetalheEstoqueTest : public estoque_testing::EstoqueTest {
         "INSERT INTO NEXOR_VEN__PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) VALUES "
         "(20, 1, 28)");
     nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_PRECO = 'UN'");
+    // The agent sells the products' line and the table prices product 1: its item may be saved.
+    nativo(
+        "INSERT INTO NEXOR_VEN__LINHA_REPRESENTANTE (SEQUENCIAL_LINHA, CODIGO_REPRESENTANTE, DESCONTO) "
+        "VALUES (1, 7, 0)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
+        "SEQUENCIAL_CONDICAO_PAGAMENTO, PRECO) VALUES (10, 1, 0, 15)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__PRECO (ID_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, VENDA_LIBERADA, "
+        "PRECO_MINIMO) VALUES (1, 10, 1, 1, 12)");
     tela = abre();
     EXPECT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
     tela->DBTVConsulta->setFocusedRecord(tela->Q_Consulta.currentRow());

@@ -14,8 +14,8 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/items/itens_fixture.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
-#include "sales/orders/list/pedidos_fixture.h"
 
 namespace {
 
@@ -23,11 +23,10 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class DetalheTest : public pedidos_testing::PedidosTest {
+class DetalheTest : public itens_testing::ItensTest {
  protected:
   void SetUp() override {
-    PedidosTest::SetUp();
-    cadastroGravacao();
+    ItensTest::SetUp();
     // An order below the agent's minimum (100) for the species: 5 x 10.
     pedido(110, "A", 0);
     item(20, 110, 1, "P", 5, 10);
@@ -36,7 +35,7 @@ class DetalheTest : public pedidos_testing::PedidosTest {
   }
   void TearDown() override {
     lista.reset();
-    PedidosTest::TearDown();
+    ItensTest::TearDown();
   }
 
   // Opens the detail of `Pedido` on the list's record; `Script` runs while it is shown.
@@ -74,7 +73,7 @@ TEST_F(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
     EXPECT_FALSE(d.gbObservacaoCorpoNota->isVisibleTo(&d));
     EXPECT_TRUE(d.gbObservacaoPedido->isVisibleTo(&d));
     EXPECT_FALSE(d.PageControl1->pageVisible(d.Tab_Exp));
-    // Agent 7 has no discount of its own and the customer none from the package: no discount page.
+    // An agent without discounts and a customer without any: no discount page.
     EXPECT_FALSE(d.PageControl1->pageVisible(d.TabSheet1));
     EXPECT_TRUE(d.CheckBox1->isChecked());
     EXPECT_TRUE(d.Visivel("Tab_LocalEntrega"));

@@ -90,7 +90,7 @@ TEST_F(SelecaoCortesTest, MarkedCutsWithoutStockOrFiguresAreCountedButNotRecover
 }
 
 // Limits as the detail answers them, with the calls it received.
-class CreditoFalso : public ICreditoCortes {
+class CreditoCortesFalso : public ICreditoCortes {
  public:
   std::string Tipo;
   bool Credito = false, Pedido = false, Dia = false;
@@ -128,7 +128,7 @@ TEST(CortesRegrasTest, RecoveryChecksTheCreditThenTheOrderOrDayLimitWithTheValue
       {"", false, false, true, nullptr, {"cliente", "credito 1500 item", "pedido 1500"}},
   };
   for (const Caso& c : casos) {
-    CreditoFalso credito;
+    CreditoCortesFalso credito;
     credito.Tipo = c.Tipo;
     credito.Credito = c.Credito;
     credito.Pedido = c.Pedido;

@@ -11,6 +11,8 @@ class ItensTest : public pedidos_testing::PedidosTest {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    // Items are added to headers the save rules accept.
+    cadastroGravacao();
     precos();
   }
 

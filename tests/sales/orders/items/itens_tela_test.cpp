@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +26,6 @@ class ItensTelaTest : public itens_testing::ItensTest {
  protected:
   void SetUp() override {
     ItensTest::SetUp();
-    cadastroGravacao();
     // Order 101 sells to a store network: its item has a distribution row and an export line.
     nativo("UPDATE NEXOR_VEN__PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 101");
     // Table 10 keeps its prices: a new item is priced at its product's exit.
@@ -119,6 +119,9 @@ TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
       EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 2);
+    // The order's total takes the new item once it is written.
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 500 + 4 * 140);
+    d.MainTable->cancel();
     d.close();
     return ModalResult::Cancel;
   });
@@ -150,6 +153,8 @@ TEST_F(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
       EXPECT_TRUE(f.isVisible());
       EXPECT_EQ(f.MainTable->fieldByName("CODIGO_PRODUTO").asString(), "1002");
       EXPECT_FALSE(f.Gravou);
+      // The order's total counts nothing of an item that was not written.
+      EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 500);
       f.MainTable->cancelUpdates();
     });
     d.close();
@@ -246,6 +251,8 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
     });
     d.B_Altera->click();
     EXPECT_EQ(d.Q_Item_Pedido_.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 600);
+    d.MainTable->cancel();
     d.close();
     return ModalResult::Cancel;
   });
@@ -255,6 +262,226 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
   EXPECT_EQ(
       sql("SELECT TIPO_UNIDADE_MEDIDA FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1").rows[0][0].toText(),
       "P");
+}
+
+// Re-reads the list's sales parameters and orders after a test changed them.
+void releParametros(TF_DigitacaoPedido& lista) {
+  lista.Contexto.Q_Parametros->close();
+  lista.Contexto.Q_Parametros->open();
+  lista.AtualizaPedidos();
+}
+
+TEST_F(ItensTelaTest, AddingFromTheDetailStoresTheHeaderFirstAndThenLocksCustomerAndAgent) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+  releParametros(*lista);
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-5");
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      EXPECT_EQ(f.MainTable->state(), DatasetState::Insert);
+      EXPECT_EQ(sql("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").rows[0][0].toText(),
+                "PC-5");
+      f.MainTable->fieldByName("CODIGO_PRODUTO").setAsString("1002");
+      nexor::ui::runGuarded([&] { f.Codigo_ProdutoExit(f.Codigo_Produto); });
+      f.MainTable->fieldByName("QUANTIDADE").setValue(Value(4));
+      // No stock of the product: the part it cannot cover goes to the cuts, once the item is written.
+      respostas.answer(ModalResult::Ok, MessageKind::Information, "Estoque disponível insuficiente");
+      f.B_Grava->click();
+      EXPECT_FALSE(f.isVisible());
+      return ModalResult::Ok;
+    });
+    d.B_Adiciona->click();
+    EXPECT_TRUE(respostas.done());
+    EXPECT_EQ(d.F_DigitacaoPedidoDetalheProduto, nullptr);
+    EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 2);
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 500 + 4 * 140);
+    EXPECT_EQ(d.MainTable->state(), DatasetState::Edit);
+    for (QWidget* w : {static_cast<QWidget*>(d.DBEdit1), static_cast<QWidget*>(d.DBEdit4),
+                       static_cast<QWidget*>(d.B_Cliente), static_cast<QWidget*>(d.b_representante)})
+      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(d.realiza_consulta);
+    // A second cycle after the first: the form is made again.
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      static_cast<TF_DigitacaoPedidoDetalheProduto&>(w).MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    d.B_Adiciona->click();
+    EXPECT_TRUE(respostas.done());
+    EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 2);
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 2);
+}
+
+TEST_F(ItensTelaTest, ARefusedItemLeavesTheOrderAsItWasAndItsRetryCountsOnce) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      // Refused late, after the credit checks.
+      f.MainTable->fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setAsString("XX");
+      respostas.answer(ModalResult::Ok, MessageKind::Warning, "Unidade de Medida não permitida");
+      nexor::ui::runGuarded([&] { f.B_Grava->click(); });
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(f.MainTable->state(), DatasetState::Insert);
+      EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 500);
+      EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 1);
+      respostas.answer(ModalResult::Ok, MessageKind::Warning, "Unidade de Medida não permitida");
+      nexor::ui::runGuarded([&] { f.B_Grava->click(); });
+      EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 500);
+      f.MainTable->fieldByName("UNIDADE_MEDIDA_FATURAMENTO").clear();
+      f.B_Grava->click();
+      EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 500 + 4 * 140);
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 2);
+}
+
+TEST_F(ItensTelaTest, AClosedOrderOpensWithItsItemsReadOnlyAndAlterStillOn) {
+  abre(102, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_FALSE(d.B_Adiciona->isEnabled());
+    EXPECT_FALSE(d.B_Exclui->isEnabled());
+    EXPECT_TRUE(d.B_Altera->isEnabled());
+    EXPECT_EQ(d.B_FecharPedido->text(), "&Reabrir");
+    EXPECT_FALSE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+  nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
+  nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET MODO_EMBARQUE = 'L' WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
+  // Product 1 may still sell 30 - 8 boxes of 1 kg today.
+  sql("INSERT INTO NEXOR_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES (1, 1, :D)",
+      {{"D", Value(nexor::db::DateTime{hoje()})}});
+  nativo(
+      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_CAMPANHA, QUANTIDADE_VENDA) VALUES (1, 1, 1, 30, 0, 8)");
+  releParametros(*lista);
+  auto altera = [&](TF_DigitacaoPedidoDetalhe& d, double quantidade, bool aviso) {
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      EXPECT_TRUE(f.gbEstoqueDisponibilidade->isVisibleTo(&f));
+      EXPECT_FALSE(f.gbEstoqueVirtual->isVisibleTo(&f));
+      EXPECT_DOUBLE_EQ(f.Q_Disponibilidade.fieldByName("DISPONIVEL").asFloat(), 22);
+      EXPECT_DOUBLE_EQ(f.Q_Disponibilidade.fieldByName("DISPONIVEL_PESO").asFloat(), 22);
+      // Shown in their formats from the first open: boxes whole, kilograms with three decimals.
+      auto texto = [&](const char* nome) { return f.findChild<QLabel*>(nome)->text().toStdString(); };
+      EXPECT_EQ(texto("gbEstoqueDisponibilidade_Volumes"), "22");
+      EXPECT_EQ(texto("gbEstoqueDisponibilidade_Quantidade"), "22,000");
+      f.MainTable->fieldByName("QUANTIDADE").setValue(Value(quantidade));
+      if (aviso) respostas.answer(ModalResult::Ok, MessageKind::Information, "Estoque disponível insuficiente");
+      f.B_Grava->click();
+      return ModalResult::Ok;
+    });
+    d.B_Altera->click();
+    EXPECT_TRUE(respostas.done());
+  };
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    // The item holds its 50 kg already: 22 more are free.
+    altera(d, 72, false);
+    altera(d, 95, true);
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 95);
+}
+
+TEST_F(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
+  // Table 10 negotiates the quantity per order; order 101 expects 60 and has 50 kg of product 1 and
+  // 5 units of product 4, whose minimum is 28.
+  nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET QUANTIDADE_PREVISTA = 60 WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo(
+      "INSERT INTO NEXOR_VEN__PRECO (ID_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, VENDA_LIBERADA, "
+      "PRECO_MINIMO, PRECO_MINIMO_TABELA) VALUES (4, 10, 4, 1, 28, 29)");
+  item(30, 101, 4, "U", 5, 30);
+  releParametros(*lista);
+  nativo("CREATE TABLE REPRECOS (ITEM NUMBER)");
+  nativo(
+      "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
+      "BEGIN INSERT INTO REPRECOS VALUES (NEW.SEQUENCIAL_ITEM_PEDIDO); END");
+  nativo(
+      "CREATE TRIGGER falha_repreco BEFORE UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
+      "WHEN NEW.SEQUENCIAL_ITEM_PEDIDO = 30 BEGIN SELECT RAISE(ABORT, 'item 30 preso'); END");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
+    EXPECT_TRUE(d.btnCalcular->isEnabled());
+    // The expected quantity not reached: asked, then the expected quantity is what the items hold.
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "não foi atingida");
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.btnCalcular->click(); }));
+    EXPECT_TRUE(respostas.done());
+    // The failure on the second item took the first item's new price back.
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM REPRECOS"), 0);
+    EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 10);
+    EXPECT_FALSE(conexao->inTransaction());
+
+    nativo("DROP TRIGGER falha_repreco");
+    const double prevista = numero("SELECT QUANTIDADE_PREVISTA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
+    EXPECT_LT(prevista, 60);
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
+    // Reached now: nothing asked, every item repriced once.
+    d.btnCalcular->click();
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM REPRECOS"), 2);
+    EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 30"), 28);
+    EXPECT_EQ(numero("SELECT VALOR_UNITARIO_TABELA FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 30"), 29);
+    const double primeiro = numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
+    EXPECT_NE(primeiro, 10);
+    // The order's total follows the new prices.
+    // Product 4 is priced by the kilo and weighs 2 kg a unit.
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), 50 * primeiro + 5 * 28 * 2);
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros[0].find("item 30 preso"), std::string::npos);
+}
+
+TEST_F(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItemsTable) {
+  nativo("UPDATE NEXOR__CONFIG_NEXOR SET MULTI_TABELA_APP_PEDIDO = 1");
+  nativo(
+      "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
+      "VARIACAO_UNIDADE_VENDIDA) VALUES (11, '11', 'Tabela Atacado', 'UN', 0), (12, '12', 'Tabela Mix', 'UN', 1)");
+  nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0 WHERE SEQUENCIAL_TABELA_PRECO = 10");
+  nativo(
+      "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (500, 10), "
+      "(500, 11), (500, 12)");
+  releParametros(*lista);
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_TRUE(d.GridItens->columnVisible("NUMERO_TABELA"));
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_TRUE(f.pnlTabelaPreco->isVisibleTo(&f));
+      // The order's tables of its own unit variation.
+      EXPECT_EQ(f.Q_TabelaPreco.recordCount(), 2);
+      EXPECT_TRUE(f.cmbTabelaPreco->isEnabled());
+      EXPECT_EQ(f.MainTable->fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat(), 10);
+      EXPECT_EQ(f.cmbTabelaPreco->keyValue().toFloat(), 10);
+      EXPECT_DOUBLE_EQ(f.vSequencialTabelaPreco, 10);
+    });
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      EXPECT_FALSE(f.cmbTabelaPreco->isEnabled());
+      f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    d.B_Altera->click();
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ class TDetalheFalso : public IDetalhePedido {
   bool UltrapassouLimitePedido(double) override { return limitePedido; }
   bool UltrapassouLimiteDia(double) override { return false; }
   bool ativaConsultaSEFAZ(double) override { return consultaSefaz; }
+  void AtualizaCreditoCliente() override {}
   bool Habilitado(const std::string& c) const override { return habilitados.count(c) > 0; }
   void Foca(const std::vector<std::string>& c) override {
     if (!c.empty()) focos.push_back(c.front());

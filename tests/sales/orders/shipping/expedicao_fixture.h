@@ -23,7 +23,6 @@ class ExpedicaoTest : public itens_testing::ItensTest {
  protected:
   void SetUp() override {
     ItensTest::SetUp();
-    cadastroGravacao();
     estoque();
     pedidos();
     exportacao();
