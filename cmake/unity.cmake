@@ -8,29 +8,12 @@ set(NEXOR_UNITY_OWN_FILES
   src/platform/report/spreadsheet_cells.cpp
   src/platform/ui/db_controls.cpp
   src/platform/ui/modal.cpp
-  src/sales/orders/list/U_DigitacaoPedidoCancelamento.cpp
-  src/sales/orders/list/U_DigitacaoPedidoConsultaSaldo.cpp
-  src/sales/orders/list/U_DigitacaoPedidoParametroRelatorio.cpp
-  src/sales/stock_and_manifests/U_AdicionaPedidoRomaneio.cpp
   src/sales/stock_and_manifests/U_ConsultaEstoqueVendas.cpp
   src/sales/stock_and_manifests/U_ConsultaEstoqueVendasPedido.cpp
   database/demo/demo_trade.cpp
   database/routines/session_routines.cpp
   database/routines/stock_routines.cpp
   tests/database/stock_routines_test.cpp
-  # Cuts and credit-limit requests, on their own: the batches of the files around them stay as they were.
-  src/platform/ui/text_limit.cpp
-  src/sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.cpp
-  src/sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.cpp
-  src/sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoSQL.cpp
-  src/sales/orders/credit/U_Solicita_Alteracao_Limite_Credito_Detalhe.cpp
-  src/sales/orders/detail/U_DigitacaoPedidoDetalheCortes.cpp
-  src/sales/orders/items/U_DigitacaoPedidoCorteProduto.cpp
-  src/sales/orders/items/U_DigitacaoPedidoCorteProdutoRegras.cpp
-  src/sales/orders/items/U_DigitacaoPedidoCorteProdutoSQL.cpp
-  src/sales/orders/items/U_DigitacaoPedidoListaCortesProdutos.cpp
-  src/sales/orders/items/U_DigitacaoPedidoListaCortesProdutosRegras.cpp
-  src/sales/orders/items/U_DigitacaoPedidoListaCortesProdutosSQL.cpp
 )
 
 # nexor_unity_own_files(): marks the files above in every folder of the build that has targets
