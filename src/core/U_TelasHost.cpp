@@ -10,6 +10,7 @@
 #include "platform/ui/form.h"
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
+#include "sales/orders/prices/U_LiberacaoPrecoProduto.h"
 #include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 
 namespace {
@@ -25,6 +26,7 @@ const TTelaHost Telas[] = {
     {"F_AdicionaPedidoRomaneioCarregamento", [] { return CriaTelaRomaneioHost(true); }},
     {"F_DigitacaoPedidoSelecionaRomaneio", [] { return CriaSelecionaRomaneioHost(); }},
     {"F_Solicita_Alteracao_Limite_Credito", [] { return CriaSolicitacaoLimiteCreditoHost(); }},
+    {"F_LiberacaoPrecoProduto", [] { return new TF_LiberacaoPrecoProduto(); }},
 };
 
 }  // namespace

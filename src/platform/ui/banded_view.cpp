@@ -193,8 +193,13 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
   connect(&model_, &DatasetModel::datasetStateChanged, this, [this] {
     if (firstCellOnNewRecord_ && dataset() && dataset()->state() == db::DatasetState::Insert) focusNewRecord();
   });
-  connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { focusChanged(current); });
+  connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    focusChanged(current);
+    const std::string field = current.isValid() ? model_.columnField(current.column()) : std::string();
+    if (field == focusedField_) return;
+    focusedField_ = field;
+    if (onFocusedFieldChanged) runGuarded([&] { onFocusedFieldChanged(field); });
+  });
   applyVisibility();
 }
 

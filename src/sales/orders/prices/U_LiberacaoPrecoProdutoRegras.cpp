@@ -98,3 +98,41 @@ void ExcluiLiberacoes(nexor::db::Database& Banco, const TLiberacaoProduto& L) {
   Vincula(q, L);
   q.execSql();
 }
+
+// --- the bulk grid's reads and its post rule ------------------------------------------------------
+
+bool CondicaoValidaPlanilha(nexor::db::Database& Banco, double Cliente, double Condicao, double Tabela) {
+  nexor::db::Query q(&Banco);
+  q.sql().setText(SQL_PlanilhaCondicaoTabela);
+  q.paramByName("CODIGO_CLIENTE").setAsFloat(Cliente);
+  q.paramByName("SEQUENCIAL_CONDICAO_PAGAMENTO").setAsFloat(Condicao);
+  q.paramByName("SEQUENCIAL_TABELA_PRECO").setAsFloat(Tabela);
+  q.open();
+  return !q.isEmpty();
+}
+
+std::optional<double> PrecoTabelaPlanilha(nexor::db::Database& Banco, double Tabela, double Produto, double Condicao,
+                                          double Quantidade) {
+  nexor::db::Query q(&Banco);
+  q.sql().setText(SQL_PlanilhaPrecoTabela);
+  q.paramByName("SEQUENCIAL_TABELA_PRECO").setAsFloat(Tabela);
+  q.paramByName("SEQUENCIAL_PRODUTO").setAsFloat(Produto);
+  q.paramByName("SEQUENCIAL_CONDICAO_PAGAMENTO").setValue(Condicao == 0 ? Value() : Value(Condicao));
+  q.paramByName("QUANTIDADE").setAsFloat(Quantidade);
+  q.open();
+  if (q.isEmpty()) return std::nullopt;
+  return q.fieldByName("PRECO").asFloat();
+}
+
+TVerificacaoFaixa VerificaLinhaPlanilha(nexor::db::Database& Banco, const TLiberacaoProduto& L) {
+  TVerificacaoFaixa r;
+  r.Recusa = RecusaPeriodo(L.DataVencimento, L.DataVencimentoFinal);
+  if (!r.Recusa.empty()) return r;
+  if (L.SequencialCondicaoPagamento != 0 &&
+      !CondicaoValidaPlanilha(Banco, L.CodigoCliente, L.SequencialCondicaoPagamento, L.SequencialTabelaPreco)) {
+    r.Recusa = MSG_CondicaoNaoCadastradaTabela;
+    return r;
+  }
+  return VerificaFaixaLiberacao(L.PrecoAnterior, L.PrecoLiberado, FaixasDoUsuario(Banco),
+                                [&] { return PermiteForaFaixa(Banco); });
+}

@@ -3,6 +3,7 @@
 // period, and writing or deleting a row's releases.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,3 +51,19 @@ bool PermiteForaFaixa(nexor::db::Database& Banco);
 void GravaLiberacao(nexor::db::Database& Banco, const TLiberacaoProduto& L, double Id);
 // Deletes the header's releases of the row's product over the period.
 void ExcluiLiberacoes(nexor::db::Database& Banco, const TLiberacaoProduto& L);
+
+// --- the bulk grid's reads and its post rule ------------------------------------------------------
+
+inline constexpr const char* MSG_CondicaoNaoCadastradaTabela =
+    "Esta Condição de Pagamento não está cadastrada para a tabela de preço informada !";
+
+// Whether the condition is one of the customer's situation and valid for the table.
+bool CondicaoValidaPlanilha(nexor::db::Database& Banco, double Cliente, double Condicao, double Tabela);
+// The table price of the product for the condition (0: none) and the quantity sold; nothing when
+// the product is not in the table.
+std::optional<double> PrecoTabelaPlanilha(nexor::db::Database& Banco, double Tabela, double Produto, double Condicao,
+                                          double Quantidade);
+// The rules a row passes before it is written, in order: a period that ends before it starts, a
+// condition not valid for the header's customer and table, a discount outside the user's bands.
+// The result carries the refusal (a warning) or the out-of-band flag.
+TVerificacaoFaixa VerificaLinhaPlanilha(nexor::db::Database& Banco, const TLiberacaoProduto& L);
