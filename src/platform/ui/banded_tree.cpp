@@ -16,4 +16,12 @@ void BandedTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, 
   QTreeView::drawRow(painter, option, index);
 }
 
+void BandedTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+  if (!tabWalksCells || !onTabFromEditor || (!forward && hint != QAbstractItemDelegate::EditPreviousItem))
+    return QTreeView::closeEditor(editor, hint);
+  QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  onTabFromEditor(forward);
+}
+
 }  // namespace nexor::ui

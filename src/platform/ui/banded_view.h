@@ -199,10 +199,10 @@ class BandedView : public QWidget {
   int viewRowOfRecord(int record) const;
 
   // --- editing and focus ----------------------------------------------------------------------
-  // Enter moves to the next focusable column, from the last one to the first of the next record.
-  // A record typed in the new-item row stays there until it is posted: Enter on its last cell
-  // leaves the focus where it is.
-  void setEnterMovesToNextCell(bool on) { enterMovesToNextCell_ = on; }
+  // Enter and Tab move to the next focusable column, from the last one to the first of the next
+  // record (Shift+Tab to the previous one). A record typed in the new-item row stays there until it
+  // is posted: Enter or Tab on its last cell leaves the focus where it is.
+  void setEnterMovesToNextCell(bool on);
   bool enterMovesToNextCell() const { return enterMovesToNextCell_; }
   std::string focusedField() const;
   void setFocusedField(std::string_view fieldName);

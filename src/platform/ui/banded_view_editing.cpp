@@ -111,12 +111,21 @@ void BandedView::moveToPreviousColumn() {
   if (at != order.end() && at != order.begin()) setCurrent(current.siblingAtColumn(*(at - 1)));
 }
 
+void BandedView::setEnterMovesToNextCell(bool on) {
+  enterMovesToNextCell_ = on;
+  for (BandedTree* t : parts_) t->tabWalksCells = on;
+}
+
 bool BandedView::eventFilter(QObject* watched, QEvent* event) {
   const bool ours = std::find(parts_.begin(), parts_.end(), watched) != parts_.end();
   if (ours && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterMovesToNextCell_) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && enterMovesToNextCell_) {
       moveToNextColumn(true);
+      return true;
+    }
+    if (key == Qt::Key_Backtab && enterMovesToNextCell_) {
+      moveToPreviousColumn();
       return true;
     }
     if (key == Qt::Key_F3 && onButtonClick) {

@@ -112,6 +112,11 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(QWidget* parent)
   CriaCabecalho();
   CriaGrade();
   onShow = [this](QObject* s) { FormShow(s); };
+  // The key that brings the focus to the commission does not end the row: only one pressed there.
+  onKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
+    teclaNaComissao_ =
+        (k == Qt::Key_Tab || k == Qt::Key_Return || k == Qt::Key_Enter) && DTVProduto->focusedField() == "COMISSAO";
+  };
   onKeyUp = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { FormKeyUp(s, k, m); };
   resize(1100, 640);
 }
@@ -412,7 +417,9 @@ void TF_LiberacaoPrecoProduto::B_SairClick(QObject* Sender) {
 
 void TF_LiberacaoPrecoProduto::FormKeyUp(QObject*, int& Key, Qt::KeyboardModifiers) {
   if (Key != Qt::Key_Tab && Key != Qt::Key_Return && Key != Qt::Key_Enter) return;
-  if (DTVProduto->focusedField() != "COMISSAO" || Q_Produtos.state() != DatasetState::Insert) return;
+  if (!teclaNaComissao_ || DTVProduto->focusedField() != "COMISSAO" || Q_Produtos.state() != DatasetState::Insert)
+    return;
+  teclaNaComissao_ = false;
   // The row is done: it is written and the next one starts on its first cell.
   Q_Produtos.post();
   Q_Produtos.append();

@@ -136,7 +136,8 @@ class TF_LiberacaoPrecoProduto : public TF_Single_Form5 {
   double v_codigo_empresa = 0;
   double v_variacao_unidade_vendida = 0;
   bool pesoEditavel_ = false;
-  double inicioCarregado_ = 0;  // the start date the rows were read for
+  bool teclaNaComissao_ = false;  // the Tab or Enter being released was pressed in the commission
+  double inicioCarregado_ = 0;    // the start date the rows were read for
 };
 
 // The list's "Planilha de Liberação": shows the grid modally over `Dono` (the release list) and

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,31 @@ class PlanilhaTest : public nexor::test::LibraryFixture {
                   q.valueAt(i, q.fieldByName("PADRAO")).toText());
     }
     return r;
+  }
+  // A key as the keyboard gives it: pressed where the focus is, released where the focus went.
+  static void enter(int tecla = Qt::Key_Return) {
+    QWidget* alvo = QApplication::focusWidget();
+    ASSERT_NE(alvo, nullptr);
+    const QString texto = tecla == Qt::Key_Tab ? "\t" : "\r";
+    QKeyEvent press(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(alvo, &press);
+    QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : alvo;
+    QKeyEvent release(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+    QApplication::sendEvent(foco, &release);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Types into the focused cell and presses Enter.
+  void celula(const char* texto, int tecla = Qt::Key_Return) {
+    QTreeView* t = f->DTVProduto->tree();
+    t->edit(t->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << f->DTVProduto->focusedField();
+    editor->setText(texto);
+    enter(tecla);
+  }
+  bool pesoEditavel() {
+    nexor::ui::DatasetModel* m = f->DTVProduto->model();
+    return m->flags(m->index(m->rowOfRecord(0), m->columnOf("PESO_MINIMO_LIBERACAO"))) & Qt::ItemIsEditable;
   }
   // As the user clicks it: a failure reaches the exception handler.
   static void clica(nexor::ui::SpeedButton* b) { static_cast<QToolButton*>(b)->click(); }
@@ -300,6 +326,222 @@ TEST_F(PlanilhaTest, TypedCodesReachTheStatementsOnlyAsValues) {
   EXPECT_TRUE(f->DTVProdutoCODIGO_PRODUTOPropertiesValidate(QString::fromStdString("A-10" + truque)));
   EXPECT_EQ(f->Q_Produtos.state(), DatasetState::Browse) << "the row without a product is gone";
   EXPECT_EQ(f->Q_Produtos.rowCount(), 2);
+  EXPECT_EQ(liberacoes(), 2);
+  EXPECT_TRUE(respostas.done());
+}
+
+TEST_F(PlanilhaTest, ARowIsTypedCellByCellAndEnterOnTheCommissionWritesItAndStartsTheNext) {
+  abre();
+  nexor::test::activate(*f);
+  clica(f->B_Adiciona);
+  ASSERT_EQ(f->Q_Produtos.state(), DatasetState::Insert);
+  EXPECT_EQ(f->DTVProduto->focusedField(), "CODIGO_PRODUTO") << "a new row starts on its first cell";
+  celula("B-2");
+  EXPECT_EQ(f->Q_Produtos.fieldByName("DESCRICAO").asString(), "Bisteca");
+  EXPECT_EQ(f->Q_Produtos.fieldByName("PRECO_ANTERIOR").asFloat(), 28.5) << "the package's minimum price";
+  EXPECT_EQ(f->DTVProduto->focusedField(), "PRECO_LIBERADO") << "read-only cells are passed by";
+  celula("27");
+  EXPECT_EQ(f->DTVProduto->focusedField(), "VENDA_LIBERADA");
+  EXPECT_EQ(f->Panel1->text().toStdString(), MSG_ForcarVendaLiberada);
+  ASSERT_TRUE(f->DTVProduto->setChecked(f->Q_Produtos.currentRow(), "VENDA_LIBERADA", true));
+  enter();
+  EXPECT_EQ(f->DTVProduto->focusedField(), "ALTERA_COMISSAO");
+  EXPECT_TRUE(f->Panel1->text().isEmpty());
+  enter();
+  ASSERT_EQ(f->DTVProduto->focusedField(), "COMISSAO");
+  EXPECT_EQ(liberacoes("SEQUENCIAL_PRODUTO = 2"), 1) << "nothing is written while the row is typed";
+  celula("2,5");
+
+  EXPECT_EQ(liberacoes("SEQUENCIAL_PRODUTO = 2 AND SEQUENCIAL_ITEM_PEDIDO IS NULL AND PRECO_LIBERADO = 27 AND "
+                       "COMISSAO = 2.5 AND VENDA_LIBERADA = 1"),
+            1);
+  EXPECT_EQ(f->Q_Produtos.state(), DatasetState::Insert) << "the next row is started";
+  EXPECT_EQ(f->DTVProduto->focusedField(), "CODIGO_PRODUTO");
+  EXPECT_EQ(f->Q_Produtos.rowCount(), 4);
+
+  // Tab in the commission ends the row the same way.
+  celula("A-10");
+  celula("19");
+  enter();
+  enter();
+  celula("1", Qt::Key_Tab);
+  EXPECT_EQ(liberacoes("ID_LIBERACAO_PRECO = 90 AND PRECO_LIBERADO = 19 AND COMISSAO = 1"), 1);
+  EXPECT_EQ(f->Q_Produtos.state(), DatasetState::Insert);
+  EXPECT_EQ(f->DTVProduto->focusedField(), "CODIGO_PRODUTO");
+  EXPECT_TRUE(respostas.messages().empty());
+  EXPECT_TRUE(erros.empty());
+}
+
+TEST_F(PlanilhaTest, LeavingTheGridPostsTheRowUnderTheHeaderItWasTypedFor) {
+  abre();
+  nexor::test::activate(*f);
+  ASSERT_TRUE(localiza("A-10"));
+  f->DTVProduto->tree()->setFocus();
+  f->DTVProduto->setFocusedField("PRECO_LIBERADO");
+  QApplication::processEvents();
+  celula("19");
+  ASSERT_EQ(f->Q_Produtos.state(), DatasetState::Edit);
+  f->CheckBox1->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(liberacoes("ID_LIBERACAO_PRECO = 90 AND PRECO_LIBERADO = 19"), 1);
+  EXPECT_EQ(QApplication::focusWidget(), f->CheckBox1);
+
+  // A refused row keeps the focus in the grid, and nothing is written.
+  f->DTVProduto->tree()->setFocus();
+  f->DTVProduto->setFocusedField("PRECO_LIBERADO");
+  QApplication::processEvents();
+  celula("10");
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, "liberação de preço de 50%");
+  f->CheckBox1->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(liberacoes("PRECO_LIBERADO = 10"), 0);
+  EXPECT_TRUE(f->DTVProduto->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_TRUE(respostas.done());
+}
+
+TEST_F(PlanilhaTest, TheGridWritesForTheCompanyItShowsAndAddsNothingUnderAnIncompleteHeader) {
+  abre();
+  const int norte = f->dblEmpresa->findText("(02) Entreposto Norte");
+  ASSERT_GE(norte, 0);
+  EXPECT_EQ(f->dblEmpresa->findText("(03) Filial Sem Acesso"), -1);
+  f->dblEmpresa->setCurrentIndex(norte);
+  EXPECT_EQ(f->CodigoEmpresa(), 2);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"C-300 38,00 0,00 1"})) << "company 1's release is not shown";
+  f->NumEdit2Exit(f->NumEdit2);
+  ASSERT_EQ(f->SequencialTabelaPreco(), 20) << "the agent's table of the chosen company";
+  ASSERT_TRUE(localiza("C-300"));
+  digita("PRECO_LIBERADO", "39");
+  clica(f->b_execute);
+  EXPECT_EQ(liberacoes("SEQUENCIAL_PRODUTO = 3 AND CODIGO_EMPRESA = 2 AND SEQUENCIAL_TABELA_PRECO = 20"), 1);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"C-300 38,00 39,00 1"}));
+
+  // "<Todas>" is no company to write for.
+  f->dblEmpresa->setCurrentIndex(f->dblEmpresa->findText("<Todas>"));
+  EXPECT_FALSE(f->B_Adiciona->isEnabled());
+  f->B_AdicionaClick(f->B_Adiciona);
+  EXPECT_FALSE(nexor::ui::runGuarded([&] { f->Q_Produtos.append(); })) << "nor through the new-item row";
+  EXPECT_EQ(f->Q_Produtos.state(), DatasetState::Browse);
+  // Nor is a header without a customer.
+  f->dblEmpresa->setCurrentIndex(norte);
+  f->NumEdit2->SetValue(0);
+  f->NumEdit2Exit(f->NumEdit2);
+  clica(f->b_execute);
+  EXPECT_EQ(f->CodigoCliente(), 0);
+  EXPECT_FALSE(f->B_Adiciona->isEnabled());
+  EXPECT_TRUE(f->DTVProduto->model()->readOnly());
+  EXPECT_TRUE(respostas.messages().empty()) << "an empty customer asks for nothing";
+}
+
+TEST_F(PlanilhaTest, AQuantityTableAsksForTheQuantityAndPricesTheRowByIt) {
+  nativo("INSERT INTO NEXOR_VEN__PARAMETROS (CODIGO_EMPRESA, LIBERAR_PRECO_ACORDO_QTDE_NEG) VALUES (1, 0)");
+  abre();
+  f->NumEdit3->setText("200");
+  f->NumEdit3Exit(f->NumEdit3);
+  ASSERT_EQ(f->SequencialTabelaPreco(), 11);
+  EXPECT_EQ(f->DTVProduto->columnCaption("PESO_MINIMO_LIBERACAO"), "Qtde Prevista");
+  EXPECT_TRUE(pesoEditavel());
+  ASSERT_TRUE(localiza("C-300"));
+  f->DTVProdutoPESO_MINIMOPropertiesValidate("150");
+  EXPECT_EQ(f->Q_Produtos.fieldByName("PRECO_ANTERIOR").asFloat(), 38) << "40 less 2.00 above 100 kg";
+  EXPECT_EQ(f->Q_Produtos.fieldByName("PESO_MINIMO_LIBERACAO").asFloat(), 150);
+  f->DTVProdutoPESO_MINIMOPropertiesValidate("60");
+  EXPECT_EQ(f->Q_Produtos.fieldByName("PRECO_ANTERIOR").asFloat(), 39);
+
+  // The chain flag stores no quantity and locks the column.
+  f->CheckBox1->click();
+  EXPECT_FALSE(pesoEditavel());
+  digita("PRECO_LIBERADO", "37");
+  clica(f->b_execute);
+  EXPECT_EQ(liberacoes("SEQUENCIAL_PRODUTO = 3 AND REDE = 1 AND PESO_MINIMO_LIBERACAO IS NULL AND "
+                       "PRECO_ANTERIOR = 39"),
+            1);
+
+  // An unknown number takes the customer's own table with its own quantity rule.
+  f->NumEdit3->setText("999");
+  f->NumEdit3Exit(f->NumEdit3);
+  EXPECT_EQ(f->SequencialTabelaPreco(), 12);
+  f->CheckBox1->click();
+  clica(f->b_execute);
+  f->DTVProdutoPESO_MINIMOPropertiesValidate("150");
+  EXPECT_TRUE(f->Q_Produtos.state() == DatasetState::Browse) << "no quantity rule on a table without one";
+}
+
+TEST_F(PlanilhaTest, TheHeaderRefusesWhatItCannotUseWithItsMessage) {
+  abre();
+  // A condition not valid for the table, then one that does not exist.
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_CondicaoNaoCadastradaTabela);
+  f->NumEdit4->setText("56");
+  f->NumEdit4Exit(f->NumEdit4);
+  EXPECT_EQ(f->SequencialCondicaoPagamento(), 0);
+  EXPECT_TRUE(f->Label9->text().isEmpty());
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_CondicaoNaoCadastrada);
+  f->NumEdit4->setText("77");
+  f->NumEdit4Exit(f->NumEdit4);
+  // A single-price table takes no condition.
+  f->NumEdit3->setText("300");
+  f->NumEdit3Exit(f->NumEdit3);
+  EXPECT_FALSE(f->NumEdit4->isEnabled());
+  EXPECT_FALSE(f->SpeedButton4->isEnabled());
+  EXPECT_TRUE(f->NumEdit4->text().isEmpty());
+
+  struct Caso {
+    double codigo;
+    const char* mensagem;
+  };
+  nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 71");
+  for (const Caso& c : {Caso{301, MSG_PlanilhaClienteInativo}, Caso{72, MSG_ClienteSemRepresentante}}) {
+    respostas.answer(ModalResult::Ok, MessageKind::Error, c.mensagem);
+    f->NumEdit2->SetValue(c.codigo);
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { f->NumEdit2Exit(f->NumEdit2); })) << c.mensagem;
+    EXPECT_EQ(f->CodigoCliente(), 0);
+  }
+  respostas.answer(ModalResult::Ok, MessageKind::Error, MSG_PlanilhaAgenteInativo);
+  f->NumEdit1->SetValue(71);
+  EXPECT_FALSE(nexor::ui::runGuarded([&] { f->NumEdit1Exit(f->NumEdit1); }));
+  EXPECT_EQ(f->CodigoRepresentante(), 0);
+  EXPECT_FALSE(f->B_Adiciona->isEnabled());
+  EXPECT_TRUE(respostas.done());
+}
+
+TEST_F(PlanilhaTest, TheLookUpsFillTheHeaderAndTheRowAndTheDefaultListReloadsTheGrid) {
+  f = std::make_unique<TF_LiberacaoPrecoProduto>();
+  f->show();
+  respostas.modal("F_PesquisaGlobal5", [](QWidget& w) {
+    auto& p = static_cast<TF_PesquisaGlobal5&>(w);
+    EXPECT_EQ(p.Query.recordCount(), 2) << "the customers with a live agent link";
+    EXPECT_TRUE(p.Query.locate("Código", Value(300)));
+    p.B_OK->click();
+    return ModalResult::Ok;
+  });
+  clica(f->SpeedButton8);
+  EXPECT_EQ(f->CodigoCliente(), 500);
+  EXPECT_EQ(f->SequencialCondicaoPagamento(), 40);
+
+  clica(f->B_Adiciona);
+  respostas.modal("F_PesquisaGlobal5", [](QWidget& w) {
+    auto& p = static_cast<TF_PesquisaGlobal5&>(w);
+    EXPECT_EQ(p.Query.recordCount(), 2) << "the default product is always in the grid";
+    EXPECT_TRUE(p.Query.locate("Código", Value("B-2")));
+    p.B_OK->click();
+    return ModalResult::Ok;
+  });
+  f->DTVProduto->setFocusedField("CODIGO_PRODUTO");
+  f->DTVProduto->onButtonClick("CODIGO_PRODUTO");
+  EXPECT_EQ(f->Q_Produtos.state(), DatasetState::Insert);
+  EXPECT_EQ(f->Q_Produtos.fieldByName("DESCRICAO").asString(), "Bisteca");
+
+  // The default list: the row being typed is posted first (price 0 writes nothing), the list's
+  // change shows when it closes.
+  respostas.modal("F_LiberacaoPrecoProdutoPadrao", [this](QWidget& w) {
+    EXPECT_EQ(f->Q_Produtos.state(), DatasetState::Browse);
+    nativo(
+        "INSERT INTO NEXOR_VEN__LIBERACAO_PRECO_PRODUTO (ID_LIBERACAO_PRECO_PRODUTO, SEQUENCIAL_PRODUTO) "
+        "VALUES (2, 2)");
+    static_cast<TF_LiberacaoPrecoProdutoPadrao&>(w).close();
+    return ModalResult::Cancel;
+  });
+  clica(f->b_produtos);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"B-2 28,50 0,00 1", "A-10 20,00 25,00 0", "C-300 38,00 0,00 1"}));
   EXPECT_EQ(liberacoes(), 2);
   EXPECT_TRUE(respostas.done());
 }
