@@ -331,6 +331,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarRomaneios(world);
     demo::gerarDistribuicaoRede(world);
     demo::gerarCortesCredito(world);
+    demo::gerarPlanilhaLiberacao(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

@@ -104,4 +104,8 @@ void gerarDistribuicaoRede(World& world);
 // credit-limit change requests of the last month.
 void gerarCortesCredito(World& world);
 
+// --- the bulk price release sheet ---
+// The default product list and the first customer's general releases for the sheet's header.
+void gerarPlanilhaLiberacao(World& world);
+
 }  // namespace nexor::database::demo

@@ -9,6 +9,9 @@ BandedTree::BandedTree(QWidget* parent) : QTreeView(parent), header_(new GridHea
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
   setExpandsOnDoubleClick(false);
+  // Typing in an editable cell starts its editor with the key, as in the table view.
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
 }
 
 void BandedTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -54,13 +54,13 @@ struct TColunaPlanilha {
   int Largura;
 };
 constexpr TColunaPlanilha ColunasPlanilha[] = {
-    {"CODIGO_PRODUTO", "Código", 90},
-    {"DESCRICAO", "Descrição", 300},
+    {"CODIGO_PRODUTO", "Código", 85},
+    {"DESCRICAO", "Descrição", 320},
     {"PESO_MINIMO_LIBERACAO", "Peso Mínimo", 95},
     {"PRECO_ANTERIOR", "Preço Tabela", 95},
-    {"PRECO_LIBERADO", "Preço Liberado", 95},
-    {"VENDA_LIBERADA", "Forçar Venda Liberada", 130},
-    {"ALTERA_COMISSAO", "", 30},
+    {"PRECO_LIBERADO", "Preço Liberado", 100},
+    {"VENDA_LIBERADA", "Forçar Venda Liberada", 150},
+    {"ALTERA_COMISSAO", " ", 28},  // the commission box has no caption
     {"COMISSAO", "Comissão", 80},
 };
 
@@ -132,6 +132,7 @@ void TF_LiberacaoPrecoProduto::CriaCabecalho() {
   using namespace nexor::ui;
   Execute1 = menuItem(PopupMenu3, "Execute1", "Execute", "F9");
   PopupMenu3->insertAction(Sair1, Execute1);
+  AssociaMenu(this, PopupMenu3);
   b_execute = speedButton(ToolBar1, "b_execute", "&Executar", "Executar (F9)");
   ToolBar1->layout()->removeWidget(B_Sair);
   ToolBar1->layout()->addWidget(B_Sair);
@@ -268,8 +269,9 @@ void TF_LiberacaoPrecoProduto::CriaGrade() {
   DTVProduto->setFirstCellOnNewRecord(true);
   DTVProduto->setMinimumHeight(300);
   DTVProduto->onCellStyle() = [this](const CellContext& c, CellStyle& s) {
-    if (c.fieldName == "PRECO_LIBERADO" || c.fieldName == "VENDA_LIBERADA" ||
-        (c.fieldName == "PESO_MINIMO_LIBERACAO" && pesoEditavel_)) {
+    if (c.fieldName == "VENDA_LIBERADA") {
+      s.background = CorEditavel;  // the box keeps its own colours
+    } else if (c.fieldName == "PRECO_LIBERADO" || (c.fieldName == "PESO_MINIMO_LIBERACAO" && pesoEditavel_)) {
       s.background = CorEditavel;
       s.text = QColor(Qt::white);
     } else if (c.fieldName == "ALTERA_COMISSAO" || c.fieldName == "COMISSAO") {
