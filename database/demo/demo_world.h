@@ -113,4 +113,8 @@ void gerarCredito(World& world);
 // A category that validates the sales quota, some open orders in it, a quota sold beyond itself.
 void gerarQuantidadesItens(World& world);
 
+// --- the bulk price release sheet ---
+// The default product list and the first customer's general releases for the sheet's header.
+void gerarPlanilhaLiberacao(World& world);
+
 }  // namespace nexor::database::demo

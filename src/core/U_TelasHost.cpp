@@ -11,6 +11,7 @@
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/prices/U_LiberacaoPreco.h"
+#include "sales/orders/prices/U_LiberacaoPrecoProduto.h"
 #include "sales/stock_and_manifests/U_GeraRomaneioPedido.h"
 
 namespace {
@@ -27,6 +28,7 @@ const TTelaHost Telas[] = {
     {"F_DigitacaoPedidoSelecionaRomaneio", [] { return CriaSelecionaRomaneioHost(); }},
     {"F_Solicita_Alteracao_Limite_Credito", [] { return CriaSolicitacaoLimiteCreditoHost(); }},
     {"F_LiberacaoPreco", [] { return new TF_LiberacaoPreco(); }},
+    {"F_LiberacaoPrecoProduto", [] { return new TF_LiberacaoPrecoProduto(); }},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "platform/ui/banded_view.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid_view.h"
 
@@ -28,6 +29,8 @@ void EnterComoTab(nexor::ui::Form& Form, QChar& Key, TEnterNoMemo NoMemo) {
     grade->moveToNextColumn(false);
     return;
   }
+  // A banded grid that walks its cells on Enter keeps the key.
+  if (auto* grade = dentroDe<nexor::ui::BandedView>(foco, &Form); grade && grade->enterMovesToNextCell()) return;
   const bool memo = dentroDe<QPlainTextEdit>(foco, &Form) || dentroDe<QTextEdit>(foco, &Form);
   if (memo && NoMemo == TEnterNoMemo::QuebraLinha) return;
   Key = QChar(0);

@@ -20,6 +20,7 @@
 #include "framework/C_Single_Form5.h"
 #include "platform/db/error.h"
 #include "platform/db/mem_dataset.h"
+#include "platform/ui/banded_view.h"
 #include "platform/ui/components.h"
 
 namespace framework_testing {
@@ -95,6 +96,28 @@ TEST_F(EnterComoTabTest, EnterInTheLastGridColumnSelectsTheFirstOfTheSameRow) {
   EXPECT_EQ(grade->focusedField(), "A");
   EXPECT_EQ(grade->table()->currentIndex().row(), 1);
   EXPECT_EQ(QApplication::focusWidget(), grade->table());
+}
+
+// A banded grid that walks its cells on Enter keeps the key: the focus stays in the grid.
+TEST_F(EnterComoTabTest, EnterInABandedGridThatWalksItsCellsStaysInTheGrid) {
+  nexor::db::MemDataset dados({{"A", nexor::db::FieldType::Text, 5}, {"B", nexor::db::FieldType::Text, 5}});
+  dados.open();
+  dados.append();
+  dados.post();
+  TF_Single_Form5 form;
+  auto* grade = nexor::ui::make<nexor::ui::BandedView>(&form, "Grade");
+  const int banda = grade->addBand("Dados");
+  grade->addColumn(banda, "A");
+  grade->addColumn(banda, "B");
+  grade->setDataset(&dados);
+  grade->setEnterMovesToNextCell(true);
+  primeiro = nexor::ui::edit(&form, "Depois");
+  ativa(form);
+  foca(*grade->tree());
+  grade->setFocusedField("A");
+  tecla(*grade->tree(), Qt::Key_Return, "\r");
+  EXPECT_EQ(grade->focusedField(), "B");
+  EXPECT_EQ(QApplication::focusWidget(), grade->tree());
 }
 
 TEST_F(EnterComoTabTest, OkCancelDialogMovesOnEnter) {

@@ -9,11 +9,22 @@ BandedTree::BandedTree(QWidget* parent) : QTreeView(parent), header_(new GridHea
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
   setExpandsOnDoubleClick(false);
+  // Typing in an editable cell starts its editor with the key, as in the table view.
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
 }
 
 void BandedTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (isStripRow && paintStripRow && isStripRow(index)) return paintStripRow(painter, option, index);
   QTreeView::drawRow(painter, option, index);
+}
+
+void BandedTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+  if (!tabWalksCells || !onTabFromEditor || (!forward && hint != QAbstractItemDelegate::EditPreviousItem))
+    return QTreeView::closeEditor(editor, hint);
+  QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+  onTabFromEditor(forward);
 }
 
 }  // namespace nexor::ui

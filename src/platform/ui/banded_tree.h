@@ -3,6 +3,7 @@
 // tree view whose rows of a detail level are painted by the grid, in the scrolling part as a strip
 // under the record, left empty in the frozen parts.
 
+#include <QAbstractItemDelegate>
 #include <QTreeView>
 #include <functional>
 
@@ -19,12 +20,18 @@ class BandedTree : public QTreeView {
   // Lays the rows out again: their height was taken while no column showed.
   void relayoutRows() { scheduleDelayedItemsLayout(); }
 
+  // Tab out of a cell editor: with `tabWalksCells` the editor closes and onTabFromEditor moves on
+  // (forward for Tab, back for Shift+Tab); otherwise the view goes to the next item itself.
+  bool tabWalksCells = false;
+  std::function<void(bool forward)> onTabFromEditor;
+
   // Rows that paintStripRow paints instead of the view.
   std::function<bool(const QModelIndex& index)> isStripRow;
   std::function<void(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index)> paintStripRow;
 
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   GridHeader* header_;

@@ -193,8 +193,15 @@ BandedView::BandedView(QWidget* parent, const QString& name) : QWidget(parent), 
   connect(&model_, &DatasetModel::datasetStateChanged, this, [this] {
     if (firstCellOnNewRecord_ && dataset() && dataset()->state() == db::DatasetState::Insert) focusNewRecord();
   });
-  connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { focusChanged(current); });
+  connect(tree_.selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    focusChanged(current);
+    // Where the focus ended: standing on the new-item row moves it to the new record's first cell.
+    const QModelIndex now = tree_.currentIndex();
+    const std::string field = now.isValid() ? model_.columnField(now.column()) : std::string();
+    if (field == focusedField_) return;
+    focusedField_ = field;
+    if (onFocusedFieldChanged) runGuarded([&] { onFocusedFieldChanged(field); });
+  });
   applyVisibility();
 }
 
@@ -250,6 +257,7 @@ void BandedView::buildPart(Part p) {
     paintStripRow(t, painter, option, index);
   };
   t.installEventFilter(this);
+  t.onTabFromEditor = [this](bool forward) { forward ? moveToNextColumn(true) : moveToPreviousColumn(); };
 
   GridHeader* header = t.gridHeader();
   header->filterable = [this](int logical) {

@@ -199,8 +199,11 @@ class BandedView : public QWidget {
   int viewRowOfRecord(int record) const;
 
   // --- editing and focus ----------------------------------------------------------------------
-  // Enter moves to the next focusable column, from the last one to the first of the next record.
-  void setEnterMovesToNextCell(bool on) { enterMovesToNextCell_ = on; }
+  // Enter and Tab move to the next focusable column, from the last one to the first of the next
+  // record (Shift+Tab to the previous one). A record typed in the new-item row stays there until it
+  // is posted: Enter or Tab on its last cell leaves the focus where it is.
+  void setEnterMovesToNextCell(bool on);
+  bool enterMovesToNextCell() const { return enterMovesToNextCell_; }
   std::string focusedField() const;
   void setFocusedField(std::string_view fieldName);
   void moveToNextColumn(bool wrapToNextRow);
@@ -208,6 +211,11 @@ class BandedView : public QWidget {
 
   CellStyleHandler& onCellStyle() { return cellStyle_; }
   CellValidator onValidate;
+  // Called by onValidate when it has dealt with the value itself (written it, or ended the row's
+  // editing): the editor closes and the view writes nothing.
+  void markCellHandled() { cellHandled_ = true; }
+  // The focus moved to another column (of any row).
+  std::function<void(const std::string& fieldName)> onFocusedFieldChanged;
   std::function<void(const std::string& fieldName)> onTitleClick;
   std::function<void(const std::string& fieldName)> onButtonClick;
   std::function<void(const std::string& fieldName)> onHyperlinkClick;
@@ -295,6 +303,8 @@ class BandedView : public QWidget {
   bool filteringEnabled_ = false;
   bool enterMovesToNextCell_ = false;
   bool firstCellOnNewRecord_ = false;
+  bool cellHandled_ = false;
+  std::string focusedField_;
   bool restoring_ = false;
   bool following_ = false;
   bool syncing_ = false;

@@ -26,8 +26,11 @@ bool BandedView::commitCell(const QModelIndex& index, const QString& text, QStri
   const std::string field = model_.columnField(index.column());
   if (onValidate) {
     bool ok = false;
+    cellHandled_ = false;
     // A validator that fails has told its failure already; the value stays out of the field.
     if (!runGuarded([&] { ok = onValidate(field, text, error); }) || !ok) return false;
+    // Its row may be gone (a cancelled insert): writing the text now could reach another record.
+    if (cellHandled_) return true;
   }
   if (model_.setCellText(grouping_.record(index), index.column(), text)) return true;
   error = model_.lastError();
@@ -91,6 +94,7 @@ void BandedView::moveToNextColumn(bool wrapToNextRow) {
   const auto at = std::find(order.begin(), order.end(), current.column());
   if (at != order.end() && at + 1 != order.end()) return setCurrent(current.siblingAtColumn(*(at + 1)));
   if (!wrapToNextRow) return setCurrent(current.siblingAtColumn(order.front()));
+  if (grouping_.isNewItemRow(current)) return;
   // The first column of the next record in view order; the last cell stays focused.
   const std::vector<int>& records = grouping_.recordsInViewOrder();
   const int position = grouping_.viewPositionOfRecord(grouping_.record(current));
@@ -107,12 +111,21 @@ void BandedView::moveToPreviousColumn() {
   if (at != order.end() && at != order.begin()) setCurrent(current.siblingAtColumn(*(at - 1)));
 }
 
+void BandedView::setEnterMovesToNextCell(bool on) {
+  enterMovesToNextCell_ = on;
+  for (BandedTree* t : parts_) t->tabWalksCells = on;
+}
+
 bool BandedView::eventFilter(QObject* watched, QEvent* event) {
   const bool ours = std::find(parts_.begin(), parts_.end(), watched) != parts_.end();
   if (ours && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterMovesToNextCell_) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && enterMovesToNextCell_) {
       moveToNextColumn(true);
+      return true;
+    }
+    if (key == Qt::Key_Backtab && enterMovesToNextCell_) {
+      moveToPreviousColumn();
       return true;
     }
     if (key == Qt::Key_F3 && onButtonClick) {

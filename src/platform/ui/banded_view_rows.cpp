@@ -195,6 +195,7 @@ void BandedView::followDatasetRow(int row) {
 
 void BandedView::focusChanged(const QModelIndex& current) {
   if (following_ || !current.isValid() || grouping_.isGroup(current) || !dataset()) return;
+  const int column = current.column();
   if (grouping_.kind(current) == GroupingModel::RowKind::NewItem) {
     // Standing on the new-item row starts a record there, on its first cell; a refused post of
     // the row being left keeps the focus on that row.
@@ -205,6 +206,9 @@ void BandedView::focusChanged(const QModelIndex& current) {
     return followDatasetRow(dataset()->currentRow());
   }
   const int record = grouping_.record(current);
+  // Read before the dataset moves: a post on the way rebuilds the rows and `current` with them.
+  const int detailRecord = grouping_.detailRecord(current);
+  const bool recordRow = grouping_.kind(current) == GroupingModel::RowKind::Record;
   following_ = true;
   if (dataset()->currentRow() != record) {
     if (onFocusRecord) runGuarded([&] { onFocusRecord(record); });
@@ -214,16 +218,19 @@ void BandedView::focusChanged(const QModelIndex& current) {
       following_ = false;
       return followDatasetRow(dataset()->currentRow());
     }
-  } else if (grouping_.kind(current) == GroupingModel::RowKind::Record && onFocusRecord) {
+  } else if (recordRow && onFocusRecord) {
     runGuarded([&] { onFocusRecord(record); });
   }
-  const int detailRecord = grouping_.detailRecord(current);
   db::Dataset* detail = detail_.model().dataset();
   if (detailRecord >= 0 && detail) {
     if (onFocusDetailRecord) runGuarded([&] { onFocusDetailRecord(detailRecord); });
     if (detail->currentRow() != detailRecord) runGuarded([&] { detail->setRecNo(detailRecord + 1); });
   }
   following_ = false;
+  // A post on the way rebuilt the rows and dropped the focus: it goes to the record the dataset
+  // stands on, in the column chosen.
+  if (!tree_.currentIndex().isValid() && dataset()->currentRow() >= 0)
+    setCurrent(grouping_.indexOfRecord(dataset()->currentRow(), column));
 }
 
 void BandedView::doubleClicked(const QModelIndex& index) {

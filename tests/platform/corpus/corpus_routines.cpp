@@ -203,6 +203,26 @@ void registerCorpusStandIns(RoutineRegistry& registry) {
                           if (static_cast<long long>(day) % 7 == 1) day += 1;
                           return Value(DateTime{day});
                         }));
+
+  // --- the bulk price release sheet ---
+  // The package's minimum price: 95 % of the table's price for the product; called with and
+  // without the agent.
+  {
+    std::vector<RoutineParam> minimo = numbers({"P_SEQUENCIAL_TABELA_PRECO", "P_SEQUENCIAL_PRODUTO", "P_CODIGO_EMPRESA",
+                                                "P_CODIGO_CLIENTE", "P_SEQUENCIAL_CONDICAO_PAGAMENTO"});
+    minimo.push_back(param("P_DATA", FieldType::DateTime));
+    for (const char* n : {"P_SEQUENCIAL_LINHA", "P_SEQUENCIAL_REGIAO_VENDA", "P_CODIGO_REPRESENTANTE"})
+      minimo.push_back(param(n, FieldType::Float));
+    minimo.back().hasDefault = true;
+    registry.add(function("NEXOR_VEN.PKG_TABELA_PRECO.PRECO_MINIMO", std::move(minimo), FieldType::Float,
+                          [](CallContext& c, const std::vector<Value>& args) {
+                            Result r = c.connection.execute(
+                                "SELECT PRECO * 0.95 FROM NEXOR_VEN.V_TABELA_PRECO_VARIACAO WHERE "
+                                "SEQUENCIAL_TABELA_PRECO = :T AND SEQUENCIAL_PRODUTO = :P",
+                                {{"T", args[0], FieldType::Float}, {"P", args[1], FieldType::Float}});
+                            return r.rows.empty() ? Value() : r.rows[0][0];
+                          }));
+  }
 }
 
 }  // namespace corpus

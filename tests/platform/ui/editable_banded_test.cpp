@@ -305,5 +305,69 @@ TEST_F(Sheet, TicksGoThroughTheValidatorOnTheirOwnRow) {
   EXPECT_EQ(answers->messages().size(), 1u);
 }
 
+// A validator that deals with the value itself (a code that loads the row, or refuses it and gives
+// the row its values back) leaves nothing for the view to write into the record.
+TEST_F(Sheet, AValidatorThatHandledTheValueHasNothingWrittenAfterIt) {
+  view.onValidate = [&](const std::string& field, const QString& text, QString&) {
+    if (field != "CODIGO_PRODUTO") return true;
+    view.markCellHandled();
+    if (text == "9999") rows.cancel();  // unknown: the row gets its values back
+    return true;
+  };
+  test::activate(view);
+  const QModelIndex code = cell(0, "CODIGO_PRODUTO");
+  view.tree()->setCurrentIndex(code);
+  rows.edit();
+  rows.fieldByName("PRECO_LIBERADO").setValue(3.0);
+  view.tree()->edit(code);
+  auto* editor = view.tree()->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("9999");
+  test::pressKey(*editor, Qt::Key_Return, "\r");
+  EXPECT_EQ(rows.state(), db::DatasetState::Browse);
+  EXPECT_EQ(rows.valueAt(0, rows.fieldByName("CODIGO_PRODUTO")).toText(), "0101");
+  EXPECT_TRUE(rows.valueAt(0, rows.fieldByName("PRECO_LIBERADO")).isNull());
+  EXPECT_FALSE(rows.updatesPending());
+}
+
+// Enter and Tab walk the cells one may stand on; a record typed in the new-item row keeps the
+// focus on its last cell, and leaving it for another record posts it and lands on that record.
+TEST_F(Sheet, EnterAndTabWalkTheCellsAndANewRecordKeepsItsLastCell) {
+  view.setNewItemRow(true);
+  view.setFirstCellOnNewRecord(true);
+  view.setEnterMovesToNextCell(true);
+  std::vector<std::string> focused;
+  view.onFocusedFieldChanged = [&](const std::string& field) { focused.push_back(field); };
+  test::activate(view);
+  test::focus(*view.tree());
+  view.tree()->setCurrentIndex(cell(0, "PRECO_LIBERADO"));
+  ASSERT_EQ(rows.state(), db::DatasetState::Insert);
+  view.tree()->edit(cell(0, "CODIGO_PRODUTO"));
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  editor->setText("0303");
+  EXPECT_EQ(view.focusedField(), "CODIGO_PRODUTO") << "a new record starts on its first cell";
+  focused.clear();
+  test::pressKey(*editor, Qt::Key_Tab, "\t");
+  EXPECT_EQ(view.focusedField(), "PRECO_LIBERADO") << "the read-only description is passed by";
+  test::pressKey(*view.tree(), Qt::Key_Backtab);
+  EXPECT_EQ(view.focusedField(), "CODIGO_PRODUTO");
+  test::pressKey(*view.tree(), Qt::Key_Tab, "\t");
+  test::pressKey(*view.tree(), Qt::Key_Return, "\r");
+  EXPECT_EQ(view.focusedField(), "VENDA_LIBERADA");
+  test::pressKey(*view.tree(), Qt::Key_Return, "\r");
+  test::pressKey(*view.tree(), Qt::Key_Tab, "\t");
+  EXPECT_EQ(view.focusedField(), "VENDA_LIBERADA") << "the new record's last cell keeps the focus";
+  EXPECT_EQ(view.focusedRecord(), 2);
+  EXPECT_EQ(rows.state(), db::DatasetState::Insert);
+  EXPECT_EQ(focused,
+            (std::vector<std::string>{"PRECO_LIBERADO", "CODIGO_PRODUTO", "PRECO_LIBERADO", "VENDA_LIBERADA"}));
+
+  view.tree()->setCurrentIndex(cell(2, "PRECO_LIBERADO"));
+  EXPECT_EQ(rows.state(), db::DatasetState::Browse);
+  EXPECT_EQ(rows.recordCount(), 3);
+  EXPECT_EQ(view.focusedRecord(), 1) << "the record chosen, not the one posted";
+}
+
 }  // namespace
 }  // namespace nexor::ui

@@ -12,17 +12,13 @@
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/prices/U_LiberacaoPrecoDetalhe.h"
+#include "sales/orders/prices/U_LiberacaoPrecoProduto.h"
 #include "sales/orders/prices/U_LiberacaoPrecoRegras.h"
 #include "sales/orders/prices/U_LiberacaoPrecoSQL.h"
 
 using nexor::db::Value;
 
 namespace {
-
-TMostraLiberacaoPrecoProduto& planilha() {
-  static TMostraLiberacaoPrecoProduto mostra;
-  return mostra;
-}
 
 const char* const FormatoPreco = "##,###,##0.0000";
 const char* const FormatoComissao = "##,###,##0.00";
@@ -42,8 +38,6 @@ const char* const CamposUltimaLiberacao[] = {"CODIGO_REPRESENTANTE",
                                              "CODIGO_CONDICAO_PAGAMENTO"};
 
 }  // namespace
-
-void DefineLiberacaoPrecoProduto(TMostraLiberacaoPrecoProduto Mostra) { planilha() = std::move(Mostra); }
 
 TF_LiberacaoPreco::TF_LiberacaoPreco(QWidget* parent)
     : TF_EntryGrid5(parent, "F_LiberacaoPreco"),
@@ -137,7 +131,6 @@ void TF_LiberacaoPreco::FormShow(QObject* Sender) {
   TF_EntryGrid5::FormShow(Sender);
   SelecionaEmpresa(RetornaEmpresa());
   B_Localiza->click();
-  SpeedButton1->setEnabled(static_cast<bool>(planilha()));
 }
 
 void TF_LiberacaoPreco::B_LocalizaClick(QObject* Sender) {
@@ -166,8 +159,8 @@ void TF_LiberacaoPreco::B_NovoClick(QObject* Sender) {
 }
 
 void TF_LiberacaoPreco::SpeedButton1Click(QObject*) {
-  if (!planilha()) return;
-  planilha()(*this);
+  AbrePlanilhaLiberacao(this);
+  // The sheet wrote each row it posted: the list shows them.
   MainTable.close();
   MainTable.open();
 }

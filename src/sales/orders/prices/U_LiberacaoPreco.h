@@ -19,11 +19,6 @@
 class TF_LiberacaoPreco;
 class TF_LiberacaoPrecoDetalhe;
 
-// The bulk release grid as "Planilha de Liberação" shows it modally; its unit installs it. Without
-// it the button stays disabled.
-using TMostraLiberacaoPrecoProduto = std::function<void(TF_LiberacaoPreco& Lista)>;
-void DefineLiberacaoPrecoProduto(TMostraLiberacaoPrecoProduto Mostra);
-
 class TF_LiberacaoPreco : public TF_EntryGrid5 {
   Q_OBJECT
  public:

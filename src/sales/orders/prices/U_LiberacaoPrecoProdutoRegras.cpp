@@ -4,6 +4,7 @@
 #include "platform/db/format.h"
 #include "platform/db/query.h"
 #include "sales/orders/prices/U_LiberacaoPrecoProdutoSQL.h"
+#include "sales/orders/prices/U_LiberacaoPrecoRegras.h"
 
 namespace {
 
@@ -104,4 +105,20 @@ void ExcluiLiberacoes(nexor::db::Database& Banco, const TLiberacaoProduto& L) {
   q.sql().setText(SQL_ExcluiLiberacoes);
   Vincula(q, L);
   q.execSql();
+}
+
+// --- the bulk grid's reads and its post rule ------------------------------------------------------
+
+TVerificacaoFaixa VerificaLinhaPlanilha(nexor::db::Database& Banco, const TLiberacaoProduto& L) {
+  TVerificacaoFaixa r;
+  r.Recusa = RecusaPeriodo(L.DataVencimento, L.DataVencimentoFinal);
+  if (!r.Recusa.empty()) return r;
+  if (L.SequencialCondicaoPagamento != 0 &&
+      !CondicaoValidaTabela(Banco, Value(L.CodigoCliente), Value(L.SequencialCondicaoPagamento),
+                            Value(L.SequencialTabelaPreco), SQL_PlanilhaCondicaoTabela)) {
+    r.Recusa = MSG_LiberacaoCondicaoTabela;
+    return r;
+  }
+  return VerificaFaixaLiberacao(L.PrecoAnterior, L.PrecoLiberado, FaixasDoUsuario(Banco),
+                                [&] { return PermiteForaFaixa(Banco); });
 }

@@ -3,6 +3,7 @@
 // period, and writing or deleting a row's releases.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,10 @@ bool PermiteForaFaixa(nexor::db::Database& Banco);
 void GravaLiberacao(nexor::db::Database& Banco, const TLiberacaoProduto& L, double Id);
 // Deletes the header's releases of the row's product over the period.
 void ExcluiLiberacoes(nexor::db::Database& Banco, const TLiberacaoProduto& L);
+
+// --- the bulk grid's reads and its post rule ------------------------------------------------------
+
+// The rules a row passes before it is written, in order: a period that ends before it starts, a
+// condition not valid for the header's customer and table, a discount outside the user's bands.
+// The result carries the refusal (a warning) or the out-of-band flag.
+TVerificacaoFaixa VerificaLinhaPlanilha(nexor::db::Database& Banco, const TLiberacaoProduto& L);

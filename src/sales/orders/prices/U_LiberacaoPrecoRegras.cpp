@@ -40,10 +40,10 @@ std::string ValidaEntidadeLiberacao(const Value& Codigo, const char* Inativo, co
 }  // namespace
 
 std::optional<TPrecoTabela> PrecoTabela(nexor::db::Database& Banco, const Value& Tabela, const Value& Produto,
-                                        const Value& Condicao, double Quantidade) {
+                                        const Value& Condicao, double Quantidade, const char* Sql) {
   if (Tabela.isNull() || Produto.isNull()) return std::nullopt;
   nexor::db::Query q(&Banco);
-  q.sql().setText(SQL_LiberacaoPrecoTabela);
+  q.sql().setText(Sql ? Sql : SQL_LiberacaoPrecoTabela);
   q.paramByName("SEQUENCIAL_TABELA_PRECO").setValue(Tabela);
   q.paramByName("SEQUENCIAL_PRODUTO").setValue(Produto);
   q.paramByName("SEQUENCIAL_CONDICAO_PAGAMENTO").setValue(Condicao);
@@ -57,10 +57,10 @@ std::optional<TPrecoTabela> PrecoTabela(nexor::db::Database& Banco, const Value&
   return p;
 }
 
-bool CondicaoValidaTabela(nexor::db::Database& Banco, const Value& Cliente, const Value& Condicao,
-                          const Value& Tabela) {
+bool CondicaoValidaTabela(nexor::db::Database& Banco, const Value& Cliente, const Value& Condicao, const Value& Tabela,
+                          const char* Sql) {
   nexor::db::Query q(&Banco);
-  q.sql().setText(SQL_LiberacaoCondicaoTabela);
+  q.sql().setText(Sql ? Sql : SQL_LiberacaoCondicaoTabela);
   q.paramByName("CODIGO_CLIENTE").setValue(Cliente);
   q.paramByName("SEQUENCIAL_CONDICAO_PAGAMENTO").setValue(Condicao);
   q.paramByName("SEQUENCIAL_TABELA_PRECO").setValue(Tabela);

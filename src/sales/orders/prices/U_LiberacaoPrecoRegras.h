@@ -44,13 +44,14 @@ struct TPrecoTabela {
 
 // The table price of the product for the condition (NULL: none) and the quantity sold (0 when the
 // table's price does not vary with it); nothing when the product is not in the table.
+// `Sql`: the screen's statement (the editor's by default, the bulk sheet's with its own tag).
 std::optional<TPrecoTabela> PrecoTabela(nexor::db::Database& Banco, const nexor::db::Value& Tabela,
                                         const nexor::db::Value& Produto, const nexor::db::Value& Condicao,
-                                        double Quantidade);
+                                        double Quantidade, const char* Sql = nullptr);
 
 // The condition is one of the customer's situation and valid for the table by its price type.
 bool CondicaoValidaTabela(nexor::db::Database& Banco, const nexor::db::Value& Cliente, const nexor::db::Value& Condicao,
-                          const nexor::db::Value& Tabela);
+                          const nexor::db::Value& Tabela, const char* Sql = nullptr);
 
 // The user's bands, one per row, by minimum.
 std::vector<TFaixaLiberacao> FaixasLiberacao(nexor::db::Database& Banco);

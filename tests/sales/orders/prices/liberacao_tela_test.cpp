@@ -256,4 +256,22 @@ TEST_F(LiberacaoTelaTest, TheChosenCompanyListsItsReleasesAndItsParametersDecide
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
+// "Planilha de Liberação" shows the bulk sheet over the list, and the list reads again what the
+// sheet wrote.
+TEST_F(LiberacaoTelaTest, TheSheetButtonShowsTheBulkSheetAndTheListReadsWhatItWrote) {
+  lista->show();
+  ASSERT_TRUE(lista->SpeedButton1->isEnabled());
+  EXPECT_EQ(lista->MainTable.recordCount(), 0);
+  bool mostrada = false;
+  respostas.modal("F_LiberacaoPrecoProduto", [&](QWidget&) {
+    mostrada = true;
+    liberacao(1, 19, 20, DateTime{hoje()});
+    return ModalResult::Cancel;
+  });
+  lista->SpeedButton1->click();
+  EXPECT_TRUE(mostrada);
+  EXPECT_EQ(lista->MainTable.recordCount(), 1);
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 }  // namespace
