@@ -176,8 +176,11 @@ class GoalReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
         const double n = static_cast<double>(run.iterations);
-        real_[run.run_name.str()].push_back(run.real_accumulated_time * 1e3 / n);
-        cpu_[run.run_name.str()].push_back(run.cpu_accumulated_time * 1e3 / n);
+        // By the whole run name ("Name/iterations:10/real_time") and by the benchmark's own name.
+        for (const std::string& name : {run.run_name.str(), run.run_name.function_name}) {
+          real_[name].push_back(run.real_accumulated_time * 1e3 / n);
+          cpu_[name].push_back(run.cpu_accumulated_time * 1e3 / n);
+        }
       }
     ConsoleReporter::ReportRuns(runs);
   }
