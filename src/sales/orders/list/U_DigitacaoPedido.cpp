@@ -996,12 +996,27 @@ void TF_DigitacaoPedido::ExecutaDetalhe(bool Novo, bool Mostra) {
 
 void TF_DigitacaoPedido::AtualizaAposDetalhe(const Value& Pedido) {
   ChamadaTelaDetalhe = true;
-  B_LocalizaClick(this);
-  ChamadaTelaDetalhe = false;
-  if (!Pedido.isNull() && MainTable.active() && MainTable.locate("SEQUENCIAL_PEDIDO", Pedido)) {
-    const int registro = MainTable.currentRow();
-    view_Pedido->setFocusedRecord(registro);
+  struct Fim {
+    bool& chamada;
+    ~Fim() { chamada = false; }
+  } fim{ChamadaTelaDetalhe};
+  // The list reads again what it holds, under the statement and values it was opened with: a
+  // search from the bar would drop a narrowing the bar never made (the stock screen's one order)
+  // and read every order of the period instead.
+  if (!MainTable.active()) {
+    B_LocalizaClick(this);
+  } else {
+    MainTable.close();
+    MainTable.open();
+    MainTable.first();
+    HabilitaCancela();
   }
+  VoltaAoPedido(Pedido);
+}
+
+void TF_DigitacaoPedido::VoltaAoPedido(const Value& Pedido) {
+  if (!Pedido.isNull() && MainTable.active() && MainTable.locate("SEQUENCIAL_PEDIDO", Pedido))
+    view_Pedido->setFocusedRecord(MainTable.currentRow());
 }
 
 void TF_DigitacaoPedido::B_NovoClick(QObject*) {
@@ -1112,8 +1127,7 @@ void TF_DigitacaoPedido::AtualizaPedidos() {
       MainTable.active() && !MainTable.isEmpty() ? MainTable.fieldByName("SEQUENCIAL_PEDIDO").value() : Value();
   MainTable.close();
   MainTable.open();
-  if (!pedido.isNull() && MainTable.locate("SEQUENCIAL_PEDIDO", pedido))
-    view_Pedido->setFocusedRecord(MainTable.currentRow());
+  VoltaAoPedido(pedido);
 }
 
 void TF_DigitacaoPedido::B_MoverPedidoClick(QObject*) {
