@@ -176,8 +176,12 @@ class GoalReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
         const double n = static_cast<double>(run.iterations);
-        real_[run.run_name.str()].push_back(run.real_accumulated_time * 1e3 / n);
-        cpu_[run.run_name.str()].push_back(run.cpu_accumulated_time * 1e3 / n);
+        // By the benchmark and its arguments: a fixed iteration count or real-time mode would add
+        // their own parts to the run's full name.
+        const std::string name =
+            run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+        real_[name].push_back(run.real_accumulated_time * 1e3 / n);
+        cpu_[name].push_back(run.cpu_accumulated_time * 1e3 / n);
       }
     ConsoleReporter::ReportRuns(runs);
   }
