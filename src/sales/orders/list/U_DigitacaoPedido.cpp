@@ -622,7 +622,10 @@ void TF_DigitacaoPedido::CarregaItensPedidos() {
     TTransacaoGravacao lista(*Data_Base());
     LimpaClausulaIn(2);
     const nexor::db::Field& chave = MainTable.fieldByName("SEQUENCIAL_PEDIDO");
-    for (int r = 0; r < MainTable.recordCount(); ++r) InsereClausulaIn(2, MainTable.valueAt(r, chave));
+    std::vector<double> pedidos;
+    pedidos.reserve(static_cast<std::size_t>(MainTable.recordCount()));
+    for (int r = 0; r < MainTable.recordCount(); ++r) pedidos.push_back(MainTable.valueAt(r, chave).toFloat());
+    InsereNumerosClausulaIn(2, pedidos);
     lista.Confirma();
   }
   Q_ItemPedido.close();
