@@ -62,7 +62,7 @@ class FlagScope {
 
 FieldType bindTypeOf(const Bind& bind) { return bind.type != FieldType::Unknown ? bind.type : fieldTypeOf(bind.value); }
 
-// The type of an expression column: the storage class of its first non-NULL value.
+// The field type a stored value's class stands for; none for NULL.
 FieldType storedTypeOf(ValueType type) {
   switch (type) {
     case ValueType::Null:
@@ -80,6 +80,7 @@ FieldType storedTypeOf(ValueType type) {
   return FieldType::Unknown;
 }
 
+// The type of an expression column: the storage class of its first non-NULL value.
 FieldType storedType(const std::vector<PackedRow>& rows, std::size_t column) {
   for (const auto& row : rows)
     if (FieldType type = storedTypeOf(row.type(column)); type != FieldType::Unknown) return type;
@@ -87,21 +88,8 @@ FieldType storedType(const std::vector<PackedRow>& rows, std::size_t column) {
 }
 
 FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t column) {
-  for (const auto& row : rows) {
-    switch (row[column].type()) {
-      case ValueType::Null:
-        continue;
-      case ValueType::Integer:
-      case ValueType::Float:
-        return FieldType::Float;
-      case ValueType::Text:
-        return FieldType::Text;
-      case ValueType::Blob:
-        return FieldType::Blob;
-      case ValueType::DateTime:
-        return FieldType::DateTime;
-    }
-  }
+  for (const auto& row : rows)
+    if (FieldType type = storedTypeOf(row[column].type()); type != FieldType::Unknown) return type;
   return FieldType::Unknown;
 }
 
