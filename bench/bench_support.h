@@ -176,8 +176,11 @@ class GoalReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
         const double n = static_cast<double>(run.iterations);
-        // By the whole run name ("Name/iterations:10/real_time") and by the benchmark's own name.
-        for (const std::string& name : {run.run_name.str(), run.run_name.function_name}) {
+        // By the whole run name ("Name/iterations:10/real_time") and by the benchmark with its
+        // arguments alone, which a fixed iteration count or real-time mode leave out.
+        const std::string propria =
+            run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+        for (const std::string& name : {run.run_name.str(), propria}) {
           real_[name].push_back(run.real_accumulated_time * 1e3 / n);
           cpu_[name].push_back(run.cpu_accumulated_time * 1e3 / n);
         }

@@ -323,7 +323,9 @@ void gerarClientes(World& w) {
     const auto n = static_cast<std::size_t>(i);
     const Regiao& g = w.regioes[static_cast<std::size_t>(r.between(0, static_cast<int>(w.regioes.size()) - 1))];
     Cliente cl;
-    cl.codigo = 1001 + i;
+    // Codes from 9001 to 9099 are the order header's named customers (demo_order_header.cpp): a
+    // company large enough to reach them goes on past them.
+    cl.codigo = 1001 + i < 9001 ? 1001 + i : 1001 + i + 99;
     cl.regiao = g.sequencial;
     const auto& agentes = agentesDaRegiao[g.sequencial];
     cl.representante = agentes.empty() ? w.representantes[n % w.representantes.size()].codigo : r.pick(agentes);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ NomesClientes leNomes(db::Connection& c) {
 }
 
 template <typename T>
-std::shared_ptr<const T> lidos(db::Connection& c, const std::string& chave, T (*le)(db::Connection&)) {
+std::shared_ptr<const T> lidos(db::Connection& c, std::string_view chave, T (*le)(db::Connection&)) {
   if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&c))
     if (auto memo = sqlite->memoWhileUnchanged<T>(chave, [&] { return le(c); })) return memo;
   // Inside a write transaction what it wrote is read afresh.

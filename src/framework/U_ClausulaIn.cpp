@@ -1,5 +1,8 @@
 #include "framework/U_ClausulaIn.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/U_DataModule_Library.h"
 #include "framework/U_ClausulaInSQL.h"
 #include "platform/db/error.h"
@@ -23,6 +26,26 @@ void LimpaClausulaIn(int Chave) {
   q.sql().setText(SQL_LimpaClausulaIn);
   q.paramByName("Chave").setAsInteger(Chave);
   q.execSql();
+}
+
+void InsereNumerosClausulaIn(int Chave, const std::vector<double>& Numeros) {
+  // Rows per statement: the full batches share one text, and so one translation.
+  constexpr std::size_t Lote = 200;
+  nexor::db::Query q(Data_Base());
+  std::size_t feitos = 0;
+  while (feitos < Numeros.size()) {
+    const std::size_t n = std::min(Lote, Numeros.size() - feitos);
+    if (q.paramCount() != static_cast<int>(n) + 1) {
+      std::string texto = std::string(SQL_InsereClausulaIn) + SQL_ColunaNumero;
+      for (std::size_t i = 0; i < n; ++i)
+        texto += std::string(i ? " UNION ALL " : "") + SQL_LinhaNumeroClausulaIn + std::to_string(i + 1) + " FROM DUAL";
+      q.sql().setText(texto);
+      q.paramByName("CHAVE").setAsInteger(Chave);
+    }
+    for (std::size_t i = 0; i < n; ++i) q.param(static_cast<int>(i) + 1).setAsFloat(Numeros[feitos + i]);
+    q.execSql();
+    feitos += n;
+  }
 }
 
 void InsereClausulaIn(int Chave, const nexor::db::Value& Valor) {

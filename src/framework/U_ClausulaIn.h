@@ -21,6 +21,9 @@ void LimpaClausulaIn(int Chave);
 // with its own type so that readers comparing with numbers and dates find it. NULL and blobs
 // raise "Tipo de dado inválido!" and insert nothing.
 void InsereClausulaIn(int Chave, const nexor::db::Value& Valor);
+// The numbers under the key, as one InsereClausulaIn each would insert them, in a few statements
+// of many rows: a list of thousands of orders is filled in a fraction of the time.
+void InsereNumerosClausulaIn(int Chave, const std::vector<double>& Numeros);
 // A truth value is no list value; refused where it is written (it would pass as the number 1).
 template <class T>
 requires std::same_as<T, bool>

@@ -8,3 +8,4 @@ const char* const SQL_ColunaNumero = "NUMERO ) ";
 const char* const SQL_ColunaData = "DATA )";
 const char* const SQL_ColunaCaracter = "CARACTER ) ";
 const char* const SQL_ValoresClausulaIn = "VALUES ( :CHAVE , :DADOS )";
+const char* const SQL_LinhaNumeroClausulaIn = "SELECT :CHAVE , :N";

@@ -12,3 +12,5 @@ extern const char* const SQL_ColunaNumero;
 extern const char* const SQL_ColunaData;
 extern const char* const SQL_ColunaCaracter;
 extern const char* const SQL_ValoresClausulaIn;
+// One row of a many-row insert of numbers, followed by the number of its parameter.
+extern const char* const SQL_LinhaNumeroClausulaIn;

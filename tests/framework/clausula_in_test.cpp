@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "framework/U_ClausulaIn.h"
 #include "pesquisa_fixture.h"
 #include "platform/db/datetime.h"
@@ -60,3 +63,18 @@ TEST_F(ClausulaInTest, NullAndBlobValuesAreRefusedAndInsertNothing) {
 }
 
 }  // namespace
+
+// Past one statement's rows and with a last statement of fewer: every number once, as the single
+// insert types it, under its key only.
+TEST_F(ClausulaInTest, ManyNumbersAtOnceGoInAsOneByOneWould) {
+  std::vector<double> numeros;
+  for (int i = 0; i < 450; ++i) numeros.push_back(i % 2 ? i + 0.5 : -i);
+  InsereClausulaIn(3, 7);
+  InsereNumerosClausulaIn(2, numeros);
+  std::sort(numeros.begin(), numeros.end());
+  EXPECT_EQ(NumerosClausulaIn(2), numeros);
+  EXPECT_EQ(conta("CHAVE = 2 AND DATA IS NULL AND CARACTER IS NULL"), 450);
+  EXPECT_EQ(NumerosClausulaIn(3), std::vector<double>{7});
+  InsereNumerosClausulaIn(4, {});
+  EXPECT_EQ(conta("CHAVE = 4"), 0);
+}

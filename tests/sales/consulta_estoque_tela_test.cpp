@@ -270,6 +270,52 @@ TEST_F(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours)
   EXPECT_EQ(outro.background, QColor(196, 196, 255));
 }
 
+// The statement reads the families by code, the view sorts them by caption: the first product read
+// comes last in the view. The first search scrolls to it, and the selection colour follows the
+// view's focused row, not the dataset's cursor.
+TEST_F(ConsultaEstoqueTela, TheFirstSearchShowsTheFocusedProductPaintedAsSelected) {
+  nativo("INSERT INTO NEXOR_MAT__FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (2, 'Aves')");
+  for (int i = 0; i < 60; ++i) {
+    const int material = 300 + i;
+    const int produto = 10 + i;
+    nativo(
+        "INSERT INTO NEXOR_MAT__MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL, CODIGO_ALMOXARIFADO, SITUACAO, "
+        "CODIGO_FAMILIA) VALUES (" +
+        std::to_string(material) + ", 'P', 10, 'D', 2)");
+    nativo(
+        "INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, "
+        "SEQUENCIAL_LINHA, CODIGO_UNIDADE_MEDIDA, CODIGO_UNIDADE_PESO, PESO_LIQUIDO, PRINCIPAL) VALUES (" +
+        std::to_string(produto) + ", '" + std::to_string(5000 + i) + "', 'Frango', " + std::to_string(material) +
+        ", 1, 'KG', 'KG', 10, 1)");
+    saldo(1, 10, material, produto, 1, 10, 0, 0, 0, 0, 0, 0);
+  }
+  auto tela = abre();
+  auto& c = *tela->DBTVConsulta;
+  ASSERT_EQ(tela->Q_Consulta.currentRow(), 0);
+  EXPECT_EQ(tela->Q_Consulta.fieldByName("CODIGO_FAMILIA").asInteger(), 1);
+  ASSERT_EQ(c.focusedRecord(), 0);
+  EXPECT_GT(c.viewRowOfRecord(0), 60) << "below the other family's rows";
+  EXPECT_GT(c.topViewRow(), 0) << "scrolled down to the focused row";
+
+  auto fundo = [&](int registro) {
+    nexor::ui::CellContext celula;
+    celula.row = registro;
+    celula.fieldName = "ESTOQUE_PESO";
+    celula.value = Value(10);
+    nexor::ui::CellStyle estilo;
+    tela->DBTVConsultaStylesGetContentStyle(celula, estilo);
+    return estilo.background;
+  };
+  EXPECT_EQ(fundo(0), QColor(49, 106, 197));
+  EXPECT_EQ(fundo(1), QColor(196, 196, 255));
+  // The cursor moves while the view does not follow: the view's row stays the one painted.
+  tela->Q_Consulta.disableControls();
+  tela->Q_Consulta.setRecNo(2);
+  EXPECT_EQ(fundo(0), QColor(49, 106, 197));
+  EXPECT_EQ(fundo(1), QColor(196, 196, 255));
+  tela->Q_Consulta.enableControls();
+}
+
 // --- a step that fails ---------------------------------------------------------------------------
 
 // The database in a file, so that another program can hold its write lock.

@@ -1,5 +1,7 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/packed_row.h"
+
 namespace nexor::db {
 
 FieldType fieldTypeOf(const Value& value) {
@@ -18,6 +20,10 @@ FieldType fieldTypeOf(const Value& value) {
       break;
   }
   return FieldType::Unknown;
+}
+
+PackedResult Connection::executePacked(std::string_view sql, const BindList& binds) {
+  return packResult(execute(sql, binds));
 }
 
 }  // namespace nexor::db

@@ -68,11 +68,16 @@ struct ChangeMark {
   friend bool operator==(const ChangeMark&, const ChangeMark&) = default;
 };
 
+struct PackedResult;  // packed_row.h
+
 class Connection {
  public:
   virtual ~Connection() = default;
 
   virtual Result execute(std::string_view sql, const BindList& binds = {}) = 0;
+  // The same, with a query's rows packed as they are read, for a dataset that keeps them all. The
+  // default packs what execute() gives.
+  virtual PackedResult executePacked(std::string_view sql, const BindList& binds = {});
 
   virtual void startTransaction() = 0;
   virtual void commit() = 0;

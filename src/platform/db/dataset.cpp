@@ -190,22 +190,22 @@ void toFieldType(Value& v, FieldType type) {
 }  // namespace
 
 void Dataset::loadRows(std::vector<std::vector<Value>> rows, std::uint64_t origin) {
+  std::vector<PackedRow> packed;
+  packed.reserve(rows.size());
+  for (const auto& values : rows) packed.push_back(PackedRow::of(values, static_cast<std::size_t>(dataFieldCount_)));
+  loadRows(std::move(packed), {}, origin);
+}
+
+void Dataset::loadRows(std::vector<PackedRow> rows, std::vector<FieldType> conform, std::uint64_t origin) {
   origin_ = origin;
-  const std::size_t width = fields_.size();
-  std::vector<FieldType> types(dataFieldCount_);
-  bool convert = false;
-  for (int i = 0; i < dataFieldCount_; ++i) {
-    types[i] = fields_[i]->dataType();
-    convert = convert || types[i] == FieldType::Float || types[i] == FieldType::DateTime;
-  }
+  conform_ = std::move(conform);
+  conform_.resize(static_cast<std::size_t>(dataFieldCount_), FieldType::Unknown);
   rows_.clear();
   rows_.reserve(rows.size());
-  for (auto& values : rows) {
-    if (values.size() != width) values.resize(width);
-    if (convert)
-      for (int i = 0; i < dataFieldCount_; ++i) toFieldType(values[i], types[i]);
+  for (auto& data : rows) {
     Row row;
-    row.values = std::move(values);
+    row.cells.data = std::move(data);
+    row.cells.asRead = true;
     row.id = nextId_++;
     rows_.push_back(std::move(row));
   }
@@ -213,21 +213,63 @@ void Dataset::loadRows(std::vector<std::vector<Value>> rows, std::uint64_t origi
 
 // --- values the fields read ------------------------------------------------------------------
 
-const std::vector<Value>* Dataset::readValues() const {
-  if (calcRow_) return calcRow_;
-  if (applying_) return applyNew_;
-  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return &buffer_;
-  if (current_ < 0) return nullptr;
-  return &rows_[storageIndex(current_)].values;
+Value Dataset::cellValue(const Cells& cells, int index) const {
+  if (index >= dataFieldCount_) {
+    const std::size_t extra = static_cast<std::size_t>(index - dataFieldCount_);
+    return extra < cells.extra.size() ? cells.extra[extra] : Value();
+  }
+  Value v = cells.data.value(static_cast<std::size_t>(index));
+  if (cells.asRead && !v.isNull()) {
+    const FieldType column = conform_[static_cast<std::size_t>(index)];
+    if (column != FieldType::Unknown) v = conformToColumn(std::move(v), column);
+    toFieldType(v, fields_[static_cast<std::size_t>(index)]->dataType());
+  }
+  return v;
 }
 
-const std::vector<Value>* Dataset::oldValues() const {
-  if (applying_) return applyOld_;
-  if (state_ == DatasetState::Insert || current_ < 0) return nullptr;
+std::vector<Value> Dataset::unpack(const Cells& cells) const {
+  std::vector<Value> values;
+  values.reserve(fields_.size());
+  for (int i = 0; i < fieldCount(); ++i) values.push_back(cellValue(cells, i));
+  return values;
+}
+
+Dataset::Cells Dataset::pack(std::vector<Value> values) const {
+  Cells cells;
+  cells.data = PackedRow::of(values, static_cast<std::size_t>(dataFieldCount_));
+  if (values.size() > static_cast<std::size_t>(dataFieldCount_)) {
+    cells.extra.assign(std::make_move_iterator(values.begin() + dataFieldCount_),
+                       std::make_move_iterator(values.end()));
+    while (!cells.extra.empty() && cells.extra.back().isNull()) cells.extra.pop_back();
+  }
+  return cells;
+}
+
+namespace {
+
+Value valueIn(const std::vector<Value>* values, int index) {
+  if (!values || index < 0 || static_cast<std::size_t>(index) >= values->size()) return Value();
+  return (*values)[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+Value Dataset::readValue(int index) const {
+  if (calcRow_) return valueIn(calcRow_, index);
+  if (calcCells_) return cellValue(*calcCells_, index);
+  if (applying_) return valueIn(applyNew_, index);
+  if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return valueIn(&buffer_, index);
+  if (current_ < 0 || index < 0 || index >= fieldCount()) return Value();
+  return cellValue(rows_[storageIndex(current_)].cells, index);
+}
+
+Value Dataset::readOldValue(int index) const {
+  if (applying_) return valueIn(applyOld_, index);
+  if (state_ == DatasetState::Insert || current_ < 0 || index < 0 || index >= fieldCount()) return Value();
   const Row& row = rows_[storageIndex(current_)];
-  if (row.original) return row.original.get();
-  if (row.status == UpdateStatus::Inserted) return nullptr;
-  return &row.values;
+  if (row.original) return cellValue(*row.original, index);
+  if (row.status == UpdateStatus::Inserted) return Value();
+  return cellValue(row.cells, index);
 }
 
 void Dataset::storeFieldValue(Field& field, Value value) {
@@ -235,20 +277,26 @@ void Dataset::storeFieldValue(Field& field, Value value) {
   const std::size_t i = static_cast<std::size_t>(field.index());
   const bool editing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
   if (field.kind() != FieldKind::Data) {
-    if (calcTarget_) {
-      (*calcTarget_)[i] = std::move(value);
+    if (calcRow_) {
+      (*calcRow_)[i] = std::move(value);
+      return;
+    }
+    if (calcCells_) {
+      setExtra(*calcCells_, i, std::move(value));
       return;
     }
     if (field.kind() == FieldKind::Calculated)
       throw Error(0, fieldError("Field '" + field.fieldName() + "' cannot be modified"));
     if (!editing && current_ < 0) throw Error(0, fieldError("No current record"));
-    std::vector<Value>& target = editing ? buffer_ : rows_[storageIndex(current_)].values;
-    target[i] = std::move(value);
+    if (editing)
+      buffer_[i] = std::move(value);
+    else
+      setExtra(rows_[storageIndex(current_)].cells, i, std::move(value));
     if (field.onChange) field.onChange(field);
     notify([&](DatasetObserver& o) { o.rowChanged(*this, current_, &field); });
     return;
   }
-  if (calcRow_ || !editing) throw Error(0, fieldError("Dataset not in edit or insert mode"));
+  if (calcRow_ || calcCells_ || !editing) throw Error(0, fieldError("Dataset not in edit or insert mode"));
   if (field.readOnly()) throw Error(0, fieldError("Field '" + field.fieldName() + "' cannot be modified"));
   Value previous = std::move(buffer_[i]);
   buffer_[i] = std::move(value);
@@ -267,21 +315,41 @@ void Dataset::storeFieldValue(Field& field, Value value) {
 }
 
 void Dataset::calculate(std::vector<Value>& values) {
-  if (!onCalcFields || calcRow_) return;
+  if (!onCalcFields || calcRow_ || calcCells_) return;
   for (const auto& f : fields_)
     if (f->kind() == FieldKind::Calculated) values[f->index()] = Value();
   calcRow_ = &values;
-  calcTarget_ = &values;
   struct Reset {
     Dataset& d;
-    ~Reset() { d.calcRow_ = nullptr, d.calcTarget_ = nullptr; }
+    ~Reset() { d.calcRow_ = nullptr; }
   } reset{*this};
   onCalcFields(*this);
 }
 
+void Dataset::calculate(Cells& cells) {
+  if (!onCalcFields || calcRow_ || calcCells_) return;
+  for (const auto& f : fields_)
+    if (f->kind() == FieldKind::Calculated) setExtra(cells, static_cast<std::size_t>(f->index()), Value());
+  calcCells_ = &cells;
+  struct Reset {
+    Dataset& d;
+    ~Reset() { d.calcCells_ = nullptr; }
+  } reset{*this};
+  onCalcFields(*this);
+}
+
+void Dataset::setExtra(Cells& cells, std::size_t index, Value value) const {
+  const std::size_t extra = index - static_cast<std::size_t>(dataFieldCount_);
+  if (extra >= cells.extra.size()) {
+    if (value.isNull()) return;
+    cells.extra.resize(extra + 1);
+  }
+  cells.extra[extra] = std::move(value);
+}
+
 void Dataset::calculateAll() {
   if (!onCalcFields) return;
-  for (Row& row : rows_) calculate(row.values);
+  for (Row& row : rows_) calculate(row.cells);
 }
 
 // --- rows and the cursor ---------------------------------------------------------------------
@@ -506,7 +574,7 @@ Value Dataset::valueAt(int row, const Field& field) const {
   if (&field.dataset() != this) throw Error(0, fieldError("Field '" + field.fieldName() + "' is of another dataset"));
   if (row == current_ && (state_ == DatasetState::Edit || state_ == DatasetState::Insert))
     return buffer_[field.index()];
-  return rows_[storageIndex(row)].values[field.index()];
+  return cellValue(rows_[storageIndex(row)].cells, field.index());
 }
 
 std::string Dataset::displayTextAt(int row, const Field& field) const {
@@ -595,7 +663,6 @@ void Dataset::beginNewRow(bool atEnd) {
   const std::size_t storage = position == count ? rows_.size() : storageIndex(position);
   const int previous = current_;
   Row row;
-  row.values.resize(fields_.size());
   row.id = nextId_++;
   rows_.insert(rows_.begin() + storage, std::move(row));
   visibleDirty_ = true;
@@ -633,7 +700,7 @@ void Dataset::edit() {
   if (rowCount() == 0) throw Error(0, fieldError("Cannot perform this operation on an empty dataset"));
   if (beforeEdit) beforeEdit(*this);
   origin_ = 0;
-  buffer_ = rows_[storageIndex(current_)].values;
+  buffer_ = unpack(rows_[storageIndex(current_)].cells);
   modified_ = false;
   setState(DatasetState::Edit);
   if (afterEdit) afterEdit(*this);
@@ -670,14 +737,15 @@ void Dataset::post() {
   const bool inserting = state_ == DatasetState::Insert;
   if (!cachedUpdates_) {
     // Written at once; a failure keeps the edit so the user can correct it.
-    writeWithContext(inserting ? UpdateKind::Insert : UpdateKind::Modify, &buffer_, inserting ? nullptr : &row.values);
+    const std::vector<Value> old = inserting ? std::vector<Value>() : unpack(row.cells);
+    writeWithContext(inserting ? UpdateKind::Insert : UpdateKind::Modify, &buffer_, inserting ? nullptr : &old);
   } else if (inserting) {
     row.status = UpdateStatus::Inserted;
   } else if (row.status == UpdateStatus::Unmodified) {
-    row.original = std::make_unique<std::vector<Value>>(row.values);
+    row.original = std::make_unique<Cells>(row.cells);
     row.status = UpdateStatus::Modified;
   }
-  row.values = std::move(buffer_);
+  row.cells = pack(std::move(buffer_));
   buffer_.clear();
   modified_ = false;
   setState(DatasetState::Browse);
@@ -726,8 +794,8 @@ void Dataset::deleteRecord() {
   const std::size_t storage = storageIndex(row);
   Row& r = rows_[storage];
   if (!cachedUpdates_) {
-    const std::vector<Value>* values = r.original ? r.original.get() : &r.values;
-    writeWithContext(UpdateKind::Delete, values, values);
+    const std::vector<Value> values = unpack(r.original ? *r.original : r.cells);
+    writeWithContext(UpdateKind::Delete, &values, &values);
     rows_.erase(rows_.begin() + storage);
   } else if (r.status == UpdateStatus::Inserted) {
     // Never written: nothing to delete later.
@@ -776,15 +844,20 @@ void Dataset::applyUpdates() {
     switch (row.status) {
       case UpdateStatus::Unmodified:
         break;
-      case UpdateStatus::Modified:
-        writeWithContext(UpdateKind::Modify, &row.values, row.original.get());
+      case UpdateStatus::Modified: {
+        const std::vector<Value> values = unpack(row.cells);
+        const std::vector<Value> old = row.original ? unpack(*row.original) : values;
+        writeWithContext(UpdateKind::Modify, &values, &old);
         break;
-      case UpdateStatus::Inserted:
-        writeWithContext(UpdateKind::Insert, &row.values, nullptr);
+      }
+      case UpdateStatus::Inserted: {
+        const std::vector<Value> values = unpack(row.cells);
+        writeWithContext(UpdateKind::Insert, &values, nullptr);
         break;
+      }
       case UpdateStatus::Deleted: {
-        const std::vector<Value>* values = row.original ? row.original.get() : &row.values;
-        writeWithContext(UpdateKind::Delete, values, values);
+        const std::vector<Value> values = unpack(row.original ? *row.original : row.cells);
+        writeWithContext(UpdateKind::Delete, &values, &values);
         break;
       }
     }
@@ -819,11 +892,11 @@ void Dataset::cancelUpdates() {
       continue;
     }
     if (row.status == UpdateStatus::Inserted) continue;
-    if (row.original) row.values = std::move(*row.original);
+    if (row.original) row.cells = std::move(*row.original);
     row.original.reset();
     row.deleted = false;
     row.status = UpdateStatus::Unmodified;
-    calculate(row.values);
+    calculate(row.cells);
     kept.push_back(std::move(row));
   }
   rows_ = std::move(kept);
@@ -844,10 +917,10 @@ void Dataset::revertRecord() {
   const std::size_t index = storageIndex(current_);
   Row& row = rows_[index];
   if (row.status == UpdateStatus::Modified) {
-    if (row.original) row.values = std::move(*row.original);
+    if (row.original) row.cells = std::move(*row.original);
     row.original.reset();
     row.status = UpdateStatus::Unmodified;
-    calculate(row.values);
+    calculate(row.cells);
     notify([this](DatasetObserver& o) { o.rowChanged(*this, current_, nullptr); });
   } else if (row.status == UpdateStatus::Inserted) {
     if (beforeScroll) beforeScroll(*this);

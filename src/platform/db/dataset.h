@@ -13,6 +13,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/field.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/value.h"
 
 namespace nexor::db {
@@ -166,9 +167,16 @@ class Dataset {
   Event onCalcFields;
 
  protected:
+  // The data fields' values packed in one block, the other fields' beside them.
+  struct Cells {
+    PackedRow data;            // data fields, in data field order
+    std::vector<Value> extra;  // calculated and client fields, in field order; shorter while unset
+    // As the source read them: conformed to their columns and fields when read.
+    bool asRead = false;
+  };
   struct Row {
-    std::vector<Value> values;                     // one per field, in field order
-    std::unique_ptr<std::vector<Value>> original;  // as read, once a cached change touched it
+    Cells cells;
+    std::unique_ptr<Cells> original;  // as read, once a cached change touched it
     UpdateStatus status = UpdateStatus::Unmodified;
     bool deleted = false;  // a cached delete: hidden from the cursor until committed
     std::uint64_t id = 0;
@@ -186,6 +194,8 @@ class Dataset {
   // reopen under disabled controls that loads the rows of the same origin, unchanged since, tells
   // the observers only where the cursor is, so grids keep their rows as they were.
   void loadRows(std::vector<std::vector<Value>> rows, std::uint64_t origin = 0);
+  // The same for rows packed by the source; `conform` as PackedResult has it (empty: none).
+  void loadRows(std::vector<PackedRow> rows, std::vector<FieldType> conform, std::uint64_t origin = 0);
   int dataFieldCount() const { return dataFieldCount_; }
   // Drops every row (and any edit or cached change) and stays open.
   void clearRows();
@@ -198,11 +208,16 @@ class Dataset {
   std::string fieldError(std::string_view text) const;
   void checkActive() const;
 
-  // The values fields read: the row being calculated or applied, else the edit buffer, else the
-  // current row; nullptr when there is none.
-  const std::vector<Value>* readValues() const;
-  const std::vector<Value>* oldValues() const;
+  // The value fields read: of the row being calculated or applied, else of the edit buffer, else
+  // of the current row; NULL when there is none.
+  Value readValue(int index) const;
+  Value readOldValue(int index) const;
   void storeFieldValue(Field& field, Value value);
+  // A field's value in stored cells, and all of them in field order.
+  Value cellValue(const Cells& cells, int index) const;
+  std::vector<Value> unpack(const Cells& cells) const;
+  // The buffer's values as stored cells.
+  Cells pack(std::vector<Value> values) const;
 
   std::size_t storageIndex(int row) const;
   int visibleIndexOf(std::uint64_t id) const;
@@ -211,6 +226,8 @@ class Dataset {
   void checkBrowseMode();
   void moveTo(int row);
   void calculate(std::vector<Value>& values);
+  void calculate(Cells& cells);
+  void setExtra(Cells& cells, std::size_t index, Value value) const;
   void calculateAll();
   void beginNewRow(bool atEnd);
   void requireFields(const std::vector<Value>& values) const;
@@ -238,8 +255,11 @@ class Dataset {
 
   std::vector<Value> buffer_;  // the edit buffer in edit and insert state
   bool modified_ = false;
-  std::vector<Value>* calcRow_ = nullptr;  // the row OnCalcFields is filling
-  std::vector<Value>* calcTarget_ = nullptr;
+  // The row OnCalcFields is filling: the edit buffer, or stored cells.
+  std::vector<Value>* calcRow_ = nullptr;
+  Cells* calcCells_ = nullptr;
+  // What the source conformed each data column to when read (Unknown: as stored).
+  std::vector<FieldType> conform_;
   const std::vector<Value>* applyNew_ = nullptr;  // the row being written
   const std::vector<Value>* applyOld_ = nullptr;
   bool applying_ = false;

@@ -43,17 +43,13 @@ Field::Field(Dataset& dataset, std::string name, FieldType type, int size, Field
 
 Value Field::value() const {
   dataset_.checkActive();
-  const std::vector<Value>* values = dataset_.readValues();
-  if (!values || static_cast<std::size_t>(index_) >= values->size()) return Value();
-  return (*values)[index_];
+  return dataset_.readValue(index_);
 }
 
 Value Field::oldValue() const {
   dataset_.checkActive();
   if (kind_ != FieldKind::Data) return value();
-  const std::vector<Value>* values = dataset_.oldValues();
-  if (!values || static_cast<std::size_t>(index_) >= values->size()) return Value();
-  return (*values)[index_];
+  return dataset_.readOldValue(index_);
 }
 
 Value Field::convert(const Value& v) const {

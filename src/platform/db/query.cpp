@@ -8,6 +8,7 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/format.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sql_params.h"
 
@@ -214,10 +215,11 @@ Field& Query::addField(const std::string& name, FieldType type, int size) {
 namespace {
 
 // NUMBER arrives as Float, as the original delivered it with integers and BCD off.
-FieldType typeFromValues(const std::vector<std::vector<Value>>& rows, std::size_t column) {
+FieldType typeFromValues(const std::vector<PackedRow>& rows, std::size_t column) {
   for (const auto& row : rows) {
-    if (column >= row.size() || row[column].isNull()) continue;
-    switch (row[column].type()) {
+    const ValueType type = row.type(column);
+    if (type == ValueType::Null) continue;
+    switch (type) {
       case ValueType::Integer:
       case ValueType::Float:
         return FieldType::Float;
@@ -257,11 +259,11 @@ std::string Query::runKey(const BindList& binds) {
   return key;
 }
 
-Result Query::fetch(std::uint64_t& origin) {
+PackedResult Query::fetch(std::uint64_t& origin) {
   origin = 0;
   Connection& c = connection();
   BindList list = binds();
-  if (!reuse_) return c.execute(sql_.text(), list);
+  if (!reuse_) return c.executePacked(sql_.text(), list);
   // Marked before running: rows committed meanwhile by another connection are newer than the
   // mark, so the next open runs again.
   const std::optional<ChangeMark> mark = c.changeMark();
@@ -271,7 +273,7 @@ Result Query::fetch(std::uint64_t& origin) {
     return lastRun_->result;
   }
   lastRun_.reset();
-  Result result = c.execute(sql_.text(), list);
+  PackedResult result = c.executePacked(sql_.text(), list);
   // Inside a write transaction there is no mark to keep it by.
   if (mark && c.changeMark() == mark) {
     static std::uint64_t runs = 0;
@@ -284,7 +286,7 @@ Result Query::fetch(std::uint64_t& origin) {
 void Query::openCursor() {
   if (sql_.count() == 0) throw Error(0, (name().empty() ? "" : name() + ": ") + "No SQL statement available");
   std::uint64_t origin = 0;
-  Result result = fetch(origin);
+  PackedResult result = fetch(origin);
   if (result.columns.empty())
     throw Error(0, (name().empty() ? "" : name() + ": ") + "The statement returns no result set");
   std::vector<ColumnInfo> columns = std::move(result.columns);
@@ -306,7 +308,7 @@ void Query::openCursor() {
     if (std::none_of(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return sameName(c.name, d); }))
       throw Error(0, (name().empty() ? "" : name() + ": ") + "Field '" + d + "' not found");
   setDataFields(columns);
-  loadRows(std::move(result.rows), origin);
+  loadRows(std::move(result.rows), std::move(result.conform), origin);
   for (Bind& out : result.outputs)
     if (Param* p = findParam(out.name)) p->setValue(std::move(out.value));
 }

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/string_list.h"
 
 namespace nexor::db {
@@ -136,11 +137,11 @@ class Query : public Dataset {
     std::string key;  // statement, parameters and session
     const Connection* connection = nullptr;
     ChangeMark mark;
-    Result result;
+    PackedResult result;       // the rows are shared with the datasets that load them
     std::uint64_t origin = 0;  // names these rows to the dataset
   };
   // The statement's rows, run or reused; `origin` is set to the kept run's, 0 when none is kept.
-  Result fetch(std::uint64_t& origin);
+  PackedResult fetch(std::uint64_t& origin);
   std::string runKey(const BindList& binds);
 
   StringList sql_;

@@ -100,11 +100,14 @@ std::vector<std::string> RoutineRegistry::names() const {
 }
 
 Value callFunction(CallContext& context, std::string_view name, const std::vector<Value>& args) {
-  const Routine& routine = resolve(name, RoutineKind::Function);
-  std::vector<Value> full = args;
-  completeArguments(routine, full);
+  return callFunction(context, resolve(name, RoutineKind::Function), args);
+}
+
+Value callFunction(CallContext& context, const Routine& routine, std::vector<Value> args) {
+  if (routine.kind != RoutineKind::Function) return callFunction(context, routine.name, args);
+  completeArguments(routine, args);
   raiseWhenFaulted(context, routine);
-  return routine.function(context, full);
+  return routine.function(context, args);
 }
 
 void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args) {

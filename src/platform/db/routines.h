@@ -95,6 +95,8 @@ void clearRoutineFaults(const Connection& connection);
 // Calls by name, checking the argument count against the declaration (missing trailing
 // arguments take their defaults). Unknown routines raise ORA-06550/PLS-00201.
 Value callFunction(CallContext& context, std::string_view name, const std::vector<Value>& args);
+// The same for a function already found, taking its arguments.
+Value callFunction(CallContext& context, const Routine& routine, std::vector<Value> args);
 void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args);
 TableRows callTableFunction(CallContext& context, std::string_view name, const std::vector<Value>& args);
 

@@ -190,6 +190,8 @@ class BandedView : public QWidget {
   int focusedRecord() const;
   // Focuses a record's row (expanding its groups) and moves the dataset there.
   void setFocusedRecord(int record);
+  // Scrolls the least that brings the focused row into view.
+  void showFocusedRow();
   // The detail dataset row focused; -1 when none.
   int focusedDetailRecord() const;
   void setFocusedDetailRecord(int detailRecord);

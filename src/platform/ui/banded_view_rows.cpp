@@ -162,6 +162,11 @@ void BandedView::setFocusedRecord(int record) {
   tree_.selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
+void BandedView::showFocusedRow() {
+  const QModelIndex current = tree_.currentIndex();
+  if (current.isValid()) tree_.scrollTo(current);
+}
+
 int BandedView::focusedDetailRecord() const { return grouping_.detailRecord(tree_.currentIndex()); }
 
 void BandedView::setFocusedDetailRecord(int detailRecord) {

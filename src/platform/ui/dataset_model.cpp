@@ -273,7 +273,9 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
 void DatasetModel::setColumnCaption(std::string_view fieldName, const QString& caption) {
   findColumn(fieldName)->caption = caption;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (!sameField(columns_[i].fieldName, fieldName)) continue;
+    // Headers measure every caption again when told: a grid setting its columns one by one would
+    // otherwise measure them all once per column.
+    if (!sameField(columns_[i].fieldName, fieldName) || columns_[i].caption == caption) continue;
     columns_[i].caption = caption;
     emit headerDataChanged(Qt::Horizontal, static_cast<int>(i), static_cast<int>(i));
   }

@@ -520,8 +520,12 @@ void TF_ConsultaEstoqueVendas::Localiza() {
   passo.Confirma();
   linhasCorrigidas_.clear();
 
+  const bool restaura = LayoutConsulta != nullptr;
   RestauraLayouts();
   DBTVConsulta->expandAll();
+  // The view sorts the groups by their captions, the statement by codes: the first record read
+  // may sit far down the view, and a search with no former place to go back to shows it.
+  if (!restaura) DBTVConsulta->showFocusedRow();
 }
 
 void TF_ConsultaEstoqueVendas::RestauraLayouts() {
@@ -602,9 +606,9 @@ void TF_ConsultaEstoqueVendas::DBTVConsultaDetalheCanFocusRecord(int) { B_Detalh
 
 void TF_ConsultaEstoqueVendas::DBTVConsultaStylesGetContentStyle(const nexor::ui::CellContext& Cell,
                                                                  nexor::ui::CellStyle& Style) {
-  // The focused record shows as selected, as do the others the user selected; the rest keep the
-  // view's content colour.
-  if (Cell.selected || Cell.row == Q_Consulta.currentRow()) {
+  // The view's focused record shows as selected, as do the others the user selected; the rest keep
+  // the view's content colour.
+  if (Cell.selected || Cell.row == DBTVConsulta->focusedRecord()) {
     Style.background = CorSelecao;
     Style.text = Qt::white;
     Style.bold = true;
@@ -627,7 +631,7 @@ void TF_ConsultaEstoqueVendas::DBTVConsultaStylesGetContentStyle(const nexor::ui
 
 void TF_ConsultaEstoqueVendas::DBTVConsultaDetalheStylesGetContentStyle(const nexor::ui::CellContext& Cell,
                                                                         nexor::ui::CellStyle& Style) {
-  if (Cell.selected || Cell.row == Q_ConsultaDetalhe.currentRow()) {
+  if (Cell.selected || Cell.row == DBTVConsultaDetalhe->focusedRecord()) {
     Style.background = CorSelecao;
     Style.text = Qt::white;
     Style.bold = true;

@@ -91,9 +91,12 @@ void nextval(sqlite3_context* context, int argc, sqlite3_value** argv) {
 void call(sqlite3_context* context, int argc, sqlite3_value** argv) {
   guarded(context, [&] {
     if (argc < 1) throw Error::oracle(909, "invalid number of arguments");
-    std::string name = textArg(argv[0]);
-    const Routine* routine = RoutineRegistry::global().find(name);
+    // The name is a constant of the statement: its routine is found once per run, not per row.
+    auto* routine = static_cast<const Routine*>(sqlite3_get_auxdata(context, 0));
+    const bool found = routine != nullptr;
+    if (!found) routine = RoutineRegistry::global().find(textArg(argv[0]));
     std::vector<Value> args;
+    args.reserve(static_cast<std::size_t>(argc - 1));
     for (int i = 1; i < argc; ++i) {
       Value v = storedValue(argv[i]);
       std::size_t index = static_cast<std::size_t>(i - 1);
@@ -103,9 +106,12 @@ void call(sqlite3_context* context, int argc, sqlite3_value** argv) {
     SqliteConnection& connection = connectionOf(context);
     SqliteConnection::QueryCallScope scope(connection);
     CallContext callContext{connection, true};
-    Value result = callFunction(callContext, name, args);
+    Value result = routine ? callFunction(callContext, *routine, std::move(args))
+                           : callFunction(callContext, textArg(argv[0]), args);
     if (routine) result = conformValue(std::move(result), routine->returnType);
     resultValue(context, result);
+    // Kept last: SQLite may drop the pointer at once.
+    if (routine && !found) sqlite3_set_auxdata(context, 0, const_cast<Routine*>(routine), nullptr);
   });
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/db/error.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/routines.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sql_params.h"
@@ -62,23 +63,34 @@ class FlagScope {
 
 FieldType bindTypeOf(const Bind& bind) { return bind.type != FieldType::Unknown ? bind.type : fieldTypeOf(bind.value); }
 
-// The type of an expression column: the storage class of its first non-NULL value.
-FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t column) {
-  for (const auto& row : rows) {
-    switch (row[column].type()) {
-      case ValueType::Null:
-        continue;
-      case ValueType::Integer:
-      case ValueType::Float:
-        return FieldType::Float;
-      case ValueType::Text:
-        return FieldType::Text;
-      case ValueType::Blob:
-        return FieldType::Blob;
-      case ValueType::DateTime:
-        return FieldType::DateTime;
-    }
+// The field type a stored value's class stands for; none for NULL.
+FieldType storedTypeOf(ValueType type) {
+  switch (type) {
+    case ValueType::Null:
+      return FieldType::Unknown;
+    case ValueType::Integer:
+    case ValueType::Float:
+      return FieldType::Float;
+    case ValueType::Text:
+      return FieldType::Text;
+    case ValueType::Blob:
+      return FieldType::Blob;
+    case ValueType::DateTime:
+      return FieldType::DateTime;
   }
+  return FieldType::Unknown;
+}
+
+// The type of an expression column: the storage class of its first non-NULL value.
+FieldType storedType(const std::vector<PackedRow>& rows, std::size_t column) {
+  for (const auto& row : rows)
+    if (FieldType type = storedTypeOf(row.type(column)); type != FieldType::Unknown) return type;
+  return FieldType::Unknown;
+}
+
+FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t column) {
+  for (const auto& row : rows)
+    if (FieldType type = storedTypeOf(row[column].type()); type != FieldType::Unknown) return type;
   return FieldType::Unknown;
 }
 
@@ -364,6 +376,21 @@ void SqliteConnection::prepareForStatement() {
 }
 
 Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
+  return executeInto(sql, binds, nullptr);
+}
+
+PackedResult SqliteConnection::executePacked(std::string_view sql, const BindList& binds) {
+  PackedResult packed;
+  Result result = executeInto(sql, binds, &packed);
+  // A block gives its rows as values; the statements this connection steps itself leave theirs
+  // packed and the result's own empty.
+  if (!result.rows.empty() || packed.conform.size() != result.columns.size()) return packResult(std::move(result));
+  packed.columns = std::move(result.columns);
+  packed.outputs = std::move(result.outputs);
+  return packed;
+}
+
+Result SqliteConnection::executeInto(std::string_view sql, const BindList& binds, PackedResult* pack) {
   if (stepDepth_ == 0) prepareForStatement();
   if (translatorGeneration_ != fixedTranslator && translatorGeneration_ != translatorFactoryGeneration()) {
     TranslatorFactory factory = translatorFactory();
@@ -386,7 +413,7 @@ Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
     }
     case StatementKind::Dml:
       if (queryCalls_ > 0) throw Error::oracle(14551, "cannot perform a DML operation inside a query");
-      if (stepDepth_ == 0 && !inTransaction()) return runAutocommitDml(statement, binds);
+      if (stepDepth_ == 0 && !inTransaction()) return runAutocommitDml(statement, binds, pack);
       break;
     case StatementKind::Other: {
       refuseInsideQuery();
@@ -402,18 +429,19 @@ Result SqliteConnection::execute(std::string_view sql, const BindList& binds) {
       break;
   }
   if (statement.kind == StatementKind::Other && firstKeyword(statement.sql) == "SAVEPOINT") savepointOpened_ = true;
-  return runRestartingStaleReads(statement, binds);
+  return runRestartingStaleReads(statement, binds, pack);
 }
 
 // In WAL a transaction reads from the snapshot of its first read; once another connection has
 // committed, its first write fails as busy although nobody holds the lock. Oracle reads what is
 // committed at each statement, so a transaction that has written nothing yet starts again on a
 // fresh snapshot and the statement runs once more. Not with a savepoint open, which that would lose.
-Result SqliteConnection::runRestartingStaleReads(const TranslatedStatement& statement, const BindList& binds) {
+Result SqliteConnection::runRestartingStaleReads(const TranslatedStatement& statement, const BindList& binds,
+                                                 PackedResult* pack) {
   const bool restartable = stepDepth_ == 0 && !savepointOpened_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ;
   staleSnapshot_ = false;
   try {
-    Result result = run(statement.sql, statement.bindNames, binds, statement.columns);
+    Result result = run(statement.sql, statement.bindNames, binds, statement.columns, nullptr, pack);
     if (!inTransaction()) savepointOpened_ = false;
     return result;
   } catch (const Error&) {
@@ -422,15 +450,16 @@ Result SqliteConnection::runRestartingStaleReads(const TranslatedStatement& stat
   }
   execSimple("ROLLBACK");
   execSimple("BEGIN DEFERRED");
-  return run(statement.sql, statement.bindNames, binds, statement.columns);
+  return run(statement.sql, statement.bindNames, binds, statement.columns, nullptr, pack);
 }
 
 // One transaction around the statement, so that the sequence numbers it drew reach SYS__SEQUENCES
 // in the same commit as the rows that hold them.
-Result SqliteConnection::runAutocommitDml(const TranslatedStatement& statement, const BindList& binds) {
+Result SqliteConnection::runAutocommitDml(const TranslatedStatement& statement, const BindList& binds,
+                                          PackedResult* pack) {
   execSimple("BEGIN DEFERRED");
   try {
-    Result result = run(statement.sql, statement.bindNames, binds, statement.columns);
+    Result result = run(statement.sql, statement.bindNames, binds, statement.columns, nullptr, pack);
     commit();
     return result;
   } catch (...) {
@@ -476,7 +505,7 @@ sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
 
 Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std::string>& bindNames,
                              const BindList& binds, const std::optional<std::vector<ColumnInfo>>& columns,
-                             const RowSink* onRow) {
+                             const RowSink* onRow, PackedResult* pack) {
   std::vector<const Value*> values;
   values.reserve(bindNames.size());
   for (const std::string& name : bindNames) {
@@ -524,6 +553,7 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
       bindValue(raw, p, *values[index - 1]);
     }
     Result current;
+    if (outermost) readingOnly_ = sqlite3_stmt_readonly(raw) != 0;
     const int columnCount = sqlite3_column_count(raw);
     // Column types are settled before the first row where the description or the declared type
     // tells them, so values convert as they are read; the rest are typed from what arrived.
@@ -543,10 +573,21 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
       if (info.type == FieldType::Unknown) untyped.push_back(static_cast<std::size_t>(c));
     }
     int rc;
+    if (pack) {
+      pack->rows.clear();
+      pack->conform.assign(static_cast<std::size_t>(columnCount), FieldType::Unknown);
+    }
     {
       DepthScope stepping(stepDepth_);
       std::vector<Value> row;
+      RowPacker packer;
       while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (pack) {
+          for (int c = 0; c < columnCount; ++c)
+            packColumnAs(packer, raw, c, current.columns[static_cast<std::size_t>(c)].type);
+          pack->rows.push_back(packer.take());
+          continue;
+        }
         row.clear();
         row.reserve(static_cast<std::size_t>(columnCount));
         for (int c = 0; c < columnCount; ++c)
@@ -561,6 +602,12 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
     pendingError_ = nullptr;
     for (std::size_t c : untyped) {
       ColumnInfo& info = current.columns[c];
+      if (pack) {
+        // Packed as stored: conformed when read.
+        info.type = storedType(pack->rows, c);
+        pack->conform[c] = info.type;
+        continue;
+      }
       info.type = storedType(current.rows, c);
       for (auto& row : current.rows) row[c] = conformValue(std::move(row[c]), info.type);
     }

@@ -58,6 +58,8 @@ class SqliteConnection : public Connection {
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   Result execute(std::string_view sql, const BindList& binds = {}) override;
+  // Packs a query's rows straight from the statement, without a value per cell.
+  PackedResult executePacked(std::string_view sql, const BindList& binds = {}) override;
   // Runs SQLite text as written (markers `:NAME` still bound), past the translator: for the
   // engine's own tables, schema scripts and tools.
   Result executeNative(std::string_view sql, const BindList& binds = {});
@@ -119,16 +121,23 @@ class SqliteConnection : public Connection {
   // wrote may yet be rolled back (to a savepoint too), so a memo lasts for the statement running
   // then; outside any statement there it is null and the caller reads for itself.
   template <typename T, typename Make>
-  std::shared_ptr<const T> memoWhileUnchanged(const std::string& key, Make make) {
-    const bool writing = sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
-    if (writing && stepDepth_ == 0) return nullptr;
-    DataStamp stamp = dataStamp();
-    if (writing) stamp.statement = statementRuns_;
-    if (stamp != memoStamp_) {
-      memos_.clear();
-      memoStamp_ = stamp;
+  std::shared_ptr<const T> memoWhileUnchanged(std::string_view key, Make make) {
+    // Inside one query nothing the memos read can change (its routines may not write, and its
+    // reads keep their snapshot): the stamp is read once per query.
+    if (stepDepth_ == 0 || !readingOnly_ || memoCheckedRun_ != statementRuns_) {
+      const bool writing = sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+      if (writing && stepDepth_ == 0) return nullptr;
+      DataStamp stamp = dataStamp();
+      if (writing) stamp.statement = statementRuns_;
+      if (stamp != memoStamp_) {
+        memos_.clear();
+        memoStamp_ = stamp;
+      }
+      memoCheckedRun_ = stepDepth_ > 0 ? statementRuns_ : 0;
     }
-    auto& slot = memos_[key];
+    auto found = memos_.find(key);
+    if (found == memos_.end()) found = memos_.emplace(std::string(key), nullptr).first;
+    auto& slot = found->second;
     if (!slot) slot = std::make_shared<const T>(make());
     return std::static_pointer_cast<const T>(slot);
   }
@@ -149,12 +158,15 @@ class SqliteConnection : public Connection {
   void configure();
   // Applies a connection setup installed since the last one, and tells the translator of schema changes.
   void prepareForStatement();
+  // `pack`, when given, takes the rows of the last statement instead of the result.
   Result run(std::string_view sqliteText, const std::vector<std::string>& bindNames, const BindList& binds,
-             const std::optional<std::vector<ColumnInfo>>& columns, const RowSink* onRow = nullptr);
+             const std::optional<std::vector<ColumnInfo>>& columns, const RowSink* onRow = nullptr,
+             PackedResult* pack = nullptr);
+  Result executeInto(std::string_view sql, const BindList& binds, PackedResult* pack);
   // Prepares the next statement of `tail`; null when only blanks or comments remain.
   sqlite3_stmt* prepareNext(std::string_view& tail);
-  Result runAutocommitDml(const TranslatedStatement& statement, const BindList& binds);
-  Result runRestartingStaleReads(const TranslatedStatement& statement, const BindList& binds);
+  Result runAutocommitDml(const TranslatedStatement& statement, const BindList& binds, PackedResult* pack);
+  Result runRestartingStaleReads(const TranslatedStatement& statement, const BindList& binds, PackedResult* pack);
   // Prepared statements are kept by the text they were prepared from (the rest of the text at
   // that point) with the length of it they took.
   Statement takeCachedStatement(const std::string& key, std::string_view& tail);
@@ -202,9 +214,16 @@ class SqliteConnection : public Connection {
   };
   DataStamp dataStamp() const;
   DataStamp memoStamp_;
-  std::unordered_map<std::string, std::shared_ptr<const void>> memos_;
-  Statement dataVersion_;     // PRAGMA data_version, prepared on first use
-  int setupGeneration_ = -1;  // of the connection setup applied
+  // By name, found without making a string of the key.
+  struct MemoHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<const void>, MemoHash, std::equal_to<>> memos_;
+  std::uint64_t memoCheckedRun_ = 0;  // the statement run the memos' stamp was read in
+  bool readingOnly_ = false;          // the outermost statement stepping writes nothing
+  Statement dataVersion_;             // PRAGMA data_version, prepared on first use
+  int setupGeneration_ = -1;          // of the connection setup applied
   int stepDepth_ = 0;
   int failedCode_ = SQLITE_OK;    // of the last statement execSimple ran that failed
   bool savepointOpened_ = false;  // in the open transaction

@@ -204,20 +204,49 @@ Value columnValueAs(sqlite3_stmt* stmt, int column, FieldType type) {
   return conformValue(columnValue(stmt, column), type);
 }
 
-Value conformValue(Value value, FieldType type) {
-  switch (type) {
-    case FieldType::Float:
-      if (value.type() == ValueType::Integer && exactInDouble(value.toInteger())) return Value(value.toFloat());
-      return value;
-    case FieldType::DateTime:
-      if (value.isNumber()) return Value(DateTime{value.toFloat()});
-      return value;
-    case FieldType::Text:
-      if (value.isNumber()) return Value(value.toText());
-      return value;
+void packColumnAs(RowPacker& packer, sqlite3_stmt* stmt, int column, FieldType type) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+      packer.addNull();
+      return;
+    case SQLITE_INTEGER: {
+      const std::int64_t v = sqlite3_column_int64(stmt, column);
+      if (type == FieldType::Float && exactInDouble(v))
+        packer.addFloat(static_cast<double>(v));
+      else if (type == FieldType::DateTime)
+        packer.addDateTime(static_cast<double>(v));
+      else if (type == FieldType::Text)
+        packer.addText(Value(static_cast<long long>(v)).toText());
+      else
+        packer.addInteger(v);
+      return;
+    }
+    case SQLITE_FLOAT: {
+      const double v = sqlite3_column_double(stmt, column);
+      if (type == FieldType::DateTime)
+        packer.addDateTime(v);
+      else if (type == FieldType::Text)
+        packer.addText(Value(v).toText());
+      else
+        packer.addFloat(v);
+      return;
+    }
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      packer.addText(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
+      return;
+    }
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
+      packer.addBlob(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      return;
+    }
     default:
-      return value;
+      packer.addNull();
+      return;
   }
 }
+
+Value conformValue(Value value, FieldType type) { return conformToColumn(std::move(value), type); }
 
 }  // namespace nexor::db::sqlite

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/db/connection.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/value.h"
 
 namespace nexor::db::sqlite {
@@ -62,5 +63,7 @@ DeclaredType parseDeclaredType(std::string_view declared);
 Value conformValue(Value value, FieldType type);
 // A column's value already in the shape `type` asks for (conformValue without the detour).
 Value columnValueAs(sqlite3_stmt* stmt, int column, FieldType type);
+// The same value added to a packed row, with no Value in between.
+void packColumnAs(RowPacker& packer, sqlite3_stmt* stmt, int column, FieldType type);
 
 }  // namespace nexor::db::sqlite

@@ -635,7 +635,10 @@ void TF_DigitacaoPedido::CarregaItensPedidos() {
     TTransacaoGravacao lista(*Data_Base());
     LimpaClausulaIn(2);
     const nexor::db::Field& chave = MainTable.fieldByName("SEQUENCIAL_PEDIDO");
-    for (int r = 0; r < MainTable.recordCount(); ++r) InsereClausulaIn(2, MainTable.valueAt(r, chave));
+    std::vector<double> pedidos;
+    pedidos.reserve(static_cast<std::size_t>(MainTable.recordCount()));
+    for (int r = 0; r < MainTable.recordCount(); ++r) pedidos.push_back(MainTable.valueAt(r, chave).toFloat());
+    InsereNumerosClausulaIn(2, pedidos);
     lista.Confirma();
   }
   Q_ItemPedido.close();
@@ -1009,12 +1012,27 @@ void TF_DigitacaoPedido::ExecutaDetalhe(bool Novo, bool Mostra) {
 
 void TF_DigitacaoPedido::AtualizaAposDetalhe(const Value& Pedido) {
   ChamadaTelaDetalhe = true;
-  B_LocalizaClick(this);
-  ChamadaTelaDetalhe = false;
-  if (!Pedido.isNull() && MainTable.active() && MainTable.locate("SEQUENCIAL_PEDIDO", Pedido)) {
-    const int registro = MainTable.currentRow();
-    view_Pedido->setFocusedRecord(registro);
+  struct Fim {
+    bool& chamada;
+    ~Fim() { chamada = false; }
+  } fim{ChamadaTelaDetalhe};
+  // The list reads again what it holds, under the statement and values it was opened with: a
+  // search from the bar would drop a narrowing the bar never made (the stock screen's one order)
+  // and read every order of the period instead.
+  if (!MainTable.active()) {
+    B_LocalizaClick(this);
+  } else {
+    MainTable.close();
+    MainTable.open();
+    MainTable.first();
+    HabilitaCancela();
   }
+  VoltaAoPedido(Pedido);
+}
+
+void TF_DigitacaoPedido::VoltaAoPedido(const Value& Pedido) {
+  if (!Pedido.isNull() && MainTable.active() && MainTable.locate("SEQUENCIAL_PEDIDO", Pedido))
+    view_Pedido->setFocusedRecord(MainTable.currentRow());
 }
 
 void TF_DigitacaoPedido::B_NovoClick(QObject*) {
@@ -1125,8 +1143,7 @@ void TF_DigitacaoPedido::AtualizaPedidos() {
       MainTable.active() && !MainTable.isEmpty() ? MainTable.fieldByName("SEQUENCIAL_PEDIDO").value() : Value();
   MainTable.close();
   MainTable.open();
-  if (!pedido.isNull() && MainTable.locate("SEQUENCIAL_PEDIDO", pedido))
-    view_Pedido->setFocusedRecord(MainTable.currentRow());
+  VoltaAoPedido(pedido);
 }
 
 void TF_DigitacaoPedido::B_MoverPedidoClick(QObject*) {

@@ -239,8 +239,11 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   // Runs the detail on the current row (Novo: a new row), then refreshes and goes back to the
   // order; the detail is released whatever happened.
   void ExecutaDetalhe(bool Novo, bool Mostra);
-  // A search as the refresh after the detail, back on the order when it is still listed.
+  // The refresh after the detail: the listed orders read again, back on the order when it is
+  // still listed.
   void AtualizaAposDetalhe(const nexor::db::Value& Pedido);
+  // Makes the order current in the list and the grid when it is listed.
+  void VoltaAoPedido(const nexor::db::Value& Pedido);
   void HabilitaCancela();
   // The status boxes in the order the search collects them.
   std::vector<QCheckBox*> CaixasSituacao() const;

@@ -139,6 +139,35 @@ TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNo
   EXPECT_EQ(tela->Q_Consulta.fieldByName("CODIGO_PRODUTO").asString(), "1001");
 }
 
+TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsEdit) {
+  // Order 2 is of the same day and company: a search from the list's bar would list it too.
+  struct Leitura {
+    int pedidos = -1;
+    double sequencial = 0, peso = 0;
+    bool umPedido = false;
+  } ultima;
+  abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+    nexor::db::Query& lista = *d.MainTable;
+    auto depois = lista.afterOpen;
+    lista.afterOpen = [&ultima, &lista, depois](nexor::db::Dataset& m) {
+      if (depois) depois(m);
+      ultima = {m.recordCount(), m.fieldByName("SEQUENCIAL_PEDIDO").asFloat(), m.fieldByName("PESO").asFloat(),
+                lista.sql().text().find("PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO") != std::string::npos &&
+                    lista.paramByName("SEQUENCIAL_PEDIDO").asFloat() == 1};
+    };
+    d.Q_Item_Pedido().edit();
+    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
+    d.Q_Item_Pedido().post();
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(ultima.umPedido) << "the refresh keeps the one-order filter";
+  EXPECT_EQ(ultima.pedidos, 1);
+  EXPECT_EQ(ultima.sequencial, 1);
+  EXPECT_DOUBLE_EQ(ultima.peso, 120) << "the refreshed row is the order as saved";
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 2").toInteger(), 1);
+}
+
 TEST_F(DetalheEstoqueTest, AnEmployeeWhoMayNotAlterOrdersIsRefusedBeforeAnyList) {
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 0");
   ASSERT_TRUE(tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", Value(1)));

@@ -183,7 +183,8 @@ TEST_F(TelaPedidosTest, TicksStayInTheGridAndSavingAnotherOrderRewritesNoTickedR
   tela->B_AlteraClick(tela->B_Altera);
   EXPECT_EQ(texto("SELECT OBS_CONT FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 102"), "alterado");
   EXPECT_EQ(texto("SELECT OBS_CONT FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "de outro usuário");
-  // The refresh after the detail is a new search: no tick survives it, the list is back on 102.
+  // The refresh after the detail reads the listed orders again: no tick survives it, the list is
+  // back on 102.
   EXPECT_EQ(tela->ContaSelecionados(), 0);
   EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 102);
   EXPECT_FALSE(tela->ChamadaTelaDetalhe);
