@@ -180,7 +180,9 @@ class GoalReporter : public benchmark::ConsoleReporter {
         // arguments alone, which a fixed iteration count or real-time mode leave out.
         const std::string propria =
             run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-        for (const std::string& name : {run.run_name.str(), propria}) {
+        std::vector<std::string> nomes = {run.run_name.str()};
+        if (propria != nomes.front()) nomes.push_back(propria);
+        for (const std::string& name : nomes) {
           real_[name].push_back(run.real_accumulated_time * 1e3 / n);
           cpu_[name].push_back(run.cpu_accumulated_time * 1e3 / n);
         }
