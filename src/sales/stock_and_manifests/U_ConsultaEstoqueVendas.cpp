@@ -969,9 +969,7 @@ void TF_ConsultaEstoqueVendas::CriaRelatorio() {
   r.beforePrint = [this](nexor::report::Report& rel) { ppLayoutBeforePrint(rel); };
 }
 
-void TF_ConsultaEstoqueVendas::ppLayoutBeforePrint(nexor::report::Report&) {
-  logotipo_ = LogotipoEmpresaPNG();
-}
+void TF_ConsultaEstoqueVendas::ppLayoutBeforePrint(nexor::report::Report&) { logotipo_ = LogotipoEmpresaPNG(); }
 
 void TF_ConsultaEstoqueVendas::ppHeaderBand2BeforePrint(nexor::report::BandEvent& Event) {
   Event.band.find("ppImageLogo")->image = logotipo_;

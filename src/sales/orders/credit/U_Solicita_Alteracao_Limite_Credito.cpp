@@ -20,10 +20,6 @@
 using nexor::db::DatasetState;
 using nexor::db::Value;
 
-namespace {
-
-}  // namespace
-
 std::string SituacaoGravadaSolicitacao(const Value& Id) {
   if (Id.isNull()) return {};
   auto q = AbreConsulta(SQL_SituacaoSolicitacao, {{"ID_LIMITE_SOLICITACAO", Id}});
