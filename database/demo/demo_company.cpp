@@ -335,6 +335,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarExpedicao(world);
     demo::gerarCredito(world);
     demo::gerarQuantidadesItens(world);
+    demo::gerarFechamentoPedidos(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

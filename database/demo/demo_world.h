@@ -112,5 +112,7 @@ void gerarExpedicao(World& world);
 void gerarCredito(World& world);
 // A category that validates the sales quota, some open orders in it, a quota sold beyond itself.
 void gerarQuantidadesItens(World& world);
+// Orders to close: some ready, one failing each check of the database's validation.
+void gerarFechamentoPedidos(World& world);
 
 }  // namespace nexor::database::demo
