@@ -8,6 +8,7 @@
 // so that no later save writes an older value over them.
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -147,11 +148,16 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(QObject* Sender) {
   }
   atualizaControlesMixProduto();
   Q_Item_PedidoAfterScroll(Q_Item_Pedido_);
-  btnLiberarPrecoVenda->setEnabled(B_FecharPedido->text() == "&Fechar" &&
-                                   Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull());
   atualizaSituacao();
-  // The status gave the form back what its lock took; the item buttons follow the order's state
-  // again.
+  // An order the status left open, not derived, has the whole form enabled: that includes the item
+  // buttons and the price release, which the closed order had taken before its lock and the lock
+  // gave back as it found them. The items' after-scroll then takes away what the order forbids.
+  const bool formularioLivre = !formularioTravado_ && Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull();
+  if (formularioLivre)
+    for (QWidget* w : std::initializer_list<QWidget*>{B_Adiciona, B_Altera, B_Exclui, btnListaCortesProdutos,
+                                                      btnCortarProdutoPedido})
+      w->setEnabled(true);
+  btnLiberarPrecoVenda->setEnabled(formularioLivre && B_FecharPedido->text() == "&Fechar");
   Q_Item_PedidoAfterScroll(Q_Item_Pedido_);
   atualizaAlterarPedido();
   dblkModalidadeFreteCloseUp(dblkModalidadeFrete);

@@ -127,23 +127,32 @@ TEST_F(FechamentoTelaTest, AnOrderClosedMeanwhileIsNotClosedAgainNorAskedAbout) 
 }
 
 TEST_F(FechamentoTelaTest, TheReopenOpensTheOrderToBeValidatedAgain) {
-  detalhe(102, [&](TF_DigitacaoPedidoDetalhe& d) {
-    EXPECT_EQ(d.B_FecharPedido->text(), "&Reabrir");
-    EXPECT_FALSE(d.B_Adiciona->isEnabled());
-    clica(d.B_FecharPedido);
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.B_FecharPedido->text(), "&Fechar");
-    EXPECT_TRUE(d.B_Adiciona->isEnabled());
-    EXPECT_TRUE(d.alterarPedido);
-    EXPECT_EQ(d.MainTable->fieldByName("SITUACAO_PED").asString(), "Incompleto");
-    // What the reopen stored is nothing to ask about.
-    d.close();
-    EXPECT_FALSE(d.isVisible());
-  });
-  EXPECT_EQ(primeiroErro(), "");
-  EXPECT_TRUE(respostas.done());
-  EXPECT_EQ(coluna(102, "FECHADO").toFloat(), 0);
-  EXPECT_EQ(coluna(102, "REVALIDAR_PEDIDO").toFloat(), 1);
+  // Whatever the billing method says of the item buttons, the reopened order gets back what the
+  // closed one took: METODO_C leaves them to the form's state.
+  for (const char* metodo : {"METODO_M", "METODO_C"}) {
+    SCOPED_TRACE(metodo);
+    nativo(std::string("UPDATE NEXOR__CONFIG_NEXOR SET CALCULO_FATURAMENTO = '") + metodo + "'");
+    nativo("UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 1, REVALIDAR_PEDIDO = NULL WHERE SEQUENCIAL_PEDIDO = 102");
+    detalhe(102, [&](TF_DigitacaoPedidoDetalhe& d) {
+      EXPECT_EQ(d.B_FecharPedido->text(), "&Reabrir");
+      EXPECT_FALSE(d.B_Adiciona->isEnabled());
+      clica(d.B_FecharPedido);
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(d.B_FecharPedido->text(), "&Fechar");
+      for (QWidget* w : {static_cast<QWidget*>(d.B_Adiciona), static_cast<QWidget*>(d.B_Exclui),
+                         static_cast<QWidget*>(d.btnLiberarPrecoVenda), static_cast<QWidget*>(d.B_Grava)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+      EXPECT_TRUE(d.alterarPedido);
+      EXPECT_EQ(d.MainTable->fieldByName("SITUACAO_PED").asString(), "Incompleto");
+      // What the reopen stored is nothing to ask about.
+      d.close();
+      EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(primeiroErro(), "");
+    EXPECT_TRUE(respostas.done());
+    EXPECT_EQ(coluna(102, "FECHADO").toFloat(), 0);
+    EXPECT_EQ(coluna(102, "REVALIDAR_PEDIDO").toFloat(), 1);
+  }
 }
 
 TEST_F(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
