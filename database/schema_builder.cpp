@@ -33,6 +33,24 @@ CREATE INDEX NEXOR_VEN__IX_PEDIDO_SITUACAO ON NEXOR_VEN__PEDIDO
 ANALYZE;
 )"};
 
+// An order's reservations follow its items: a changed quantity changes what the item holds in the
+// same proportion (boxes whole, weight to the gram), and a deleted item holds nothing. The stock
+// screen reads what the open orders hold from here.
+constexpr SchemaScript kReservationsFollowItems{"reservations_follow_items.sql", R"(
+CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA AFTER UPDATE OF QUANTIDADE ON NEXOR_VEN__ITEM_PEDIDO
+WHEN COALESCE(OLD.QUANTIDADE, 0) <> 0 AND NEW.QUANTIDADE IS NOT OLD.QUANTIDADE
+BEGIN
+  UPDATE NEXOR_VEN__ESTOQUE_RESERVADO
+     SET QUANTIDADE_RESERVADA = ROUND(QUANTIDADE_RESERVADA * COALESCE(NEW.QUANTIDADE, 0) / OLD.QUANTIDADE, 0),
+         QUANTIDADE_RESERVADA_PESO = ROUND(QUANTIDADE_RESERVADA_PESO * COALESCE(NEW.QUANTIDADE, 0) / OLD.QUANTIDADE, 3)
+   WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
+END;
+CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA_EXCLUSAO AFTER DELETE ON NEXOR_VEN__ITEM_PEDIDO
+BEGIN
+  DELETE FROM NEXOR_VEN__ESTOQUE_RESERVADO WHERE SEQUENCIAL_ITEM_PEDIDO = OLD.SEQUENCIAL_ITEM_PEDIDO;
+END;
+)"};
+
 std::string_view trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -110,6 +128,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({1, "Esquema inicial", schemaScripts()});
     list.push_back({2, "Índices da consulta de estoque", {kStockIndexes}});
     list.push_back({3, "Índices das reservas por pedido", {kReservationIndexes}});
+    list.push_back({4, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
     return list;
   }();
   return changes;

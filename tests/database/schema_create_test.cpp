@@ -400,6 +400,34 @@ TEST_F(SchemaTest, DeletingAnItemTakesItsDistributionRowWithIt) {
   EXPECT_EQ(count("NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE"), 0);
 }
 
+TEST_F(SchemaTest, AnItemsReservationFollowsItsQuantityAndGoesWithIt) {
+  sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) "
+      "VALUES (1, '1', 1, 'A')");
+  sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE) "
+      "VALUES (1, 1, 1, 40), (2, 1, 2, 0), (3, 1, 3, 10)");
+  sql("INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, "
+      "SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) "
+      "VALUES (1, 1, 1, 2, 40.5), (2, 1, 2, 1, 20), (3, 1, 3, 1, 20)");
+  auto reserva = [&](int item) {
+    return sql("SELECT QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO FROM NEXOR_VEN__ESTOQUE_RESERVADO "
+               "WHERE SEQUENCIAL_ITEM_PEDIDO = " +
+               std::to_string(item))
+        .rows;
+  };
+  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 60 WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
+  EXPECT_EQ(reserva(1)[0][0].toFloat(), 3);
+  EXPECT_DOUBLE_EQ(reserva(1)[0][1].toFloat(), 60.75);
+  // From nothing there is no proportion: what the item holds stays as it was.
+  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 5 WHERE SEQUENCIAL_ITEM_PEDIDO = 2");
+  EXPECT_EQ(reserva(2)[0][0].toFloat(), 1);
+  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 0 WHERE SEQUENCIAL_ITEM_PEDIDO = 3");
+  EXPECT_EQ(reserva(3)[0][1].toFloat(), 0);
+  sql("DELETE FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO IN (1, 3)");
+  EXPECT_TRUE(reserva(1).empty());
+  EXPECT_TRUE(reserva(3).empty());
+  EXPECT_EQ(count("NEXOR_VEN__ESTOQUE_RESERVADO"), 1);
+}
+
 TEST_F(SchemaTest, PriceVariationViewGivesOneRowPerTableAndProduct) {
   sql("INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, TIPO_PRECO, VARIACAO_UNIDADE_VENDIDA) "
       "VALUES (1, 'CO', 1)");

@@ -189,8 +189,11 @@ TEST_F(ConsultaEstoqueAcoes, TheProductRowIsReadAgainForItsOwnCompanyAndOnlyWhen
   soltaTecla(*tela);
   EXPECT_DOUBLE_EQ(figura(*tela, "ESTOQUE_CAIXA"), 50) << "the items' totals match the row: nothing is read";
 
-  // Order 1 grows beyond its reservation: the row's reserved figures no longer match its items.
+  // Order 1 grows beyond its reservation (held back to what it was): the row's reserved figures no
+  // longer match its items.
   sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET QUANTIDADE = 120 WHERE SEQUENCIAL_PEDIDO = 1");
+  sql("UPDATE NEXOR_VEN.ESTOQUE_RESERVADO SET QUANTIDADE_RESERVADA = 10, QUANTIDADE_RESERVADA_PESO = 100 "
+      "WHERE SEQUENCIAL_PEDIDO = 1");
   tela->Q_ConsultaDetalhe.close();
   tela->Q_ConsultaDetalhe.open();
   soltaTecla(*tela);

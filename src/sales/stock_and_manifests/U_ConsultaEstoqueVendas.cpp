@@ -350,8 +350,9 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
     DBTVConsultaDetalheRAZAO_SOCIAL_CLIENTEPropertiesStartClick(DBTVConsultaDetalhe);
   };
   d.addColumn(0, "CIDADE", "Cidade Cliente", 130);
-  d.addColumn(0, "DATA_ENTREGA", "Entrega", 80);
-  d.addColumn(0, "DATA_EMISSAO", "Emissão", 80);
+  // Wide enough for a date in the focused row's bold type.
+  d.addColumn(0, "DATA_ENTREGA", "Entrega", 88);
+  d.addColumn(0, "DATA_EMISSAO", "Emissão", 88);
   const std::pair<const char*, const char*> quantidades[] = {{"QUANTIDADE_PEDIDO_PESO", "QUANTIDADE_PEDIDO_CAIXA"},
                                                              {"QUANTIDADE_EXPEDIDO_PESO", "QUANTIDADE_EXPEDIDO_CAIXA"},
                                                              {"PESO_CORTE_NULO", "QTDE_CORTE_NULO"}};

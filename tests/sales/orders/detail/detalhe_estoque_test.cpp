@@ -138,6 +138,8 @@ TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNo
   EXPECT_DOUBLE_EQ(quantidadeDoPedido(1), 120);
   EXPECT_DOUBLE_EQ(quantidadeDoPedido(2), 40);
   EXPECT_EQ(tela->Q_Consulta.fieldByName("CODIGO_PRODUTO").asString(), "1001");
+  // The product row holds what both orders now reserve.
+  EXPECT_DOUBLE_EQ(tela->Q_Consulta.fieldByName("PEDIDO_PESO").asFloat(), 160);
 }
 
 TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsEdit) {
