@@ -188,6 +188,22 @@ TEST_F(ConsultaEstoqueTela, RefreshWithNothingChangedWritesNothingAndReadsEveryC
   EXPECT_TRUE(erros.empty());
 }
 
+TEST_F(ConsultaEstoqueTela, ARefreshKeepsTheFocusOnTheProductOfTheCompanyItWasOn) {
+  // Product 1 has a row in each company; the user is on company 2's.
+  nativo("INSERT INTO NEXOR__EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES ('VENDAS', 2)");
+  pedido(3, 2, "A", -1, 2, 1, "P", 70, 7, 70, 15, 600);
+  saldo(2, 20, 100, 1, 30, 300, 0, 0, 0, 0, 0, 0);
+  auto tela = abre();
+  auto& c = *tela->DBTVConsulta;
+  ASSERT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO;CODIGO_EMPRESA", {Value("1001"), Value(2)}));
+  c.setFocusedRecord(tela->Q_Consulta.currentRow());
+  tela->B_LocalizaClick(tela->B_Localiza);
+  ASSERT_GE(c.focusedRecord(), 0);
+  EXPECT_EQ(tela->Q_Consulta.valueAt(c.focusedRecord(), tela->Q_Consulta.fieldByName("CODIGO_EMPRESA")).toInteger(), 2);
+  EXPECT_EQ(tela->Q_Consulta.valueAt(c.focusedRecord(), tela->Q_Consulta.fieldByName("CODIGO_PRODUTO")).toText(),
+            "1001");
+}
+
 TEST_F(ConsultaEstoqueTela, RefreshKeepsTheFocusedProductAndOrderItemAcrossTheReQuery) {
   auto tela = abre();
   auto& c = *tela->DBTVConsulta;

@@ -54,6 +54,9 @@ const char* const FigurasEstoque[] = {"ESTOQUE_PESO",
                                       "DISPONIVEL_PESO_PRODUCAO",
                                       "DISPONIVEL_CAIXA_PRODUCAO"};
 
+// A product has a row per company: the product alone would put the focus back on another
+// company's row after a re-query.
+const char* const ChaveLinhaProduto = "SEQUENCIAL_PRODUTO;CODIGO_EMPRESA";
 const QColor CorConteudo(196, 196, 255);
 const QColor CorSelecao(49, 106, 197);
 const QColor CorDetalhePar(223, 223, 255);
@@ -482,7 +485,7 @@ void TF_ConsultaEstoqueVendas::Localiza() {
   LayoutConsulta.reset();
   LayoutDetalhe.reset();
   if (Q_Consulta.active() && !Q_Consulta.isEmpty())
-    LayoutConsulta = std::make_unique<TcxGridStatus>(*DBTVConsulta, "SEQUENCIAL_PRODUTO");
+    LayoutConsulta = std::make_unique<TcxGridStatus>(*DBTVConsulta, ChaveLinhaProduto);
   if (Q_ConsultaDetalhe.active() && !Q_ConsultaDetalhe.isEmpty())
     LayoutDetalhe = std::make_unique<TcxGridStatus>(*DBTVConsultaDetalhe, "CHAVE");
 
@@ -802,7 +805,7 @@ bool TF_ConsultaEstoqueVendas::AtualizaAposPedido(const Value& SequencialPedido)
   if (!PedidoAlterado(SequencialPedido)) return false;
   LayoutConsulta.reset();
   LayoutDetalhe.reset();
-  if (!Q_Consulta.isEmpty()) LayoutConsulta = std::make_unique<TcxGridStatus>(*DBTVConsulta, "SEQUENCIAL_PRODUTO");
+  if (!Q_Consulta.isEmpty()) LayoutConsulta = std::make_unique<TcxGridStatus>(*DBTVConsulta, ChaveLinhaProduto);
   if (!Q_ConsultaDetalhe.isEmpty()) LayoutDetalhe = std::make_unique<TcxGridStatus>(*DBTVConsultaDetalhe, "CHAVE");
   const Value online = RetornaConfiguracao("estoque_on_line");
   if (!online.isNull() && online.toFloat() == 0) ExecutaAtualizacaoEstoque();
