@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTreeView>
 #include <algorithm>
+#include <cstdio>
+#include <unordered_map>
 
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -85,39 +87,68 @@ void TcxGridStatus::KeepFocus(nexor::ui::BandedView& AGridView) {
   if (topo != -1 && topo < AGridView.viewRowCount()) TopRow = DescribeRecord(AGridView, topo);
 }
 
-int TcxGridStatus::LocateRow(nexor::ui::BandedView& AGridView, const TRecordInfo& Info) const {
-  const nexor::db::Dataset* dados = AGridView.dataset();
-  if (!dados || !dados->active()) return -1;
-  int registro = -1;
-  for (int r = 0; r < dados->rowCount() && registro < 0; ++r)
-    if (MesmasChaves(KeyValuesOf(AGridView, r), Info.KeyValues)) registro = r;
-  if (registro < 0) return -1;
-  // The count is read at every step: expanding a group adds its rows after it.
-  for (int i = 0; i < AGridView.viewRowCount(); ++i) {
-    const nexor::ui::ViewRow linha = AGridView.viewRow(i);
-    if (linha.footer) continue;
-    if (linha.group) {
-      if (std::find(linha.records.begin(), linha.records.end(), registro) == linha.records.end()) continue;
-      if (linha.level >= Info.ALevel) return i;
-      AGridView.setExpanded(i, true);
-    } else if (MesmasChaves(KeyValuesOf(AGridView, linha.record), Info.KeyValues)) {
-      return i;
+namespace {
+
+// Key values as one text, equal exactly when MesmasChaves holds: numbers by value, other values
+// by type and text.
+std::string TextoChave(const std::vector<nexor::db::Value>& Chaves) {
+  std::string texto;
+  for (const nexor::db::Value& v : Chaves) {
+    if (v.isNull()) {
+      texto += 'N';
+    } else if (v.isNumber() || v.type() == nexor::db::ValueType::DateTime) {
+      // A date by its day number, which its text rounds to the second.
+      const double numero = v.isNumber() ? v.toFloat() : v.toDateTime().days;
+      char escrito[40];
+      std::snprintf(escrito, sizeof escrito, v.isNumber() ? "#%.17g" : "D%.17g", numero == 0 ? 0.0 : numero);
+      texto += escrito;
+    } else {
+      texto += std::to_string(static_cast<int>(v.type())) + ':' + v.toText();
     }
+    texto += '\x1f';
   }
-  return -1;
+  return texto;
 }
 
-void TcxGridStatus::ReexpandGroups(nexor::ui::BandedView& AGridView) {
+}  // namespace
+
+TcxGridStatus::TIndiceChaves TcxGridStatus::IndexKeys(const nexor::ui::BandedView& AGridView) const {
+  TIndiceChaves indice;
+  const nexor::db::Dataset* dados = AGridView.dataset();
+  if (!dados || !dados->active()) return indice;
+  std::vector<const nexor::db::Field*> campos;
+  for (const std::string& nome : keyFields_) campos.push_back(&dados->fieldByName(nome));
+  indice.reserve(static_cast<std::size_t>(dados->rowCount()));
+  std::vector<nexor::db::Value> chaves(campos.size());
+  for (int r = 0; r < dados->rowCount(); ++r) {
+    for (std::size_t c = 0; c < campos.size(); ++c) chaves[c] = dados->valueAt(r, *campos[c]);
+    indice.try_emplace(TextoChave(chaves), r);  // the first record of a key, as a scan finds it
+  }
+  return indice;
+}
+
+int TcxGridStatus::LocateRow(nexor::ui::BandedView& AGridView, const TRecordInfo& Info) const {
+  return LocateRow(AGridView, Info, IndexKeys(AGridView));
+}
+
+int TcxGridStatus::LocateRow(nexor::ui::BandedView& AGridView, const TRecordInfo& Info,
+                             const TIndiceChaves& Indice) const {
+  const auto achado = Indice.find(TextoChave(Info.KeyValues));
+  if (achado == Indice.end()) return -1;
+  return AGridView.viewRowOfRecordAtLevel(achado->second, Info.ALevel);
+}
+
+void TcxGridStatus::ReexpandGroups(nexor::ui::BandedView& AGridView, const TIndiceChaves& Indice) {
   for (int i = 0; i < GroupRecords.Count(); ++i) {
-    const int linha = LocateRow(AGridView, GroupRecords.GetItem(i));
+    const int linha = LocateRow(AGridView, GroupRecords.GetItem(i), Indice);
     if (linha >= 0) AGridView.setExpanded(linha, true);
   }
 }
 
-void TcxGridStatus::ReselectRecords(nexor::ui::BandedView& AGridView) {
+void TcxGridStatus::ReselectRecords(nexor::ui::BandedView& AGridView, const TIndiceChaves& Indice) {
   std::vector<int> registros;
   for (int i = 0; i < SelectedRecords.Count(); ++i) {
-    const int linha = LocateRow(AGridView, SelectedRecords.GetItem(i));
+    const int linha = LocateRow(AGridView, SelectedRecords.GetItem(i), Indice);
     if (linha >= 0) registros.push_back(AGridView.viewRow(linha).record);
   }
   const nexor::ui::GroupingModel& grupos = *AGridView.grouping();
@@ -132,14 +163,14 @@ void TcxGridStatus::ReselectRecords(nexor::ui::BandedView& AGridView) {
   AGridView.tree()->selectionModel()->select(celulas, QItemSelectionModel::ClearAndSelect);
 }
 
-void TcxGridStatus::RefocusRows(nexor::ui::BandedView& AGridView) {
+void TcxGridStatus::RefocusRows(nexor::ui::BandedView& AGridView, const TIndiceChaves& Indice) {
   // Focus first: focusing may scroll, and the top row then puts the view where it was.
   if (AFocusedRow) {
-    const int linha = LocateRow(AGridView, *AFocusedRow);
+    const int linha = LocateRow(AGridView, *AFocusedRow, Indice);
     if (linha >= 0) AGridView.setFocusedRecord(AGridView.viewRow(linha).record);
   }
   if (TopRow) {
-    const int linha = LocateRow(AGridView, *TopRow);
+    const int linha = LocateRow(AGridView, *TopRow, Indice);
     if (linha >= 0) AGridView.setTopViewRow(linha);
   }
 }
@@ -154,7 +185,9 @@ void TcxGridStatus::Restore(nexor::ui::BandedView& AGridView) {
     }
   } religa{AGridView};
   AGridView.collapseAll();
-  ReexpandGroups(AGridView);
-  ReselectRecords(AGridView);
-  RefocusRows(AGridView);
+  // Every row is found through one index of the keys, not a scan of the records per row.
+  const TIndiceChaves indice = IndexKeys(AGridView);
+  ReexpandGroups(AGridView, indice);
+  ReselectRecords(AGridView, indice);
+  RefocusRows(AGridView, indice);
 }

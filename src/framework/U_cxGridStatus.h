@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/value.h"
@@ -57,15 +58,19 @@ class TcxGridStatus {
   int LocateRow(nexor::ui::BandedView& AGridView, const TRecordInfo& Info) const;
 
  private:
+  // The first record of each key, by the key's text.
+  using TIndiceChaves = std::unordered_map<std::string, int>;
+  TIndiceChaves IndexKeys(const nexor::ui::BandedView& AGridView) const;
+  int LocateRow(nexor::ui::BandedView& AGridView, const TRecordInfo& Info, const TIndiceChaves& Indice) const;
   std::vector<nexor::db::Value> KeyValuesOf(const nexor::ui::BandedView& AGridView, int Record) const;
   std::unique_ptr<TRecordInfo> DescribeRecord(const nexor::ui::BandedView& AGridView, int ViewRow) const;
   std::unique_ptr<TRecordInfo> DescribeData(nexor::ui::BandedView& AGridView, int Record) const;
   void KeepSelection(nexor::ui::BandedView& AGridView);
   void KeepExpandedGroups(nexor::ui::BandedView& AGridView);
   void KeepFocus(nexor::ui::BandedView& AGridView);
-  void ReexpandGroups(nexor::ui::BandedView& AGridView);
-  void ReselectRecords(nexor::ui::BandedView& AGridView);
-  void RefocusRows(nexor::ui::BandedView& AGridView);
+  void ReexpandGroups(nexor::ui::BandedView& AGridView, const TIndiceChaves& Indice);
+  void ReselectRecords(nexor::ui::BandedView& AGridView, const TIndiceChaves& Indice);
+  void RefocusRows(nexor::ui::BandedView& AGridView, const TIndiceChaves& Indice);
 
   std::vector<std::string> keyFields_;
 };

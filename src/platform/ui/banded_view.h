@@ -199,6 +199,9 @@ class BandedView : public QWidget {
   void setTopViewRow(int viewRow);
   // The view row of a data record, -1 when its groups are collapsed or the filter hides it.
   int viewRowOfRecord(int record) const;
+  // The row standing for a record at a grouping level (its group at that level; below the last
+  // level, the record's own row), opening the groups above it; -1 when the filter hides it.
+  int viewRowOfRecordAtLevel(int record, int level);
 
   // --- editing and focus ----------------------------------------------------------------------
   // Enter and Tab move to the next focusable column, from the last one to the first of the next

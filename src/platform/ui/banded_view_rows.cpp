@@ -61,6 +61,23 @@ int BandedView::viewRowOfRecord(int record) const {
   return record >= 0 && record < static_cast<int>(f.rowOfRecord.size()) ? f.rowOfRecord[record] : -1;
 }
 
+int BandedView::viewRowOfRecordAtLevel(int record, int level) {
+  std::vector<QModelIndex> chain;  // from the first grouping level down to the record
+  for (QModelIndex at = grouping_.indexOfRecord(record); at.isValid(); at = grouping_.parent(at)) chain.push_back(at);
+  if (chain.empty()) return -1;
+  std::reverse(chain.begin(), chain.end());
+  const std::size_t target = std::min(chain.size() - 1, static_cast<std::size_t>(std::max(level, 0)));
+  auto rowOf = [this](const QModelIndex& index) {
+    return flat().position.value({reinterpret_cast<quintptr>(index.internalPointer()), index.row()}, -1);
+  };
+  for (std::size_t k = 0; k < target; ++k) {
+    const int row = rowOf(chain[k]);
+    if (row < 0) return -1;
+    setExpanded(row, true);
+  }
+  return rowOf(chain[target]);
+}
+
 bool BandedView::isExpanded(int viewRow) const { return tree_.isExpanded(indexOfViewRow(viewRow)); }
 
 void BandedView::setExpanded(int viewRow, bool expanded) { tree_.setExpanded(indexOfViewRow(viewRow), expanded); }
