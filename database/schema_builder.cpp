@@ -33,6 +33,13 @@ CREATE INDEX NEXOR_VEN__IX_PEDIDO_SITUACAO ON NEXOR_VEN__PEDIDO
 ANALYZE;
 )"};
 
+// The order list searches a period by emission or by invoicing date: each date found by its
+// index within the company.
+constexpr SchemaScript kInvoicingDateIndexes{"invoicing_date_indexes.sql", R"(
+CREATE INDEX NEXOR_VEN__IX_PEDIDO_EMPRESA_FATURAMENTO ON NEXOR_VEN__PEDIDO (CODIGO_EMPRESA, DATA_FATURAMENTO);
+ANALYZE;
+)"};
+
 std::string_view trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -110,6 +117,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({1, "Esquema inicial", schemaScripts()});
     list.push_back({2, "Índices da consulta de estoque", {kStockIndexes}});
     list.push_back({3, "Índices das reservas por pedido", {kReservationIndexes}});
+    list.push_back({4, "Índice dos pedidos por data de faturamento", {kInvoicingDateIndexes}});
     return list;
   }();
   return changes;

@@ -78,6 +78,19 @@ struct World {
   db::DateTime dia(int offset) const { return db::DateTime{hoje.days + offset}; }
 };
 
+// --- the orders' calendar ---
+// When an order was typed and delivers, its company and its status today: A approved, E being
+// typed, F invoiced, C cancelled, R refused.
+struct AgendaPedido {
+  db::DateTime emissao, entrega;
+  int empresa = 1;
+  char situacao = 'A';
+  bool aberto() const { return situacao == 'A' || situacao == 'E'; }
+};
+// Every order of the scale, oldest first (the order numbers grow with the days): the same for the
+// same scale and day, so that the stock can be sized to the open orders before they are written.
+std::vector<AgendaPedido> agendaPedidos(const DemoScale& scale, db::DateTime hoje);
+
 // Companies, fiscal tables, units, warehouses with chambers and addresses.
 void gerarEmpresas(World& world);
 // Families, lines, materials, products, price tables and prices, the FIFO campaign.
