@@ -336,6 +336,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarCredito(world);
     demo::gerarQuantidadesItens(world);
     demo::gerarPlanilhaLiberacao(world);
+    demo::gerarFechamentoPedidos(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

@@ -634,7 +634,7 @@ void gerarPedidos(World& w) {
                             3,
                             porPeso ? "P" : "U",
                             "L",
-                            p.unidade,
+                            V(),  // no invoicing criterion: the item invoices as it sells
                             faturado ? 1 : 0,
                             p.congelado ? 0 : 1,
                             0,

@@ -125,6 +125,8 @@ void gerarExpedicao(World& world);
 void gerarCredito(World& world);
 // A category that validates the sales quota, some open orders in it, a quota sold beyond itself.
 void gerarQuantidadesItens(World& world);
+// Orders to close: some ready, one failing each check of the database's validation.
+void gerarFechamentoPedidos(World& world);
 
 // --- the bulk price release sheet ---
 // The default product list and the first customer's general releases for the sheet's header.

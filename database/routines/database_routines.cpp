@@ -1,6 +1,7 @@
 #include "database/routines/database_routines.h"
 
 #include "database/routines/checkout_routines.h"
+#include "database/routines/close_routines.h"
 #include "database/routines/credit_routines.h"
 #include "database/routines/customer_routines.h"
 #include "database/routines/discount_routines.h"
@@ -32,6 +33,8 @@ void registerDatabaseRoutines(db::RoutineRegistry& registry) {
   registerReleaseRoutines(registry);
   registerCreditRoutines(registry);
   registerItemRoutines(registry);
+  // Closing orders.
+  registerCloseRoutines(registry);
 }
 
 }  // namespace nexor::database

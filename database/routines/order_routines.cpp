@@ -20,17 +20,6 @@ namespace {
 using db::FieldType;
 using db::Value;
 
-void addFunction(db::RoutineRegistry& registry, std::string name, std::vector<db::RoutineParam> params,
-                 FieldType result, db::FunctionBody body) {
-  db::Routine routine;
-  routine.name = std::move(name);
-  routine.kind = db::RoutineKind::Function;
-  routine.params = std::move(params);
-  routine.returnType = result;
-  routine.function = std::move(body);
-  registry.add(std::move(routine));
-}
-
 // The factors of every price table and product, and the customers' two names with each company's
 // choice between them: read once while the database is unchanged, since the order list calls
 // these for every item and every order it lists.
@@ -158,22 +147,24 @@ Value aguardandoLiberacaoPreco(db::CallContext& context, const std::vector<Value
 }  // namespace
 
 void registerOrderRoutines(db::RoutineRegistry& registry) {
-  addFunction(registry, "NEXOR_VEN.PKG_ITEM_PRECO.CALCULA_FATOR",
-              {in("P_SEQUENCIAL_TABELA_PRECO"), in("P_SEQUENCIAL_PRODUTO"), in("P_QUANTIDADE")}, FieldType::Float,
-              calculaFator);
-  addFunction(registry, "NEXOR_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE", {in("P_CODIGO_CLIENTE"), in("P_CODIGO_EMPRESA")},
-              FieldType::Text, retornaNomeCliente);
-  addFunction(registry, "NEXOR_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
-              {in("P_ID_ESPECIE_COBRANCA"), in("P_SEQUENCIAL_CONDICAO_PAGAMENTO")}, FieldType::Float,
-              especieCobrancaPermitida);
-  addFunction(registry, "NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
-              {in("P_CODIGO_EMPRESA"), in("P_DATA", FieldType::DateTime)}, FieldType::DateTime, vencimentoProrrogado);
-  addFunction(registry, "NEXOR_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO",
-              {in("P_SEQUENCIAL_PEDIDO"), in("P_SEQUENCIAL_TABELA_PRECO"), in("P_CODIGO_EMPRESA"),
-               in("P_CODIGO_CLIENTE"), in("P_SEQUENCIAL_CONDICAO_PAGAMENTO"), in("P_DATA_EMISSAO", FieldType::DateTime),
-               in("P_SEQUENCIAL_REGIAO_VENDA"), in("P_CODIGO_REPRESENTANTE"), in("P_ID_ESPECIE_COBRANCA"),
-               in("P_ID_SECAO_COMERCIAL"), in("P_QUANTIDADE_PREVISTA")},
-              FieldType::Float, aguardandoLiberacaoPreco);
+  registry.add(function("NEXOR_VEN.PKG_ITEM_PRECO.CALCULA_FATOR",
+                        {in("P_SEQUENCIAL_TABELA_PRECO"), in("P_SEQUENCIAL_PRODUTO"), in("P_QUANTIDADE")},
+                        FieldType::Float, calculaFator));
+  registry.add(function("NEXOR_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE", {in("P_CODIGO_CLIENTE"), in("P_CODIGO_EMPRESA")},
+                        FieldType::Text, retornaNomeCliente));
+  registry.add(function("NEXOR_FIN.PKG_ESPECIE_COBRANCA.ESPECIE_COBRANCA_PERMITIDA",
+                        {in("P_ID_ESPECIE_COBRANCA"), in("P_SEQUENCIAL_CONDICAO_PAGAMENTO")}, FieldType::Float,
+                        especieCobrancaPermitida));
+  registry.add(function("NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
+                        {in("P_CODIGO_EMPRESA"), in("P_DATA", FieldType::DateTime)}, FieldType::DateTime,
+                        vencimentoProrrogado));
+  registry.add(function(
+      "NEXOR_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO",
+      {in("P_SEQUENCIAL_PEDIDO"), in("P_SEQUENCIAL_TABELA_PRECO"), in("P_CODIGO_EMPRESA"), in("P_CODIGO_CLIENTE"),
+       in("P_SEQUENCIAL_CONDICAO_PAGAMENTO"), in("P_DATA_EMISSAO", FieldType::DateTime),
+       in("P_SEQUENCIAL_REGIAO_VENDA"), in("P_CODIGO_REPRESENTANTE"), in("P_ID_ESPECIE_COBRANCA"),
+       in("P_ID_SECAO_COMERCIAL"), in("P_QUANTIDADE_PREVISTA")},
+      FieldType::Float, aguardandoLiberacaoPreco));
 }
 
 }  // namespace nexor::database

@@ -212,17 +212,6 @@ Value comissao(db::CallContext& context, const std::vector<Value>& a) {
   return r.rows.empty() ? Value() : r.rows[0][0];
 }
 
-void addFunction(db::RoutineRegistry& registry, std::string name, std::vector<db::RoutineParam> params,
-                 db::FunctionBody body) {
-  db::Routine routine;
-  routine.name = std::move(name);
-  routine.kind = db::RoutineKind::Function;
-  routine.params = std::move(params);
-  routine.returnType = FieldType::Float;
-  routine.function = std::move(body);
-  registry.add(std::move(routine));
-}
-
 }  // namespace
 
 void registerPriceRoutines(db::RoutineRegistry& registry) {
@@ -266,13 +255,15 @@ void registerPriceRoutines(db::RoutineRegistry& registry) {
   db::RoutineParam representante = in("P_CODIGO_REPRESENTANTE");
   representante.hasDefault = true;
   minimo.push_back(representante);
-  addFunction(registry, "NEXOR_VEN.PKG_TABELA_PRECO.PRECO_MINIMO", std::move(minimo), precoMinimo);
-  addFunction(registry, "NEXOR_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA",
-              {in("P_SEQUENCIAL_TABELA_PRECO"), in("P_SEQUENCIAL_PRODUTO"), in("P_SEQUENCIAL_LINHA"),
-               in("P_SEQUENCIAL_CONDICAO_PAGAMENTO"), in("P_CODIGO_CLIENTE"), in("P_SEQUENCIAL_REGIAO_VENDA")},
-              valorUnitarioTabela);
-  addFunction(registry, "NEXOR_VEN.PKG_PEDIDO.COMISSAO",
-              {in("P_SEQUENCIAL_PEDIDO"), in("P_SEQUENCIAL_PRODUTO"), in("P_SEQUENCIAL_TABELA_PRECO")}, comissao);
+  registry.add(function("NEXOR_VEN.PKG_TABELA_PRECO.PRECO_MINIMO", std::move(minimo), FieldType::Float, precoMinimo));
+  registry.add(
+      function("NEXOR_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA",
+               {in("P_SEQUENCIAL_TABELA_PRECO"), in("P_SEQUENCIAL_PRODUTO"), in("P_SEQUENCIAL_LINHA"),
+                in("P_SEQUENCIAL_CONDICAO_PAGAMENTO"), in("P_CODIGO_CLIENTE"), in("P_SEQUENCIAL_REGIAO_VENDA")},
+               FieldType::Float, valorUnitarioTabela));
+  registry.add(function("NEXOR_VEN.PKG_PEDIDO.COMISSAO",
+                        {in("P_SEQUENCIAL_PEDIDO"), in("P_SEQUENCIAL_PRODUTO"), in("P_SEQUENCIAL_TABELA_PRECO")},
+                        FieldType::Float, comissao));
 }
 
 }  // namespace nexor::database

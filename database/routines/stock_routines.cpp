@@ -164,17 +164,6 @@ void addTableFunction(db::RoutineRegistry& registry, std::string name, std::vect
   registry.add(std::move(routine));
 }
 
-void addFunction(db::RoutineRegistry& registry, std::string name, std::vector<db::RoutineParam> params,
-                 db::FunctionBody body) {
-  db::Routine routine;
-  routine.name = std::move(name);
-  routine.kind = db::RoutineKind::Function;
-  routine.params = std::move(params);
-  routine.returnType = FieldType::Float;
-  routine.function = std::move(body);
-  registry.add(std::move(routine));
-}
-
 }  // namespace
 
 void registerStockRoutines(db::RoutineRegistry& registry) {
@@ -200,12 +189,13 @@ void registerStockRoutines(db::RoutineRegistry& registry) {
                     number("PESO_DISPONIVEL"), number("QUANTIDADE_DISPONIVEL"), number("QUANTIDADE_BLOQUEADA"),
                     number("PESO_BLOQUEADO"), number("PESO_DISPONIVEL_PRODUCAO"), number("QTDE_DISPONIVEL_PRODUCAO")},
                    saldoDisponivelVendas);
-  addFunction(registry, "NEXOR_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO",
-              {in("P_SEQUENCIAL_PRODUTO", FieldType::Float), in("P_CODIGO_EMPRESA", FieldType::Float),
-               in("P_DATA", FieldType::DateTime), in("P_CODIGO_ALMOXARIFADO", FieldType::Float)},
-              pesoMedio);
-  addFunction(registry, "NEXOR_VEN.PKG_ITEM_PEDIDO.VOLUMETOTALEXPEDIDO",
-              {in("P_SEQUENCIAL_ITEM_PEDIDO", FieldType::Float), in("P_TIPO", FieldType::Text)}, volumeTotalExpedido);
+  registry.add(function("NEXOR_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO",
+                        {in("P_SEQUENCIAL_PRODUTO", FieldType::Float), in("P_CODIGO_EMPRESA", FieldType::Float),
+                         in("P_DATA", FieldType::DateTime), in("P_CODIGO_ALMOXARIFADO", FieldType::Float)},
+                        FieldType::Float, pesoMedio));
+  registry.add(function("NEXOR_VEN.PKG_ITEM_PEDIDO.VOLUMETOTALEXPEDIDO",
+                        {in("P_SEQUENCIAL_ITEM_PEDIDO", FieldType::Float), in("P_TIPO", FieldType::Text)},
+                        FieldType::Float, volumeTotalExpedido));
   registerJobRoutines(registry);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyle>
 #include <memory>
 
@@ -118,6 +119,12 @@ void TF_Erro::MostraMensagem(const std::string& mensagem) {
     return;
   }
   Memo1->setPlainText(QString::fromStdString(texto));
+  // Centred on the screen: a window without a frame gets no place from the window manager.
+  if (QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    QRect r = frameGeometry();
+    r.moveCenter(tela->availableGeometry().center());
+    move(r.topLeft());
+  }
   showModal();
 }
 

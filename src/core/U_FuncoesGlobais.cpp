@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,6 +84,16 @@ std::unique_ptr<QImage> RetornaLogotipoEmpresa() {
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+QByteArray LogotipoEmpresaPNG() {
+  QByteArray bytes;
+  if (std::unique_ptr<QImage> logo = RetornaLogotipoEmpresa()) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo->save(&buffer, "PNG");
+  }
+  return bytes;
 }
 
 std::string RetornaUsuario() {

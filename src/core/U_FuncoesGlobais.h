@@ -6,6 +6,7 @@
 // Each database helper runs one statement on its own query of "Data_Base" and frees it before it
 // returns; failures reach the caller unless a helper says otherwise.
 
+#include <QByteArray>
 #include <QImage>
 #include <memory>
 #include <string>
@@ -39,6 +40,8 @@ class TParams {
 std::string RetornaNomeEmpresa(double Empresa);
 // The logo of the session's current company; nullptr when it has none or it cannot be read.
 std::unique_ptr<QImage> RetornaLogotipoEmpresa();
+// The same logo as PNG bytes, as a report image takes it; empty where there is none.
+QByteArray LogotipoEmpresaPNG();
 // The session's database user and user id.
 std::string RetornaUsuario();
 int RetornaCodigoUsuario();

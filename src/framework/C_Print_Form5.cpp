@@ -25,18 +25,6 @@ using nexor::report::ExportColumn;
 using nexor::report::ExportTable;
 using nexor::ui::MessageKind;
 
-ColumnKind TipoDoCampo(const nexor::db::Field& f) {
-  switch (f.dataType()) {
-    case nexor::db::FieldType::Integer:
-    case nexor::db::FieldType::Float:
-      return ColumnKind::Number;
-    case nexor::db::FieldType::DateTime:
-      return ColumnKind::Date;
-    default:
-      return ColumnKind::Text;
-  }
-}
-
 // The sheet by the fields' own types, never by what a text looks like: "00123" and a document
 // number stay text.
 ExportTable TabelaDoDataset(nexor::db::Dataset& dados, int colunas, bool largurasDosTextos) {
@@ -46,7 +34,7 @@ ExportTable TabelaDoDataset(nexor::db::Dataset& dados, int colunas, bool largura
     const nexor::db::Field& f = dados.field(c);
     ExportColumn coluna;
     coluna.caption = f.displayLabel();
-    coluna.kind = TipoDoCampo(f);
+    coluna.kind = nexor::report::columnKindOf(f.dataType());
     if (coluna.kind == ColumnKind::Number) coluna.format = f.displayFormat();
     if (largurasDosTextos) coluna.width = static_cast<double>(QString::fromStdString(coluna.caption).size()) + 3;
     tabela.columns.push_back(coluna);

@@ -24,15 +24,7 @@ using nexor::report::ExportTable;
 
 nexor::report::ColumnKind TipoDaColuna(const nexor::db::Field* f) {
   if (!f) return ColumnKind::Text;
-  switch (f->dataType()) {
-    case nexor::db::FieldType::Integer:
-    case nexor::db::FieldType::Float:
-      return ColumnKind::Number;
-    case nexor::db::FieldType::DateTime:
-      return ColumnKind::Date;
-    default:
-      return ColumnKind::Text;
-  }
+  return nexor::report::columnKindOf(f->dataType());
 }
 
 // The columns the grid shows, in screen order, with the model's titles.

@@ -1,7 +1,5 @@
 #include "framework/U_Relatorio_Default5.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <exception>
 
 #include "core/U_FuncoesGlobais.h"
@@ -76,17 +74,8 @@ void TF_Relatorio_Default5::QuickRepBeforePrint() {
   nexor::report::ReportElement* imagem = QuickRep.pageHeader.find("QRImage1");
   if (!imagem->visible || logoCarregado_) return;
   logoCarregado_ = true;
-  try {
-    std::unique_ptr<QImage> logo = RetornaLogotipoEmpresa();
-    if (!logo || logo->isNull()) return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    logo->save(&buffer, "PNG");
-    imagem->image = bytes;
-  } catch (const std::exception&) {
-    // A company without a readable logo prints its listing without one.
-  }
+  // A company without a readable logo prints its listing without one.
+  imagem->image = LogotipoEmpresaPNG();
 }
 
 void TF_Relatorio_Default5::Visualiza() {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include "core/U_Erro.h"
@@ -66,6 +67,18 @@ TEST_F(ErrorFormTest, ShowsTheDatabaseWordingAndKeepsTheTechnicalText) {
     EXPECT_EQ(memo, c.exibido);
     EXPECT_EQ(F_Erro->MensagemTecnica(), c.erro);
   }
+}
+
+TEST_F(ErrorFormTest, TheFormIsCentredOnTheScreen) {
+  QPoint centro, esperado;
+  respostas.modal("F_Erro", [&](QWidget& w) {
+    centro = w.frameGeometry().center();
+    esperado = w.screen()->availableGeometry().center();
+    return ModalResult::Ok;
+  });
+  F_Erro->Translate(nullptr, Error(0, "Pedido sem itens"));
+  EXPECT_LE((centro - esperado).manhattanLength(), 2);
+  EXPECT_NE(esperado, QPoint());
 }
 
 TEST_F(ErrorFormTest, GuardedHandlerFailuresReachTheFormOnceDBSyncInstalledIt) {

@@ -5,11 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/db/value.h"
 
 namespace nexor::report {
 
 enum class ColumnKind { Number, Date, Text };
+
+// How a spreadsheet cell holds a field of this type: numbers and dates as such, the rest as text.
+inline ColumnKind columnKindOf(db::FieldType type) {
+  switch (type) {
+    case db::FieldType::Integer:
+    case db::FieldType::Float:
+      return ColumnKind::Number;
+    case db::FieldType::DateTime:
+      return ColumnKind::Date;
+    default:
+      return ColumnKind::Text;
+  }
+}
 
 struct ExportColumn {
   std::string caption;

@@ -25,6 +25,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/qt_dates.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/stock_and_manifests/U_AdicionaPedidoRomaneioSQL.h"
 #include "sales/stock_and_manifests/U_DigitacaoPedidoSelecionaRomaneio.h"
@@ -54,11 +55,6 @@ void Formata(nexor::db::Dataset& d, const char* campo, const char* formato) {
   if (nexor::db::Field* f = d.findField(campo)) f->setDisplayFormat(formato);
 }
 
-QDate ParaQDate(nexor::db::DateTime Data) {
-  const auto c = nexor::db::decodeDateTime(Data);
-  return QDate(c.year, c.month, c.day);
-}
-nexor::db::DateTime DeQDate(const QDate& d) { return nexor::db::encodeDate(d.year(), d.month(), d.day()); }
 // The last instant of a day: a period's end takes in the orders stamped during its last day.
 Value FimDoDia(const Value& Dia) {
   if (Dia.isNull()) return Dia;
@@ -360,7 +356,7 @@ void TF_AdicionaPedidoRomaneio::chkMeusPedidosClick() {
 void TF_AdicionaPedidoRomaneio::CHK_FiltroDataClick() {
   const bool marcado = CHK_FiltroData->isChecked();
   for (QDateEdit* e : {EDT_DataInicial, EDT_DataFinal}) {
-    e->setDate(marcado ? ParaQDate(nexor::db::DateTime{std::floor(DataServidor().days)}) : e->minimumDate());
+    e->setDate(marcado ? nexor::ui::toQDate(nexor::db::DateTime{std::floor(DataServidor().days)}) : e->minimumDate());
     e->setEnabled(marcado);
   }
   B_Filtrar->setEnabled(marcado);
@@ -375,8 +371,8 @@ void TF_AdicionaPedidoRomaneio::B_FiltrarClick(QObject*) {
     opcoes.FiltroEntrega = true;
     Q_Pedidos.sql().setText(SQL_PedidosCandidatos(opcoes));
     ParametrosPedidos();
-    Q_Pedidos.paramByName("DATA_INICIAL_FILTRO").setAsDateTime(DeQDate(EDT_DataInicial->date()));
-    Q_Pedidos.paramByName("DATA_FINAL_FILTRO").setValue(FimDoDia(Value(DeQDate(EDT_DataFinal->date()))));
+    Q_Pedidos.paramByName("DATA_INICIAL_FILTRO").setAsDateTime(nexor::ui::fromQDate(EDT_DataInicial->date()));
+    Q_Pedidos.paramByName("DATA_FINAL_FILTRO").setValue(FimDoDia(Value(nexor::ui::fromQDate(EDT_DataFinal->date()))));
     Q_Pedidos.open();
   } else {
     AbreCandidatos();

@@ -1,7 +1,6 @@
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
@@ -28,6 +27,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/qt_dates.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
 #include "sales/stock_and_manifests/U_ConsultaPedidosDetalheCliente.h"
 
@@ -100,11 +100,6 @@ void CopiasUnidade(nexor::db::Dataset& DataSet, int Bandas) {
 
 void FormataCampo(nexor::db::Dataset& DataSet, const char* Campo, const char* Formato) {
   if (nexor::db::Field* campo = DataSet.findField(Campo)) campo->setDisplayFormat(Formato);
-}
-
-QDate ParaQDate(nexor::db::DateTime Data) {
-  const auto civil = nexor::db::decodeDateTime(Data);
-  return QDate(civil.year, civil.month, civil.day);
 }
 
 // A bold font for headers and footers.
@@ -440,7 +435,7 @@ void TF_ConsultaEstoqueVendas::FormShow(QObject*) {
     Memo1->setPlainText(linhas.join('\n'));
   }
 
-  cxDataEntrega->setDate(ParaQDate(HorizonteEntrega(DataServidor())));
+  cxDataEntrega->setDate(nexor::ui::toQDate(HorizonteEntrega(DataServidor())));
 
   B_Localiza->click();
 
@@ -974,14 +969,7 @@ void TF_ConsultaEstoqueVendas::CriaRelatorio() {
   r.beforePrint = [this](nexor::report::Report& rel) { ppLayoutBeforePrint(rel); };
 }
 
-void TF_ConsultaEstoqueVendas::ppLayoutBeforePrint(nexor::report::Report&) {
-  logotipo_.clear();
-  if (std::unique_ptr<QImage> logo = RetornaLogotipoEmpresa()) {
-    QBuffer bytes(&logotipo_);
-    bytes.open(QIODevice::WriteOnly);
-    logo->save(&bytes, "PNG");
-  }
-}
+void TF_ConsultaEstoqueVendas::ppLayoutBeforePrint(nexor::report::Report&) { logotipo_ = LogotipoEmpresaPNG(); }
 
 void TF_ConsultaEstoqueVendas::ppHeaderBand2BeforePrint(nexor::report::BandEvent& Event) {
   Event.band.find("ppImageLogo")->image = logotipo_;

@@ -11,6 +11,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/qt_dates.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.h"
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoSQL.h"
@@ -18,17 +19,6 @@
 
 using nexor::db::DatasetState;
 using nexor::db::Value;
-
-namespace {
-
-QDate paraQDate(nexor::db::DateTime d) {
-  const nexor::db::CivilDateTime c = nexor::db::decodeDateTime(d);
-  return QDate(c.year, c.month, c.day);
-}
-
-nexor::db::DateTime deQDate(const QDate& d) { return nexor::db::encodeDate(d.year(), d.month(), d.day()); }
-
-}  // namespace
 
 std::string SituacaoGravadaSolicitacao(const Value& Id) {
   if (Id.isNull()) return {};
@@ -77,7 +67,7 @@ void TF_Solicita_Alteracao_Limite_Credito::CriaFiltros() {
   using namespace nexor::ui;
   QFrame* filtros = panel(this, "pnlFiltros", Qt::Horizontal);
   label(filtros, "lblPeriodo", "Período");
-  const QDate hoje = paraQDate(nexor::db::truncDate(DataServidor()));
+  const QDate hoje = nexor::ui::toQDate(nexor::db::truncDate(DataServidor()));
   for (QDateEdit** e : {&edtDataInicial, &edtDataFinal}) {
     if (e == &edtDataFinal) label(filtros, "lblA", "a");
     *e = make<QDateEdit>(filtros, e == &edtDataInicial ? "edtDataInicial" : "edtDataFinal");
@@ -154,8 +144,8 @@ bool TF_Solicita_Alteracao_Limite_Credito::ValidaUsuario() {
 void TF_Solicita_Alteracao_Limite_Credito::Pesquisa() {
   MainTable.close();
   MainTable.paramByName("codigo_cliente").setAsFloat(edtCliente->Value());
-  MainTable.paramByName("DATA_INICIO").setAsDateTime(deQDate(edtDataInicial->date()));
-  MainTable.paramByName("DATA_FINAL").setAsDateTime(deQDate(edtDataFinal->date()));
+  MainTable.paramByName("DATA_INICIO").setAsDateTime(nexor::ui::fromQDate(edtDataInicial->date()));
+  MainTable.paramByName("DATA_FINAL").setAsDateTime(nexor::ui::fromQDate(edtDataFinal->date()));
   MainTable.open();
 }
 

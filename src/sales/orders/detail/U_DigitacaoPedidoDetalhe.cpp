@@ -110,6 +110,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(TContextoPedido& Contexto, 
   LigaCortesCredito();
   CriaPagamento();
   CriaLiberacaoPreco();
+  CriaFechamento();
 
   // FormCreate.
   promocional_ate = especial_ate = financeiro_ate = 0;
@@ -690,6 +691,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   }
   HabilitaCondicaoPagamento();
   MostraCreditoSituacao();
+  atualizaAlterarPedido();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormActivate(QObject* Sender) { TF_DetailGrid5::FormActivate(Sender); }
@@ -844,19 +846,6 @@ void TF_DigitacaoPedidoDetalhe::Grava() {
   ocorrenciaPendente_.reset();
 }
 
-void TF_DigitacaoPedidoDetalhe::B_GravaClick(QObject* Sender) {
-  GravandoPedido = true;
-  struct Fim {
-    bool& g;
-    ~Fim() { g = false; }
-  } fim{GravandoPedido};
-  ExecutaOnExit();
-  ValidaPedidoMinimo();
-  // Without a minimum to check, the check saved nothing.
-  if (exibeMensagem && CabecalhoEditando()) Grava();
-  TF_DetailGrid5::B_SairClick(Sender);
-}
-
 // --- minimum order value -------------------------------------------------------------------------
 
 void TF_DigitacaoPedidoDetalhe::ValidaPedidoMinimo() {
@@ -949,23 +938,6 @@ void TF_DigitacaoPedidoDetalhe::ValidaFecharAutomatico() {
   B_FecharPedidoClick(this);
 }
 
-void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(QObject*) {
-  if (B_FecharPedido->text() != "&Fechar") {
-    if (reabrePedido) reabrePedido();
-  } else {
-    if (!fechaPedido) return;
-    FechandoPedido = true;
-    struct Fim {
-      bool& f;
-      ~Fim() { f = false; }
-    } fim{FechandoPedido};
-    ValidaPedidoMinimo();
-    fechaPedido();
-  }
-  btnLiberarPrecoVenda->setEnabled(B_FecharPedido->text() == "&Fechar" &&
-                                   Cabecalho("SEQUENCIAL_PEDIDO_ORIGEM").isNull());
-}
-
 bool TF_DigitacaoPedidoDetalhe::FormCloseQuery(QObject*) {
   sair = true;
   GravandoPedido = true;
@@ -986,7 +958,9 @@ bool TF_DigitacaoPedidoDetalhe::FormCloseQuery(QObject*) {
 void TF_DigitacaoPedidoDetalhe::FormClose(QObject* Sender, nexor::ui::CloseAction& Action) {
   // The base close asks only when something is pending. It runs also after the minimum-value
   // check cleared `exibeMensagem` at closing: that check saves nothing while the form closes, and
-  // skipping the question would drop the user's changes without a word.
+  // skipping the question would drop the user's changes without a word. A header that holds only
+  // what the form computed, or what the close and reopen stored, has nothing to ask about.
+  if (MainTable && MainTable->state() == DatasetState::Edit && !CabecalhoComAlteracoes()) MainTable->cancel();
   TF_DetailGrid5::FormClose(Sender, Action);
   if (Action == nexor::ui::CloseAction::None) return;
   // A refused automatic close has shown its message; the form closes all the same.

@@ -491,6 +491,18 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   // The save of the item the last post accepted failed: nothing of it counts.
   void DescartaItemPendente();
 
+  // --- saving, closing and reopening the order (U_DigitacaoPedidoDetalheFechamento) ------------
+  void B_NovoClick(QObject* Sender) override;
+  void B_SairClick(QObject* Sender) override;
+  // Other orders were made from this one by the store-network distribution.
+  bool possuiPedidosDistribuicao();
+  // alterarPedido from the header as it now is.
+  void atualizaAlterarPedido();
+  // Whether the form holds anything for the order that the database does not: pending rows, the
+  // remarks, or a header column the user changed (columns the form computes, and stored columns
+  // equal to what is stored, do not count).
+  bool CabecalhoComAlteracoes();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -541,6 +553,14 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   std::optional<double> totalItemPendente_;
   bool avisoEstoquePendente_ = false;
   double quantidadeAntigaItem_ = 0;
+  // --- saving, closing and reopening ------------------------------------------------------------
+  void CriaFechamento();
+  void executaFechamento();
+  void executaReabertura();
+  // "Fechar o pedido?" when saving an order the close button could close; true on Yes.
+  bool perguntaFechamento();
+  // The header takes the close state that the blocks stored.
+  void sincronizaSituacaoGravada(const nexor::db::Query& Gravado);
 };
 
 // Installs the detail as the one the order list creates.

@@ -2,7 +2,7 @@
 
 #include "platform/text/text.h"
 
-bool FreteCobravel(const Value& CodigoModalidade) {
+bool FreteCobravel(const nexor::db::Value& CodigoModalidade) {
   const std::string m = nexor::text::trim(CodigoModalidade.toText());
   return m == "0" || m == "3";
 }

@@ -100,7 +100,7 @@ void TF_DigitacaoPedidoDetalhe::AtualizaSituacaoPagamento() {
 
 bool TF_DigitacaoPedidoDetalhe::GeraSuperLinkCartao() {
   // The checkout reads the stored order on its own connection.
-  if (CabecalhoEditando()) {
+  if (CabecalhoEditando() && CabecalhoComAlteracoes()) {
     Grava();
     MainTable->edit();
   }

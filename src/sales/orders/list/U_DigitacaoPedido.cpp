@@ -24,6 +24,7 @@
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/qt_dates.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/list/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
@@ -76,12 +77,6 @@ const char* const FormatoValor = ",0.00;(,0.00)";
 void Formata(nexor::db::Dataset& d, const char* campo, const char* formato) {
   if (nexor::db::Field* f = d.findField(campo)) f->setDisplayFormat(formato);
 }
-
-QDate ParaQDate(nexor::db::DateTime Data) {
-  const auto c = nexor::db::decodeDateTime(Data);
-  return QDate(c.year, c.month, c.day);
-}
-nexor::db::DateTime DeQDate(const QDate& d) { return nexor::db::encodeDate(d.year(), d.month(), d.day()); }
 
 double Numero(const nexor::db::Dataset& d, const char* campo) {
   const nexor::db::Field* f = d.findField(campo);
@@ -506,8 +501,8 @@ void TF_DigitacaoPedido::FormShow(QObject* Sender) {
   SqlItemPedido = Q_ItemPedido.sql().text();
   Contexto.origem = "CA";
   const nexor::db::DateTime hoje{std::floor(DataServidor().days)};
-  Data->setDate(ParaQDate(hoje));
-  DataFinal->setDate(ParaQDate(hoje));
+  Data->setDate(nexor::ui::toQDate(hoje));
+  DataFinal->setDate(nexor::ui::toQDate(hoje));
   Contexto.Data = Value(hoje);
   Contexto.DataFinal = Value(hoje);
   // The base's show opens MainTable: with the bar's filters in place that first open is this
@@ -546,8 +541,8 @@ TFiltrosPesquisa TF_DigitacaoPedido::FiltrosDaBarra() const {
   f.Texto = Word_Search->text().toStdString();
   f.TipoData = std::max(0, ComboTipoData->currentIndex());
   f.Periodo = static_cast<TPeriodo>(std::max(0, ComboPeriodo->currentIndex()));
-  f.Data = DeQDate(Data->date());
-  f.DataFinal = DeQDate(DataFinal->date());
+  f.Data = nexor::ui::fromQDate(Data->date());
+  f.DataFinal = nexor::ui::fromQDate(DataFinal->date());
   f.Situacoes.clear();
   for (QCheckBox* c : CaixasSituacao()) f.Situacoes.push_back(c->isChecked());
   f.SomenteAguardandoLiberacao =

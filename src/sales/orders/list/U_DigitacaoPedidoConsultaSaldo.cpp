@@ -1,7 +1,5 @@
 #include "sales/orders/list/U_DigitacaoPedidoConsultaSaldo.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QLayout>
 #include <charconv>
 
@@ -104,11 +102,7 @@ void TF_DigitacaoPedidoConsultaSaldo::MontaRelatorio(nexor::report::Report& Rel,
     Rel.detail.background = Qt::white;
     if (!logoCarregado_) {
       logoCarregado_ = true;
-      if (std::unique_ptr<QImage> logo = RetornaLogotipoEmpresa()) {
-        QBuffer buffer(&logo_);
-        buffer.open(QIODevice::WriteOnly);
-        logo->save(&buffer, "PNG");
-      }
+      logo_ = LogotipoEmpresaPNG();
     }
     Rel.pageHeader.find("Logo")->image = logo_;
   };

@@ -1,8 +1,6 @@
 #include "sales/orders/list/U_DigitacaoPedidoParametroRelatorio.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QPrinter>
 
 #include "core/U_DataModule_Library.h"
@@ -194,11 +192,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     // The company's logo, read once per dialog; a failure leaves the header without it.
     if (!logoCarregado_) {
       logoCarregado_ = true;
-      if (std::unique_ptr<QImage> logo = RetornaLogotipoEmpresa()) {
-        QBuffer buffer(&logo_);
-        buffer.open(QIODevice::WriteOnly);
-        logo->save(&buffer, "PNG");
-      }
+      logo_ = LogotipoEmpresaPNG();
     }
     Rel.pageHeader.find("Logo")->image = logo_;
   };

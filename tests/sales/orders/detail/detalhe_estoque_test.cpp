@@ -126,10 +126,11 @@ TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNo
   abrePedido(1, [](TF_DigitacaoPedidoDetalhe&) {});
   EXPECT_DOUBLE_EQ(quantidadeDoPedido(2), 30) << "nothing changed in order 1: nothing was read";
 
-  abrePedido(1, [](TF_DigitacaoPedidoDetalhe& d) {
+  abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.Q_Item_Pedido().edit();
     d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
     d.Q_Item_Pedido().post();
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
     nexor::ui::runGuarded([&] { d.B_Grava->click(); });
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());

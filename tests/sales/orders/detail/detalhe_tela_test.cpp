@@ -81,7 +81,7 @@ TEST_F(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
     EXPECT_FALSE(d.PageControlEntrega->pageVisible(d.TabHistoricoReentrega));
     EXPECT_TRUE(d.chkCobrarFrete->isHidden());
     EXPECT_EQ(d.B_FecharPedido->text(), "&Fechar");
-    EXPECT_FALSE(d.B_FecharPedido->isEnabled());
+    EXPECT_TRUE(d.B_FecharPedido->isEnabled());
     EXPECT_EQ(d.Texto("DBEdit4"), "800");
     // Activation does not run again when the form becomes active again.
     QEvent ativa(QEvent::ActivationChange);
@@ -89,6 +89,7 @@ TEST_F(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
     EXPECT_EQ(d.Ativacoes, 1);
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-77");
     lista->Q_Observacoes.fieldByName("OBSERVACAO_PEDIDO").setAsString("entregar cedo");
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
     d.B_Grava->click();
     return ModalResult::Ok;
   });

@@ -151,8 +151,7 @@ TEST_F(PagamentoLinkTest, TheLinkIsDeletedUntilThePreAuthorisationIsSent) {
     EXPECT_FALSE(d.ExcluiSuperLinkCartao());
     EXPECT_EQ(chamadas().back(), "DELETE /api/links/lk-1");
     EXPECT_EQ(situacaoMostrada(d), "Aprovação Cancelado");
-    // The status shown is a change of the header's record: leaving asks whether to store it.
-    respostas.answer(ModalResult::No, nexor::ui::MessageKind::Confirmation, "Dados alterados");
+    // The status shown is what the checkout stored: leaving has nothing to ask about.
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
   EXPECT_TRUE(pedido("ID_LINK").isNull());
