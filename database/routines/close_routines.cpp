@@ -23,10 +23,11 @@ std::string text(const Value& v) { return v.isNull() ? std::string() : v.toText(
 
 // An entity counts as active only when its row says so, as the header's save rules read it.
 bool entityActive(db::Connection& c, const std::string& table, const char* key, const Value& code) {
-  const auto r = runSql(c,
-                        "SELECT E.ATIVA FROM " + table + " X JOIN NEXOR_VEN__ENTIDADE E ON E.ID_ENTIDADE = X.ID_ENTIDADE " +
-                            "WHERE X." + key + " = :C",
-                        {{"C", code}});
+  const auto r =
+      runSql(c,
+             "SELECT E.ATIVA FROM " + table + " X JOIN NEXOR_VEN__ENTIDADE E ON E.ID_ENTIDADE = X.ID_ENTIDADE " +
+                 "WHERE X." + key + " = :C",
+             {{"C", code}});
   return !r.rows.empty() && numberOr(r.rows[0][0], 0) != 0;
 }
 
@@ -64,7 +65,8 @@ std::optional<std::string> reason(db::Connection& c, double order) {
       return "Pedido com quantidade inválida no produto " + text(i[0]) + ".";
   }
   for (const auto& i : items.rows)
-    if (numberOr(i[1], 0) > 0 && numberOr(i[3], 0) <= 0) return "Pedido com item sem preço: produto " + text(i[0]) + ".";
+    if (numberOr(i[1], 0) > 0 && numberOr(i[3], 0) <= 0)
+      return "Pedido com item sem preço: produto " + text(i[0]) + ".";
 
   if (!h[5].isNull() && numberOr(h[10], 0) == 0)
     return "Categoria de pedido " + number(h[5].toFloat()) + " - " + text(h[11]) + " está desativada.";
@@ -84,11 +86,11 @@ std::optional<std::string> reason(db::Connection& c, double order) {
   }
   const std::string sintegra = text(h[1]);
   if (sintegra == "B") return std::string("Cliente com venda bloqueada na consulta Sefaz.");
-  if (sintegra == "N") return std::string("Cliente não confirmado na consulta Sefaz: habilite o pedido antes de fechá-lo.");
+  if (sintegra == "N")
+    return std::string("Cliente não confirmado na consulta Sefaz: habilite o pedido antes de fechá-lo.");
 
-  const auto parcelas =
-      runSql(c, "SELECT COUNT(*) FROM NEXOR_VEN__PARCELA_CONDICAO WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :C",
-             {{"C", h[8]}});
+  const auto parcelas = runSql(
+      c, "SELECT COUNT(*) FROM NEXOR_VEN__PARCELA_CONDICAO WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :C", {{"C", h[8]}});
   if (h[8].isNull() || parcelas.rows[0][0].toFloat() == 0)
     return std::string("Condição de pagamento sem parcelas cadastradas.");
   if (!h[2].isNull() && !h[3].isNull() && std::floor(h[3].toFloat()) < std::floor(h[2].toFloat()))
@@ -98,7 +100,8 @@ std::optional<std::string> reason(db::Connection& c, double order) {
   // distribution replaces the order.
   if (h[4].toFloat() == 1) {
     std::string soma;
-    for (int n = 1; n <= kSlots; ++n) soma += (n > 1 ? " + " : "") + std::string("COALESCE(PDR.QUANTIDADE_") + std::to_string(n) + ", 0)";
+    for (int n = 1; n <= kSlots; ++n)
+      soma += (n > 1 ? " + " : "") + std::string("COALESCE(PDR.QUANTIDADE_") + std::to_string(n) + ", 0)";
     const auto rede = runSql(c,
                              "SELECT PR.CODIGO_PRODUTO, COALESCE(IP.QUANTIDADE, 0), COALESCE(" + soma +
                                  ", 0) FROM NEXOR_VEN__ITEM_PEDIDO IP JOIN NEXOR_VEN__PRODUTO PR ON "

@@ -120,7 +120,8 @@ bool TF_DigitacaoPedidoDetalhe::perguntaFechamento() {
   if (!fechaPedido || B_FecharPedido->text() != "&Fechar" || !nexor::ui::enabledFlag(B_FecharPedido)) return false;
   if (!Cabecalho("SEQUENCIAL_ROMANEIO").isNull()) return false;
   const auto gravado = SituacaoGravada(Cabecalho("SEQUENCIAL_PEDIDO"));
-  if (!gravado->isEmpty() && (numero(campo(*gravado, "FECHADO")) == 1 || !campo(*gravado, "SEQUENCIAL_ROMANEIO").isNull()))
+  if (!gravado->isEmpty() &&
+      (numero(campo(*gravado, "FECHADO")) == 1 || !campo(*gravado, "SEQUENCIAL_ROMANEIO").isNull()))
     return false;
   return nexor::ui::messageDlg(MSG_FecharPedido, nexor::ui::MessageKind::Confirmation, nexor::ui::buttons::YesNo) ==
          nexor::ui::ModalResult::Yes;
@@ -143,7 +144,8 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(QObject* Sender) {
     }
     fechouPeloBotao = numero(Cabecalho("FECHADO")) == 1 && Sender == B_FecharPedido;
     if (fechouPeloBotao && numero(Cabecalho("DISTRIBUICAO_REDE")) == 1)
-      if (const auto aviso = AvisoDistribuicaoFechada(BuscaSituacao(Cabecalho("SEQUENCIAL_PEDIDO")).SITUACAO_PED.toText()))
+      if (const auto aviso =
+              AvisoDistribuicaoFechada(BuscaSituacao(Cabecalho("SEQUENCIAL_PEDIDO")).SITUACAO_PED.toText()))
         nexor::ui::messageDlg(aviso->Texto, aviso->Tipo, nexor::ui::buttons::Ok);
   }
   atualizaControlesMixProduto();
@@ -327,7 +329,8 @@ bool TF_DigitacaoPedidoDetalhe::CabecalhoComAlteracoes() {
   for (QWidget* w : findChildren<QWidget*>())
     if (auto* b = dynamic_cast<nexor::ui::FieldBinding*>(w)) b->updateRecord();
   if (MainTable->updatesPending() || (Q_Item_Pedido_.active() && Q_Item_Pedido_.updatesPending())) return true;
-  if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->state() == DatasetState::Edit && RegistroAlterado(obs))
+  if (nexor::db::Query* obs = Contexto.Q_Observacoes;
+      obs && obs->state() == DatasetState::Edit && RegistroAlterado(obs))
     return true;
   if (MainTable->state() == DatasetState::Insert) return RegistroAlterado(MainTable);
   if (MainTable->state() != DatasetState::Edit) return false;

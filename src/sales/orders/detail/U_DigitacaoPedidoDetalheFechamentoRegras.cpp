@@ -55,8 +55,8 @@ std::optional<TMensagemFechamento> AvisoDistribuicaoFechada(const std::string& S
 }
 
 bool ColunaCalculadaCabecalho(const std::string& Campo) {
-  static const char* const calculadas[] = {"VALOR_TOTAL",       "SITUACAO_PED",      "SITUACAO_PEDIDO",
-                                           "CONDICAO_PEDIDO",   "RESTANTE_MIX_PRODUTO", "DESCRICAO_CARTAO_SITUACAO",
+  static const char* const calculadas[] = {"VALOR_TOTAL",     "SITUACAO_PED",         "SITUACAO_PEDIDO",
+                                           "CONDICAO_PEDIDO", "RESTANTE_MIX_PRODUTO", "DESCRICAO_CARTAO_SITUACAO",
                                            "CARTAO_SITUACAO"};
   for (const char* c : calculadas)
     if (nexor::text::equalsIgnoreCase(Campo, c)) return true;

@@ -47,12 +47,12 @@ bool PodeAlterarPedido(const TDadosAlteracao& Dados);
 
 // What the close checks before the database validates the order.
 struct TDadosFechamento {
-  bool RemessaVisivel = false;       // page "Remessa por Conta e Ordem" shown
-  double CodigoClienteRemessa = 0;   // CODIGO_CLIENTE_REMESSA
-  int Itens = 0;                     // the order's items, read again
-  bool MixNegociado = false;         // negotiated-mix mode
-  double QuantidadePrevista = 0;     // QUANTIDADE_PREVISTA
-  double TotalQuantidadeItem = 0;    // the items' TOTAL_QUANTIDADE_ITEM
+  bool RemessaVisivel = false;      // page "Remessa por Conta e Ordem" shown
+  double CodigoClienteRemessa = 0;  // CODIGO_CLIENTE_REMESSA
+  int Itens = 0;                    // the order's items, read again
+  bool MixNegociado = false;        // negotiated-mix mode
+  double QuantidadePrevista = 0;    // QUANTIDADE_PREVISTA
+  double TotalQuantidadeItem = 0;   // the items' TOTAL_QUANTIDADE_ITEM
 };
 std::optional<TMensagemFechamento> RecusaFechamento(const TDadosFechamento& Dados);
 // The expected quantity a mix order keeps once closed: the items' total, to whole units (half to
@@ -62,14 +62,14 @@ double QuantidadePrevistaFechada(double TotalQuantidadeItem);
 // What the reopen checks, in this order: the user's permission, a card payment already sent to the
 // acquirer, an order of a transfer, a manifest closed with its seal.
 struct TDadosReabertura {
-  double PermiteReabrir = 0;      // the user's PERMITE_REABRIR_PEDIDO
-  std::string TipoEspecie;        // the charging species' TIPO
-  std::string CartaoSituacao;     // the stored CARTAO_SITUACAO
-  bool Transferencia = false;     // the order came from a transfer order
-  std::string NumeroPedido;       // NUMERO_PEDIDO, for the messages
-  bool AdicionaItensBO = false;   // the return-bulletin panel is shown
-  bool PlacaVeiculo = false;      // the order's manifest has a vehicle plate
-  bool NumeroLacre = false;       // and a seal number
+  double PermiteReabrir = 0;     // the user's PERMITE_REABRIR_PEDIDO
+  std::string TipoEspecie;       // the charging species' TIPO
+  std::string CartaoSituacao;    // the stored CARTAO_SITUACAO
+  bool Transferencia = false;    // the order came from a transfer order
+  std::string NumeroPedido;      // NUMERO_PEDIDO, for the messages
+  bool AdicionaItensBO = false;  // the return-bulletin panel is shown
+  bool PlacaVeiculo = false;     // the order's manifest has a vehicle plate
+  bool NumeroLacre = false;      // and a seal number
 };
 std::optional<TMensagemFechamento> RecusaReabertura(const TDadosReabertura& Dados);
 

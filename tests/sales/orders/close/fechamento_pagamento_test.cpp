@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sales/orders/detail/U_DigitacaoPedidoDetalhePagamento.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheFechamentoRegras.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhePagamento.h"
 #include "sales/orders/payment/pagamento_fixture.h"
 
 namespace {

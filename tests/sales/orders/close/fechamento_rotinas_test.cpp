@@ -12,8 +12,8 @@ namespace {
 class ValidarPedidoTest : public fechamento_testing::FechamentoTest {
  protected:
   std::string validar(int Pedido) {
-    const nexor::db::Value v = valor("SELECT NEXOR_VEN.PKG_PEDIDO.VALIDAR_PEDIDO(:P) FROM DUAL",
-                                     {{"P", nexor::db::Value(Pedido)}});
+    const nexor::db::Value v =
+        valor("SELECT NEXOR_VEN.PKG_PEDIDO.VALIDAR_PEDIDO(:P) FROM DUAL", {{"P", nexor::db::Value(Pedido)}});
     return v.isNull() ? std::string() : v.toText();
   }
 };
@@ -42,25 +42,33 @@ TEST_F(ValidarPedidoTest, EachReasonComesFromTheTablesAndAReadyOrderHasNone) {
   };
   const Caso casos[] = {
       {"ready", {}, ""},
-      {"cancelled", {"UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 101"},
+      {"cancelled",
+       {"UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 101"},
        "Pedido cancelado não pode ser fechado."},
-      {"invoiced", {"UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 101"},
+      {"invoiced",
+       {"UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 101"},
        "Pedido já faturado não pode ser fechado."},
       {"no items", {"DELETE FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"}, "Pedido sem itens"},
       {"only a cancelled item",
-       {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_PEDIDO = 101"}, "Pedido sem itens"},
-      {"no quantity", {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 0 WHERE SEQUENCIAL_PEDIDO = 101"},
+       {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_PEDIDO = 101"},
+       "Pedido sem itens"},
+      {"no quantity",
+       {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 0 WHERE SEQUENCIAL_PEDIDO = 101"},
        "Pedido com quantidade inválida no produto 1001."},
       {"cut to nothing",
-       {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 0, QUANTIDADE_CORTE = 50 WHERE SEQUENCIAL_PEDIDO = 101"}, ""},
-      {"no price", {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET VALOR_UNITARIO = NULL WHERE SEQUENCIAL_PEDIDO = 101"},
+       {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 0, QUANTIDADE_CORTE = 50 WHERE SEQUENCIAL_PEDIDO = 101"},
+       ""},
+      {"no price",
+       {"UPDATE NEXOR_VEN__ITEM_PEDIDO SET VALOR_UNITARIO = NULL WHERE SEQUENCIAL_PEDIDO = 101"},
        "Pedido com item sem preço: produto 1001."},
       {"inactive category",
        {"UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET ATIVA = 0 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1"},
        "Categoria de pedido 1 - Venda está desativada."},
-      {"inactive customer", {"UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 80"},
+      {"inactive customer",
+       {"UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 80"},
        "Cliente 500 inativo no cadastro de entidades."},
-      {"inactive agent", {"UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 70"},
+      {"inactive agent",
+       {"UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 70"},
        "Agente 7 inativo no cadastro de entidades."},
       {"blocked customer", {bloqueio(500, "D", 3) + ", " + linhaBloqueio(2, 500, "B", 1)}, "Cliente 500 bloqueado."},
       {"unblocked again", {bloqueio(500, "B", 3) + ", " + linhaBloqueio(2, 500, "D", 1)}, ""},
@@ -79,7 +87,8 @@ TEST_F(ValidarPedidoTest, EachReasonComesFromTheTablesAndAReadyOrderHasNone) {
       {"delivery before emission",
        {"UPDATE NEXOR_VEN__PEDIDO SET DATA_ENTREGA = DATA_EMISSAO - 1 WHERE SEQUENCIAL_PEDIDO = 101"},
        "Data de entrega anterior à data de emissão do pedido."},
-      {"distribution short", {distribuido, distribuicao(10.5)},
+      {"distribution short",
+       {distribuido, distribuicao(10.5)},
        "Distribuição Rede incompleta: o produto 1001 tem 30,5 distribuído de 50."},
       {"distribution whole", {distribuido, distribuicao(30)}, ""},
   };

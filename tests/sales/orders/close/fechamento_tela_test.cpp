@@ -172,7 +172,8 @@ TEST_F(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
   reabre(MSG_SemPermissaoReabrir, MessageKind::Warning);
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_REABRIR_PEDIDO = 1");
   nativo(
-      "INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, NUMERO_LACRE) VALUES (9, 1, "
+      "INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, NUMERO_LACRE) VALUES (9, "
+      "1, "
       "'ABC1D23', 'L-9')");
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = 9 WHERE SEQUENCIAL_PEDIDO = 102");
   reabre("Operação não permitida! O Pedido 102 já teve seu romaneio encerrado ao receber o lacre.", MessageKind::Error);

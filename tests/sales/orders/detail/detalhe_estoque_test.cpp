@@ -159,6 +159,7 @@ TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsE
     d.Q_Item_Pedido().edit();
     d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
     d.Q_Item_Pedido().post();
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
     nexor::ui::runGuarded([&] { d.B_Grava->click(); });
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
