@@ -350,7 +350,10 @@ void gerarEstoque(World& w) {
   for (const auto& a : w.almoxarifados)
     if (a.empresa == 2) distribuidora = &a;
   for (const auto& p : w.produtos) {
-    const int quantas = static_cast<int>(std::lround(demanda * w.random.between(1.0, 2.2))) + w.random.between(0, 2);
+    // The best seller's orders take two boxes of it on average besides.
+    const double desta =
+        demanda + (&p == &w.produtos.front() ? static_cast<double>(abertos) * kPedidosComCampeao * 2.0 : 0.0);
+    const int quantas = static_cast<int>(std::lround(desta * w.random.between(1.0, 2.2))) + w.random.between(0, 2);
     for (int k = 0; k < quantas; ++k) {
       // Most boxes lie in the material's warehouse; some went to the distributor, a few wait in quarantine.
       const Almoxarifado& a = w.random.chance(0.15) && distribuidora ? *distribuidora : almoxarifado(p.almoxarifado);

@@ -598,7 +598,10 @@ void gerarPedidos(World& w) {
     const int quantosItens = r.between(1, 6);
     std::set<int> escolhidos;
     for (int k = 0; k < quantosItens; ++k) {
-      const Produto& p = w.produtos[static_cast<std::size_t>(r.between(0, static_cast<int>(w.produtos.size()) - 1))];
+      const Produto& p =
+          k == 0 && r.chance(kPedidosComCampeao)
+              ? w.produtos.front()
+              : w.produtos[static_cast<std::size_t>(r.between(0, static_cast<int>(w.produtos.size()) - 1))];
       if (!escolhidos.insert(p.sequencial).second) continue;
       // Butchers' and markets' orders: a few boxes of each product (the stock is sized to them).
       const int caixas = r.between(1, 3);

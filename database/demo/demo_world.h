@@ -90,6 +90,9 @@ struct AgendaPedido {
 // Every order of the scale, oldest first (the order numbers grow with the days): the same for the
 // same scale and day, so that the stock can be sized to the open orders before they are written.
 std::vector<AgendaPedido> agendaPedidos(const DemoScale& scale, db::DateTime hoje);
+// The plant's best seller, its first product (the one the stock screen opens on), is the first
+// item of this share of the orders; the stock is sized to it.
+constexpr double kPedidosComCampeao = 0.25;
 
 // Companies, fiscal tables, units, warehouses with chambers and addresses.
 void gerarEmpresas(World& world);
