@@ -123,4 +123,28 @@ class NativeStatement {
   double sink_ = 0;
 };
 
+// Steps `sql` to its end with ?1 bound to `key`; `onRow(stmt)` reads each row.
+template <typename OnRow>
+void stepByKey(sqlite3* db, const char* sql, double key, OnRow&& onRow) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  const db::sqlite::Statement stmt(raw);
+  sqlite3_bind_double(raw, 1, key);
+  int rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) onRow(raw);
+  if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// The floor of an order's header as the detail opens it: the order's row with its customer's and
+// agent's names, every column read.
+inline void readOrderHeader(sqlite3* db, double pedido) {
+  stepByKey(db,
+            "SELECT p.*, c.RAZAO_SOCIAL, r.NOME_FANTASIA FROM NEXOR_VEN__PEDIDO p JOIN NEXOR_FIN__CLIENTE c ON "
+            "c.CODIGO_CLIENTE = p.CODIGO_CLIENTE JOIN NEXOR_FIN__REPRESENTANTE r ON r.CODIGO_REPRESENTANTE = "
+            "p.CODIGO_REPRESENTANTE WHERE p.SEQUENCIAL_PEDIDO = ?1",
+            pedido, [](sqlite3_stmt* s) {
+              for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+            });
+}
+
 }  // namespace nexor::bench

@@ -275,19 +275,14 @@ BENCHMARK(Add500)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return bench::runAll(
-      argc, argv,
-      [](const bench::GoalReporter& r) {
-        bench::goal("the week's candidates", r.milliseconds("CandidatesWeek"), 300, " ms");
-        bench::goal("every period's candidates", r.milliseconds("CandidatesAllPeriods"), 300, " ms");
-        bench::goal("adding 500 orders", r.milliseconds("Add500"), 1000, " ms");
-        bench::figure("the week's candidates / native",
-                      r.milliseconds("CandidatesWeek") / r.milliseconds("NativeCandidatesWeek"), "x");
-        bench::figure("every period's candidates / native",
-                      r.milliseconds("CandidatesAllPeriods") / r.milliseconds("NativeCandidatesAllPeriods"), "x");
-        bench::figure("adding 500 orders / native", r.milliseconds("Add500") / r.milliseconds("NativeAdd500"), "x");
-      },
-      [] { LibExit(); });
+  return bench::runScreenBenchmarks(argc, argv, [](const bench::GoalReporter& r) {
+    bench::goal("the week's candidates", r.milliseconds("CandidatesWeek"), 300, " ms");
+    bench::goal("every period's candidates", r.milliseconds("CandidatesAllPeriods"), 300, " ms");
+    bench::goal("adding 500 orders", r.milliseconds("Add500"), 1000, " ms");
+    bench::figure("the week's candidates / native",
+                  r.milliseconds("CandidatesWeek") / r.milliseconds("NativeCandidatesWeek"), "x");
+    bench::figure("every period's candidates / native",
+                  r.milliseconds("CandidatesAllPeriods") / r.milliseconds("NativeCandidatesAllPeriods"), "x");
+    bench::figure("adding 500 orders / native", r.milliseconds("Add500") / r.milliseconds("NativeAdd500"), "x");
+  });
 }

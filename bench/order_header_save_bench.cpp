@@ -167,9 +167,7 @@ BENCHMARK(HeaderSaveNewTermsOrder100Items)->Unit(benchmark::kMillisecond)->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return bench::runAll(
+  return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
         bench::goal("the whole header save", r.milliseconds("HeaderSaveOrder100Items/iterations:50/manual_time"), 100,
@@ -178,8 +176,5 @@ int main(int argc, char** argv) {
                     r.milliseconds("HeaderSaveNewTermsOrder100Items/iterations:50/manual_time"), 100, " ms");
         bench::figure("the floor", r.milliseconds("NativeHeaderUpdate/iterations:500"), " ms");
       },
-      [] {
-        banco().tela.reset();
-        LibExit();
-      });
+      [] { banco().tela.reset(); });
 }

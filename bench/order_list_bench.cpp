@@ -259,9 +259,7 @@ BENCHMARK(ItemLevel500)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return bench::runAll(
+  return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
         const double mes = r.milliseconds("ListSearchMonth");
@@ -272,8 +270,5 @@ int main(int argc, char** argv) {
         bench::goal("the item level of 500 orders / native",
                     r.milliseconds("ItemLevel500") / r.milliseconds("NativeItems500"), 1.5, "x");
       },
-      [] {
-        banco().lista.reset();
-        LibExit();
-      });
+      [] { banco().lista.reset(); });
 }
