@@ -42,4 +42,12 @@ inline OrderRoad openOrderRoad(const std::string& folderName, int itens) {
   return r;
 }
 
+// The stock screen's order button on the road's order: the detail opens modally, on the script
+// the caller gave its answerer.
+inline void openDetail(OrderRoad& r) {
+  if (!r.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(r.pedido)))
+    throw std::runtime_error("the order left the screen");
+  r.tela->B_DetalhePedidoClick(r.tela->B_DetalhePedido);
+}
+
 }  // namespace nexor::bench

@@ -61,9 +61,7 @@ void comDetalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& naTela) {
     naTela(static_cast<TF_DigitacaoPedidoDetalhe&>(w));
     return ui::ModalResult::Cancel;
   });
-  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
-    throw std::runtime_error("the order left the screen");
-  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+  bench::openDetail(b);
   if (!respostas.done()) throw std::runtime_error("the detail did not open");
 }
 

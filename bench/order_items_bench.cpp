@@ -60,9 +60,7 @@ Resultado abreDetalhe() {
       r.minimos += itens.valueAt(i, minimo).isNull() ? 0 : itens.valueAt(i, minimo).toFloat();
     return ui::ModalResult::Cancel;
   });
-  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
-    throw std::runtime_error("the order left the screen");
-  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+  bench::openDetail(b);
   if (!respostas.done()) throw std::runtime_error("the detail did not open");
   return r;
 }
@@ -128,9 +126,7 @@ void ItemsQueryAndMinimumPrices200Items(benchmark::State& state) {
     if (itens.recordCount() != 200) state.SkipWithError("the items changed");
     return ui::ModalResult::Cancel;
   });
-  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
-    throw std::runtime_error("the order left the screen");
-  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+  bench::openDetail(b);
 }
 
 void NativeItemsAndMinimumPrices(benchmark::State& state) {
