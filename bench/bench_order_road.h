@@ -39,6 +39,12 @@ inline OrderRoad openOrderRoad(const std::string& folderName, int itens) {
       "(SELECT SEQUENCIAL_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
       p + ") ORDER BY pr.SEQUENCIAL_PRODUTO LIMIT " + std::to_string(itens) +
       " - (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " + p + ")");
+  // The grown order is far beyond what its customer buys at once: the customer has no limit per
+  // order (a negative one), so that the saves the benchmarks time are not refused for it.
+  r.sessao->executeNative(
+      "UPDATE NEXOR_FIN__CLIENTE SET LIMITE_PEDIDO = -1 WHERE CODIGO_CLIENTE = (SELECT CODIGO_CLIENTE FROM "
+      "NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+      p + ")");
   return r;
 }
 

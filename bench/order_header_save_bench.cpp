@@ -43,9 +43,16 @@ Banco& banco() {
 // The order's header row as stored.
 bench::Figures cabecalho() {
   sqlite3* db = banco().sessao->handle();
+  // Every column but the moment of the last change, which closing the detail writes again.
+  static const std::string colunas = [] {
+    std::string c;
+    for (const auto& col : banco().sessao->executeNative("PRAGMA table_info(NEXOR_VEN__PEDIDO)").rows)
+      if (col[1].toText() != "DATA_ALTERACAO") c += (c.empty() ? "" : ", ") + col[1].toText();
+    return c;
+  }();
+  const std::string sql = "SELECT " + colunas + " FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = ?1";
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT * FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = ?1", -1, &stmt, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(db));
   sqlite3_bind_double(stmt, 1, banco().pedido);
   bench::Figures f = bench::figuresOf(stmt);

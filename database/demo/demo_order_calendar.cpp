@@ -28,7 +28,8 @@ int diaDaSemana(double dia) {
 bool fimDeSemana(double dia) { return diaDaSemana(dia) <= 1; }
 
 // Calendar days from typing to delivery: some the same day or the next, most within a fortnight,
-// the chains' scheduled deliveries up to six weeks ahead.
+// the chains' scheduled deliveries up to a month ahead (the most the company's parameters accept,
+// a Sunday's delivery moved to the Monday included).
 int prazo(Random& r) {
   const double u = r.unit();
   if (u < 0.05) return 0;
@@ -36,7 +37,7 @@ int prazo(Random& r) {
   if (u < 0.40) return r.between(2, 3);
   if (u < 0.60) return r.between(4, 7);
   if (u < 0.80) return r.between(8, 14);
-  return r.between(15, 42);
+  return r.between(15, 29);
 }
 
 }  // namespace
