@@ -2,12 +2,15 @@
 // The plug-in's session on the large demo company, in a folder of the benchmark's own that goes
 // when the program ends: where the screens' benchmarks start, as the host would open them.
 
+#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "database/demo/demo_company.h"
@@ -35,6 +38,18 @@ inline std::shared_ptr<db::sqlite::SqliteConnection> openDemoSession(const std::
   DataModule_Library->Database1.attach(session);
   session->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
   return session;
+}
+
+// Runs a screen benchmark's cases offscreen, then its goals, then `release` (the screens it keeps
+// open) and the library's exit while Qt is still up; the exit status.
+inline int runScreenBenchmarks(int argc, char** argv, const std::function<void(const GoalReporter&)>& goals,
+                               const std::function<void()>& release = {}) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return runAll(argc, argv, goals, [&] {
+    if (release) release();
+    LibExit();
+  });
 }
 
 }  // namespace nexor::bench

@@ -39,7 +39,21 @@ inline OrderRoad openOrderRoad(const std::string& folderName, int itens) {
       "(SELECT SEQUENCIAL_PRODUTO FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
       p + ") ORDER BY pr.SEQUENCIAL_PRODUTO LIMIT " + std::to_string(itens) +
       " - (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = " + p + ")");
+  // The grown order is far beyond what its customer buys at once: the customer has no limit per
+  // order (a negative one), so that the saves the benchmarks time are not refused for it.
+  r.sessao->executeNative(
+      "UPDATE NEXOR_FIN__CLIENTE SET LIMITE_PEDIDO = -1 WHERE CODIGO_CLIENTE = (SELECT CODIGO_CLIENTE FROM "
+      "NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+      p + ")");
   return r;
+}
+
+// The stock screen's order button on the road's order: the detail opens modally, on the script
+// the caller gave its answerer.
+inline void openDetail(OrderRoad& r) {
+  if (!r.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(r.pedido)))
+    throw std::runtime_error("the order left the screen");
+  r.tela->B_DetalhePedidoClick(r.tela->B_DetalhePedido);
 }
 
 }  // namespace nexor::bench

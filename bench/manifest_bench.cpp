@@ -1,9 +1,11 @@
-// The load manifests over the large demo company (50,000 orders), user DEMO on company 1:
+// The load manifests over the large demo company (50,000 orders over a year), user DEMO on
+// company 1:
 // - CandidatesWeek / CandidatesAllPeriods: the order-assignment screen's candidate statement (region
 //   filter, all regions) through the dialect, the weight routine and the dataset, for the last seven
 //   days and for every period;
-// - NativeCandidatesWeek / NativeCandidatesAllPeriods: the same orders, values and weights by one
-//   statement written for SQLite by hand, stepped with a bare sqlite3_step loop;
+// - NativeCandidatesWeek / NativeCandidatesAllPeriods: the same statement as the dialect translates
+//   it, with the values the screen binds, stepped with a bare sqlite3_step loop on the session's
+//   handle (the weight routine registered there);
 // - Add500 / NativeAdd500: 500 candidates put on a new manifest (guarded updates and the numbering,
 //   one transaction) against the same updates by hand; the manifest is emptied again outside the
 //   timing.
@@ -19,9 +21,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_native.h"
+#include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
@@ -33,36 +38,6 @@
 using namespace nexor;
 
 namespace {
-
-// ?1 and ?2 bound the emission date.
-const char* const kNativoCandidatos = R"(
-WITH it AS (
-  SELECT i.SEQUENCIAL_PEDIDO,
-    SUM(ROUND(CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'
-                     THEN i.QUANTIDADE * pr.PESO_BRUTO * i.VALOR_UNITARIO
-                   WHEN i.TIPO_UNIDADE_MEDIDA = 'U'
-                     THEN CASE WHEN COALESCE(i.QUANTIDADE_EXPEDIDO, 0) = 0 THEN i.QUANTIDADE ELSE i.QUANTIDADE_EXPEDIDO END
-                          * i.VALOR_UNITARIO
-                   ELSE i.QUANTIDADE * i.VALOR_UNITARIO END, 2)) AS VALOR,
-    SUM(COALESCE(CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'P' THEN i.QUANTIDADE
-                      ELSE i.QUANTIDADE * COALESCE(pr.PESO_BRUTO, pr.PESO_LIQUIDO) END, 0)) AS PESO
-  FROM NEXOR_VEN__ITEM_PEDIDO i JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO
-  GROUP BY i.SEQUENCIAL_PEDIDO),
-c AS (
-  SELECT p.SEQUENCIAL_PEDIDO, p.CODIGO_CLIENTE, it.VALOR, it.PESO,
-    COALESCE((SELECT e.PEDIDO_MINIMO FROM NEXOR_FIN__ESPECIE_COBRANCA_REPRES e
-              WHERE e.CODIGO_REPRESENTANTE = p.CODIGO_REPRESENTANTE AND e.ID_ESPECIE_COBRANCA = p.ID_ESPECIE_COBRANCA), 0)
-      AS MINIMO
-  FROM NEXOR_VEN__PEDIDO p
-  JOIN NEXOR_FIN__CLIENTE cl ON cl.CODIGO_CLIENTE = p.CODIGO_CLIENTE
-  JOIN it ON it.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO
-  WHERE p.SEQUENCIAL_ROMANEIO IS NULL AND p.SITUACAO NOT IN ('C', 'R', 'E') AND p.FECHADO = 1
-    AND p.CODIGO_EMPRESA = 1 AND p.DATA_EMISSAO BETWEEN ?1 AND ?2
-    AND COALESCE(p.SITUACAO_SINTEGRA, 'X') NOT IN ('N', 'B'))
-SELECT SEQUENCIAL_PEDIDO, VALOR, PESO FROM c
-WHERE COALESCE(VALOR, MINIMO) >= MINIMO
-   OR (SELECT COUNT(*) FROM NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE e WHERE e.CODIGO_CLIENTE = c.CODIGO_CLIENTE) = 1
-ORDER BY SEQUENCIAL_PEDIDO)";
 
 struct Banco {
   std::shared_ptr<db::sqlite::SqliteConnection> sessao;
@@ -84,8 +59,9 @@ struct Resultado {
   double valor = 0, peso = 0;
 };
 
-Resultado candidatos(double inicio, double fim) {
-  db::Query q(Data_Base());
+// The screen's candidate statement for the emission dates from `inicio` to `fim`, bound as the
+// screen binds it.
+void preparaCandidatos(db::Query& q, double inicio, double fim) {
   q.sql().setText(SQL_PedidosCandidatos({.Regiao = true}));
   SubstituiTextoSQL(q, MarcadorFiltroPedidos, "");
   q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
@@ -95,7 +71,9 @@ Resultado candidatos(double inicio, double fim) {
   q.paramByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(0);
   q.paramByName("FILTRAR_DATA").setAsInteger(1);
   q.paramByName("VISUALIZA_PEDIDOS_USUARIO").setAsInteger(0);
-  q.open();
+}
+
+Resultado doDataset(const db::Query& q) {
   Resultado r;
   const db::Field& pedido = q.fieldByName("SEQUENCIAL_PEDIDO");
   const db::Field& valor = q.fieldByName("VALOR_TOTAL");
@@ -108,32 +86,50 @@ Resultado candidatos(double inicio, double fim) {
   return r;
 }
 
-Resultado nativo(double inicio, double fim) {
-  sqlite3* db = banco().sessao->handle();
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, kNativoCandidatos, -1, &stmt, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  sqlite3_bind_double(stmt, 1, inicio);
-  sqlite3_bind_double(stmt, 2, fim + 86399.0 / 86400.0);
-  Resultado r;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    r.pedidos.push_back(sqlite3_column_double(stmt, 0));
-    r.valor += sqlite3_column_double(stmt, 1);
-    r.peso += sqlite3_column_double(stmt, 2);
+Resultado candidatos(double inicio, double fim) {
+  db::Query q(Data_Base());
+  preparaCandidatos(q, inicio, fim);
+  q.open();
+  return doDataset(q);
+}
+
+bench::NativeStatement& nativoDe(double inicio, double fim) {
+  static std::map<std::pair<double, double>, std::unique_ptr<bench::NativeStatement>> feitos;
+  auto& n = feitos[{inicio, fim}];
+  if (!n) {
+    db::Query q(Data_Base());
+    preparaCandidatos(q, inicio, fim);
+    n = std::make_unique<bench::NativeStatement>(*banco().sessao, q.sql().text(), bench::bindsOf(q));
   }
-  sqlite3_finalize(stmt);
+  return *n;
+}
+
+Resultado nativo(double inicio, double fim) {
+  bench::NativeStatement& n = nativoDe(inicio, fim);
+  const int pedido = n.column("SEQUENCIAL_PEDIDO"), valor = n.column("VALOR_TOTAL"),
+            peso = n.column("PESO_TOTAL_PEDIDO");
+  Resultado r;
+  n.run([&](sqlite3_stmt* s) {
+    r.pedidos.push_back(sqlite3_column_double(s, pedido));
+    r.valor += sqlite3_column_double(s, valor);
+    r.peso += sqlite3_column_double(s, peso);
+  });
   return r;
 }
 
-void confere(const Resultado& a, const Resultado& b) {
-  if (a.pedidos.empty() || a.pedidos != b.pedidos) throw std::runtime_error("the two sides list other candidates");
-  if (std::abs(a.valor - b.valor) > 0.01 * static_cast<double>(a.pedidos.size()) ||
-      std::abs(a.peso - b.peso) > 1e-6 * std::max(1.0, a.peso))
-    throw std::runtime_error("the two sides give other sums");
+// Both sides list the same candidates in the same order, with the same sums of every column.
+void confere(double inicio, double fim) {
+  db::Query q(Data_Base());
+  preparaCandidatos(q, inicio, fim);
+  q.open();
+  const Resultado tela = doDataset(q), nativa = nativo(inicio, fim);
+  if (tela.pedidos.empty() || tela.pedidos != nativa.pedidos ||
+      !bench::sameFigures("the candidates", bench::figuresOf(q), nativoDe(inicio, fim).figures()))
+    throw std::runtime_error("the two sides list other candidates");
 }
 
 void roda(benchmark::State& state, double inicio, double fim, bool tela) {
-  confere(candidatos(inicio, fim), nativo(inicio, fim));
+  confere(inicio, fim);
   Resultado r;
   for (auto _ : state) r = tela ? candidatos(inicio, fim) : nativo(inicio, fim);
   state.counters["orders"] = static_cast<double>(r.pedidos.size());
@@ -279,11 +275,14 @@ BENCHMARK(Add500)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  LibExit();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runScreenBenchmarks(argc, argv, [](const bench::GoalReporter& r) {
+    bench::goal("the week's candidates", r.milliseconds("CandidatesWeek"), 300, " ms");
+    bench::goal("every period's candidates", r.milliseconds("CandidatesAllPeriods"), 300, " ms");
+    bench::goal("adding 500 orders", r.milliseconds("Add500"), 1000, " ms");
+    bench::figure("the week's candidates / native",
+                  r.milliseconds("CandidatesWeek") / r.milliseconds("NativeCandidatesWeek"), "x");
+    bench::figure("every period's candidates / native",
+                  r.milliseconds("CandidatesAllPeriods") / r.milliseconds("NativeCandidatesAllPeriods"), "x");
+    bench::figure("adding 500 orders / native", r.milliseconds("Add500") / r.milliseconds("NativeAdd500"), "x");
+  });
 }

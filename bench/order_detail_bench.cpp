@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_native.h"
 #include "bench/bench_order_road.h"
 #include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
@@ -60,37 +61,23 @@ Resultado abreDetalhe() {
     r.valor = d.VALOR_TOTAL_GERAL_PEDIDO();
     return ui::ModalResult::Cancel;
   });
-  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
-    throw std::runtime_error("the order left the screen");
-  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+  bench::openDetail(b);
   if (!respostas.done()) throw std::runtime_error("the detail did not open");
   return r;
 }
 
 Resultado nativo() {
   sqlite3* db = banco().sessao->handle();
-  auto roda = [&](const char* sql, auto&& linha) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    sqlite3_bind_double(stmt, 1, banco().pedido);
-    while (sqlite3_step(stmt) == SQLITE_ROW) linha(stmt);
-    sqlite3_finalize(stmt);
-  };
+  bench::readOrderHeader(db, banco().pedido);
   Resultado r;
-  roda(
-      "SELECT p.*, c.RAZAO_SOCIAL, r.NOME_FANTASIA FROM NEXOR_VEN__PEDIDO p JOIN NEXOR_FIN__CLIENTE c ON "
-      "c.CODIGO_CLIENTE = p.CODIGO_CLIENTE JOIN NEXOR_FIN__REPRESENTANTE r ON r.CODIGO_REPRESENTANTE = "
-      "p.CODIGO_REPRESENTANTE WHERE p.SEQUENCIAL_PEDIDO = ?1",
-      [](sqlite3_stmt* s) {
-        for (int c = 0; c < sqlite3_column_count(s); ++c) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-      });
-  roda(
+  bench::stepByKey(
+      db,
       "SELECT ROUND(CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, "
       "pr.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO) * "
       "i.VALOR_UNITARIO ELSE i.QUANTIDADE * i.VALOR_UNITARIO END, 2), pr.CODIGO_PRODUTO, pr.DESCRICAO FROM "
       "NEXOR_VEN__ITEM_PEDIDO i JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO WHERE "
       "i.SEQUENCIAL_PEDIDO = ?1 ORDER BY i.SEQUENCIAL_ITEM_PEDIDO",
-      [&](sqlite3_stmt* s) {
+      banco().pedido, [&](sqlite3_stmt* s) {
         ++r.itens;
         r.valor += sqlite3_column_double(s, 0);
         benchmark::DoNotOptimize(sqlite3_column_text(s, 2));
@@ -127,16 +114,11 @@ BENCHMARK(DetailFromStockScreen100Items)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return bench::runAll(
+  return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
         bench::goal("the whole path", r.milliseconds("DetailFromStockScreen100Items"), 300, " ms");
         bench::figure("the floor", r.milliseconds("NativeOrderAndItems"), " ms");
       },
-      [] {
-        banco().tela.reset();
-        LibExit();
-      });
+      [] { banco().tela.reset(); });
 }

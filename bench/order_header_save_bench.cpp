@@ -43,9 +43,16 @@ Banco& banco() {
 // The order's header row as stored.
 bench::Figures cabecalho() {
   sqlite3* db = banco().sessao->handle();
+  // Every column but the moment of the last change, which closing the detail writes again.
+  static const std::string colunas = [] {
+    std::string c;
+    for (const auto& col : banco().sessao->executeNative("PRAGMA table_info(NEXOR_VEN__PEDIDO)").rows)
+      if (col[1].toText() != "DATA_ALTERACAO") c += (c.empty() ? "" : ", ") + col[1].toText();
+    return c;
+  }();
+  const std::string sql = "SELECT " + colunas + " FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = ?1";
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT * FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = ?1", -1, &stmt, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(db));
   sqlite3_bind_double(stmt, 1, banco().pedido);
   bench::Figures f = bench::figuresOf(stmt);
@@ -61,9 +68,7 @@ void comDetalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& naTela) {
     naTela(static_cast<TF_DigitacaoPedidoDetalhe&>(w));
     return ui::ModalResult::Cancel;
   });
-  if (!b.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(b.pedido)))
-    throw std::runtime_error("the order left the screen");
-  b.tela->B_DetalhePedidoClick(b.tela->B_DetalhePedido);
+  bench::openDetail(b);
   if (!respostas.done()) throw std::runtime_error("the detail did not open");
 }
 
@@ -167,9 +172,7 @@ BENCHMARK(HeaderSaveNewTermsOrder100Items)->Unit(benchmark::kMillisecond)->Itera
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return bench::runAll(
+  return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
         bench::goal("the whole header save", r.milliseconds("HeaderSaveOrder100Items/iterations:50/manual_time"), 100,
@@ -178,8 +181,5 @@ int main(int argc, char** argv) {
                     r.milliseconds("HeaderSaveNewTermsOrder100Items/iterations:50/manual_time"), 100, " ms");
         bench::figure("the floor", r.milliseconds("NativeHeaderUpdate/iterations:500"), " ms");
       },
-      [] {
-        banco().tela.reset();
-        LibExit();
-      });
+      [] { banco().tela.reset(); });
 }

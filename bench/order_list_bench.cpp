@@ -1,13 +1,16 @@
-// The sales order list over the large demo company (50,000 orders), user DEMO on company 1:
+// The sales order list over the large demo company (50,000 orders over a year), user DEMO on
+// company 1:
 // - ListSearchMonth / ListSearchAllPeriods: the list's search as the user runs it (the filter bar
 //   into the Oracle text, the dialect, the rows into MainTable, the item level through IN-list key
 //   2, the banded grid with its footers), for the last 30 days and for every period;
-// - NativeMonth / NativeAllPeriods: the same orders and figures by one statement written for
-//   SQLite by hand (no dialect, no registered routine), stepped with a bare sqlite3_step loop;
+// - NativeMonth / NativeAllPeriods: the same two statements the list ran, as the dialect
+//   translates them, with the values the list bound, stepped with a bare sqlite3_step loop on the
+//   session's handle (its functions registered), and IN-list key 2 filled in between by one
+//   prepared insert: what SQLite itself needs for the search;
 // - ItemLevel500 / NativeItems500: the item level of 500 orders through IN-list key 2, against
-//   the same items read natively.
-// Each pair checks first that both sides give the same orders and the same sums. Goals: the
-// month's search under 300 ms; the whole path within 1.5x of the native loop.
+//   the same statement run the same way.
+// Each pair checks first that both sides give the same rows and the same sums of every column.
+// Goals: the month's search under 300 ms; the whole path within 1.5x of the native loop.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -15,25 +18,24 @@
 #include <QApplication>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_native.h"
 #include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
 #include "core/U_Library.h"
-#include "database/demo/demo_company.h"
 #include "framework/U_ClausulaIn.h"
 #include "platform/db/datetime.h"
 #include "platform/db/query.h"
 #include "platform/db/server_clock.h"
-#include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_connection.h"
-#include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
@@ -41,84 +43,6 @@
 using namespace nexor;
 
 namespace {
-
-// The item value and weight as the list computes them; ?1 and ?2 bound the emission date.
-const char* const kNativo = R"(
-WITH it AS (
-  SELECT i.SEQUENCIAL_PEDIDO,
-    SUM(ROUND(CASE WHEN COALESCE(i.EXPEDIDO, 0) = 1 THEN
-          CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'
-            THEN COALESCE(i.QUANTIDADE_PESO, i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO)) * i.VALOR_UNITARIO
-            WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(i.QUANTIDADE_EXPEDIDO, i.QUANTIDADE) * i.VALOR_UNITARIO
-            ELSE COALESCE(i.QUANTIDADE_PESO, i.QUANTIDADE) * i.VALOR_UNITARIO END
-        ELSE CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'
-            THEN i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO) * i.VALOR_UNITARIO
-            ELSE i.QUANTIDADE * i.VALOR_UNITARIO END END, 2)) AS VR,
-    SUM(CASE WHEN COALESCE(i.EXPEDIDO, 0) = 1 THEN
-          CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'
-            THEN COALESCE(i.QUANTIDADE_PESO, i.QUANTIDADE * pr.PESO_LIQUIDO) * i.VALOR_UNITARIO
-            WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(i.QUANTIDADE_EXPEDIDO, i.QUANTIDADE) * i.VALOR_UNITARIO
-            ELSE COALESCE(i.QUANTIDADE_PESO, i.QUANTIDADE) * i.VALOR_UNITARIO END
-        ELSE CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'
-            THEN i.QUANTIDADE * pr.PESO_LIQUIDO * i.VALOR_UNITARIO
-            ELSE i.QUANTIDADE * i.VALOR_UNITARIO END END) AS VT,
-    SUM(CASE WHEN COALESCE(i.EXPEDIDO, 0) = 1 AND COALESCE(i.QUANTIDADE_PESO, 0) > 0 THEN i.QUANTIDADE_PESO
-             WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, COALESCE(pr.PESO_LIQUIDO, 0))
-             ELSE i.QUANTIDADE END) AS PESO,
-    COUNT(*) AS N
-  FROM NEXOR_VEN__PEDIDO p
-  JOIN NEXOR_VEN__ITEM_PEDIDO i ON i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO
-  JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO
-  WHERE p.CODIGO_EMPRESA = 1 AND CAST(p.DATA_EMISSAO AS INTEGER) BETWEEN ?1 AND ?2
-  GROUP BY i.SEQUENCIAL_PEDIDO)
-SELECT p.SEQUENCIAL_PEDIDO, p.NUMERO_PEDIDO,
-  CASE WHEN p.ID_EQUIPE_VENDA IS NULL THEN COALESCE(it.VR, 0) ELSE COALESCE(it.VT, 0) END AS VALOR_TOTAL,
-  COALESCE(it.PESO, 0) AS PESO, COALESCE(it.N, 0) AS QUANTIA_ITENS,
-  substr(CASE WHEN prm.TIPO_NOME_CLIENTE = 'R' THEN c.RAZAO_SOCIAL ELSE c.NOME_FANTAZIA END, 1, 60) AS NOME_CLIENTE,
-  r.NOME_FANTASIA, tp.DESCRICAO, cp.DESCRICAO, ec.DESCRICAO, rv.NOME, ent.CEP, ent.CIDADE, ev.CODIGO_EQUIPE_VENDA
-FROM NEXOR_VEN__PEDIDO p
-JOIN NEXOR_FIS__EMPRESA e ON e.CODIGO_EMPRESA = p.CODIGO_EMPRESA
-JOIN NEXOR_FIN__REPRESENTANTE r ON r.CODIGO_REPRESENTANTE = p.CODIGO_REPRESENTANTE
-JOIN NEXOR_VEN__ENTIDADE er ON er.ID_ENTIDADE = r.ID_ENTIDADE
-JOIN NEXOR_FIN__CLIENTE c ON c.CODIGO_CLIENTE = p.CODIGO_CLIENTE
-JOIN NEXOR_VEN__ENTIDADE ent ON ent.ID_ENTIDADE = c.ID_ENTIDADE
-JOIN NEXOR_FIN__SITUACAO_CLIENTE sc ON sc.SEQUENCIAL_SITUACAO_CLIENTE = c.SEQUENCIAL_SITUACAO_CLIENTE
-JOIN NEXOR_VEN__TABELA_PRECO tp ON tp.SEQUENCIAL_TABELA_PRECO = p.SEQUENCIAL_TABELA_PRECO
-JOIN NEXOR_VEN__CONDICAO_PAGAMENTO cp ON cp.SEQUENCIAL_CONDICAO_PAGAMENTO = p.SEQUENCIAL_CONDICAO_PAGAMENTO
-JOIN NEXOR_VEN__CATEGORIA_PEDIDO cat ON cat.SEQUENCIAL_CATEGORIA_PEDIDO = p.SEQUENCIAL_CATEGORIA_PEDIDO
-JOIN NEXOR_FIN__ESPECIE_COBRANCA ec ON ec.ID_ESPECIE_COBRANCA = p.ID_ESPECIE_COBRANCA
-JOIN NEXOR_FIN__REGIAO_VENDA rv ON rv.SEQUENCIAL_REGIAO_VENDA = p.SEQUENCIAL_REGIAO_VENDA
-LEFT JOIN NEXOR_VEN__EQUIPE_VENDA ev ON ev.ID_EQUIPE_VENDA = p.ID_EQUIPE_VENDA
-LEFT JOIN NEXOR_VEN__EQUIPE_VENDA_USUARIO evu ON evu.ID_EQUIPE_VENDA = p.ID_EQUIPE_VENDA AND evu.USERNAME = 'DEMO'
-LEFT JOIN NEXOR_VEN__PARAMETROS prm ON prm.CODIGO_EMPRESA = p.CODIGO_EMPRESA
-LEFT JOIN it ON it.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO
-WHERE p.SEQUENCIAL_PEDIDO > 0 AND p.CODIGO_EMPRESA = 1
-  AND CAST(p.DATA_EMISSAO AS INTEGER) BETWEEN ?1 AND ?2
-  AND NOT EXISTS (SELECT 1 FROM NEXOR_VEN__CONTAINER k WHERE k.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO)
-  AND (p.ID_EQUIPE_VENDA IS NULL
-       OR (evu.USERNAME IS NOT NULL AND (evu.VISUALIZA_PEDIDO_EQUIPE = 1 OR p.USUARIO_DIGITACAO = 'DEMO')))
-ORDER BY p.NUMERO_PEDIDO DESC)";
-
-const char* const kNativoItens = R"(
-SELECT i.SEQUENCIAL_PEDIDO, i.SEQUENCIAL_ITEM_PEDIDO, pr.CODIGO_PRODUTO, pr.DESCRICAO, COALESCE(i.QUANTIDADE, 0),
-  CASE WHEN COALESCE(i.EXPEDIDO, 0) = 1 AND COALESCE(i.QUANTIDADE_PESO, 0) > 0 THEN i.QUANTIDADE_PESO
-       WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, COALESCE(pr.PESO_LIQUIDO, 0))
-       ELSE i.QUANTIDADE END,
-  CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN 'Und' ELSE 'Peso' END, i.VALOR_UNITARIO,
-  ROUND(CASE WHEN COALESCE(i.EXPEDIDO, 0) = 1 THEN
-          CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'
-            THEN COALESCE(i.QUANTIDADE_PESO, i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO)) * i.VALOR_UNITARIO
-            WHEN i.TIPO_UNIDADE_MEDIDA = 'U' THEN COALESCE(i.QUANTIDADE_EXPEDIDO, i.QUANTIDADE) * i.VALOR_UNITARIO
-            ELSE COALESCE(i.QUANTIDADE_PESO, i.QUANTIDADE) * i.VALOR_UNITARIO END
-        ELSE CASE WHEN i.TIPO_UNIDADE_MEDIDA = 'U' AND COALESCE(pr.CODIGO_UNIDADE_PESO, pr.CODIGO_UNIDADE_MEDIDA) = 'KG'
-            THEN i.QUANTIDADE * COALESCE(i.PESO_MEDIO_ESTOQUE, pr.PESO_LIQUIDO) * i.VALOR_UNITARIO
-            ELSE i.QUANTIDADE * i.VALOR_UNITARIO END END, 2),
-  COALESCE(i.QUANTIDADE_ORIGINAL, 0)
-FROM NEXOR_VEN__ITEM_PEDIDO i
-JOIN NEXOR_VEN__PRODUTO pr ON pr.SEQUENCIAL_PRODUTO = i.SEQUENCIAL_PRODUTO
-JOIN NEXOR_VEN__PEDIDO p ON p.SEQUENCIAL_PEDIDO = i.SEQUENCIAL_PEDIDO
-WHERE p.CODIGO_EMPRESA = 1 AND i.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM NEXOR__CLAUSULA_IN WHERE CHAVE = 2)
-ORDER BY i.SEQUENCIAL_PEDIDO, i.SEQUENCIAL_ITEM_PEDIDO)";
 
 struct Banco {
   std::shared_ptr<db::sqlite::SqliteConnection> sessao;
@@ -140,9 +64,8 @@ Banco& banco() {
 }
 
 struct Resultado {
-  int linhas = 0;
-  double valor = 0, peso = 0;
-  std::map<double, int> pedidos;
+  std::size_t pedidos = 0, itens = 0;
+  double valor = 0, peso = 0, valorItens = 0;
 };
 
 // The list's search for the emission dates from `inicio` to `fim`, as the user runs it.
@@ -156,53 +79,99 @@ Resultado pesquisa(double inicio, double fim) {
   l.DataFinal->setDate(data(fim));
   l.B_LocalizaClick(l.B_Localiza);
   Resultado r;
-  r.linhas = l.MainTable.recordCount();
-  const db::Field& chave = l.MainTable.fieldByName("SEQUENCIAL_PEDIDO");
+  r.pedidos = static_cast<std::size_t>(l.MainTable.recordCount());
   const db::Field& valor = l.MainTable.fieldByName("VALOR_TOTAL");
   const db::Field& peso = l.MainTable.fieldByName("PESO");
-  for (int i = 0; i < r.linhas; ++i) {
-    r.pedidos[l.MainTable.valueAt(i, chave).toFloat()] = i;
+  for (int i = 0; i < l.MainTable.recordCount(); ++i) {
     r.valor += l.MainTable.valueAt(i, valor).toFloat();
     r.peso += l.MainTable.valueAt(i, peso).toFloat();
   }
+  r.itens = static_cast<std::size_t>(l.Q_ItemPedido.recordCount());
+  const db::Field& total = l.Q_ItemPedido.fieldByName("VALOR_TOTAL");
+  for (int i = 0; i < l.Q_ItemPedido.recordCount(); ++i) r.valorItens += l.Q_ItemPedido.valueAt(i, total).toFloat();
   benchmark::DoNotOptimize(l.view_Pedido->footerText("VALOR_TOTAL_GRID"));
   return r;
 }
 
-Resultado nativo(double inicio, double fim) {
-  sqlite3* db = banco().sessao->handle();
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, kNativo, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-  sqlite3_bind_double(stmt, 1, inicio);
-  sqlite3_bind_double(stmt, 2, fim);
-  Resultado r;
-  const int colunas = sqlite3_column_count(stmt);
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    r.pedidos[sqlite3_column_double(stmt, 0)] = r.linhas++;
-    r.valor += sqlite3_column_double(stmt, 2);
-    r.peso += sqlite3_column_double(stmt, 3);
-    for (int c = 4; c < colunas; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+// The statements the list ran for a period, with what it bound, ready to run natively.
+struct Nativo {
+  std::unique_ptr<bench::NativeStatement> pedidos, itens;
+  int chave = -1, valor = -1, peso = -1, valorItem = -1;
+};
+
+// IN-list key 2 filled with `numeros` in one transaction, as the list fills it.
+void preencheChave2(const std::vector<double>& numeros) {
+  auto& c = *banco().sessao;
+  sqlite3* db = c.handle();
+  c.executeNative("BEGIN");
+  c.executeNative("DELETE FROM NEXOR__CLAUSULA_IN WHERE CHAVE = 2");
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO NEXOR__CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, ?1)", -1, &raw, nullptr);
+  db::sqlite::Statement insere(raw);
+  for (double n : numeros) {
+    sqlite3_bind_double(raw, 1, n);
+    if (sqlite3_step(raw) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_reset(raw);
   }
-  sqlite3_finalize(stmt);
+  c.executeNative("COMMIT");
+}
+
+Nativo& nativoDe(double inicio, double fim) {
+  static std::map<std::pair<double, double>, Nativo> feitos;
+  auto [it, novo] = feitos.try_emplace({inicio, fim});
+  if (!novo) return it->second;
+  pesquisa(inicio, fim);
+  TF_DigitacaoPedido& l = *banco().lista;
+  Nativo& n = it->second;
+  n.pedidos =
+      std::make_unique<bench::NativeStatement>(*banco().sessao, l.MainTable.sql().text(), bench::bindsOf(l.MainTable));
+  n.itens = std::make_unique<bench::NativeStatement>(*banco().sessao, l.Q_ItemPedido.sql().text(),
+                                                     bench::bindsOf(l.Q_ItemPedido));
+  n.chave = n.pedidos->column("SEQUENCIAL_PEDIDO");
+  n.valor = n.pedidos->column("VALOR_TOTAL");
+  n.peso = n.pedidos->column("PESO");
+  n.valorItem = n.itens->column("VALOR_TOTAL");
+  if (n.chave < 0 || n.valor < 0 || n.peso < 0 || n.valorItem < 0)
+    throw std::runtime_error("the list's statements lost a column the bench reads");
+  return n;
+}
+
+Resultado nativo(double inicio, double fim) {
+  Nativo& n = nativoDe(inicio, fim);
+  Resultado r;
+  std::vector<double> chaves;
+  r.pedidos = n.pedidos->run([&](sqlite3_stmt* s) {
+    chaves.push_back(sqlite3_column_double(s, n.chave));
+    r.valor += sqlite3_column_double(s, n.valor);
+    r.peso += sqlite3_column_double(s, n.peso);
+  });
+  preencheChave2(chaves);
+  r.itens = n.itens->run([&](sqlite3_stmt* s) { r.valorItens += sqlite3_column_double(s, n.valorItem); });
   return r;
 }
 
-// Both sides list the same orders with the same sums; the per-item rounding of SQLite's ROUND and
-// ours may part by a cent on a half.
-void confere(const Resultado& a, const Resultado& b) {
-  if (a.linhas == 0 || a.linhas != b.linhas || a.pedidos.size() != b.pedidos.size())
-    throw std::runtime_error("the list and the native statement give other orders");
-  for (const auto& [pedido, _] : a.pedidos)
-    if (!b.pedidos.count(pedido)) throw std::runtime_error("an order is missing on the native side");
-  if (std::abs(a.valor - b.valor) > 0.01 * a.linhas || std::abs(a.peso - b.peso) > 1e-6 * std::max(1.0, a.peso))
-    throw std::runtime_error("the list and the native statement give other sums");
+// Both sides list the same orders and items with the same sums of every column.
+void confere(double inicio, double fim) {
+  Nativo& n = nativoDe(inicio, fim);
+  TF_DigitacaoPedido& l = *banco().lista;
+  pesquisa(inicio, fim);
+  const bench::Figures pedidos = bench::figuresOf(l.MainTable), itens = bench::figuresOf(l.Q_ItemPedido);
+  const bench::Figures pedidosNativos = n.pedidos->figures();
+  std::vector<double> chaves;
+  n.pedidos->run([&](sqlite3_stmt* s) { chaves.push_back(sqlite3_column_double(s, n.chave)); });
+  preencheChave2(chaves);
+  const bench::Figures itensNativos = n.itens->figures();
+  const bool mesmosPedidos = bench::sameFigures("the orders", pedidos, pedidosNativos);
+  if (!bench::sameFigures("the items", itens, itensNativos) || !mesmosPedidos)
+    throw std::runtime_error("the list and the native statements give other rows");
 }
 
 void roda(benchmark::State& state, double inicio, double fim, bool lista) {
-  confere(pesquisa(inicio, fim), nativo(inicio, fim));
+  confere(inicio, fim);
   Resultado r;
   for (auto _ : state) r = lista ? pesquisa(inicio, fim) : nativo(inicio, fim);
-  state.counters["orders"] = r.linhas;
+  state.counters["orders"] = static_cast<double>(r.pedidos);
+  state.counters["items"] = static_cast<double>(r.itens);
 }
 
 void ListSearchMonth(benchmark::State& s) { roda(s, banco().hoje - 30, banco().hoje, true); }
@@ -210,19 +179,41 @@ void NativeMonth(benchmark::State& s) { roda(s, banco().hoje - 30, banco().hoje,
 void ListSearchAllPeriods(benchmark::State& s) { roda(s, 0, banco().hoje + 3650, true); }
 void NativeAllPeriods(benchmark::State& s) { roda(s, 0, banco().hoje + 3650, false); }
 
-// IN-list key 2 holds 500 of the company's orders.
-void listaQuinhentos() {
+// IN-list key 2 holds the company's latest 500 orders: through the dialect for the list, by the
+// same statement in SQLite's own text for the native side.
+void listaQuinhentos(bool lista) {
+  if (!lista) {
+    banco().sessao->executeNative(
+        "DELETE FROM NEXOR__CLAUSULA_IN WHERE CHAVE = 2; INSERT INTO NEXOR__CLAUSULA_IN (CHAVE, NUMERO) SELECT 2, "
+        "SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO WHERE CODIGO_EMPRESA = 1 ORDER BY SEQUENCIAL_PEDIDO DESC LIMIT 500");
+    return;
+  }
   LimpaClausulaIn(2);
   banco().sessao->execute(
       "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, NUMERO) SELECT 2, SEQUENCIAL_PEDIDO FROM (SELECT SEQUENCIAL_PEDIDO FROM "
       "NEXOR_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1 ORDER BY SEQUENCIAL_PEDIDO DESC) WHERE ROWNUM <= 500");
 }
 
+// The item level's query as the list builds it.
+db::Query& consultaItens() {
+  static db::Query q(Data_Base());
+  if (q.sql().text().empty()) {
+    q.sql().setText(SQL_ItemPedido);
+    SubstituiTextoSQL(q, "/*FILTRO*/", SQL_FiltroItensClausulaIn);
+    q.paramByName("CODIGO_EMPRESA").setDataType(db::FieldType::Float);
+    q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
+  }
+  return q;
+}
+
+bench::NativeStatement& itensNativos() {
+  static bench::NativeStatement n(*banco().sessao, consultaItens().sql().text(), bench::bindsOf(consultaItens()));
+  return n;
+}
+
 double itensLista(int& linhas) {
-  db::Query q(Data_Base());
-  q.sql().setText(SQL_ItemPedido);
-  SubstituiTextoSQL(q, "/*FILTRO*/", SQL_FiltroItensClausulaIn);
-  q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
+  db::Query& q = consultaItens();
+  q.close();
   q.open();
   linhas = q.recordCount();
   double soma = 0;
@@ -232,32 +223,24 @@ double itensLista(int& linhas) {
 }
 
 double itensNativo(int& linhas) {
-  sqlite3* db = banco().sessao->handle();
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, kNativoItens, -1, &stmt, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db));
-  linhas = 0;
+  bench::NativeStatement& n = itensNativos();
+  const int total = n.column("VALOR_TOTAL");
   double soma = 0;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    ++linhas;
-    soma += sqlite3_column_double(stmt, 8);
-    for (int c = 2; c < 4; ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-  }
-  sqlite3_finalize(stmt);
+  linhas = static_cast<int>(n.run([&](sqlite3_stmt* s) { soma += sqlite3_column_double(s, total); }));
   return soma;
 }
 
 void itens(benchmark::State& state, bool lista) {
   banco();
-  listaQuinhentos();
-  int a = 0, b = 0;
-  const double sa = itensLista(a), sb = itensNativo(b);
-  if (a == 0 || a != b || std::abs(sa - sb) > 1e-6 * std::max(1.0, sa))
-    throw std::runtime_error("the item level and the native statement give other items");
+  listaQuinhentos(true);
   int linhas = 0;
+  itensLista(linhas);
+  listaQuinhentos(false);
+  if (!bench::sameFigures("the item level", bench::figuresOf(consultaItens()), itensNativos().figures()))
+    throw std::runtime_error("the item level and the native statement give other items");
   for (auto _ : state) {
     // Refilling the IN-list is part of loading the level.
-    listaQuinhentos();
+    listaQuinhentos(lista);
     benchmark::DoNotOptimize(lista ? itensLista(linhas) : itensNativo(linhas));
   }
   state.counters["items"] = linhas;
@@ -276,9 +259,7 @@ BENCHMARK(ItemLevel500)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return bench::runAll(
+  return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
         const double mes = r.milliseconds("ListSearchMonth");
@@ -289,8 +270,5 @@ int main(int argc, char** argv) {
         bench::goal("the item level of 500 orders / native",
                     r.milliseconds("ItemLevel500") / r.milliseconds("NativeItems500"), 1.5, "x");
       },
-      [] {
-        banco().lista.reset();
-        LibExit();
-      });
+      [] { banco().lista.reset(); });
 }

@@ -49,6 +49,11 @@ CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA_EXCLUSAO AFTER DELETE ON NEXOR_
 BEGIN
   DELETE FROM NEXOR_VEN__ESTOQUE_RESERVADO WHERE SEQUENCIAL_ITEM_PEDIDO = OLD.SEQUENCIAL_ITEM_PEDIDO;
 END;
+// The order list searches a period by emission or by invoicing date: each date found by its
+// index within the company.
+constexpr SchemaScript kInvoicingDateIndexes{"invoicing_date_indexes.sql", R"(
+CREATE INDEX NEXOR_VEN__IX_PEDIDO_EMPRESA_FATURAMENTO ON NEXOR_VEN__PEDIDO (CODIGO_EMPRESA, DATA_FATURAMENTO);
+ANALYZE;
 )"};
 
 std::string_view trim(std::string_view text) {
@@ -128,7 +133,8 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({1, "Esquema inicial", schemaScripts()});
     list.push_back({2, "Índices da consulta de estoque", {kStockIndexes}});
     list.push_back({3, "Índices das reservas por pedido", {kReservationIndexes}});
-    list.push_back({4, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
+    list.push_back({4, "Índice dos pedidos por data de faturamento", {kInvoicingDateIndexes}});
+    list.push_back({5, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
     return list;
   }();
   return changes;

@@ -335,12 +335,13 @@ void gerarEstoque(World& w) {
     double pe = 0, pb = 0, pd = 0;
   };
   std::map<std::tuple<int, int, int>, Conta> saldo;
-  // A plant holds a few days of its open orders. Nearly half the orders are open, with three or
-  // four items of one to three boxes each, so each product's open orders reserve about `demanda`
-  // boxes; its stock runs from half to two and a half times that: most products have some free
-  // for sale, a few are short.
-  const double demanda = 0.45 * w.scale.orders * 3.4 * 2.0 / std::max(1, w.scale.products);
-  const int minimo = static_cast<int>(demanda * 0.5), maximo = static_cast<int>(demanda * 2.5);
+  // A plant holds about as much as its open orders take. They have three or four items of one to
+  // three boxes each, so each product's open orders reserve about `demanda` boxes; its stock runs
+  // from that to twice as much, and a few boxes more of what it keeps of every product: most
+  // products have some free for sale, a few are short.
+  std::size_t abertos = 0;
+  for (const AgendaPedido& a : agendaPedidos(w.scale, w.hoje)) abertos += a.aberto() ? 1 : 0;
+  const double demanda = static_cast<double>(abertos) * 3.4 * 2.0 / std::max(1, w.scale.products);
   int id = 0;
   auto almoxarifado = [&](int codigo) -> const Almoxarifado& {
     return w.almoxarifados[static_cast<std::size_t>(codigo - 1)];
@@ -349,7 +350,10 @@ void gerarEstoque(World& w) {
   for (const auto& a : w.almoxarifados)
     if (a.empresa == 2) distribuidora = &a;
   for (const auto& p : w.produtos) {
-    int quantas = w.random.between(minimo, maximo);
+    // The best seller's orders take two boxes of it on average besides.
+    const double desta =
+        demanda + (&p == &w.produtos.front() ? static_cast<double>(abertos) * kPedidosComCampeao * 2.0 : 0.0);
+    const int quantas = static_cast<int>(std::lround(desta * w.random.between(1.0, 2.2))) + w.random.between(0, 2);
     for (int k = 0; k < quantas; ++k) {
       // Most boxes lie in the material's warehouse; some went to the distributor, a few wait in quarantine.
       const Almoxarifado& a = w.random.chance(0.15) && distribuidora ? *distribuidora : almoxarifado(p.almoxarifado);

@@ -565,32 +565,18 @@ void gerarPedidos(World& w) {
   std::map<std::tuple<int, int, int>, double> vendidoEquipe;  // (company, product, team) -> boxes
 
   int item = 0, lote = 0, nota = 0;
+  const std::vector<AgendaPedido> agenda = agendaPedidos(w.scale, w.hoje);
   for (int i = 0; i < w.scale.orders; ++i) {
     const int sequencial = i + 1;
     const Cliente& cl = w.clientes[static_cast<std::size_t>(r.between(0, static_cast<int>(w.clientes.size()) - 1))];
     const Representante& a = w.representantes[static_cast<std::size_t>(cl.representante - 1)];
     const Regiao& g = w.regioes[static_cast<std::size_t>(cl.regiao - 1)];
-    const int empresa = r.chance(0.85) ? 1 : 2;
-    const double sorte = r.unit();
-    std::string situacao;
-    db::DateTime emissao, entrega;
-    if (sorte < 0.45) {  // open: typed this week, delivering over the coming weeks
-      situacao = r.chance(0.8) ? "A" : "E";
-      emissao = w.dia(-r.between(0, 6));
-      entrega = w.dia(r.between(0, 20));
-    } else if (sorte < 0.88) {
-      situacao = "F";
-      emissao = w.dia(-r.between(7, 60));
-      entrega = db::DateTime{emissao.days + r.between(1, 5)};
-    } else if (sorte < 0.96) {
-      situacao = "C";
-      emissao = w.dia(-r.between(1, 40));
-      entrega = db::DateTime{emissao.days + 3};
-    } else {
-      situacao = "R";
-      emissao = w.dia(-r.between(1, 30));
-      entrega = db::DateTime{emissao.days + 3};
-    }
+    const AgendaPedido& quando = agenda[static_cast<std::size_t>(i)];
+    const int empresa = quando.empresa;
+    const std::string situacao(1, quando.situacao);
+    const db::DateTime emissao = quando.emissao, entrega = quando.entrega;
+    // Shipped and invoiced the day before delivery, or the same day for a same-day delivery.
+    const db::DateTime embarque{std::max(emissao.days, entrega.days - 1)};
     const bool aberto = situacao == "A" || situacao == "E";
     const bool faturado = situacao == "F";
     // One order in five is taken without a sales team (the order list's region mode).
@@ -612,7 +598,10 @@ void gerarPedidos(World& w) {
     const int quantosItens = r.between(1, 6);
     std::set<int> escolhidos;
     for (int k = 0; k < quantosItens; ++k) {
-      const Produto& p = w.produtos[static_cast<std::size_t>(r.between(0, static_cast<int>(w.produtos.size()) - 1))];
+      const Produto& p =
+          k == 0 && r.chance(kPedidosComCampeao)
+              ? w.produtos.front()
+              : w.produtos[static_cast<std::size_t>(r.between(0, static_cast<int>(w.produtos.size()) - 1))];
       if (!escolhidos.insert(p.sequencial).second) continue;
       // Butchers' and markets' orders: a few boxes of each product (the stock is sized to them).
       const int caixas = r.between(1, 3);
@@ -676,8 +665,8 @@ void gerarPedidos(World& w) {
                  emissao,
                  emissao,
                  entrega,
-                 db::DateTime{entrega.days - 1},
-                 situacao == "C" ? V(db::DateTime{emissao.days + 1}) : V(),
+                 embarque,
+                 situacao == "C" ? V(db::DateTime{std::min(emissao.days + 1, w.hoje.days)}) : V(),
                  categoria,
                  cl.codigo,
                  cl.tabela,
@@ -715,7 +704,7 @@ void gerarPedidos(World& w) {
                  digitador,
                  criacao,
                  situacao == "C" ? V("SUPERVISOR") : V(),
-                 faturado ? V(db::DateTime{entrega.days - 1}) : V(),
+                 faturado ? V(embarque) : V(),
                  r.chance(0.1) ? V("Entregar pela manhã") : V()});
     for (const auto& linha : linhasItem) itens.add(linha);
     for (const auto& linha : linhasReserva) reservas.add(linha);

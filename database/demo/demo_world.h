@@ -78,6 +78,22 @@ struct World {
   db::DateTime dia(int offset) const { return db::DateTime{hoje.days + offset}; }
 };
 
+// --- the orders' calendar ---
+// When an order was typed and delivers, its company and its status today: A approved, E being
+// typed, F invoiced, C cancelled, R refused.
+struct AgendaPedido {
+  db::DateTime emissao, entrega;
+  int empresa = 1;
+  char situacao = 'A';
+  bool aberto() const { return situacao == 'A' || situacao == 'E'; }
+};
+// Every order of the scale, oldest first (the order numbers grow with the days): the same for the
+// same scale and day, so that the stock can be sized to the open orders before they are written.
+std::vector<AgendaPedido> agendaPedidos(const DemoScale& scale, db::DateTime hoje);
+// The plant's best seller, its first product (the one the stock screen opens on), is the first
+// item of this share of the orders; the stock is sized to it.
+constexpr double kPedidosComCampeao = 0.25;
+
 // Companies, fiscal tables, units, warehouses with chambers and addresses.
 void gerarEmpresas(World& world);
 // Families, lines, materials, products, price tables and prices, the FIFO campaign.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -319,4 +320,27 @@ TEST_F(DemoTest, ThreeCustomersAreOverNearAndUnderTheirCreditLimits) {
   EXPECT_GT(disponivel[1], 0) << "near";
   EXPECT_LT(disponivel[1], 300) << "near";
   EXPECT_GT(disponivel[2], 10000) << "well under";
+}
+
+// --- the orders to close ---
+// Open, not yet closed, of the product the stock screen opens on: two ready and one failing each
+// check the database's validation makes.
+TEST_F(DemoTest, OrdersToCloseAreReadyOrFailOneCheckEach) {
+  auto c = smallDemo();
+  const auto rows = c->executeNative(
+                         "SELECT P.OBSERVACAO_PEDIDO FROM NEXOR_VEN__PEDIDO P WHERE P.CODIGO_EMPRESA = 1 "
+                         "AND P.FECHADO = 0 AND P.SITUACAO IN ('A', 'E') AND P.OBSERVACAO_PEDIDO LIKE "
+                         "'Pedido de demonstração:%' AND EXISTS (SELECT 1 FROM NEXOR_VEN__ITEM_PEDIDO I "
+                         "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND I.SEQUENCIAL_PRODUTO = "
+                         "(SELECT MIN(SEQUENCIAL_PRODUTO) FROM NEXOR_VEN__PRODUTO))")
+                        .rows;
+  std::vector<std::string> textos;
+  for (const auto& r : rows) textos.push_back(r[0].toText());
+  const auto quantos = [&](const std::string& parte) {
+    return std::count_if(textos.begin(), textos.end(),
+                         [&](const std::string& t) { return t.find(parte) != std::string::npos; });
+  };
+  EXPECT_EQ(quantos("pronto para fechar"), 2);
+  for (const char* falha : {"categoria foi desativada", "Sefaz", "sem preço", "sem quantidade"})
+    EXPECT_EQ(quantos(falha), 1) << falha;
 }

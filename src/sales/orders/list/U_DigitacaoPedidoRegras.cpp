@@ -126,9 +126,13 @@ std::string FiltroSituacao(const std::vector<bool>& Marcados) {
   return filtro + " ) ) ";
 }
 
+// The orders whose emission date (TIPO_DATA 0) or invoicing date (any other, or none) falls from
+// the first day to the last, written as ranges on the dates themselves so that the engine finds
+// them by their index rather than truncating every order's date.
 const char* const SQL_FiltroData =
-    " AND  DECODE(:TIPO_DATA, 0, TRUNC(PEDIDO.DATA_EMISSAO), TRUNC(PEDIDO.DATA_FATURAMENTO)) BETWEEN TRUNC(:DATA) AND "
-    "TRUNC(:DATA_FINAL)";
+    " AND ((:TIPO_DATA = 0 AND PEDIDO.DATA_EMISSAO >= TRUNC(:DATA) AND PEDIDO.DATA_EMISSAO < TRUNC(:DATA_FINAL) + 1)"
+    " OR (NVL(:TIPO_DATA, 1) <> 0 AND PEDIDO.DATA_FATURAMENTO >= TRUNC(:DATA)"
+    " AND PEDIDO.DATA_FATURAMENTO < TRUNC(:DATA_FINAL) + 1))";
 
 bool PodeAlterar(const TPedidoAcao& Pedido) { return Pedido.IdContrato.isNull(); }
 

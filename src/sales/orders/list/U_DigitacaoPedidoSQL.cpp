@@ -223,9 +223,15 @@ std::string Ramo(const TRamo& r, bool Equipe) {
       "   ON MODELO_DOCUMENTO_EFD.CODIGO_MODELO = CATEGORIA_PEDIDO.CODIGO_MODELO_DOCUMENTO\n"
       " LEFT JOIN NEXOR.CONFIG_NEXOR CONFIG_NEXOR ON 1 = 1\n"
       // One row per order: the latest invoice stands for the order's invoices (a re-issued invoice
-      // must not list the order twice).
+      // must not list the order twice). Only the invoices of the orders the branch can list (same
+      // company, period and order number) are grouped, not every invoice ever issued.
       " LEFT JOIN (SELECT N2.SEQUENCIAL_PEDIDO, MAX(N2.SEQUENCIAL_NOTA) SEQUENCIAL_NOTA, COUNT(*) QUANTIDADE\n"
-      "   FROM NEXOR_MAT.NOTA_SAIDA N2 GROUP BY N2.SEQUENCIAL_PEDIDO) ULTIMA_NF\n"
+      "   FROM NEXOR_VEN.PEDIDO PEDIDO\n"
+      "   JOIN NEXOR_MAT.NOTA_SAIDA N2 ON N2.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO\n"
+      "  WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+      "  /*FILTRO_DATA*/\n"
+      "  /*FILTRO_PEDIDO*/\n"
+      "  GROUP BY N2.SEQUENCIAL_PEDIDO) ULTIMA_NF\n"
       "   ON ULTIMA_NF.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO\n"
       " LEFT JOIN NEXOR_MAT.NOTA_SAIDA NF ON NF.SEQUENCIAL_NOTA = ULTIMA_NF.SEQUENCIAL_NOTA\n";
   s += ItensDoRamo(r, Equipe);

@@ -1,9 +1,12 @@
 // The order query on the fixture: the status of each order, the figures per branch, who sees
 // which order, and the item query.
 #include <map>
+#include <optional>
+#include <set>
 
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_ClausulaIn.h"
+#include "sales/orders/list/U_DigitacaoPedidoRegras.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
 #include "tests/sales/orders/list/pedidos_fixture.h"
 
@@ -131,6 +134,66 @@ TEST_F(ConsultaPedidosTest, WaitingForPriceReleaseCountsItemsBelowTheTableWithou
   auto r = consulta(1, 1);
   EXPECT_FALSE(r->locate("SEQUENCIAL_PEDIDO", Value(101)));
   EXPECT_TRUE(r->locate("SEQUENCIAL_PEDIDO", Value(102)));  // only items of 102 remain below the table
+}
+
+TEST_F(ConsultaPedidosTest, ThePeriodTakesWholeDaysOfTheChosenDate) {
+  // The period runs from 10/06 to 12/06, bound with times of day that count for nothing. 101 to
+  // 108 are emitted and invoiced at the given days; 109 keeps today's emission and no invoicing.
+  const double d10 = hoje() - 5, d12 = hoje() - 3;
+  const struct {
+    int Pedido;
+    double Emissao;
+    std::optional<double> Faturamento;
+  } pedidos[] = {
+      {101, d10 + 0.3, std::nullopt},    // the first day, in the morning
+      {102, d12 + 0.999, std::nullopt},  // the last day, just before midnight
+      {103, d10 - 0.001, d10},           // emitted the evening before, invoiced the first day
+      {104, d12 + 1, d12 + 0.75},        // emitted the day after, invoiced the last evening
+      {105, d10 - 1, d12 + 1},           // invoiced the day after
+      {106, d12, d10 - 0.25},            // invoiced the day before
+  };
+  for (const auto& p : pedidos)
+    sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_EMISSAO = :E, DATA_FATURAMENTO = :F WHERE SEQUENCIAL_PEDIDO = :P",
+        {{"E", Value(nexor::db::DateTime{p.Emissao}), nexor::db::FieldType::DateTime},
+         {"F", p.Faturamento ? Value(nexor::db::DateTime{*p.Faturamento}) : Value(), nexor::db::FieldType::DateTime},
+         {"P", Value(p.Pedido)}});
+  sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_FATURAMENTO = :F WHERE SEQUENCIAL_PEDIDO IN (107, 108)",
+      {{"F", Value(nexor::db::DateTime{d12 + 0.5}), nexor::db::FieldType::DateTime}});
+
+  const struct {
+    Value TipoData;
+    std::set<int> Pedidos;
+  } casos[] = {
+      {Value(0), {101, 102, 106}},       // by emission
+      {Value(1), {103, 104, 107, 108}},  // by invoicing: a missing invoicing date never falls in it
+      {Value(), {103, 104, 107, 108}},   // no date type searches by invoicing
+  };
+  for (const auto& c : casos) {
+    nexor::db::Query q(Data_Base());
+    q.sql().setText(SQL_MainTable());
+    DefineTiposMainTable(q);
+    SubstituiTextoSQL(q, "/*FILTRO_DATA*/", SQL_FiltroData);
+    for (const char* marcador : {"/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/", "/*FILTRO*/", "/*FILTRO_SITUACAO*/"})
+      SubstituiTextoSQL(q, marcador, "");
+    q.paramByName("DATA").setAsDateTime(nexor::db::DateTime{d10 + 0.6});
+    q.paramByName("DATA_FINAL").setAsDateTime(nexor::db::DateTime{d12 + 0.2});
+    q.paramByName("TIPO_DATA").setDataType(nexor::db::FieldType::Integer);
+    q.paramByName("TIPO_DATA").setValue(c.TipoData);
+    for (const char* p : {"REGIAO_VENDA", "CODIGO_EQUIPE_VENDA", "SOMENTE_AGUARDANDO_LIBERACAO", "CONSULTA"})
+      q.paramByName(p).setAsFloat(0);
+    q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
+    q.open();
+    std::set<int> listados;
+    for (q.first(); !q.eof(); q.next()) {
+      const int pedido = q.fieldByName("SEQUENCIAL_PEDIDO").asInteger();
+      listados.insert(pedido);
+      // The invoice columns of an order in the period are those of its latest invoice.
+      if (pedido == 107) {
+        EXPECT_EQ(q.fieldByName("NR_NF").asInteger(), 901);
+      }
+    }
+    EXPECT_EQ(listados, c.Pedidos) << (c.TipoData.isNull() ? "NULL" : c.TipoData.toText());
+  }
 }
 
 TEST_F(ConsultaPedidosTest, ItemQueryLoadsTheItemsOfTheListedOrders) {
