@@ -48,18 +48,23 @@ inline OrderRoad openOrderRoad(const std::string& folderName, int itens) {
 // --- the order's detail, acted in ---
 // Opens the road's order's detail from the stock screen and runs `script` on it while it is shown,
 // with the answerer of the questions it will ask; the detail is closed after it unless the script
-// closed it. An unexpected question fails the run.
+// closed it. A question unexpected or never asked fails the run once the screen has returned.
 inline void withOrderDetail(OrderRoad& r,
                             const std::function<void(TF_DigitacaoPedidoDetalhe&, ui::ScriptedAnswerer&)>& script) {
-  ui::ScriptedAnswerer respostas([](const std::string& falha) { throw std::runtime_error(falha); });
-  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
-    script(static_cast<TF_DigitacaoPedidoDetalhe&>(w), respostas);
-    return ui::ModalResult::Cancel;
-  });
-  if (!r.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(r.pedido)))
-    throw std::runtime_error("the order left the screen");
-  r.tela->B_DetalhePedidoClick(r.tela->B_DetalhePedido);
-  if (!respostas.done()) throw std::runtime_error("the detail did not open or left a question unasked");
+  std::string falha;
+  {
+    ui::ScriptedAnswerer respostas([&](const std::string& f) {
+      if (falha.empty()) falha = f;
+    });
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+      script(static_cast<TF_DigitacaoPedidoDetalhe&>(w), respostas);
+      return ui::ModalResult::Cancel;
+    });
+    if (!r.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(r.pedido)))
+      throw std::runtime_error("the order left the screen");
+    r.tela->B_DetalhePedidoClick(r.tela->B_DetalhePedido);
+  }
+  if (!falha.empty()) throw std::runtime_error(falha);
 }
 
 }  // namespace nexor::bench
