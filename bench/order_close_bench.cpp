@@ -1,12 +1,16 @@
 // Closing an order of 100 items over the large demo company, whole path, as the user does it: the
-// detail opened from the stock screen, the save clicked and "Fechar o pedido?" answered yes. That
-// is the save's checks (the minimum value, the customer's order number, the manifest's automatic
-// close), the question, the header's save with its rules, the form's own close checks, the
-// database's validation, the payment-link step, the close block (the validation again, the close,
-// the store distribution routine and its commit), the header taking what the block stored and the
-// form's close. Each iteration closes the same open order: between two, the order is reopened from
-// its detail, untimed. The second run times that reopen (its checks, the revalidation flag and the
-// reopen block, the captions) with the close untimed.
+// detail opened from the stock screen, a remark typed, the save clicked and "Fechar o pedido?"
+// answered yes. That is the save's checks (the minimum value, the customer's order number, the
+// manifest's automatic close), the question, the header's save with its rules, the database's
+// validation, the payment-link step, the close block (the validation again, the close, the store
+// distribution routine and its commit), the header taking what the block stored and the form's
+// close; the counter "screen_ms" is the stock screen's re-read after it. Each iteration closes the
+// same open order: between two, the order is reopened from its detail, untimed.
+// A second run closes the same order approved and distributed over three stores of its customer's
+// chain, so that the block makes the stores' orders; its iterations are few, since the order then
+// leaves the stock screen and comes back, and each time the screen reads its rows again with its
+// products grid restored, which on the large demo takes seconds. A third run times the reopen
+// (its checks, the revalidation flag and the reopen block, the captions) with the close untimed.
 //
 // The order is charged as the demo charges it, with no card link to ask for; every outside service
 // is pointed at a loopback stand-in all the same, and a request that reaches it fails the run, as
@@ -105,7 +109,7 @@ double fecha(benchmark::State* medido) {
 
 // The close button, now "&Reabrir"; the detail stays open, showing the order open. A distributed
 // order, cancelled by its close, has left the stock screen: its detail's reopen block is run on
-// its own and the screen read again.
+// its own and the screen reads the order again as after a detail.
 void reabre(benchmark::State* medido) {
   Banco& b = banco();
   if (b.lojas > 0) {
@@ -114,8 +118,7 @@ void reabre(benchmark::State* medido) {
     q.sql().setText(SQL_ReabrePedidoDistribuicao);
     q.paramByName("SEQUENCIAL_PEDIDO").setValue(db::Value(b.pedido));
     q.execSql();
-    b.tela->Q_ConsultaDetalhe.close();
-    b.tela->Q_ConsultaDetalhe.open();
+    b.tela->AtualizaAposPedido(db::Value(b.pedido));
     confere(0);
     return;
   }
@@ -191,10 +194,11 @@ void CloseDistributedOrder100Items(benchmark::State& state) {
       "UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = :S, DISTRIBUICAO_REDE = :D WHERE SEQUENCIAL_PEDIDO = :P",
       {{"P", db::Value(b.pedido)}, {"S", antes.rows[0][0]}, {"D", antes.rows[0][1]}});
 }
+
 void ReopenOrder100Items(benchmark::State& state) { roda(state, true); }
 
 BENCHMARK(CloseOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(CloseDistributedOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(CloseDistributedOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ReopenOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
@@ -212,13 +216,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   const db::Result o = b.sessao->executeNative(
-      "SELECT P.NUMERO_PEDIDO, P.SITUACAO, (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "
-      "P.SEQUENCIAL_PEDIDO), E.TIPO, E.TIPO_INTEGRACAO_API, COALESCE(P.DISTRIBUICAO_REDE, 0), C.CGC_MATRIZ FROM "
-      "NEXOR_VEN__PEDIDO P JOIN NEXOR_FIN__CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE LEFT JOIN "
-      "NEXOR_FIN__ESPECIE_COBRANCA E ON E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA WHERE P.SEQUENCIAL_PEDIDO = :P",
+      "SELECT P.NUMERO_PEDIDO, P.SITUACAO, E.TIPO, (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO I WHERE "
+      "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) FROM NEXOR_VEN__PEDIDO P LEFT JOIN NEXOR_FIN__ESPECIE_COBRANCA E ON "
+      "E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA WHERE P.SEQUENCIAL_PEDIDO = :P",
       {{"P", db::Value(b.pedido)}});
-  for (const auto& v : o.rows[0]) std::printf("[%s] ", v.toText().c_str());
-  std::printf("\n");
+  std::printf("order %s, status %s, charged by %s, %s items\n", o.rows[0][0].toText().c_str(),
+              o.rows[0][1].toText().c_str(), o.rows[0][2].toText().c_str(), o.rows[0][3].toText().c_str());
+  if (o.rows[0][3].toFloat() != 100) return 1;
   return bench::runAll(
       argc, argv,
       [](const bench::GoalReporter& r) {
