@@ -2,11 +2,14 @@
 // The road the order benchmarks start from: the stock screen on the large demo, on the first order
 // item of a product that has orders, with that order grown to a given number of items.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "bench/bench_demo_session.h"
+#include "platform/ui/scripted.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendas.h"
 
 namespace nexor::bench {
@@ -54,6 +57,26 @@ inline void openDetail(OrderRoad& r) {
   if (!r.tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", db::Value(r.pedido)))
     throw std::runtime_error("the order left the screen");
   r.tela->B_DetalhePedidoClick(r.tela->B_DetalhePedido);
+}
+
+// --- the order's detail, acted in ---
+// Opens the road's order's detail from the stock screen and runs `script` on it while it is shown,
+// with the answerer of the questions it will ask; the detail is closed after it unless the script
+// closed it. A question unexpected or never asked fails the run once the screen has returned.
+inline void withOrderDetail(OrderRoad& r,
+                            const std::function<void(TF_DigitacaoPedidoDetalhe&, ui::ScriptedAnswerer&)>& script) {
+  std::string falha;
+  {
+    ui::ScriptedAnswerer respostas([&](const std::string& f) {
+      if (falha.empty()) falha = f;
+    });
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+      script(static_cast<TF_DigitacaoPedidoDetalhe&>(w), respostas);
+      return ui::ModalResult::Cancel;
+    });
+    openDetail(r);
+  }
+  if (!falha.empty()) throw std::runtime_error(falha);
 }
 
 }  // namespace nexor::bench

@@ -10,6 +10,7 @@
 #include "platform/ui/scripted.h"
 #include "sales/consulta_estoque_fixture.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheFechamentoRegras.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsE
     nexor::ui::runGuarded([&] { d.B_Grava->click(); });
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(ultima.umPedido) << "the refresh keeps the one-order filter";
   EXPECT_EQ(ultima.pedidos, 1);
   EXPECT_EQ(ultima.sequencial, 1);
