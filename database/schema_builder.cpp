@@ -49,6 +49,8 @@ CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA_EXCLUSAO AFTER DELETE ON NEXOR_
 BEGIN
   DELETE FROM NEXOR_VEN__ESTOQUE_RESERVADO WHERE SEQUENCIAL_ITEM_PEDIDO = OLD.SEQUENCIAL_ITEM_PEDIDO;
 END;
+)"};
+
 // The order list searches a period by emission or by invoicing date: each date found by its
 // index within the company.
 constexpr SchemaScript kInvoicingDateIndexes{"invoicing_date_indexes.sql", R"(
