@@ -163,9 +163,10 @@ void CloseDistributedOrder100Items(benchmark::State& state) {
       "COALESCE((SELECT H.TIPO FROM NEXOR_FIN__HISTORICO_BLOQUEIO_CLIENTE H WHERE H.CODIGO_CLIENTE = L.CODIGO_CLIENTE "
       "ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC LIMIT 1), 'D') <> 'B' ORDER BY L.CODIGO_CLIENTE LIMIT 3",
       p);
+  // Not a wrong result: the demo's road order may be of a customer outside any chain, and the
+  // goal then says it was not measured.
   if (lojas.rows.size() < 3) {
     state.SkipWithError("the order's customer has no chain of three stores");
-    bench::anyDifference() = true;
     return;
   }
   const db::Result antes = b.sessao->executeNative(
@@ -211,9 +212,21 @@ int main(int argc, char** argv) {
     if (b.erro.empty()) b.erro = e.what();
   });
   net::ScopedOriginOverride fora(b.fora.origin());
+  // The screens go before the application does, on every way out.
+  auto sai = [](int codigo) {
+    banco().tela.reset();
+    LibExit();
+    return codigo;
+  };
+  // Each iteration closes the order from open and by the user's answer: one the demo (or an
+  // earlier run) left closed is opened first, and taken off its manifest, which would close it on
+  // the save without asking.
+  b.sessao->executeNative(
+      "UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 0, SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = :P",
+      {{"P", db::Value(b.pedido)}});
   if (fechado() != 0) {
     std::printf("the benchmark's order %.0f is not open\n", b.pedido);
-    return 1;
+    return sai(1);
   }
   const db::Result o = b.sessao->executeNative(
       "SELECT P.NUMERO_PEDIDO, P.SITUACAO, E.TIPO, (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO I WHERE "
@@ -222,7 +235,7 @@ int main(int argc, char** argv) {
       {{"P", db::Value(b.pedido)}});
   std::printf("order %s, status %s, charged by %s, %s items\n", o.rows[0][0].toText().c_str(),
               o.rows[0][1].toText().c_str(), o.rows[0][2].toText().c_str(), o.rows[0][3].toText().c_str());
-  if (o.rows[0][3].toFloat() != 100) return 1;
+  if (o.rows[0][3].toFloat() != 100) return sai(1);
   return bench::runAll(
       argc, argv,
       [](const bench::GoalReporter& r) {
@@ -231,8 +244,5 @@ int main(int argc, char** argv) {
                     r.milliseconds("CloseDistributedOrder100Items"), 300, " ms");
         bench::figure("reopening it", r.milliseconds("ReopenOrder100Items"), " ms");
       },
-      [] {
-        banco().tela.reset();
-        LibExit();
-      });
+      [&sai] { sai(0); });
 }
