@@ -36,6 +36,11 @@ class Form : public QWidget {
 
   void setKeyPreview(bool on) { keyPreview_ = on; }
   bool keyPreview() const { return keyPreview_; }
+  // The form whose key preview sees the key presses delivered to `widget`, else nullptr.
+  static Form* previewing(QObject* widget);
+  // The form's key-press stage, which runs after the control's key-down (the original's order:
+  // form key-down, control key-down, form key-press, control key-press); true when swallowed.
+  bool previewKeyPress(QKeyEvent& event);
 
   // The control that holds the form's focus, as the original's ActiveControl.
   QWidget* activeControl() const { return active_; }
