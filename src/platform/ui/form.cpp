@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "platform/db/error.h"
 #include "platform/ui/exceptions.h"
@@ -180,6 +181,12 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
   if (control && (control->onKeyDown || control->onKeyPress))
     return onKeyDown && dispatchKeyDown(onKeyDown, {}, this, key);
   return dispatchKeyDown(onKeyDown, onKeyPress, this, key);
+}
+
+void fitMaximized(QWidget& window) {
+  if (!(window.windowState() & Qt::WindowMaximized)) return;
+  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (screen) window.setGeometry(screen->availableGeometry());
 }
 
 }  // namespace nexor::ui

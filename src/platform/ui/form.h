@@ -85,4 +85,7 @@ class Form : public QWidget {
   ModalResult modalResult_ = ModalResult::None;
 };
 
+// A maximised window takes the screen's free area, also where no window manager honours the state.
+void fitMaximized(QWidget& window);
+
 }  // namespace nexor::ui
