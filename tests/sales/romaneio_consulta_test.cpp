@@ -131,6 +131,40 @@ TEST_F(RomaneioConsultaTest, ManifestRowsInLoadingOrder) {
   }
 }
 
+// A unit item is worth its shipped quantity, its quantity while nothing (or NULL) is shipped:
+// the same order shows the same value as a candidate and on the manifest.
+TEST_F(RomaneioConsultaTest, AnUnshippedUnitItemCountsOnBothLists) {
+  const auto valor = [&](const std::string& texto, bool romaneio) {
+    nexor::db::Query q(conexao);
+    q.sql().setText(SubstituiTexto(texto, MarcadorFiltroPedidos, ""));
+    q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
+    if (romaneio) {
+      q.paramByName("ROMANEIO").setAsFloat(9001);
+    } else {
+      q.paramByName("DATA").setAsDateTime(nexor::db::DateTime{hoje()});
+      q.paramByName("DATA_FINAL").setAsDateTime(nexor::db::DateTime{hoje() + 0.99});
+      q.paramByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(0);
+      q.paramByName("FILTRAR_DATA").setAsInteger(1);
+      q.paramByName("VISUALIZA_PEDIDOS_USUARIO").setAsInteger(0);
+    }
+    q.open();
+    return q.locate("SEQUENCIAL_PEDIDO", Value(1002)) ? q.fieldByName("VALOR_TOTAL").asFloat() : -1.0;
+  };
+  struct Caso {
+    const char* expedido;
+    double esperado;
+  };
+  for (const Caso& c : {Caso{"NULL", 500}, Caso{"0", 500}, Caso{"3", 300}}) {
+    SCOPED_TRACE(c.expedido);
+    nativo(std::string("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE_EXPEDIDO = ") + c.expedido +
+           " WHERE SEQUENCIAL_PEDIDO = 1002");
+    nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 1002");
+    EXPECT_DOUBLE_EQ(valor(SQL_PedidosCandidatos({.Regiao = true}), false), c.esperado);
+    nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = 9001 WHERE SEQUENCIAL_PEDIDO = 1002");
+    EXPECT_DOUBLE_EQ(valor(SQL_PedidoRomaneio(false), true), c.esperado);
+  }
+}
+
 TEST_F(RomaneioConsultaTest, SelectionListsOfferOnlyOpenManifestsOfTheCompany) {
   nativo(
       "INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, USUARIO_VISTO, EXPEDIDO, "
