@@ -30,7 +30,9 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent, const QString& name) : nexor::
 }
 
 void TF_Global_Form5::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) {
+  if (!event->spontaneous() && (windowState() & Qt::WindowMaximized)) {
+    nexor::ui::fitMaximized(*this);
+  } else if (!event->spontaneous()) {
     if (QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen()) {
       QRect r = frameGeometry();
       r.moveCenter(tela->availableGeometry().center());

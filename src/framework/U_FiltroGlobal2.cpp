@@ -209,7 +209,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
   DBCtrlGrid1 = new GridView(this, "DBCtrlGrid1");
   place(DBCtrlGrid1, "DBCtrlGrid1");
   DBCtrlGrid1->setDataSource(&DS_Criterio);
-  DBCtrlGrid1->addColumn("CONECTOR", "", 40);
+  // The connector has no heading of its own; a blank one keeps the field name off it.
+  DBCtrlGrid1->addColumn("CONECTOR", " ", 40);
   DBCtrlGrid1->addColumn("CAMPO", "Campo", 200);
   DBCtrlGrid1->addColumn("OPERADOR", "Operador", 120);
   DBCtrlGrid1->addColumn("VALOR1", "Valor", 180);
@@ -261,9 +262,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
 
 void TF_FiltroGlobal2::Filtro(nexor::db::Query& Tabela) {
   tabela_ = &Tabela;
-  DBComboBox1->clear();
-  for (int i = 0; i < Tabela.fieldCount(); ++i)
-    DBComboBox1->addItem(QString::fromStdString(Tabela.field(i).fieldName()));
+  QStringList campos;
+  for (int i = 0; i < Tabela.fieldCount(); ++i) campos << QString::fromStdString(Tabela.field(i).fieldName());
+  DBComboBox1->setItems(campos);
   CampoDefault = Tabela.fieldCount() > 0 ? Tabela.field(0).fieldName() : std::string();
   ParametersValues.clear();
   for (int i = 0; i < Tabela.paramCount(); ++i)

@@ -31,6 +31,7 @@ TF_Preview::TF_Preview(QWidget* parent) : TF_Global_Form5(parent, "F_Preview") {
   NumEdit1->SetDecimals(0);
   NumEdit1->setToolTip("Ir para a página ...");
   NumEdit1->SetValue(1);
+  NumEdit1->setMaximumWidth(60);  // a page number, not the toolbar's free width
   label(ToolBar1, "Label2", "Zoom");
   AdrockComboBox1 = comboBox(ToolBar1, "AdrockComboBox1", nexor::report::PreviewDialog::zoomEntries());
   ToolBar1->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding));

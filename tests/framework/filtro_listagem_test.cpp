@@ -163,6 +163,31 @@ TEST_F(FiltroGlobal2Test, AnInvalidDateKeepsTheDialogOpenWithWhatWasTyped) {
   EXPECT_EQ(ids(), (std::vector<long long>{4, 3, 2, 1}));
 }
 
+// The list base opens the (empty) criteria before the dialog fills its field list.
+TEST_F(FiltroGlobal2Test, OpeningOnNoCriteriaShowsNoErrorAndEditsNothing) {
+  TF_FiltroGlobal2 f;
+  f.Q_Criterio.open();
+  respostas.modal("F_FiltroGlobal2", [&](QWidget&) {
+    EXPECT_EQ(f.Q_Criterio.state(), nexor::db::DatasetState::Browse);
+    EXPECT_EQ(f.DBComboBox1->count(), 4);
+    EXPECT_EQ(f.DBComboBox1->currentIndex(), -1);
+    return ModalResult::Cancel;
+  });
+  f.Filtro(*q);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(f.Q_Criterio.isEmpty());
+  // A second use with a criterion kept shows its field.
+  f.Q_Criterio.append();
+  f.Q_Criterio.fieldByName("CAMPO").setValue("NOME");
+  f.Q_Criterio.post();
+  respostas.modal("F_FiltroGlobal2", [&](QWidget&) {
+    EXPECT_EQ(f.DBComboBox1->currentText(), "NOME");
+    return ModalResult::Cancel;
+  });
+  f.Filtro(*q);
+  EXPECT_EQ(f.Q_Criterio.fieldByName("CAMPO").asString(), "NOME");
+}
+
 TEST_F(FiltroGlobal2Test, ChangingTheOperatorClearsTheValuesItDoesNotTake) {
   TF_FiltroGlobal2 f;
   f.Q_Criterio.open();

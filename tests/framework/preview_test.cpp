@@ -1,4 +1,5 @@
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 
 #include "framework/U_Preview.h"
@@ -51,6 +52,14 @@ class PreviewTest : public ::testing::Test {
   nexor::report::Report relatorio;
   nexor::ui::ScriptedAnswerer respostas{[](const std::string& falha) { ADD_FAILURE() << falha; }};
 };
+
+// Maximised also where no window manager honours the state: a page must be readable.
+TEST_F(PreviewTest, ThePreviewTakesTheScreensFreeArea) {
+  mostra([](TF_Preview& f) {
+    ASSERT_NE(f.screen(), nullptr);
+    EXPECT_EQ(f.size(), f.screen()->availableGeometry().size());
+  });
+}
 
 TEST_F(PreviewTest, ShowingRendersTheReportAndThePageBoxGoesToTheTypedPage) {
   mostra([](TF_Preview& f) {

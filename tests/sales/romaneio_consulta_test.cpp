@@ -28,6 +28,19 @@ class RomaneioConsultaTest : public RomaneioTest {
     bool clausulaIn = false;
   };
 
+  // Today's candidates of every region.
+  void abreCandidatosDeHoje(nexor::db::Query& q) {
+    q.sql().setText(SQL_PedidosCandidatos({.Regiao = true}));
+    SubstituiTextoSQL(q, MarcadorFiltroPedidos, "");
+    q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
+    q.paramByName("DATA").setAsDateTime(nexor::db::DateTime{hoje()});
+    q.paramByName("DATA_FINAL").setAsDateTime(nexor::db::DateTime{hoje() + 0.99});
+    q.paramByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(0);
+    q.paramByName("FILTRAR_DATA").setAsInteger(1);
+    q.paramByName("VISUALIZA_PEDIDOS_USUARIO").setAsInteger(0);
+    q.open();
+  }
+
   std::string candidatos(const TOpcoesSQLRomaneio& o, const Filtro& f) {
     nexor::db::Query q(conexao);
     std::string texto = SQL_PedidosCandidatos(o);
@@ -92,15 +105,7 @@ TEST_F(RomaneioConsultaTest, CandidatesOfEachFilter) {
 
 TEST_F(RomaneioConsultaTest, CandidateFiguresAndMarchantCount) {
   nexor::db::Query q(conexao);
-  q.sql().setText(SQL_PedidosCandidatos({.Regiao = true}));
-  SubstituiTextoSQL(q, MarcadorFiltroPedidos, "");
-  q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
-  q.paramByName("DATA").setAsDateTime(nexor::db::DateTime{hoje()});
-  q.paramByName("DATA_FINAL").setAsDateTime(nexor::db::DateTime{hoje() + 0.99});
-  q.paramByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(0);
-  q.paramByName("FILTRAR_DATA").setAsInteger(1);
-  q.paramByName("VISUALIZA_PEDIDOS_USUARIO").setAsInteger(0);
-  q.open();
+  abreCandidatosDeHoje(q);
   ASSERT_TRUE(q.locate("SEQUENCIAL_PEDIDO", Value(1002)));
   EXPECT_DOUBLE_EQ(q.fieldByName("VALOR_TOTAL").asFloat(), 500);
   EXPECT_DOUBLE_EQ(q.fieldByName("PESO_TOTAL_PEDIDO").asFloat(), 105);
@@ -128,6 +133,37 @@ TEST_F(RomaneioConsultaTest, ManifestRowsInLoadingOrder) {
     q.next();
     EXPECT_EQ(q.fieldByName("POSICAO").asInteger(), 2);
     EXPECT_EQ(q.fieldByName("QDTE_EXPEDIDO").asInteger(), 1);
+  }
+}
+
+// A unit item is worth its shipped quantity, its quantity while nothing (or NULL) is shipped:
+// the same order shows the same value as a candidate and on the manifest.
+TEST_F(RomaneioConsultaTest, AnUnshippedUnitItemCountsOnBothLists) {
+  // Order 1002's value among today's candidates, or on manifest 9001.
+  const auto valor = [&](bool romaneio) {
+    nexor::db::Query q(conexao);
+    if (romaneio) {
+      q.sql().setText(SQL_PedidoRomaneio(false));
+      q.paramByName("CODIGO_EMPRESA").setAsFloat(1);
+      q.paramByName("ROMANEIO").setAsFloat(9001);
+      q.open();
+    } else {
+      abreCandidatosDeHoje(q);
+    }
+    return q.locate("SEQUENCIAL_PEDIDO", Value(1002)) ? q.fieldByName("VALOR_TOTAL").asFloat() : -1.0;
+  };
+  struct Caso {
+    const char* expedido;
+    double esperado;
+  };
+  for (const Caso& c : {Caso{"NULL", 500}, Caso{"0", 500}, Caso{"3", 300}}) {
+    SCOPED_TRACE(c.expedido);
+    nativo(std::string("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE_EXPEDIDO = ") + c.expedido +
+           " WHERE SEQUENCIAL_PEDIDO = 1002");
+    nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 1002");
+    EXPECT_DOUBLE_EQ(valor(false), c.esperado);
+    nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = 9001 WHERE SEQUENCIAL_PEDIDO = 1002");
+    EXPECT_DOUBLE_EQ(valor(true), c.esperado);
   }
 }
 

@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/report/page_painter.h"
 #include "platform/report/printing.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 
@@ -199,6 +201,11 @@ PreviewDialog::PreviewDialog(Document document, QWidget* parent)
   pageBox_->setRange(pages ? 1 : 0, std::max(pages, 1));
   viewer_->setDocument(std::move(document));
   setWindowState(Qt::WindowMaximized);
+}
+
+void PreviewDialog::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) ui::fitMaximized(*this);
+  QDialog::showEvent(event);
 }
 
 void PreviewDialog::chooseZoom(const QString& entry) {

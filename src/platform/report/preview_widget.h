@@ -85,6 +85,9 @@ class PreviewDialog : public QDialog {
   // Applies the zoom list entry by its text.
   void chooseZoom(const QString& entry);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   PreviewWidget* viewer_;
   QSpinBox* pageBox_;

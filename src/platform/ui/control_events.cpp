@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/exceptions.h"
+#include "platform/ui/form.h"
 
 namespace nexor::ui {
 namespace {
@@ -20,7 +21,13 @@ QWidget* ControlEvents::control() const { return static_cast<QWidget*>(parent())
 bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
   if (watched != parent()) return false;
   if (event->type() == QEvent::KeyPress && (onKeyDown || onKeyPress)) {
-    return dispatchKeyDown(onKeyDown, onKeyPress, watched, static_cast<QKeyEvent&>(*event));
+    auto& key = static_cast<QKeyEvent&>(*event);
+    Form* form = Form::previewing(watched);
+    if (!form || form == watched) return dispatchKeyDown(onKeyDown, onKeyPress, watched, key);
+    // The previewing form ran its key-down already; its key-press comes after the control's key-down.
+    if (onKeyDown && dispatchKeyDown(onKeyDown, {}, watched, key)) return true;
+    if (form->previewKeyPress(key)) return true;
+    return onKeyPress && dispatchKeyDown({}, onKeyPress, watched, key);
   }
   if (event->type() == QEvent::KeyRelease && onKeyUp) {
     return dispatchKeyUp(onKeyUp, watched, static_cast<QKeyEvent&>(*event));

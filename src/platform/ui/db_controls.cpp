@@ -238,6 +238,14 @@ void DbComboBox::showField(const db::Field* field) {
 
 void DbComboBox::writeField(db::Field& field) { field.setAsString(currentText().toStdString()); }
 
+void DbComboBox::setItems(const QStringList& items) {
+  showing_ = true;
+  clear();
+  addItems(items);
+  showing_ = false;
+  refresh();
+}
+
 // --- DbLookupComboBox ------------------------------------------------------------------------
 
 class DbLookupComboBox::ListLink : public db::DataLink {

@@ -151,6 +151,8 @@ class DbComboBox : public QComboBox, public FieldBinding {
   Q_OBJECT
  public:
   explicit DbComboBox(QWidget* parent = nullptr, const QString& name = {}, bool editable = false);
+  // Replaces the list of choices; the field keeps its value (a new list is no change by the person).
+  void setItems(const QStringList& items);
 
  protected:
   void showField(const db::Field* field) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "platform/db/error.h"
 #include "platform/ui/exceptions.h"
@@ -153,19 +154,39 @@ void Form::changeEvent(QEvent* event) {
   }
 }
 
+Form* Form::previewing(QObject* watched) {
+  if (!watched || !watched->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(watched);
+  auto* form = qobject_cast<Form*>(widget->window());
+  if (!form) return nullptr;
+  // Keys are first delivered to the focus widget; only that delivery counts, not its propagation.
+  QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : form;
+  if (widget != first) return nullptr;
+  if (!form->keyPreview_ && widget != form) return nullptr;
+  return form;
+}
+
+bool Form::previewKeyPress(QKeyEvent& event) { return onKeyPress && dispatchKeyDown({}, onKeyPress, this, event); }
+
 bool Form::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
-  if (!watched->isWidgetType()) return false;
-  auto* widget = static_cast<QWidget*>(watched);
-  if (widget->window() != this) return false;
-  // Keys are first delivered to the focus widget; only that delivery counts, not its propagation.
-  QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-  if (widget != first) return false;
-  if (!keyPreview_ && widget != this) return false;
+  if (previewing(watched) != this) return false;
   auto& key = static_cast<QKeyEvent&>(*event);
-  if (type == QEvent::KeyPress) return (onKeyDown || onKeyPress) && dispatchKeyDown(onKeyDown, onKeyPress, this, key);
-  return onKeyUp && dispatchKeyUp(onKeyUp, this, key);
+  if (type == QEvent::KeyRelease) return onKeyUp && dispatchKeyUp(onKeyUp, this, key);
+  if (!onKeyDown && !onKeyPress) return false;
+  // A control with key handlers runs its key-down before the form's key-press: its own event
+  // filter calls previewKeyPress in between.
+  const ControlEvents* control = watched != this ? findEvents(static_cast<QWidget*>(watched)) : nullptr;
+  if (control && (control->onKeyDown || control->onKeyPress))
+    return onKeyDown && dispatchKeyDown(onKeyDown, {}, this, key);
+  return dispatchKeyDown(onKeyDown, onKeyPress, this, key);
+}
+
+void fitMaximized(QWidget& window) {
+  if (!(window.windowState() & Qt::WindowMaximized)) return;
+  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (screen) window.setGeometry(screen->availableGeometry());
 }
 
 }  // namespace nexor::ui

@@ -36,6 +36,11 @@ class Form : public QWidget {
 
   void setKeyPreview(bool on) { keyPreview_ = on; }
   bool keyPreview() const { return keyPreview_; }
+  // The form whose key preview sees the key presses delivered to `widget`, else nullptr.
+  static Form* previewing(QObject* widget);
+  // The form's key-press stage, which runs after the control's key-down (the original's order:
+  // form key-down, control key-down, form key-press, control key-press); true when swallowed.
+  bool previewKeyPress(QKeyEvent& event);
 
   // The control that holds the form's focus, as the original's ActiveControl.
   QWidget* activeControl() const { return active_; }
@@ -79,5 +84,8 @@ class Form : public QWidget {
   bool modal_ = false;
   ModalResult modalResult_ = ModalResult::None;
 };
+
+// A maximised window takes the screen's free area, also where no window manager honours the state.
+void fitMaximized(QWidget& window);
 
 }  // namespace nexor::ui

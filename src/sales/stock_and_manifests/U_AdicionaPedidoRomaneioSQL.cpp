@@ -152,7 +152,8 @@ std::string SQL_PedidoRomaneio(bool Carregamento) {
                     : " SUM(V.ITEM_EXPEDIDO) OVER () QDTE_EXPEDIDO\n";
   s += "FROM (\n";
   s += Colunas;
-  s += " " + ValorTotal(Carregamento, false) + " VALOR_TOTAL,\n";
+  // A unit item never shipped counts by its quantity, as among the candidates.
+  s += " " + ValorTotal(Carregamento, !Carregamento) + " VALOR_TOTAL,\n";
   s += " (SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO_LOTE L, NEXOR_VEN.ITEM_PEDIDO I"
        " WHERE L.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO AND I.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO) "
        "ITEM_EXPEDIDO,\n";

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -111,6 +112,15 @@ TEST(PreviewDialog, ZoomListEntriesAndPageBox) {
   EXPECT_EQ(box->value(), 4);
   dialog.findChild<QToolButton*>("firstPage")->click();
   EXPECT_EQ(box->value(), 1);
+}
+
+// Maximised also where no window manager honours the state.
+TEST(PreviewDialog, ShowsOnTheScreensFreeArea) {
+  PreviewDialog dialog(pages(1));
+  dialog.show();
+  ASSERT_NE(dialog.screen(), nullptr);
+  EXPECT_EQ(dialog.size(), dialog.screen()->availableGeometry().size());
+  dialog.hide();
 }
 
 TEST(PreviewWidget, PageKeysScrollFirstThenTurnThePage) {

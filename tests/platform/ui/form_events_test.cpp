@@ -166,6 +166,40 @@ TEST_F(TwoEdits, KeyPreviewLetsTheFormSwallowKeysBeforeTheControl) {
   EXPECT_EQ(a->text(), "xx");  // both x reached the edit, the Enter did not
 }
 
+// A control's key-down sees Enter before the form's key-press can turn it into a Tab.
+TEST_F(TwoEdits, KeyPreviewRunsTheControlsKeyDownBeforeTheFormsKeyPress) {
+  std::vector<std::string> seen;
+  form.setKeyPreview(true);
+  form.onKeyDown = [&](QObject*, int&, Qt::KeyboardModifiers) { seen.push_back("form down"); };
+  form.onKeyPress = [&](QObject*, QChar& key) {
+    seen.push_back("form press");
+    if (key == QChar('\r')) {
+      key = QChar();
+      form.selectNext();
+    }
+  };
+  bool swallow = false;
+  events(a).onKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+    seen.push_back("edit down");
+    if (swallow) key = 0;
+  };
+  events(a).onKeyPress = [&](QObject*, QChar&) { seen.push_back("edit press"); };
+
+  test::pressKey(*a, Qt::Key_X, "x");
+  EXPECT_EQ(seen, (std::vector<std::string>{"form down", "edit down", "form press", "edit press"}));
+  EXPECT_EQ(a->text(), "x");
+  seen.clear();
+  swallow = true;
+  test::pressKey(*a, Qt::Key_Return, "\r");
+  EXPECT_EQ(seen, (std::vector<std::string>{"form down", "edit down"}));
+  EXPECT_EQ(QApplication::focusWidget(), a);
+  seen.clear();
+  swallow = false;
+  test::pressKey(*a, Qt::Key_Return, "\r");
+  EXPECT_EQ(seen, (std::vector<std::string>{"form down", "edit down", "form press"}));
+  EXPECT_EQ(QApplication::focusWidget(), b);
+}
+
 TEST_F(TwoEdits, KeyDownSwallowedByTheFormNeverReachesTheControl) {
   form.setKeyPreview(true);
   form.onKeyDown = [](QObject*, int& key, Qt::KeyboardModifiers) {

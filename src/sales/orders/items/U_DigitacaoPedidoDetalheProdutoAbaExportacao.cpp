@@ -73,14 +73,26 @@ void TF_DigitacaoPedidoDetalheProduto::CriaExportacao() {
   cxGridExportacao = make<GridView>(GroupBoxExp, "cxGridExportacao");
   cxGridExportacao->setDataSource(&DS_ItemPedidoExportacao);
   cxGridExportacao->setReadOnly(true);
-  cxGridExportacao->addColumn("ESPECIE", "Espécie", 56);
-  cxGridExportacao->addColumn("SERIE", "Série", 38);
-  cxGridExportacao->addColumn("NOTA_ENTRADA", "Documento", 74);
-  cxGridExportacao->addColumn("FORNECEDOR", "Fornecedor", 140);
-  cxGridExportacao->addColumn("DATA_ENTRADA", "Emissão", 80);
-  cxGridExportacao->addColumn("QUANTIDADE", "Qtd. Compra", 84);
-  cxGridExportacao->addColumn("QUANTIDADE_EXPORTADA", "Qtd. Exportada", 106);
-  cxGridExportacao->addColumn("NUMERO_RE", "Nro. RE", 106);
+  // At these widths a whole date, supplier name and R.E. number show; the grid keeps room for them.
+  struct TColuna {
+    const char* Campo;
+    const char* Titulo;
+    int Largura;
+  };
+  const TColuna colunas[] = {{"ESPECIE", "Espécie", 56},
+                             {"SERIE", "Série", 40},
+                             {"NOTA_ENTRADA", "Documento", 76},
+                             {"FORNECEDOR", "Fornecedor", 240},
+                             {"DATA_ENTRADA", "Emissão", 84},
+                             {"QUANTIDADE", "Qtd. Compra", 88},
+                             {"QUANTIDADE_EXPORTADA", "Qtd. Exportada", 106},
+                             {"NUMERO_RE", "Nro. RE", 116}};
+  int largura = 0;
+  for (const TColuna& c : colunas) {
+    cxGridExportacao->addColumn(c.Campo, c.Titulo, c.Largura);
+    largura += c.Largura;
+  }
+  cxGridExportacao->setMinimumWidth(largura + 40);  // the row indicator and the frame
   cxGridExportacao->addSummary("QUANTIDADE_EXPORTADA", nexor::ui::SummaryKind::Sum, " ,0.000;- ,0.000");
   cxGridExportacao->setFooterVisible(true);
   apoio_produto::ColunasNaLargura(cxGridExportacao->table());

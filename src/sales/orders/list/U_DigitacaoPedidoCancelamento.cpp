@@ -37,8 +37,12 @@ TF_DigitacaoPedidoCancelamento::TF_DigitacaoPedidoCancelamento(QWidget* parent)
   ToolBar1->layout()->removeWidget(B_Sair);
   ToolBar1->layout()->addWidget(B_Sair);
   B_Sair->setToolTip("Fechar tela");
-  label(this, "Label1", "Motivo");
-  cmbMotivo = new DbLookupComboBox(this, "cmbMotivo");
+  // The reason list keeps a margin from the window's edges.
+  QFrame* corpo = panel(this, "pnlMotivo", Qt::Vertical);
+  corpo->layout()->setContentsMargins(10, 8, 10, 12);
+  corpo->layout()->setSpacing(4);
+  label(corpo, "Label1", "Motivo");
+  cmbMotivo = new DbLookupComboBox(corpo, "cmbMotivo");
   place(cmbMotivo, "cmbMotivo");
   cmbMotivo->setMinimumWidth(320);
   cmbMotivo->setListSource(&DS_Motivo, "SEQUENCIAL_MOTIVO_CANCELAMENTO", "DESCRICAO");

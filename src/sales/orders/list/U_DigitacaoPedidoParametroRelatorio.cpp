@@ -77,11 +77,16 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(TF_Di
   Q_ItemPedido.setName("Q_ItemPedido");
   Q_ItemPedido.sql().setText(SQL_ItemPedidoImpressao);
 
-  QFrame* empresa = panel(this, "Panel1", Qt::Horizontal);
+  // The choices keep a margin from the window's edges.
+  QFrame* corpo = panel(this, "pnlCorpo", Qt::Vertical);
+  corpo->layout()->setContentsMargins(10, 8, 10, 10);
+  corpo->layout()->setSpacing(6);
+  QFrame* empresa = panel(corpo, "Panel1", Qt::Horizontal);
+  empresa->layout()->setSpacing(8);
   label(empresa, "Label1", "Empresa");
   Label2 = label(empresa, "Label2", "");
   auto grupo = [&](const char* nome, const char* titulo, const QStringList& itens, QButtonGroup*& botoes) {
-    QGroupBox* g = groupBox(this, nome, titulo, Qt::Horizontal);
+    QGroupBox* g = groupBox(corpo, nome, titulo, Qt::Horizontal);
     botoes = new QButtonGroup(g);
     for (int i = 0; i < itens.size(); ++i) {
       QRadioButton* r = radioButton(g, QString("%1_%2").arg(nome).arg(i), itens[i]);
@@ -92,7 +97,7 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(TF_Di
   };
   RadioGroup1 = grupo("RadioGroup1", "Layout", {"Venda", "Venda (Matricial)", "Distribuição"}, layouts_);
   RadioGroup2 = grupo("RadioGroup2", "Formato Página", {"Contínuo", "Um por Página", "Dois por Página"}, formatos_);
-  CheckBox2 = checkBox(this, "CheckBox2", "Somente Pedidos não Impressos");
+  CheckBox2 = checkBox(corpo, "CheckBox2", "Somente Pedidos não Impressos");
   connect(layouts_, &QButtonGroup::idClicked, this, [this](int) { RadioGroup1Click(); });
   connect(formatos_, &QButtonGroup::idClicked, this, [this](int) { RadioGroup2Click(); });
 

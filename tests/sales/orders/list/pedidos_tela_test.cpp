@@ -11,6 +11,7 @@
 #include "platform/ui/components.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "services/U_SEFAZ.h"
+#include "support/input.h"
 #include "tests/sales/orders/list/pedidos_fixture.h"
 
 namespace {
@@ -151,11 +152,19 @@ TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
 TEST_F(TelaPedidosTest, ATypedOrderNumberSearchesDirectlyAndEnterOpensTheSingleMatch) {
   sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_EMISSAO = DATA_EMISSAO - 40 WHERE SEQUENCIAL_PEDIDO = 101");
   auto tela = abre();
+  nexor::test::activate(*tela);
+  nexor::test::focus(*tela->Word_Search);
+  // An empty box lets Enter move on like Tab, and searches nothing.
+  nexor::test::pressKey(*tela->Word_Search, Qt::Key_Return, "\r");
+  EXPECT_NE(QApplication::focusWidget(), tela->Word_Search);
+  EXPECT_EQ(tela->MainTable.recordCount(), 9);
+  nexor::test::focus(*tela->Word_Search);
   tela->Word_Search->setText("101");
   tela->Word_SearchChange();
   EXPECT_FALSE(tela->ComboPeriodo->isEnabled());
   gravaNoDetalhe();
-  tela->Word_SearchKeyPress(13);
+  // Enter reaches the search box before the form's Enter-as-Tab.
+  nexor::test::pressKey(*tela->Word_Search, Qt::Key_Return, "\r");
   EXPECT_EQ(detalhesCriados, 1);
   EXPECT_EQ(tela->MainTable.recordCount(), 1);
   EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 101);

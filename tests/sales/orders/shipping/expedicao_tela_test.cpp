@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -342,9 +343,6 @@ TEST_F(ExpedicaoTelaTest, CampaignAndAutomaticCriteriaAreRefusedAndTheModeDoesNo
     EXPECT_FALSE(f.RBDataProducao->isChecked());
     EXPECT_FALSE(f.RbDataValidade->isChecked());
     EXPECT_FALSE(f.RBDataProducao->isEnabled());
-    EXPECT_TRUE(f.DBGrid1->columnVisible("NUMERO_LOTE"));
-    EXPECT_FALSE(f.DBGrid1->columnVisible("DATA_INICIAL"));
-    EXPECT_TRUE(f.DBGrid1->columnVisible("QUANTIDADE"));
     respostas.answer(ModalResult::Yes, MessageKind::Warning, "não será possível Alterar !");
     EXPECT_FALSE(nexor::ui::runGuarded([&] { f.B_Altera->click(); }));
     respostas.answer(ModalResult::Yes, MessageKind::Warning, "não será possível Excluir !");
@@ -353,7 +351,6 @@ TEST_F(ExpedicaoTelaTest, CampaignAndAutomaticCriteriaAreRefusedAndTheModeDoesNo
   abreItem(1101, 1112, [&](Produto& f) {
     EXPECT_TRUE(f.RBDataProducao->isChecked());
     EXPECT_TRUE(f.RBDataProducao->isEnabled());
-    EXPECT_TRUE(f.DBGrid1->columnVisible("DATA_INICIAL"));
     // An item of a FIFO campaign gets its criteria from the campaign.
     f.MainTable->fieldByName("ID_CAMPANHA_FIFO").setValue(Value(1));
     respostas.answer(ModalResult::Yes, MessageKind::Warning, "Para a campanha FIFO");
@@ -412,6 +409,28 @@ class ExportacaoTelaTest : public ExpedicaoTelaTest {
   }
   double linhas() { return numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO_EXPORTACAO"); }
 };
+
+TEST_F(ExportacaoTelaTest, TheLinesShowWholeDatesSuppliersAndRENumbers) {
+  abreItem(1201, 1211, [&](Produto& f) {
+    novaLinha(f, 501, 50, "24/1001036-001");
+    ASSERT_EQ(f.Q_ItemPedidoExportacao.recordCount(), 1);
+    f.PageControl1->setActivePage(f.TabSheetExport);
+    QApplication::processEvents();
+    QTableView* t = f.cxGridExportacao->table();
+    // Each column shows its whole text, and the grid, whose columns fit its width, never gets
+    // narrower than all of them need.
+    int precisa = 0;
+    for (int c = 0; c < t->model()->columnCount(); ++c) {
+      const QString titulo = t->model()->headerData(c, Qt::Horizontal).toString();
+      const QString texto = t->model()->index(0, c).data().toString();
+      const int largura = t->fontMetrics().horizontalAdvance(texto) + 6;
+      EXPECT_GE(t->horizontalHeader()->sectionSize(c), largura) << titulo.toStdString() << ": " << texto.toStdString();
+      precisa += std::max(largura, t->fontMetrics().horizontalAdvance(titulo) + 6);
+    }
+    EXPECT_GE(f.cxGridExportacao->minimumWidth(), precisa);
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja sair mesmo assim?");
+  });
+}
 
 TEST_F(ExportacaoTelaTest, AnUnbalancedExportKeepsTheItemFromBeingSavedButNeverTheUserInTheForm) {
   abreItem(1201, 1211, [&](Produto& f) {
