@@ -32,20 +32,8 @@ class FechamentoTest : public itens_testing::ItensTest {
     ItensTest::TearDown();
   }
 
-  // The detail of `Pedido` as the list reads it now, while `Script` runs; the form is closed after it
-  // unless the script closed it.
   void detalhe(int Pedido, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) {
-    lista->MainTable.close();
-    lista->MainTable.open();
-    abreDetalhe(*lista, Pedido, [&](TF_DigitacaoPedidoDetalhe& d) {
-      Script(d);
-      if (d.isVisible()) d.close();
-      return nexor::ui::ModalResult::Cancel;
-    });
-  }
-  // A click as the user gives it: a refusal ends silently, an error reaches `erros`.
-  static void clica(nexor::ui::SpeedButton* Botao) {
-    nexor::ui::runGuarded([&] { Botao->click(); });
+    abreDetalheRelido(*lista, Pedido, Script);
   }
 
   nexor::db::Value coluna(int Pedido, const std::string& Coluna) {

@@ -24,16 +24,7 @@ class FechamentoPagamentoTest : public pagamento_testing::PagamentoTest {
     nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_REABRIR_PEDIDO = 1 WHERE USERNAME = 'VENDAS'");
   }
   void detalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) {
-    lista->MainTable.close();
-    lista->MainTable.open();
-    abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
-      Script(d);
-      if (d.isVisible()) d.close();
-      return ModalResult::Cancel;
-    });
-  }
-  static void clica(nexor::ui::SpeedButton* b) {
-    nexor::ui::runGuarded([&] { b->click(); });
+    abreDetalheRelido(*lista, 101, Script);
   }
 };
 

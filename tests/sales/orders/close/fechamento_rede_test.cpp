@@ -38,16 +38,7 @@ class FechamentoRedeTest : public rede_testing::RedeTest {
     RedeTest::TearDown();
   }
   void detalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) {
-    lista->MainTable.close();
-    lista->MainTable.open();
-    abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
-      Script(d);
-      if (d.isVisible()) d.close();
-      return ModalResult::Cancel;
-    });
-  }
-  static void clica(nexor::ui::SpeedButton* b) {
-    nexor::ui::runGuarded([&] { b->click(); });
+    abreDetalheRelido(*lista, 101, Script);
   }
   double derivados() { return numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 101"); }
   std::string texto(const std::string& Coluna) {

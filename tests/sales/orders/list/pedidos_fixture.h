@@ -216,6 +216,22 @@ class PedidosTest : public nexor::test::LibraryFixture {
                     [&](QWidget& w) { return Script(static_cast<TF_DigitacaoPedidoDetalhe&>(w)); });
     nexor::ui::runGuarded([&] { d->AlteraRegistro(lista.MainTable); });
   }
+  // The detail of `Pedido` as `lista` reads it now, while `Script` runs; the form is closed after
+  // it unless the script closed it.
+  void abreDetalheRelido(TF_DigitacaoPedido& lista, int Pedido,
+                         const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) {
+    lista.MainTable.close();
+    lista.MainTable.open();
+    abreDetalhe(lista, Pedido, [&](TF_DigitacaoPedidoDetalhe& d) {
+      Script(d);
+      if (d.isVisible()) d.close();
+      return nexor::ui::ModalResult::Cancel;
+    });
+  }
+  // A click as the user gives it: a refusal ends silently, an error reaches `erros`.
+  static void clica(nexor::ui::SpeedButton* Botao) {
+    nexor::ui::runGuarded([&] { Botao->click(); });
+  }
 };
 
 }  // namespace pedidos_testing
