@@ -11,20 +11,6 @@
 #include "platform/db/field.h"
 #include "platform/ui/banded_view.h"
 
-namespace {
-
-bool MesmoValor(const nexor::db::Value& a, const nexor::db::Value& b) {
-  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-  if (a.isNumber() && b.isNumber()) return a.toFloat() == b.toFloat();
-  return a == b;
-}
-
-}  // namespace
-
-bool MesmasChaves(const std::vector<nexor::db::Value>& A, const std::vector<nexor::db::Value>& B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), MesmoValor);
-}
-
 TcxGridStatus::TcxGridStatus(nexor::ui::BandedView& AGridView, std::string KeyFieldNames) {
   for (const QString& nome : QString::fromStdString(KeyFieldNames).split(';', Qt::SkipEmptyParts))
     keyFields_.push_back(nome.trimmed().toStdString());
@@ -89,8 +75,8 @@ void TcxGridStatus::KeepFocus(nexor::ui::BandedView& AGridView) {
 
 namespace {
 
-// Key values as one text, equal exactly when MesmasChaves holds: numbers by value, other values
-// by type and text.
+// Key values as one text, equal exactly when db::sameValue holds for every key: numbers by
+// value, other values by type and text.
 std::string TextoChave(const std::vector<nexor::db::Value>& Chaves) {
   std::string texto;
   for (const nexor::db::Value& v : Chaves) {

@@ -74,7 +74,3 @@ class TcxGridStatus {
 
   std::vector<std::string> keyFields_;
 };
-
-// Key values compare as the original's variants did: numbers by value, texts exactly, two NULLs
-// equal, a NULL and a value different.
-bool MesmasChaves(const std::vector<nexor::db::Value>& A, const std::vector<nexor::db::Value>& B);

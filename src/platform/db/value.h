@@ -56,4 +56,12 @@ class Value {
   std::variant<std::monostate, std::int64_t, double, std::string, DateTime, Blob> data_;
 };
 
+// Equality as keys and stored values compare: NULL only with NULL, numbers by value whatever their
+// storage (an integer 3 is a float 3), other values exactly.
+inline bool sameValue(const Value& a, const Value& b) {
+  if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+  if (a.isNumber() && b.isNumber()) return a.toFloat() == b.toFloat();
+  return a == b;
+}
+
 }  // namespace nexor::db

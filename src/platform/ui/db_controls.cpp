@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/db/format.h"
+#include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
 
@@ -182,6 +183,15 @@ DbLabel::DbLabel(QWidget* parent, const QString& name) : QLabel(parent), FieldBi
 void DbLabel::showField(const db::Field* field) { setText(field ? qs(field->displayText()) : QString()); }
 
 // --- DbCheckBox ------------------------------------------------------------------------------
+
+DbCheckBox* dbCheckBox(QWidget* parent, const QString& name, const QString& caption, db::DataSource* source,
+                       const std::string& fieldName) {
+  auto* box = new DbCheckBox(parent, name, caption, "1", "0");
+  place(box, name);
+  box->setDataSource(source);
+  box->setDataField(fieldName);
+  return box;
+}
 
 DbCheckBox::DbCheckBox(QWidget* parent, const QString& name, const QString& caption, std::string checkedValue,
                        std::string uncheckedValue)

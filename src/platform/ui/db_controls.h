@@ -146,6 +146,11 @@ class DbCheckBox : public QCheckBox, public FieldBinding {
   bool showing_ = false;
 };
 
+// A check box placed in `parent`'s layout on `source`'s field `fieldName`, ticked by "1" and
+// unticked by "0".
+DbCheckBox* dbCheckBox(QWidget* parent, const QString& name, const QString& caption, db::DataSource* source,
+                       const std::string& fieldName);
+
 // A combo box whose text is the field's value (a drop-down list or free text).
 class DbComboBox : public QComboBox, public FieldBinding {
   Q_OBJECT

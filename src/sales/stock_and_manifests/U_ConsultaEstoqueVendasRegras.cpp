@@ -126,12 +126,6 @@ bool CampoTotalPedido(std::string_view Campo) {
 
 namespace {
 
-bool MesmoValor(const nexor::db::Value& A, const nexor::db::Value& B) {
-  if (A.isNull() || B.isNull()) return A.isNull() && B.isNull();
-  if (A.isNumber() && B.isNumber()) return A.toFloat() == B.toFloat();
-  return A == B;
-}
-
 double Numero(const nexor::db::Value& Valor) { return Valor.isNull() ? 0 : Valor.toFloat(); }
 
 }  // namespace
@@ -143,19 +137,19 @@ bool PedidoAlterado(const nexor::db::Dataset& Exibidas, const nexor::db::Dataset
   const nexor::db::Field& pedidoExibido = Exibidas.fieldByName("SEQUENCIAL_PEDIDO");
   int doPedido = 0;
   for (int e = 0; e < Exibidas.rowCount(); ++e)
-    if (MesmoValor(Exibidas.valueAt(e, pedidoExibido), SequencialPedido)) ++doPedido;
+    if (nexor::db::sameValue(Exibidas.valueAt(e, pedidoExibido), SequencialPedido)) ++doPedido;
   // Every re-read row is matched below: equal counts mean no shown row of the order is gone.
   if (doPedido != Relidas.rowCount()) return true;
   for (int r = 0; r < Relidas.rowCount(); ++r) {
     const nexor::db::Value chave = Relidas.valueAt(r, chaveRelida);
     int e = 0;
-    while (e < Exibidas.rowCount() && !MesmoValor(Exibidas.valueAt(e, chaveExibida), chave)) ++e;
+    while (e < Exibidas.rowCount() && !nexor::db::sameValue(Exibidas.valueAt(e, chaveExibida), chave)) ++e;
     if (e == Exibidas.rowCount()) return true;
     for (int f = 0; f < Relidas.fieldCount(); ++f) {
       const nexor::db::Field& campo = Relidas.field(f);
       if (campo.kind() != nexor::db::FieldKind::Data || CampoTotalPedido(campo.fieldName())) continue;
       const nexor::db::Field* exibido = Exibidas.findField(campo.fieldName());
-      if (!exibido || !MesmoValor(Exibidas.valueAt(e, *exibido), Relidas.valueAt(r, campo))) return true;
+      if (!exibido || !nexor::db::sameValue(Exibidas.valueAt(e, *exibido), Relidas.valueAt(r, campo))) return true;
     }
   }
   return false;

@@ -264,10 +264,8 @@ void TF_DigitacaoPedidoDetalhe::CriaPaginasComplementares() {
   TabFretes = tabSheet(PageControl1, "TabFretes", "&Fretes");
   QFrame* frete = panel(TabFretes, "pnlFrete", Qt::Horizontal);
   frete->layout()->setAlignment(Qt::AlignLeft);
-  chkCobrarFrete = new DbCheckBox(frete, "chkCobrarFrete", "Cobrar Frete do Cliente", "1", "0");
-  place(chkCobrarFrete, "chkCobrarFrete");
-  chkCobrarFrete->setDataSource(Contexto.DS_MainTable);
-  chkCobrarFrete->setDataField("COBRAR_FRETE_VENDA");
+  chkCobrarFrete =
+      dbCheckBox(frete, "chkCobrarFrete", "Cobrar Frete do Cliente", Contexto.DS_MainTable, "COBRAR_FRETE_VENDA");
   lblValorFrete = label(frete, "lblValorFrete", "Valor do Frete ");
   edtValorFrete = make<DbCurrencyEdit>(frete, "edtValorFrete");
   edtValorFrete->setDataSource(Contexto.DS_MainTable);

@@ -111,16 +111,11 @@ void TF_DigitacaoPedidoDetalheProduto::CriaCriterioExpedicao() {
   QWidget* pagina = TabSheet2;
   QFrame* topo = panel(pagina, "pnlCriterioTopo", Qt::Horizontal);
   pnlPermiteCarregarProducaoDia = panel(topo, "pnlPermiteCarregarProducaoDia", Qt::Horizontal);
-  DBCheckBox1 = new DbCheckBox(pnlPermiteCarregarProducaoDia, "DBCheckBox1", "Permite Carregar Produção Dia", "1", "0");
-  place(DBCheckBox1, "DBCheckBox1");
-  DBCheckBox1->setDataSource(ds);
-  DBCheckBox1->setDataField("PERMITE_CARREGAR_PRODUCAO_DIA");
+  DBCheckBox1 = dbCheckBox(pnlPermiteCarregarProducaoDia, "DBCheckBox1", "Permite Carregar Produção Dia", ds,
+                           "PERMITE_CARREGAR_PRODUCAO_DIA");
   pnlDesativarValidacaoOrdemVenda = panel(topo, "pnlDesativarValidacaoOrdemVenda", Qt::Horizontal);
-  DBCheckBox2 =
-      new DbCheckBox(pnlDesativarValidacaoOrdemVenda, "DBCheckBox2", "Desativar Validação da Ordem de Venda", "1", "0");
-  place(DBCheckBox2, "DBCheckBox2");
-  DBCheckBox2->setDataSource(ds);
-  DBCheckBox2->setDataField("DESATIVAR_CONTRATO");
+  DBCheckBox2 = dbCheckBox(pnlDesativarValidacaoOrdemVenda, "DBCheckBox2", "Desativar Validação da Ordem de Venda", ds,
+                           "DESATIVAR_CONTRATO");
   FimDaLinha(topo);
 
   // A row "caption, key, lookup button, the key's description" on a field of the item.

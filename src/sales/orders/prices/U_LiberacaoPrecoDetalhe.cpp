@@ -130,10 +130,7 @@ TF_LiberacaoPrecoDetalhe::TF_LiberacaoPrecoDetalhe(TF_LiberacaoPreco& Lista, QWi
   QFrame* l = linhaLiberacao(Panel1, "pnlData");
   rotuloLiberacao(l, "lblData", "Data");
   AdrockDBDateTimeEdit1 = campoDadosLiberacao<DbDateEdit>(l, "AdrockDBDateTimeEdit1", ds, "Data", 100);
-  ckhLiberarRede = new DbCheckBox(l, "ckhLiberarRede", "Liberar Rede", "1", "0");
-  place(ckhLiberarRede, "ckhLiberarRede");
-  ckhLiberarRede->setDataSource(ds);
-  ckhLiberarRede->setDataField("REDE");
+  ckhLiberarRede = dbCheckBox(l, "ckhLiberarRede", "Liberar Rede", ds, "REDE");
   fimDaLinhaLiberacao(l);
 
   Panel2 = panel(this, "Panel2", Qt::Horizontal);
@@ -150,20 +147,14 @@ TF_LiberacaoPrecoDetalhe::TF_LiberacaoPrecoDetalhe(TF_LiberacaoPreco& Lista, QWi
   l = linhaLiberacao(Panel3, "pnlPrecoLiberado");
   Label6 = rotuloLiberacao(l, "Label6", "Preço Liberado");
   DBEdit4 = valorLiberacao(l, "DBEdit4", ds, "Preço Liberado", 4);
-  DBChk_VendaLiberada = new DbCheckBox(l, "DBChk_VendaLiberada", "Forçar Venda Liberada", "1", "0");
-  place(DBChk_VendaLiberada, "DBChk_VendaLiberada");
-  DBChk_VendaLiberada->setDataSource(ds);
-  DBChk_VendaLiberada->setDataField("VENDA_LIBERADA");
+  DBChk_VendaLiberada = dbCheckBox(l, "DBChk_VendaLiberada", "Forçar Venda Liberada", ds, "VENDA_LIBERADA");
   DBChk_VendaLiberada->setToolTip(
       "A venda para o produto ficará liberada, independentemente de estar bloqueada na tabela de preços");
   fimDaLinhaLiberacao(l);
   l = linhaLiberacao(Panel3, "pnlComissao");
   rotuloLiberacao(l, "lblComissao", "Comissão");
   DBEdit7 = valorLiberacao(l, "DBEdit7", ds, "COMISSAO", 2);
-  AdrockDBCheckBox1 = new DbCheckBox(l, "AdrockDBCheckBox1", "Altera Comissão", "1", "0");
-  place(AdrockDBCheckBox1, "AdrockDBCheckBox1");
-  AdrockDBCheckBox1->setDataSource(ds);
-  AdrockDBCheckBox1->setDataField("ALTERA_COMISSAO");
+  AdrockDBCheckBox1 = dbCheckBox(l, "AdrockDBCheckBox1", "Altera Comissão", ds, "ALTERA_COMISSAO");
   fimDaLinhaLiberacao(l);
   l = linhaLiberacao(Panel3, "pnlPrecoCustoAnterior");
   rotuloLiberacao(l, "lblPrecoCustoAnterior", "Preço Custo Anterior");
@@ -172,10 +163,7 @@ TF_LiberacaoPrecoDetalhe::TF_LiberacaoPrecoDetalhe(TF_LiberacaoPreco& Lista, QWi
   l = linhaLiberacao(Panel3, "pnlPrecoCustoLiberado");
   rotuloLiberacao(l, "lblPrecoCustoLiberado", "Preço Custo Liberado");
   DBEdit8 = valorLiberacao(l, "DBEdit8", ds, "PRECO_CUSTO_LIBERADO", 4);
-  cxDBCheckBox1 = new DbCheckBox(l, "cxDBCheckBox1", "Altera Preço Custo", "1", "0");
-  place(cxDBCheckBox1, "cxDBCheckBox1");
-  cxDBCheckBox1->setDataSource(ds);
-  cxDBCheckBox1->setDataField("ALTERA_PRECO_CUSTO");
+  cxDBCheckBox1 = dbCheckBox(l, "cxDBCheckBox1", "Altera Preço Custo", ds, "ALTERA_PRECO_CUSTO");
   fimDaLinhaLiberacao(l);
   l = linhaLiberacao(Panel3, "pnlUsuario");
   rotuloLiberacao(l, "lblUsuario", "Usuário Liberação");
