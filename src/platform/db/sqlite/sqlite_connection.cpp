@@ -128,9 +128,21 @@ OpenError::Reason reasonOf(int code, int systemErrno) {
   }
 }
 
+// Nothing here reads SQLite's memory statistics, and keeping them takes a global lock on every
+// allocation: about a tenth of a wide list's time. Set before SQLite starts; where something else
+// started it first, the statistics simply stay on.
+void configureLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_initialize();
+  });
+}
+
 }  // namespace
 
 std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& database) {
+  configureLibrary();
   sqlite3* db = nullptr;
   const std::string path = isMemory(database) ? ":memory:" : database;
   // Connections live on the UI thread only, so SQLite's own locking is pure cost.
@@ -510,11 +522,12 @@ Result SqliteConnection::run(std::string_view sqliteText, const std::vector<std:
   values.reserve(bindNames.size());
   for (const std::string& name : bindNames) {
     const Value* found = nullptr;
-    for (const Bind& b : binds)
-      if (sameName(b.name, name)) {
-        found = &b.value;
-        break;
-      }
+    // A query's parameters come in the order its text names them: the same place first, so a
+    // batch of a few hundred values is not a search per value.
+    const std::size_t place = values.size();
+    if (place < binds.size() && sameName(binds[place].name, name)) found = &binds[place].value;
+    for (std::size_t b = 0; !found && b < binds.size(); ++b)
+      if (sameName(binds[b].name, name)) found = &binds[b].value;
     if (!found) throw Error::oracle(1008, "not all variables bound");
     values.push_back(found);
   }

@@ -205,12 +205,15 @@ Value columnValueAs(sqlite3_stmt* stmt, int column, FieldType type) {
 }
 
 void packColumnAs(RowPacker& packer, sqlite3_stmt* stmt, int column, FieldType type) {
-  switch (sqlite3_column_type(stmt, column)) {
+  // One look-up of the cell, then reads of the value: the column calls each look it up again. The
+  // value is only read here, on the connection's one thread.
+  sqlite3_value* cell = sqlite3_column_value(stmt, column);
+  switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
       packer.addNull();
       return;
     case SQLITE_INTEGER: {
-      const std::int64_t v = sqlite3_column_int64(stmt, column);
+      const std::int64_t v = sqlite3_value_int64(cell);
       if (type == FieldType::Float && exactInDouble(v))
         packer.addFloat(static_cast<double>(v));
       else if (type == FieldType::DateTime)
@@ -222,7 +225,7 @@ void packColumnAs(RowPacker& packer, sqlite3_stmt* stmt, int column, FieldType t
       return;
     }
     case SQLITE_FLOAT: {
-      const double v = sqlite3_column_double(stmt, column);
+      const double v = sqlite3_value_double(cell);
       if (type == FieldType::DateTime)
         packer.addDateTime(v);
       else if (type == FieldType::Text)
@@ -232,13 +235,13 @@ void packColumnAs(RowPacker& packer, sqlite3_stmt* stmt, int column, FieldType t
       return;
     }
     case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      packer.addText(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+      packer.addText(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(cell))));
       return;
     }
     case SQLITE_BLOB: {
-      const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, column));
-      packer.addBlob(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+      const auto* data = static_cast<const std::uint8_t*>(sqlite3_value_blob(cell));
+      packer.addBlob(data, static_cast<std::size_t>(sqlite3_value_bytes(cell)));
       return;
     }
     default:

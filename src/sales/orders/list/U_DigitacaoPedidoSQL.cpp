@@ -268,13 +268,13 @@ std::string Ramo(const TRamo& r, bool Equipe) {
   return s;
 }
 
+// The orders are worked out once (TM) and read twice: for the totals of every listed order,
+// which come before the outer filters and repeat on every row, and for the rows themselves. A
+// window over the wide rows would carry each of them through two more levels, a third of the
+// month's search.
 std::string MontaSQLPedidos() {
   std::string s =
-      "SELECT /*PRG# 0263*/ * FROM (\n"
-      "SELECT TM.*, 0 SELECIONA, SUM(VALOR_TOTAL) OVER() VALOR_TOTAL_GERAL, SUM(PESO) OVER() TOTAL_PESO,\n"
-      " COUNT(*) OVER() TOTAL_PEDIDO, 1 QTD_PEDIDOS, VALOR_TOTAL VALOR_TOTAL_GRID,\n"
-      " :DATA DATA, :DATA_FINAL DATA_FINAL,:REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV\n"
-      "FROM (\n"
+      "WITH TM AS (\n"
       "SELECT TMP.*, TO_DATE(TMP.CRIACAO, 'DD/MM/YYYY HH24:MI:SS') data_criacao_tratada,\n"
       // A closed, waiting order that neither other rule places (an exempt charging species below the
       // minimum) is still waiting: it keeps its colour and its status box.
@@ -309,14 +309,18 @@ std::string MontaSQLPedidos() {
   s += Ramo(RamoRegiao, false);
   s += "UNION ALL\n";
   s += Ramo(RamoEquipe, true);
-  // No order inside: the window level would not keep it, and the outer level orders the rows.
+  // No order inside: the levels above would not keep it, and the outer level orders the rows.
   s += ") TMP\n"
-       ") TM\n"
        ")\n"
+       "SELECT /*PRG# 0263*/ TM.*, 0 SELECIONA, TOTAIS.VALOR_TOTAL_GERAL, TOTAIS.TOTAL_PESO, TOTAIS.TOTAL_PEDIDO,\n"
+       " 1 QTD_PEDIDOS, TM.VALOR_TOTAL VALOR_TOTAL_GRID,\n"
+       " :DATA DATA, :DATA_FINAL DATA_FINAL,:REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV\n"
+       // The same figures on every order: one row of them.
+       "FROM TM, (SELECT DISTINCT SUM(VALOR_TOTAL) OVER() VALOR_TOTAL_GERAL, SUM(PESO) OVER() TOTAL_PESO,\n"
+       " COUNT(*) OVER() TOTAL_PEDIDO FROM TM) TOTAIS\n"
        "WHERE ((:SOMENTE_AGUARDANDO_LIBERACAO = 1) AND (QTDE_AGUARDANDO_LIBERACAO > 0) OR  "
        "(:SOMENTE_AGUARDANDO_LIBERACAO = 0))\n"
        " /*FILTRO*/ /*FILTRO_SITUACAO*/\n"
-       // The window levels keep no order of their own: the list's order is given again here.
        "ORDER BY NUMERO_PEDIDO DESC\n";
   return s;
 }

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_ClausulaIn.h"
@@ -17,13 +19,14 @@ using nexor::db::Value;
 class ConsultaPedidosTest : public pedidos_testing::PedidosTest {
  protected:
   // The list's query for company 1 and today, no filters.
-  std::unique_ptr<nexor::db::Query> consulta(double empresa = 1, int somenteAguardando = 0) {
+  std::unique_ptr<nexor::db::Query> consulta(double empresa = 1, int somenteAguardando = 0,
+                                             const std::string& filtroSituacao = {}) {
     auto q = std::make_unique<nexor::db::Query>(Data_Base());
     q->sql().setText(SQL_MainTable());
     DefineTiposMainTable(*q);
-    for (const char* marcador :
-         {"/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/", "/*FILTRO*/", "/*FILTRO_SITUACAO*/"})
+    for (const char* marcador : {"/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/", "/*FILTRO*/"})
       SubstituiTextoSQL(*q, marcador, "");
+    SubstituiTextoSQL(*q, "/*FILTRO_SITUACAO*/", filtroSituacao);
     q->paramByName("DATA").setAsDateTime(nexor::db::DateTime{hoje()});
     q->paramByName("DATA_FINAL").setAsDateTime(nexor::db::DateTime{hoje()});
     q->paramByName("REGIAO_VENDA").setAsFloat(0);
@@ -90,6 +93,26 @@ TEST_F(ConsultaPedidosTest, TypesOfEchoedAndComputedColumns) {
   EXPECT_EQ(q->fieldByName("DATA").dataType(), nexor::db::FieldType::DateTime);
   EXPECT_EQ(q->fieldByName("DATA_CRIACAO_TRATADA").dataType(), nexor::db::FieldType::DateTime);
   EXPECT_DOUBLE_EQ(q->fieldByName("DATA_CRIACAO_TRATADA").asDateTime().days, hoje() + 0.5);
+}
+
+TEST_F(ConsultaPedidosTest, TheTotalsCountEveryOrderOfThePeriodWhateverTheStatusBoxesShow) {
+  auto todos = consulta();
+  double valor = 0, peso = 0;
+  for (todos->first(); !todos->eof(); todos->next()) {
+    valor += todos->fieldByName("VALOR_TOTAL").asFloat();
+    peso += todos->fieldByName("PESO").asFloat();
+  }
+  std::vector<bool> marcados(SituacoesPedido().size(), false);
+  marcados[0] = true;
+  auto filtrados = consulta(1, 0, FiltroSituacao(marcados));
+  ASSERT_FALSE(filtrados->isEmpty());
+  ASSERT_LT(filtrados->recordCount(), todos->recordCount());
+  for (filtrados->first(); !filtrados->eof(); filtrados->next()) {
+    EXPECT_EQ(filtrados->fieldByName("SITUACAO_PED").asString(), SituacoesPedido()[0]);
+    EXPECT_EQ(filtrados->fieldByName("TOTAL_PEDIDO").asInteger(), todos->recordCount());
+    EXPECT_NEAR(filtrados->fieldByName("VALOR_TOTAL_GERAL").asFloat(), valor, 1e-6);
+    EXPECT_NEAR(filtrados->fieldByName("TOTAL_PESO").asFloat(), peso, 1e-6);
+  }
 }
 
 TEST_F(ConsultaPedidosTest, AnInvoicedOrderIsListedOnceWithItsLatestInvoice) {

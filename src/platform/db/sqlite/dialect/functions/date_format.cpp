@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/db/datetime.h"
@@ -114,6 +116,17 @@ std::vector<Token> tokenize(std::string_view model) {
   return tokens;
 }
 
+// A statement formats every row with the same model or two: each is read once. Only models that
+// read are kept, and few distinct ones ever occur; the set starts again should that change.
+const std::vector<Token>& tokensOf(std::string_view model) {
+  thread_local std::map<std::string, std::vector<Token>, std::less<>> read;
+  auto found = read.find(model);
+  if (found != read.end()) return found->second;
+  std::vector<Token> tokens = tokenize(model);
+  if (read.size() >= 256) read.clear();
+  return read.emplace(std::string(model), std::move(tokens)).first->second;
+}
+
 // FM drops the leading zeros that fill each element to its width.
 std::string padded(long long value, int width, bool fill) {
   std::string s = std::to_string(value);
@@ -130,7 +143,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string formatDateModel(DateTime value, std::string_view model) {
-  const auto tokens = tokenize(model);
+  const std::vector<Token>& tokens = tokensOf(model);
   // Whole seconds: Oracle dates carry no fraction, and 23:59:59.6 must not print as 23:59:60.
   CivilDateTime c = decodeDateTime(DateTime{std::round(value.days * 86400.0) / 86400.0});
   bool fill = false;
@@ -201,7 +214,7 @@ std::string formatDateModel(DateTime value, std::string_view model) {
 }
 
 DateTime parseDateModel(std::string_view text, std::string_view model, DateTime now) {
-  const auto tokens = tokenize(model);
+  const std::vector<Token>& tokens = tokensOf(model);
   const CivilDateTime today = decodeDateTime(now);
   std::optional<int> year, month, day, yearDay, hour24, hour12, minute, second, secondOfDay;
   std::optional<std::int64_t> julian;
