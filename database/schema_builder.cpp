@@ -51,6 +51,15 @@ BEGIN
 END;
 )"};
 
+// The IN-lists belong to the session that fills them, as a global temporary table's rows do: two
+// users listing orders at once must not read or clear each other's. What the shared table still
+// holds from before meant nothing to anyone.
+constexpr SchemaScript kSessionInLists{"session_in_lists.sql", R"(
+CREATE TABLE SYS__SESSION_TABLES (NAME VARCHAR2(128) NOT NULL CONSTRAINT PK_SESSION_TABLES PRIMARY KEY);
+INSERT INTO SYS__SESSION_TABLES (NAME) VALUES ('NEXOR__CLAUSULA_IN');
+DELETE FROM NEXOR__CLAUSULA_IN;
+)"};
+
 // The order list searches a period by emission or by invoicing date: each date found by its
 // index within the company.
 constexpr SchemaScript kInvoicingDateIndexes{"invoicing_date_indexes.sql", R"(
@@ -137,6 +146,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({3, "Índices das reservas por pedido", {kReservationIndexes}});
     list.push_back({4, "Índice dos pedidos por data de faturamento", {kInvoicingDateIndexes}});
     list.push_back({5, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
+    list.push_back({6, "Listas IN de cada sessão", {kSessionInLists}});
     return list;
   }();
   return changes;
@@ -170,6 +180,8 @@ int applySchemaChanges(db::Connection& connection, const std::vector<SchemaChang
     }
     version = change.version;
   }
+  // A change may have named a table whose rows are the session's: this connection's as well.
+  if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&connection)) sqlite->attachSessionTables();
   return version;
 }
 

@@ -171,7 +171,8 @@ Contents contentsOf(SqliteConnection& connection, const std::string& file) {
   }
 }
 
-// The tables a session writes only for itself: the handover rows and the IN-lists of a search.
+// The tables a session writes only for itself: the handover rows and the IN-lists of a search
+// (which every session already keeps in memory, see SYS__SESSION_TABLES).
 constexpr const char* kScratchTables[] = {"NEXOR__NEXOR_SESSION", "NEXOR__CLAUSULA_IN"};
 
 // A file open for reading cannot take them: tables of the session's own, in memory, of the same
@@ -179,8 +180,10 @@ constexpr const char* kScratchTables[] = {"NEXOR__NEXOR_SESSION", "NEXOR__CLAUSU
 void keepScratchRows(SqliteConnection& session) {
   session.executeNative("PRAGMA temp_store = MEMORY");
   for (const char* table : kScratchTables) {
-    const auto ddl = session.executeNative("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = :NAME",
-                                           {{"NAME", db::Value(std::string(table))}});
+    const auto ddl = session.executeNative(
+        "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = :NAME "
+        "AND name NOT IN (SELECT name FROM sqlite_temp_master WHERE type = 'table')",
+        {{"NAME", db::Value(std::string(table))}});
     if (ddl.rows.empty()) continue;
     std::string create = ddl.rows[0][0].toText();
     create.replace(0, std::string_view("CREATE TABLE").size(), "CREATE TEMP TABLE");

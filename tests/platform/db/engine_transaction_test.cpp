@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine_test_support.h"
+#include "platform/db/sqlite/sqlite_connection.h"
 
 using namespace nexor::db;
 using namespace engine_test;
@@ -135,6 +136,40 @@ TEST_F(EngineTransactions, TransactionThatOnlyReadSeesLaterCommitsAndWrites) {
   b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (3, 'b')");
   EXPECT_EQ(errorOf([&] { a->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (4, 'a')"); }).code(), 54);
   a->rollback();
+}
+
+TEST_F(EngineTransactions, SessionTablesHoldEachConnectionsOwnRowsWhichNoRestartDrops) {
+  TempDatabase file;
+  auto a = std::dynamic_pointer_cast<sqlite::SqliteConnection>(sqlite::openTrusted(file.path(), "a"));
+  createTables(*a);
+  a->executeNative("CREATE TABLE NEXOR__CLAUSULA_IN (CHAVE NUMBER(10) NOT NULL, NUMERO NUMBER)");
+  a->executeNative("CREATE INDEX NEXOR__IX_CLAUSULA_IN_CHAVE ON NEXOR__CLAUSULA_IN (CHAVE, NUMERO)");
+  a->executeNative("CREATE TABLE SYS__SESSION_TABLES (NAME VARCHAR2(128) NOT NULL PRIMARY KEY)");
+  a->executeNative("INSERT INTO SYS__SESSION_TABLES VALUES ('NEXOR__CLAUSULA_IN')");
+  a->attachSessionTables();
+  a->attachSessionTables();  // twins already made are kept
+  auto b = std::dynamic_pointer_cast<sqlite::SqliteConnection>(sqlite::openTrusted(file.path(), "b"));
+
+  a->execute("INSERT INTO NEXOR__CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 1)");
+  a->execute("INSERT INTO NEXOR__CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 2)");
+  b->execute("DELETE FROM NEXOR__CLAUSULA_IN WHERE CHAVE = 2");
+  b->execute("INSERT INTO NEXOR__CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 9)");
+  const char* lista = "SELECT COUNT(*) FROM NEXOR__CLAUSULA_IN WHERE CHAVE = 2";
+  EXPECT_EQ(scalar(*a, lista).toInteger(), 2);
+  EXPECT_EQ(scalar(*b, lista).toInteger(), 1);
+  EXPECT_EQ(a->executeNative("SELECT COUNT(*) FROM main.NEXOR__CLAUSULA_IN").rows[0][0].toInteger(), 0);
+  EXPECT_EQ(a->executeNative("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'index'").rows[0][0].toInteger(), 1);
+
+  // A transaction that filled its list and then meets a commit of another connection on its first
+  // write is not started again behind its back: that would drop the list.
+  a->startTransaction();
+  a->execute("INSERT INTO NEXOR__CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 3)");
+  EXPECT_EQ(count(*a, "NEXOR_VEN__PEDIDO"), 0);
+  b->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (1, 'b')");
+  EXPECT_EQ(errorOf([&] { a->execute("INSERT INTO NEXOR_VEN__PEDIDO VALUES (2, 'a')"); }).code(), 54);
+  EXPECT_EQ(scalar(*a, lista).toInteger(), 3);
+  a->rollback();
+  EXPECT_EQ(scalar(*a, lista).toInteger(), 2);
 }
 
 TEST_F(EngineTransactions, OpeningSomethingThatIsNoDatabaseFailsInOracleForm) {

@@ -229,6 +229,8 @@ void SqliteConnection::configure() {
     if (routine && routine->kind == RoutineKind::TableFunction) ensureTableFunction(name);
   }
 
+  attachSessionTables();
+
   Result present = executeNative(
       "SELECT upper(name) FROM sqlite_master WHERE type = 'table' "
       "AND name IN ('DUAL', 'SYS__SEQUENCES', 'SYS__CREDENTIALS') COLLATE NOCASE");
@@ -256,6 +258,34 @@ void SqliteConnection::configure() {
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
+  }
+}
+
+void SqliteConnection::attachSessionTables() {
+  if (executeNative("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS__SESSION_TABLES'").rows.empty())
+    return;
+  const Result named = executeNative(
+      "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'table' AND m.name IN (SELECT NAME FROM "
+      "SYS__SESSION_TABLES) AND m.name NOT IN (SELECT name FROM sqlite_temp_master WHERE type = 'table')");
+  for (const auto& table : named.rows) {
+    const std::string name = table[0].toText();
+    const std::string ddl = table[1].toText();
+    constexpr std::string_view create = "CREATE TABLE ";
+    if (ddl.compare(0, create.size(), create) != 0) continue;
+    execSimple(("CREATE TEMP TABLE " + ddl.substr(create.size())).c_str());
+    const Result indexes =
+        executeNative("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :T AND sql IS NOT NULL",
+                      {{"T", Value(name), FieldType::Text}});
+    for (const auto& index : indexes.rows) {
+      // "CREATE [UNIQUE] INDEX name ON ..." becomes the same index in the TEMP schema.
+      const std::string indexName = index[0].toText();
+      std::string sql = index[1].toText();
+      std::size_t at = sql.find(indexName);
+      if (at == std::string::npos) continue;
+      if (at > 0 && (sql[at - 1] == '"' || sql[at - 1] == '[' || sql[at - 1] == '`')) --at;
+      sql.insert(at, "temp.");
+      execSimple(sql.c_str());
+    }
   }
 }
 
@@ -450,7 +480,9 @@ Result SqliteConnection::executeInto(std::string_view sql, const BindList& binds
 // fresh snapshot and the statement runs once more. Not with a savepoint open, which that would lose.
 Result SqliteConnection::runRestartingStaleReads(const TranslatedStatement& statement, const BindList& binds,
                                                  PackedResult* pack) {
-  const bool restartable = stepDepth_ == 0 && !savepointOpened_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ;
+  // Rows written to the session's own tables would go with the restart.
+  const bool restartable = stepDepth_ == 0 && !savepointOpened_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_READ &&
+                           sqlite3_txn_state(db_, "temp") != SQLITE_TXN_WRITE;
   staleSnapshot_ = false;
   try {
     Result result = run(statement.sql, statement.bindNames, binds, statement.columns, nullptr, pack);

@@ -94,6 +94,12 @@ class SqliteConnection : public Connection {
   const Catalog& catalog() const;
   void setTranslator(std::unique_ptr<StatementTranslator> translator);
 
+  // The tables that SYS__SESSION_TABLES names hold each connection's own rows, as Oracle's global
+  // temporary tables do: each gets a TEMP twin of the same columns and indexes, which the
+  // statements' unqualified names reach first. Runs as the connection opens; after a schema change
+  // that names a new one, run it again (twins already made are kept).
+  void attachSessionTables();
+
   // Makes a registered table function usable from SQL as its mapped name
   // (NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL -> NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL).
   // Accepts either name; false when no such table function is registered.
