@@ -172,23 +172,13 @@ Contents contentsOf(SqliteConnection& connection, const std::string& file) {
 }
 
 // The tables a session writes only for itself: the handover rows and the IN-lists of a search
-// (which every session already keeps in memory, see SYS__SESSION_TABLES).
+// (which a database of schema 6 or later gives every session already, see SYS__SESSION_TABLES).
 constexpr const char* kScratchTables[] = {"NEXOR__NEXOR_SESSION", "NEXOR__CLAUSULA_IN"};
 
 // A file open for reading cannot take them: tables of the session's own, in memory, of the same
 // names and columns, stand in front of the database's for every statement of the session.
 void keepScratchRows(SqliteConnection& session) {
-  session.executeNative("PRAGMA temp_store = MEMORY");
-  for (const char* table : kScratchTables) {
-    const auto ddl = session.executeNative(
-        "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = :NAME "
-        "AND name NOT IN (SELECT name FROM sqlite_temp_master WHERE type = 'table')",
-        {{"NAME", db::Value(std::string(table))}});
-    if (ddl.rows.empty()) continue;
-    std::string create = ddl.rows[0][0].toText();
-    create.replace(0, std::string_view("CREATE TABLE").size(), "CREATE TEMP TABLE");
-    session.executeNative(create);
-  }
+  for (const char* table : kScratchTables) session.attachSessionTable(table);
 }
 
 }  // namespace

@@ -264,28 +264,32 @@ void SqliteConnection::configure() {
 void SqliteConnection::attachSessionTables() {
   if (executeNative("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS__SESSION_TABLES'").rows.empty())
     return;
-  const Result named = executeNative(
-      "SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'table' AND m.name IN (SELECT NAME FROM "
-      "SYS__SESSION_TABLES) AND m.name NOT IN (SELECT name FROM sqlite_temp_master WHERE type = 'table')");
-  for (const auto& table : named.rows) {
-    const std::string name = table[0].toText();
-    const std::string ddl = table[1].toText();
-    constexpr std::string_view create = "CREATE TABLE ";
-    if (ddl.compare(0, create.size(), create) != 0) continue;
-    execSimple(("CREATE TEMP TABLE " + ddl.substr(create.size())).c_str());
-    const Result indexes =
-        executeNative("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :T AND sql IS NOT NULL",
-                      {{"T", Value(name), FieldType::Text}});
-    for (const auto& index : indexes.rows) {
-      // "CREATE [UNIQUE] INDEX name ON ..." becomes the same index in the TEMP schema.
-      const std::string indexName = index[0].toText();
-      std::string sql = index[1].toText();
-      std::size_t at = sql.find(indexName);
-      if (at == std::string::npos) continue;
-      if (at > 0 && (sql[at - 1] == '"' || sql[at - 1] == '[' || sql[at - 1] == '`')) --at;
-      sql.insert(at, "temp.");
-      execSimple(sql.c_str());
-    }
+  for (const auto& row : executeNative("SELECT NAME FROM SYS__SESSION_TABLES").rows)
+    attachSessionTable(row[0].toText());
+}
+
+void SqliteConnection::attachSessionTable(const std::string& name) {
+  const Result table = executeNative(
+      "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :T "
+      "AND name NOT IN (SELECT name FROM sqlite_temp_master WHERE type = 'table')",
+      {{"T", Value(name), FieldType::Text}});
+  if (table.rows.empty()) return;
+  const std::string ddl = table.rows[0][0].toText();
+  constexpr std::string_view create = "CREATE TABLE ";
+  if (ddl.compare(0, create.size(), create) != 0) return;
+  execSimple(("CREATE TEMP TABLE " + ddl.substr(create.size())).c_str());
+  const Result indexes =
+      executeNative("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :T AND sql IS NOT NULL",
+                    {{"T", Value(name), FieldType::Text}});
+  for (const auto& index : indexes.rows) {
+    // "CREATE [UNIQUE] INDEX name ON ..." becomes the same index in the TEMP schema.
+    const std::string indexName = index[0].toText();
+    std::string sql = index[1].toText();
+    std::size_t at = sql.find(indexName);
+    if (at == std::string::npos) continue;
+    if (at > 0 && (sql[at - 1] == '"' || sql[at - 1] == '[' || sql[at - 1] == '`')) --at;
+    sql.insert(at, "temp.");
+    execSimple(sql.c_str());
   }
 }
 

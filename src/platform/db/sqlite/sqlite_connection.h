@@ -99,6 +99,9 @@ class SqliteConnection : public Connection {
   // statements' unqualified names reach first. Runs as the connection opens; after a schema change
   // that names a new one, run it again (twins already made are kept).
   void attachSessionTables();
+  // The same for one table, whether SYS__SESSION_TABLES names it or not (a file open for reading
+  // keeps its scratch tables so); nothing when its twin exists or the database has no such table.
+  void attachSessionTable(const std::string& name);
 
   // Makes a registered table function usable from SQL as its mapped name
   // (NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL -> NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL).
