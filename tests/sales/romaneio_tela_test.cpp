@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "framework/U_PesquisaGlobal5.h"
 #include "platform/db/error.h"
-#include "romaneio_fixture.h"
-#include "sales/stock_and_manifests/U_AdicionaPedidoRomaneio.h"
-#include "sales/stock_and_manifests/U_AdicionaPedidoRomaneioCarregamento.h"
+#include "romaneio_tela_fixture.h"
 #include "sales/stock_and_manifests/U_DigitacaoPedidoSelecionaRomaneio.h"
+#include "support/input.h"
+
+// What a real key press meets first: the window's shortcuts (Qt's own test library goes this way).
+bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods, const QString& text,
+                                  bool autorep, ushort count);
 
 namespace romaneio_testing {
 namespace {
@@ -16,35 +22,11 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class RomaneioTelaTest : public RomaneioTest {
- protected:
-  template <class Tela = TF_AdicionaPedidoRomaneio>
-  std::unique_ptr<TF_AdicionaPedidoRomaneio> abre() {
-    auto tela = std::make_unique<Tela>(contexto());
-    tela->vFiltro_digitacao_pedido = "R";
-    tela->show();
-    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
-    return tela;
-  }
-
-  void seleciona(TF_AdicionaPedidoRomaneio& t, std::vector<int> pedidos) {
-    std::vector<int> linhas;
-    for (int p : pedidos) {
-      EXPECT_TRUE(t.Q_Pedidos.locate("SEQUENCIAL_PEDIDO", Value(p))) << p;
-      linhas.push_back(t.Q_Pedidos.currentRow());
-    }
-    t.DBGrid1->setSelectedRecords(linhas);
-  }
-
-  std::string candidatos(TF_AdicionaPedidoRomaneio& t) {
-    std::string s;
-    for (int r = 0; r < t.Q_Pedidos.recordCount(); ++r)
-      s += (s.empty() ? "" : " ") + t.Q_Pedidos.valueAt(r, t.Q_Pedidos.fieldByName("SEQUENCIAL_PEDIDO")).toText();
-    return s;
-  }
-
-  int novoRomaneio(TF_AdicionaPedidoRomaneio& t) { return std::atoi(t.sequencial_romaneio.c_str()); }
-};
+// A key typed into `alvo`: a shortcut of its window takes it, else the control gets it.
+void teclaDaJanela(QWidget& alvo, int tecla, const QString& texto) {
+  if (!qt_sendShortcutOverrideEvent(&alvo, 0, tecla, Qt::NoModifier, texto, false, 1))
+    nexor::test::pressKey(alvo, tecla, texto);
+}
 
 TEST_F(RomaneioTelaTest, AddingCreatesTheManifestAndNumbersIt) {
   auto t = abre();
@@ -76,6 +58,19 @@ TEST_F(RomaneioTelaTest, AddingCreatesTheManifestAndNumbersIt) {
   respostas.answer(ModalResult::Ok, MessageKind::Information, "1008, não serão incluidos");
   t->b_Adiciona->click();
   EXPECT_EQ(ordens(romaneio), "1001:1 1002:3 1009:2");
+  // Renumbered, the manifest shows its last order, the one just loaded: it may go up, not down.
+  EXPECT_EQ(t->Q_Pedido_Romaneio.currentRow(), 2);
+  EXPECT_EQ(t->Q_Pedido_Romaneio.fieldByName("SEQUENCIAL_PEDIDO").asFloat(), 1002);
+  EXPECT_TRUE(t->b_Sobe->isEnabled());
+  EXPECT_FALSE(t->b_Desce->isEnabled());
+  t->b_Sobe->click();
+  EXPECT_EQ(ordens(romaneio), "1001:1 1002:2 1009:3");
+  EXPECT_EQ(t->Q_Pedido_Romaneio.fieldByName("SEQUENCIAL_PEDIDO").asFloat(), 1002) << "back on the order moved";
+  EXPECT_TRUE(t->b_Sobe->isEnabled());
+  EXPECT_TRUE(t->b_Desce->isEnabled());
+  t->Q_Pedido_Romaneio.first();
+  EXPECT_FALSE(t->b_Sobe->isEnabled());
+  EXPECT_TRUE(t->b_Desce->isEnabled());
   EXPECT_TRUE(erros.empty());
 }
 
@@ -172,11 +167,187 @@ TEST_F(RomaneioTelaTest, TheVariantNumbersBatchesKeepsOneCostObjectAndWillNotClo
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-}  // namespace
-}  // namespace romaneio_testing
+TEST_F(RomaneioTelaTest, TheVariantRefusesAMixedCostObjectBatchBeforeAnyManifestExists) {
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO = 1003");
+  auto t = abre<TF_AdicionaPedidoRomaneioCarregamento>();
+  const long long antes = conta("NEXOR_VEN__ROMANEIO");
+  seleciona(*t, {1001, 1003});
+  respostas.answer(ModalResult::Ok, MessageKind::Error,
+                   "A categoria do pedido (1003) não possui o mesmo objeto de custo do romaneio!");
+  EXPECT_THROW(t->b_Adiciona->click(), nexor::db::Abort);
+  respostas.answer(ModalResult::Ok, MessageKind::Error, "A categoria do pedido (1003)");
+  EXPECT_THROW(t->b_Adiciona_Todos->click(), nexor::db::Abort);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(conta("NEXOR_VEN__ROMANEIO"), antes);
+  EXPECT_TRUE(t->sequencial_romaneio.empty());
+  EXPECT_EQ(candidatos(*t), "1001 1002 1003 1004 1008 1009");
 
-namespace romaneio_testing {
-namespace {
+  // One cost object: the new manifest takes it from its first order.
+  seleciona(*t, {1003});
+  t->b_Adiciona->click();
+  EXPECT_EQ(valor("SELECT CODIGO_OBJETO_CUSTO FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
+                  {{"R", Value(novoRomaneio(*t))}})
+                .toText(),
+            "CC2");
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(RomaneioTelaTest, RomaneioOpensOneOfTheUsersManifestsAndItemBatchesLockRemoval) {
+  auto t = abre();
+  respostas.modal("F_PesquisaGlobal5", [](QWidget& j) {
+    auto& d = static_cast<TF_PesquisaGlobal5&>(j);
+    EXPECT_EQ(d.Query.recordCount(), 1) << "9002 is another user's";
+    EXPECT_TRUE(d.Query.locate("Romaneio", Value(9001)));
+    return ModalResult::Ok;
+  });
+  t->b_Romaneio->click();
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(t->sequencial_romaneio, "9001");
+  EXPECT_FALSE(t->existe_romaneio);
+  EXPECT_EQ(t->GroupBox2->title(), " Romaneio Número - 9001");
+  EXPECT_EQ(noRomaneio(*t), "1006 1013");
+  EXPECT_EQ(t->Label4->text(), "2");
+  EXPECT_FALSE(t->B_Sair->isEnabled());
+  EXPECT_TRUE(t->b_enviar->isEnabled());
+  EXPECT_FALSE(t->b_Remove->isEnabled()) << "1013 is being shipped";
+  EXPECT_FALSE(t->b_Remove_Todos->isEnabled());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(RomaneioTelaTest, AnInvoicedOrderIsNotTakenOffAndNothingElseIsEither) {
+  nativo("DELETE FROM NEXOR_VEN__ITEM_PEDIDO_LOTE");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 1013");
+  auto t = abre();
+  respostas.modal("F_PesquisaGlobal5", [](QWidget& j) {
+    EXPECT_TRUE(static_cast<TF_PesquisaGlobal5&>(j).Query.locate("Romaneio", Value(9001)));
+    return ModalResult::Ok;
+  });
+  t->b_Romaneio->click();
+  t->DBGrid2->setSelectedRecords({0, 1});
+  respostas.answer(ModalResult::Ok, MessageKind::Error, "Operação não Permitida! O Pedido (1013), está Faturado!");
+  EXPECT_THROW(t->b_Remove->click(), nexor::db::Abort);
+  EXPECT_EQ(ordens(9001), "1006:1 1013:2");
+  EXPECT_EQ(noRomaneio(*t), "1006 1013");
+}
+
+TEST_F(RomaneioTelaTest, AChosenManifestThatIsRoutedOrCarriesAMarchantOrderTakesNothing) {
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 1 WHERE USERNAME = 'VENDAS'");
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    MessageKind tipo;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"routed",
+       [&] {
+         nativo("UPDATE NEXOR_VEN__PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2 WHERE CODIGO_EMPRESA = 1");
+         nativo("INSERT INTO NEXOR_VEN__PEDIDO_INTEGRACAO (SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) VALUES (1006, 'E')");
+       },
+       MessageKind::Warning, "já foi integrado no Roteirizador Visilog! Verifique!"},
+      {"Marchant",
+       [&] {
+         nativo("DELETE FROM NEXOR_VEN__PEDIDO_INTEGRACAO");
+         sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 9001, ORDEM_CARREGAMENTO = 3 WHERE "
+             "SEQUENCIAL_PEDIDO = 1008");
+       },
+       MessageKind::Error, MSG_RomaneioPorMarchant},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    c.prepara();
+    auto t = abre();
+    seleciona(*t, {1001});
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gerar um novo romaneio?");
+    respostas.modal("F_DigitacaoPedidoSelecionaRomaneio", [](QWidget& j) {
+      auto& d = static_cast<TF_DigitacaoPedidoSelecionaRomaneio&>(j);
+      d.NumEdit1->SetValue(9001);
+      d.B_Sair->click();
+      return ModalResult::Ok;
+    });
+    respostas.answer(ModalResult::Ok, c.tipo, c.mensagem);
+    EXPECT_THROW(t->b_Adiciona->click(), nexor::db::Abort);
+    EXPECT_TRUE(respostas.done());
+    EXPECT_TRUE(t->sequencial_romaneio.empty()) << "the next click starts again";
+    EXPECT_TRUE(valor("SELECT SEQUENCIAL_ROMANEIO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1001").isNull());
+  }
+}
+
+// --- sending -------------------------------------------------------------------------------------------
+
+class RomaneioEnvioTest : public RomaneioTelaTest {
+ protected:
+  // A new manifest of 1001 and 1009, one freight modality.
+  std::unique_ptr<TF_AdicionaPedidoRomaneio> monta() {
+    sql("UPDATE NEXOR_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = '1' WHERE SEQUENCIAL_PEDIDO = 1009");
+    auto t = abre();
+    seleciona(*t, {1001, 1009});
+    t->b_Adiciona->click();
+    romaneio = novoRomaneio(*t);
+    return t;
+  }
+  double expedido() {
+    return valor("SELECT EXPEDIDO FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R", {{"R", Value(romaneio)}})
+        .toFloat();
+  }
+  // The categories' customers are checked in the registry at sending.
+  void consultaSefaz() {
+    nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = 1");
+    respostas.modal("F_ExpedicaoNovoConsultaClienteSefaz", [](QWidget&) { return ModalResult::Ok; });
+  }
+  int romaneio = 0;
+};
+
+TEST_F(RomaneioEnvioTest, ABlockedCustomerStopsTheManifest) {
+  nativo(
+      "INSERT INTO NEXOR_FIN__HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
+      "VALUES (1, 500, " +
+      std::to_string(hoje()) + ", 'B')");
+  auto t = monta();
+  consultaSefaz();
+  respostas.answer(
+      ModalResult::Ok, MessageKind::Error,
+      "OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + t->sequencial_romaneio + ") possui Cliente(s) Bloqueado(s). \n500");
+  EXPECT_THROW(t->b_enviar->click(), nexor::db::Abort);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(expedido(), 0);
+  EXPECT_FALSE(t->sequencial_romaneio.empty());
+}
+
+TEST_F(RomaneioEnvioTest, CustomersTheRegistryCouldNotCheckNeedTheReleaseRight) {
+  nativo("UPDATE NEXOR_FIN__CLIENTE SET TIPO_PESSOA = 'J', CGC = '12345678000199' WHERE CODIGO_CLIENTE = 500");
+  auto t = monta();
+  consultaSefaz();
+  respostas.answer(ModalResult::No, MessageKind::Confirmation, "Existem pedidos que não puderam ser consultados");
+  EXPECT_THROW(t->b_enviar->click(), nexor::db::Abort);
+  // Yes asks for the right to release, which VENDAS lacks.
+  consultaSefaz();
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Existem pedidos que não puderam ser consultados");
+  respostas.answer(ModalResult::Ok);
+  EXPECT_THROW(t->b_enviar->click(), nexor::db::Abort);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(expedido(), 0);
+}
+
+TEST_F(RomaneioEnvioTest, WithoutSalesParametersNothingIsSent) {
+  auto t = monta();
+  nativo("DELETE FROM NEXOR_VEN__PARAMETROS WHERE CODIGO_EMPRESA = 1");
+  respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                   "É necessário configurar o tipo da ordem do romaneio \nno programa de parâmetros de vendas. ");
+  EXPECT_THROW(t->b_enviar->click(), nexor::db::Abort);
+  EXPECT_EQ(expedido(), 0);
+  EXPECT_FALSE(conexao->inTransaction());
+  EXPECT_EQ(ordens(romaneio), "1001:1 1009:2");
+}
+
+TEST_F(RomaneioEnvioTest, WithoutTheDeliveryOrderTheLoadingOrderStays) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_ORDEM_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
+  auto t = monta();
+  t->b_enviar->click();
+  EXPECT_EQ(expedido(), 1);
+  EXPECT_EQ(ordens(romaneio), "1001:1 1009:2");
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
 
 TEST_F(RomaneioTelaTest, TheSelectionDialogAcceptsOnlyAListedManifest) {
   nativo(
@@ -193,6 +364,26 @@ TEST_F(RomaneioTelaTest, TheSelectionDialogAcceptsOnlyAListedManifest) {
   EXPECT_TRUE(d.isVisible());
   d.NumEdit1->SetValue(9001);
   d.B_Sair->click();
+  EXPECT_FALSE(d.cancela);
+  EXPECT_EQ(d.sequencial_romaneio, "9001");
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(RomaneioTelaTest, TheLookupFillsTheNumberAndEnterConfirmsIt) {
+  TF_DigitacaoPedidoSelecionaRomaneio d(nullptr, 1);
+  nexor::test::activate(d);
+  respostas.modal("F_PesquisaGlobal5", [](QWidget& j) {
+    auto& p = static_cast<TF_PesquisaGlobal5&>(j);
+    EXPECT_EQ(p.Query.recordCount(), 1) << "the creator of 9002 sees none of its regions";
+    EXPECT_TRUE(p.Query.locate("Romaneio", Value(9001)));
+    return ModalResult::Ok;
+  });
+  d.SpeedButton1->click();
+  EXPECT_TRUE(respostas.done());
+  EXPECT_DOUBLE_EQ(d.NumEdit1->Value(), 9001);
+  nexor::test::activate(d);
+  nexor::test::focus(*d.NumEdit1);
+  teclaDaJanela(*d.NumEdit1, Qt::Key_Return, "\r");
   EXPECT_FALSE(d.cancela);
   EXPECT_EQ(d.sequencial_romaneio, "9001");
   EXPECT_FALSE(d.isVisible());

@@ -4,7 +4,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -259,9 +258,29 @@ void TF_AdicionaPedidoRomaneio::ParametrosPedidos() {
 
 void TF_AdicionaPedidoRomaneio::AbreCandidatos() {
   Q_Pedidos.close();
-  Q_Pedidos.sql().setText(FSQLRomaneio);
+  if (filtroEntrega_) {
+    TOpcoesSQLRomaneio opcoes;
+    opcoes.Carregamento = variante_.Carregamento;
+    opcoes.Regiao = FIsRegiao;
+    opcoes.FiltroEntrega = true;
+    Q_Pedidos.sql().setText(SQL_PedidosCandidatos(opcoes));
+  } else {
+    Q_Pedidos.sql().setText(FSQLRomaneio);
+  }
   ParametrosPedidos();
-  Q_Pedidos.open();
+  // A text without the parameter drops it: each reopen sets it again.
+  if (nexor::db::Param* filtrar = Q_Pedidos.findParam("FILTRAR_DATA")) {
+    filtrar->setDataType(nexor::db::FieldType::Float);
+    filtrar->setAsInteger(filtrarData_);
+  }
+  if (filtroEntrega_) {
+    Q_Pedidos.paramByName("DATA_INICIAL_FILTRO").setValue(filtroEntrega_->first);
+    Q_Pedidos.paramByName("DATA_FINAL_FILTRO").setValue(filtroEntrega_->second);
+  }
+  if (ordemCandidatos_.empty())
+    Q_Pedidos.open();
+  else
+    OrdenaPorCampo(Q_Pedidos, ordemCandidatos_, TMarcadorWhere::SemOrdemAnterior);
 }
 
 void TF_AdicionaPedidoRomaneio::FormShow(QObject*) {
@@ -280,16 +299,11 @@ void TF_AdicionaPedidoRomaneio::FormShow(QObject*) {
   if (variante_.FiltroListaPedidos)
     FSQLRomaneio =
         SubstituiTexto(FSQLRomaneio, MarcadorFiltroPedidos, filtroPedidos_ ? SQL_FiltroPedidosClausulaIn : "");
-  Q_Pedidos.close();
-  Q_Pedidos.sql().setText(FSQLRomaneio);
-  ParametrosPedidos();
-  if (!variante_.Carregamento) {
-    // Orders handed over by the list are offered whatever their date.
-    const bool filtrar = Consulta(SQL_FiltrarPorPedido, {}).isNull();
-    Q_Pedidos.paramByName("FILTRAR_DATA").setDataType(nexor::db::FieldType::Float);
-    Q_Pedidos.paramByName("FILTRAR_DATA").setAsInteger(filtrar ? 1 : 0);
-  }
-  Q_Pedidos.open();
+  // Orders handed over by the list are offered whatever their date.
+  filtrarData_ = variante_.Carregamento || Consulta(SQL_FiltrarPorPedido, {}).isNull() ? 1 : 0;
+  filtroEntrega_.reset();
+  ordemCandidatos_.clear();
+  AbreCandidatos();
   HabilitaBotaoRomaneio();
   if (variante_.MeusPedidos) {
     nexor::db::Query* permissao = contexto_.Q_VerificaPermissao;
@@ -363,25 +377,18 @@ void TF_AdicionaPedidoRomaneio::CHK_FiltroDataClick() {
 }
 
 void TF_AdicionaPedidoRomaneio::B_FiltrarClick(QObject*) {
-  Q_Pedidos.close();
-  if (CHK_FiltroData->isChecked()) {
-    TOpcoesSQLRomaneio opcoes;
-    opcoes.Carregamento = variante_.Carregamento;
-    opcoes.Regiao = FIsRegiao;
-    opcoes.FiltroEntrega = true;
-    Q_Pedidos.sql().setText(SQL_PedidosCandidatos(opcoes));
-    ParametrosPedidos();
-    Q_Pedidos.paramByName("DATA_INICIAL_FILTRO").setAsDateTime(nexor::ui::fromQDate(EDT_DataInicial->date()));
-    Q_Pedidos.paramByName("DATA_FINAL_FILTRO").setValue(FimDoDia(Value(nexor::ui::fromQDate(EDT_DataFinal->date()))));
-    Q_Pedidos.open();
-  } else {
-    AbreCandidatos();
-  }
+  if (CHK_FiltroData->isChecked())
+    filtroEntrega_.emplace(Value(nexor::ui::fromQDate(EDT_DataInicial->date())),
+                           FimDoDia(Value(nexor::ui::fromQDate(EDT_DataFinal->date()))));
+  else
+    filtroEntrega_.reset();
+  AbreCandidatos();
 }
 
 void TF_AdicionaPedidoRomaneio::CliqueTitulo(nexor::db::Query& Query, const std::string& Campo) {
   if (!Query.active()) return;
   OrdenaPorCampo(Query, Campo, TMarcadorWhere::SemOrdemAnterior);
+  if (&Query == &Q_Pedidos) ordemCandidatos_ = Campo;
 }
 
 void TF_AdicionaPedidoRomaneio::rdgNomeSocialRazaoSocialPropertiesChange() {
@@ -570,15 +577,31 @@ std::vector<TInclusaoRomaneio> TF_AdicionaPedidoRomaneio::ValidaClientes(const s
   return aceitos;
 }
 
-void TF_AdicionaPedidoRomaneio::ValidaObjetoCusto(const std::vector<double>& Pedidos, double Romaneio) {
+namespace {
+
+// The first order of IN-list key 0 that `Sql` finds with another cost object refuses the batch.
+void RecusaObjetoCusto(const std::vector<double>& Pedidos, const char* Sql,
+                       std::initializer_list<std::pair<const char*, Value>> Params) {
   LimpaClausulaIn(0);
   for (double p : Pedidos) InsereClausulaIn(0, Value(p));
-  const Value diferente = Consulta(SQL_ValidaObjetoCusto, {{"sequencial_romaneio", Value(Romaneio)}});
+  const Value diferente = Consulta(Sql, Params);
   LimpaClausulaIn(0);
   if (!diferente.isNull())
     Recusa("A categoria do pedido (" + nexor::db::formatFloat("0", diferente.toFloat()) +
                ") não possui o mesmo objeto de custo do romaneio!",
            MessageKind::Error);
+}
+
+}  // namespace
+
+void TF_AdicionaPedidoRomaneio::ValidaObjetoCusto(const std::vector<double>& Pedidos, double Romaneio) {
+  RecusaObjetoCusto(Pedidos, SQL_ValidaObjetoCusto, {{"sequencial_romaneio", Value(Romaneio)}});
+}
+
+void TF_AdicionaPedidoRomaneio::ValidaObjetoCustoNovo(const std::vector<double>& Pedidos,
+                                                      const std::string& ObjetoCusto) {
+  RecusaObjetoCusto(Pedidos, SQL_ValidaObjetoCustoNovo,
+                    {{"codigo_objeto_custo", ObjetoCusto.empty() ? Value() : Value(ObjetoCusto)}});
 }
 
 void TF_AdicionaPedidoRomaneio::Inclui(const std::vector<double>& Pedidos, std::optional<TNovoRomaneio> Novo,
@@ -588,10 +611,9 @@ void TF_AdicionaPedidoRomaneio::Inclui(const std::vector<double>& Pedidos, std::
   const double empresa =
       novo ? Novo->CodigoEmpresa.toFloat() : (contexto_.ComboEmpresa.isNull() ? 0 : contexto_.ComboEmpresa.toFloat());
   std::vector<TInclusaoRomaneio> aceitos = ValidaClientes(Pedidos);
-  for (TInclusaoRomaneio& a : aceitos) {
-    const auto pos = std::find(Pedidos.begin(), Pedidos.end(), a.Pedido) - Pedidos.begin();
-    a.Ordem = Ordem(static_cast<int>(pos) + 1);
-  }
+  // Numbered among the accepted orders: a customer refused leaves no gap in the loading order.
+  int posicao = 0;
+  for (TInclusaoRomaneio& a : aceitos) a.Ordem = Ordem(++posicao);
   const std::vector<double> tomados =
       IncluiPedidosRomaneio(romaneio, empresa, aceitos, Novo, Renumera, variante_.Carregamento);
   const bool incluiu = !aceitos.empty() && tomados.size() < aceitos.size();
@@ -602,6 +624,8 @@ void TF_AdicionaPedidoRomaneio::Inclui(const std::vector<double>& Pedidos, std::
   AbreCandidatos();
   if (RomaneioAberto()) {
     AbreRomaneio();
+    // A manifest renumbered after an addition shows its last order, the one just loaded.
+    if (Renumera && !novo && !Q_Pedido_Romaneio.isEmpty()) Q_Pedido_Romaneio.last();
     B_Sair->setEnabled(false);
     b_enviar->setEnabled(true);
     HabilitaBotaoRomaneio();
@@ -655,8 +679,11 @@ void TF_AdicionaPedidoRomaneio::AdicionaCarregamento(const std::vector<int>& Lin
     Q_Pedidos.locate("SEQUENCIAL_PEDIDO", Value(pedidos.front()));
     std::optional<TNovoRomaneio> novo = CriaRomaneio();
     const double romaneio = novo ? novo->Sequencial : Romaneio();
-    // A new manifest has no cost object to compare with before it exists: its first order's.
-    if (!novo) ValidaObjetoCusto(pedidos, romaneio);
+    // A new manifest takes its first order's cost object: the rest of the batch must share it.
+    if (novo)
+      ValidaObjetoCustoNovo(pedidos, novo->ObjetoCusto);
+    else
+      ValidaObjetoCusto(pedidos, romaneio);
     const double lote = (novo ? 0 : MaiorOrdem(romaneio)) + static_cast<double>(pedidos.size());
     Inclui(
         pedidos, novo, [lote](int) -> std::optional<double> { return lote; }, !existe_romaneio);

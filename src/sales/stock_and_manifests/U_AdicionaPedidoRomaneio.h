@@ -13,13 +13,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/C_Single_Form5.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
+#include "platform/db/value.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/grid_view.h"
 #include "sales/orders/context/U_ContextoPedido.h"
@@ -117,6 +120,8 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
  private:
   void CriaComponentes();
   void CriaGrades();
+  // The candidates again under the filters the user chose: the delivery dates of "Filtrar", the
+  // own-orders box and the title sort survive every action that reopens them.
   void AbreCandidatos();
   void AbreRomaneio();
   void FechaRomaneio();
@@ -128,9 +133,11 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   // The overdue-customer check of each order; the accepted ones with who allowed them and when.
   std::vector<TInclusaoRomaneio> ValidaClientes(const std::vector<double>& Pedidos);
   void ValidaObjetoCusto(const std::vector<double>& Pedidos, double Romaneio);
+  // The same against the cost object a manifest about to be created will take.
+  void ValidaObjetoCustoNovo(const std::vector<double>& Pedidos, const std::string& ObjetoCusto);
   // Adds `Pedidos` (already sorted around Marchant orders) as the action's rules say; the loading
-  // order of each comes from `Ordem` (position in the batch from 1); `Renumera`: the manifest is
-  // numbered 1..n afterwards.
+  // order of each comes from `Ordem` (its position among the accepted orders, from 1); `Renumera`:
+  // the manifest is numbered 1..n afterwards.
   void Inclui(const std::vector<double>& Pedidos, std::optional<TNovoRomaneio> Novo,
               const std::function<std::optional<double>(int)>& Ordem, bool Renumera);
   void AdicionaPlano(const std::vector<int>& Linhas, bool Todos);
@@ -150,6 +157,12 @@ class TF_AdicionaPedidoRomaneio : public TF_Single_Form5 {
   bool FIsRegiao = false;
   bool FIsEquipe = false;
   bool filtroPedidos_ = false;
+  // FILTRAR_DATA as the show decided it: 0 when the order list handed over its orders.
+  int filtrarData_ = 1;
+  // The delivery period "Filtrar" applied (start, end of the last day); none: the plain statement.
+  std::optional<std::pair<nexor::db::Value, nexor::db::Value>> filtroEntrega_;
+  // The field of the candidates' last title sort; empty: the statement's own order.
+  std::string ordemCandidatos_;
   // Routed manifest the user may not change: view only.
   bool somenteVisualiza_ = false;
 };

@@ -166,7 +166,7 @@ std::string SQL_PedidoRomaneio(bool Carregamento) {
   s += " LEFT JOIN NEXOR_FIN.SITUACAO_CLIENTE SITUACAO_CLIENTE ON SITUACAO_CLIENTE.SEQUENCIAL_SITUACAO_CLIENTE = "
        "CLIENTE.SEQUENCIAL_SITUACAO_CLIENTE\n";
   s += "WHERE PEDIDO.CODIGO_EMPRESA = :CODIGO_EMPRESA\nAND PEDIDO.SEQUENCIAL_ROMANEIO = :ROMANEIO\n) V\n";
-  s += "ORDER BY " + ordem;
+  s += "/* Clausula ORDER BY */\nORDER BY " + ordem;
   return s;
 }
 
@@ -290,14 +290,19 @@ const char* const SQL_PesoBrutoRomaneio =
     "AND PEDIDO.SEQUENCIAL_ROMANEIO = :sequencial_romaneio";
 
 // Completed around the quoted fragments.
-const char* const SQL_ValidaObjetoCusto =
-    "SELECT P.SEQUENCIAL_PEDIDO\n"
-    "FROM NEXOR_VEN.CATEGORIA_PEDIDO C, NEXOR_VEN.PEDIDO P\n"
-    "WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO\n"
-    "AND P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 0)\n"
-    "AND NVL(C.CODIGO_OBJETO_CUSTO,0) <> (SELECT NVL(CODIGO_OBJETO_CUSTO,0) FROM NEXOR_VEN.ROMANEIO\n"
-    "                                     WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio)\n"
-    "ORDER BY P.SEQUENCIAL_PEDIDO";
+#define NEXOR_PEDIDOS_OUTRO_OBJETO_CUSTO(objeto)                                        \
+  "SELECT P.SEQUENCIAL_PEDIDO\n"                                                        \
+  "FROM NEXOR_VEN.CATEGORIA_PEDIDO C, NEXOR_VEN.PEDIDO P\n"                             \
+  "WHERE C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO\n"               \
+  "AND P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 0)\n" \
+  "AND NVL(C.CODIGO_OBJETO_CUSTO,0) <> " objeto                                         \
+  "\n"                                                                                  \
+  "ORDER BY P.SEQUENCIAL_PEDIDO"
+const char* const SQL_ValidaObjetoCusto = NEXOR_PEDIDOS_OUTRO_OBJETO_CUSTO(
+    "(SELECT NVL(CODIGO_OBJETO_CUSTO,0) FROM NEXOR_VEN.ROMANEIO\n"
+    "                                     WHERE SEQUENCIAL_ROMANEIO = :sequencial_romaneio)");
+const char* const SQL_ValidaObjetoCustoNovo = NEXOR_PEDIDOS_OUTRO_OBJETO_CUSTO("NVL(:codigo_objeto_custo,0)");
+#undef NEXOR_PEDIDOS_OUTRO_OBJETO_CUSTO
 
 const char* const SQL_UtilizaOrdemEntrega =
     " select /*PRG# 0231*/ utiliza_ordem_entrega from nexor_ven.parametros where codigo_empresa = :codigo_empresa";

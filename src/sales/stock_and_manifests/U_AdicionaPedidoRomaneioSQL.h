@@ -25,7 +25,8 @@ struct TOpcoesSQLRomaneio {
 std::string SQL_PedidosCandidatos(const TOpcoesSQLRomaneio& Opcoes);
 // The orders of the manifest :ROMANEIO of :CODIGO_EMPRESA in loading order, with POSICAO (1 first),
 // ITEM_EXPEDIDO, QDTE_EXPEDIDO (the whole manifest's, or per order in the variant),
-// QUANTIDADE_REGISTROS and MARCHANT.
+// QUANTIDADE_REGISTROS and MARCHANT. Ends with "/* Clausula ORDER BY */" and its ORDER BY line, which
+// a title click of the variant's manifest grid replaces.
 std::string SQL_PedidoRomaneio(bool Carregamento);
 
 // What the order list puts in place of the marker when it hands over its orders (IN-list key 2).
@@ -74,6 +75,8 @@ extern const char* const SQL_PesoBrutoRomaneio;
 // The orders of IN-list key 0 whose category's cost object is not the manifest's
 // (:sequencial_romaneio).
 extern const char* const SQL_ValidaObjetoCusto;
+// The same against the cost object of a manifest not yet created (:codigo_objeto_custo, NULL: none).
+extern const char* const SQL_ValidaObjetoCustoNovo;
 // At sending.
 extern const char* const SQL_UtilizaOrdemEntrega;
 extern const char* const SQL_EnviaRomaneio;

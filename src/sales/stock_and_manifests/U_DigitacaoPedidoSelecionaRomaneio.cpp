@@ -18,6 +18,8 @@ TF_DigitacaoPedidoSelecionaRomaneio::TF_DigitacaoPedidoSelecionaRomaneio(QWidget
   B_Sair->setText("&Ok");
   SpeedButton3 = nexor::ui::speedButton(ToolBar1, "SpeedButton3", "&Cancel", "Sair do programa");
   Confirma1 = nexor::ui::menuItem(PopupMenu3, "Confirma1", "C&onfirma", "Return");
+  // Either Enter key confirms, as the one Enter key of the original's shortcut did.
+  Confirma1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
 
   QFrame* corpo = nexor::ui::panel(this, "Panel1", Qt::Horizontal);
   Label1 = nexor::ui::label(corpo, "Label1", "Romaneio");
