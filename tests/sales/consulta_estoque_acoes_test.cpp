@@ -16,7 +16,9 @@
 #include "platform/db/field.h"
 #include "platform/db/routines.h"
 #include "platform/report/pdf_writer.h"
+#include "platform/ui/components.h"
 #include "sales/stock_and_manifests/U_ConsultaPedidosDetalheCliente.h"
+#include "support/input.h"
 
 namespace estoque_testing {
 namespace {
@@ -179,6 +181,33 @@ TEST_F(ConsultaEstoqueAcoes, TheStockJobRunsOncePerChangedOrderUnlessTheStockIsO
   alteraItem(1, 110, 11);
   EXPECT_TRUE(tela->AtualizaAposPedido(Value(1)));
   EXPECT_TRUE(ultimaExecucao().isNull());
+}
+
+TEST_F(ConsultaEstoqueAcoes, AJobThatIsMissingOrFailsAfterAnEditIsToldAndTheOrderIsReadAgainAllTheSame) {
+  struct Caso {
+    const char* nome;
+    bool job;
+  };
+  for (const Caso& caso : {Caso{"missing job", false}, Caso{"job failed", true}}) {
+    SCOPED_TRACE(caso.nome);
+    nativo("DELETE FROM DBA_JOBS");
+    nexor::db::clearRoutineFaults(*conexao);
+    if (caso.job) {
+      jobDeEstoque();
+      nexor::db::setRoutineFault(*conexao, kJob, "câmara sem leitura");
+    }
+    alteraItem(1, 100, 10);
+    auto tela = abreNoProduto();
+    alteraItem(1, 120, 12);
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "Ocorreu algum erro na atualização do Estoque.");
+    EXPECT_TRUE(tela->AtualizaAposPedido(Value(1)));
+    EXPECT_TRUE(respostas.done());
+    EXPECT_TRUE(erros.empty()) << "no error form";
+    EXPECT_DOUBLE_EQ(quantidadeDoPedido(*tela, 1), 120);
+    EXPECT_DOUBLE_EQ(figura(*tela, "PEDIDO_PESO"), 150);
+    EXPECT_EQ(tela->lbl_ultimaAtualizacaoJob->text(), "");
+  }
+  nexor::db::clearRoutineFaults(*conexao);
 }
 
 TEST_F(ConsultaEstoqueAcoes, TheProductRowIsReadAgainForItsOwnCompanyAndOnlyWhenItsFiguresDiffer) {
@@ -398,6 +427,50 @@ TEST_F(ConsultaEstoqueAcoes, TheRegionButtonOpensTheRegionsAndTheChoiceIsNamed) 
   EXPECT_DOUBLE_EQ(tela->NumEdit1->Value(), 4);
   EXPECT_EQ(tela->l_DescVenda->text(), "Interior");
   EXPECT_EQ(tela->activeControl(), tela->NumEdit1);
+
+  // A number no region has is refused on leaving: the focus stays on it.
+  nexor::test::activate(*tela);
+  nexor::test::focus(*tela->NumEdit1);
+  tela->NumEdit1->SetValue(9);
+  respostas.answer(ModalResult::Ok, MessageKind::Information, "Região de Venda Inválida !");
+  nexor::test::focus(*tela->Memo1);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(tela->l_DescVenda->text(), "");
+  EXPECT_EQ(tela->activeControl(), tela->NumEdit1);
+  tela->NumEdit1->SetValue(3);
+  nexor::test::focus(*tela->Memo1);
+  EXPECT_EQ(tela->l_DescVenda->text(), "Capital");
+  EXPECT_EQ(tela->activeControl(), tela->Memo1);
+  EXPECT_TRUE(erros.empty());
+}
+
+TEST_F(ConsultaEstoqueAcoes, LeavingTheDeliveryDateReadsTheCampaignsOfThatDateAndKeepsTheChoice) {
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET BASE_ESTOQUE_COMERCIAL = 'C'");
+  // Campaign 5 runs today; campaign 6 ended but an order delivered in two days still holds it.
+  for (const char* campanha : {"5, 1, 'Natal', 1, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 9",
+                               "6, 1, 'Inverno', 1, TRUNC(SYSDATE) - 60, TRUNC(SYSDATE) - 30"})
+    sql(std::string("INSERT INTO NEXOR_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, ID_FAIXA_FIFO, DESCRICAO, CODIGO_EMPRESA, "
+                    "DATA_VIGENCIA_INICIAL, DATA_VIGENCIA_FINAL) VALUES (") +
+        campanha + ")");
+  sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET ID_CAMPANHA_FIFO = 6 WHERE SEQUENCIAL_PEDIDO = 1");
+  auto tela = abre();
+  ASSERT_TRUE(nexor::ui::visibleFlag(tela->Pn_Filtro));
+  EXPECT_EQ(tela->DBLkCB_Campanha->count(), 2) << "read before the show set the date";
+  tela->DBLkCB_Campanha->setKeyValue(Value(5));
+
+  tela->cxDataEntregaExit(tela->cxDataEntrega);
+  EXPECT_EQ(tela->DBLkCB_Campanha->count(), 3);
+  EXPECT_EQ(tela->DBLkCB_Campanha->keyValue().toFloat(), 5);
+  tela->cxDataEntrega->setDate(tela->cxDataEntrega->date().addDays(-29));
+  tela->cxDataEntregaExit(tela->cxDataEntrega);
+  EXPECT_EQ(tela->DBLkCB_Campanha->count(), 2) << "the order is delivered after the date";
+  EXPECT_EQ(tela->DBLkCB_Campanha->keyValue().toFloat(), 5);
+
+  // The physical basis hides the filter panel: the campaigns are left as they are.
+  tela->SelecionaBase(TBaseEstoque::Fisico);
+  tela->cxDataEntrega->setDate(tela->cxDataEntrega->date().addDays(29));
+  tela->cxDataEntregaExit(tela->cxDataEntrega);
+  EXPECT_EQ(tela->DBLkCB_Campanha->count(), 2);
   EXPECT_TRUE(erros.empty());
 }
 

@@ -757,31 +757,29 @@ bool TF_ConsultaEstoqueVendas::NumEdit1Exit(QObject*) {
 
 // --- the stock job -----------------------------------------------------------------------------
 
-void TF_ConsultaEstoqueVendas::ExecutaAtualizacaoEstoque() {
-  struct Rotulo {
-    TF_ConsultaEstoqueVendas& t;
-    ~Rotulo() { t.lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(t.UltimaAtualizacaoEstoque())); }
-  } rotulo{*this};
-  nexor::db::Query q(Data_Base());
-  q.sql().setText(SQL_AtualizaEstoque);
-  q.execSql();
+bool TF_ConsultaEstoqueVendas::ExecutaAtualizacaoEstoque() {
+  bool concluido = true;
+  try {
+    nexor::db::Query q(Data_Base());
+    q.sql().setText(SQL_AtualizaEstoque);
+    q.execSql();
+  } catch (const std::exception&) {
+    // The user is told in the screen's words; a job that is missing or failed is no refresh.
+    concluido = false;
+  }
+  lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(UltimaAtualizacaoEstoque()));
+  if (!concluido)
+    nexor::ui::messageBox(MSG_ErroAtualizacaoEstoque, TituloAdvertencia, nexor::ui::MessageKind::Error,
+                          nexor::ui::buttons::Ok);
+  return concluido;
 }
 
 void TF_ConsultaEstoqueVendas::b_AtualizarEstoqueClick(QObject*) {
   using namespace nexor::ui;
   const TAcaoEmCurso acao(*this);
   if (messageDlg(MSG_ConfirmaAtualizacaoEstoque, MessageKind::Confirmation, buttons::YesNo) != ModalResult::Yes) return;
-  bool concluido = true;
-  try {
-    ExecutaAtualizacaoEstoque();
-  } catch (const std::exception&) {
-    // The user is told in the screen's words; a job that is missing or failed is no refresh.
-    concluido = false;
-  }
-  if (concluido)
+  if (ExecutaAtualizacaoEstoque())
     messageBox(MSG_EstoqueAtualizado, TituloAdvertencia, MessageKind::Information, buttons::Ok);
-  else
-    messageBox(MSG_ErroAtualizacaoEstoque, TituloAdvertencia, MessageKind::Error, buttons::Ok);
 }
 
 // --- after an order was edited -----------------------------------------------------------------
@@ -808,6 +806,7 @@ bool TF_ConsultaEstoqueVendas::AtualizaAposPedido(const Value& SequencialPedido)
   if (!Q_Consulta.isEmpty()) LayoutConsulta = std::make_unique<TcxGridStatus>(*DBTVConsulta, ChaveLinhaProduto);
   if (!Q_ConsultaDetalhe.isEmpty()) LayoutDetalhe = std::make_unique<TcxGridStatus>(*DBTVConsultaDetalhe, "CHAVE");
   const Value online = RetornaConfiguracao("estoque_on_line");
+  // A job that fails is told; the saved order's figures are read again all the same.
   if (!online.isNull() && online.toFloat() == 0) ExecutaAtualizacaoEstoque();
   Q_ConsultaDetalhe.close();
   Q_ConsultaDetalhe.open();

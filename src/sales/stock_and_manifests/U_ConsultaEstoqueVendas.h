@@ -137,8 +137,9 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   // must not disturb typing).
   void Localiza();
 
-  // Runs the stock job and shows its last run. Raises when there is no job or the job failed.
-  void ExecutaAtualizacaoEstoque();
+  // Runs the stock job and shows its last run. A missing or failing job is told with the screen's
+  // error message; returns whether the job ran.
+  bool ExecutaAtualizacaoEstoque();
   // To be called when the order detail of `SequencialPedido` has closed: when that order's rows of
   // the focused product changed, re-reads the order items and the product row's figures (running
   // the stock job first unless the stock is kept on line) and keeps the grids where they were.

@@ -2,6 +2,7 @@
 // order list that is never shown, narrowed to that one order, through the list's own alter action.
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "core/U_DataModule_Library.h"
@@ -52,7 +53,10 @@ void TF_ConsultaEstoqueVendas::B_DetalhePedidoClick(QObject*) {
   const nexor::db::Value empresa = Q_ConsultaDetalhe.fieldByName("CODIGO_EMPRESA").value();
   const nexor::db::Value equipe = Q_ConsultaDetalhe.fieldByName("ID_EQUIPE_VENDA").value();
   const double emissao = std::floor(Q_ConsultaDetalhe.fieldByName("DATA_EMISSAO").asFloat());
-  {
+  // The order may be saved before the list or the detail fails: its figures are read again in
+  // every case, and the failure is reported afterwards.
+  std::exception_ptr falha;
+  try {
     // Released whatever happens; the detail it created is released with it.
     auto lista = std::make_unique<TF_DigitacaoPedido>(this);
     lista->Contexto.origem = "CA";
@@ -84,6 +88,17 @@ void TF_ConsultaEstoqueVendas::B_DetalhePedidoClick(QObject*) {
     lista->Q_Parametros.paramByName("codigo_empresa").setValue(empresa);
     lista->Q_Parametros.open();
     lista->B_AlteraClick(this);
+  } catch (...) {
+    falha = std::current_exception();
   }
-  AtualizaAposPedido(pedido);
+  if (!falha) {
+    AtualizaAposPedido(pedido);
+    return;
+  }
+  try {
+    AtualizaAposPedido(pedido);
+  } catch (const std::exception&) {
+    // The action's own failure is the one the user gets: a second one would only hide it.
+  }
+  std::rethrow_exception(falha);
 }

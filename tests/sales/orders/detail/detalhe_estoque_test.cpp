@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/U_Library.h"
+#include "platform/db/error.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/consulta_estoque_fixture.h"
@@ -172,6 +173,57 @@ TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsE
   EXPECT_EQ(ultima.sequencial, 1);
   EXPECT_DOUBLE_EQ(ultima.peso, 120) << "the refreshed row is the order as saved";
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 2").toInteger(), 1);
+}
+
+TEST_F(DetalheEstoqueTest, AnOrderSavedBeforeTheDetailFailsIsReadAgainAndTheFailureReported) {
+  abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.Q_Item_Pedido().edit();
+    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
+    d.Q_Item_Pedido().post();
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+    throw nexor::db::Error(20001, "ORA-20001: câmara fechada");
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros.front().find("câmara fechada"), std::string::npos);
+  erros.clear();
+  EXPECT_DOUBLE_EQ(quantidadeDoPedido(1), 120);
+  EXPECT_DOUBLE_EQ(tela->Q_Consulta.fieldByName("PEDIDO_PESO").asFloat(), 150);
+}
+
+TEST_F(DetalheEstoqueTest, AnOrderTheListDoesNotShowIsRefusedWithTheReason) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (9, 'N1', "
+      "'Equipe Norte')");
+  nativo("INSERT INTO NEXOR_VEN__EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (9, 'OUTRO')");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET ID_EQUIPE_VENDA = 9 WHERE SEQUENCIAL_PEDIDO = 1");
+  // Order 2 has no team and a region the user may not see.
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET VISUALIZAR_PEDIDOS = 0");
+  nativo("DELETE FROM NEXOR_FIN__REGIAO_USUARIO");
+  tela->Q_ConsultaDetalhe.close();
+  tela->Q_ConsultaDetalhe.open();
+  struct Caso {
+    int pedido;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {1,
+       "Este pedido não pode ser exibido. O Funcionário não pertence a Equipe de vendas ou não tem permissão para "
+       "visualizar os pedidos da equipe.\nVerifique no cadastro da Equipe de Vendas N1 - Equipe Norte na aba Usuários"},
+      {2,
+       "Este pedido não pode ser exibido. O Funcionário não tem permissão para visualizar pedidos. Verifique as "
+       "permissões no cadastro de Entidade - Funcionário"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.pedido);
+    ASSERT_TRUE(tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", Value(caso.pedido)));
+    respostas.answer(ModalResult::Ok, MessageKind::Warning, caso.mensagem);
+    nexor::ui::runGuarded([&] { tela->B_DetalhePedido->click(); });
+    EXPECT_TRUE(respostas.done());
+    EXPECT_EQ(respostas.messages().back().text, caso.mensagem) << "the whole text";
+    EXPECT_TRUE(tela->findChildren<TF_DigitacaoPedidoDetalhe*>().isEmpty());
+  }
+  EXPECT_TRUE(erros.empty());
 }
 
 TEST_F(DetalheEstoqueTest, AnEmployeeWhoMayNotAlterOrdersIsRefusedBeforeAnyList) {
