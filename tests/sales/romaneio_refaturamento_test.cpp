@@ -83,9 +83,19 @@ TEST_F(RefaturamentoTest, ReinvoicedOrdersShareTheBulletinsShippedManifest) {
   GeraRomaneioRefaturamento(contextoBoletim, 1021, 70);
   EXPECT_EQ(ordens(static_cast<int>(romaneio)), "1020:0 1021:0");
   EXPECT_EQ(conta("NEXOR_VEN__BOLETIM_PEDIDO_REFATURADO"), 2);
-  // Once its orders are invoiced, the next re-invoiced order gets a new manifest.
-  sql("UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO IN (1020, 1021)");
+  // An order whose outgoing invoice was cancelled no longer holds the manifest open, an invoiced one
+  // neither: once both are so, the next re-invoiced order gets a new manifest.
+  nativo("INSERT INTO NEXOR_MAT__NOTA_SAIDA (SEQUENCIAL_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (1, 1020, 'C')");
+  EXPECT_EQ(RomaneioBoletimPendente(70), romaneio) << "1021 is still open";
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 1021");
   EXPECT_EQ(RomaneioBoletimPendente(70), 0);
+  pedido(1022, {.fechado = 0});
+  item(1022, 1, "P", 10, 10);
+  GeraRomaneioRefaturamento(contextoBoletim, 1022, 70);
+  const double novo = RomaneioBoletimPendente(70);
+  EXPECT_GT(novo, romaneio);
+  EXPECT_EQ(ordens(static_cast<int>(novo)), "1022:0");
+  EXPECT_EQ(ordens(static_cast<int>(romaneio)), "1020:0 1021:0");
 }
 
 TEST_F(RefaturamentoTest, AFailingStepLeavesNothingBehind) {
@@ -125,22 +135,25 @@ TEST_F(RefaturamentoTest, AFailingStepLeavesNothingBehind) {
   }
 }
 
-TEST_F(RefaturamentoTest, UndoDeletesTheOrderAndRefreshesTheBulletin) {
+TEST_F(RefaturamentoTest, UndoDeletesTheOrderAndLeavesTheBulletinPending) {
   GeraRomaneioRefaturamento(contextoBoletim, 1020, 70);
   boletim.edit();
   DesfazPedidoRefaturamento(contextoBoletim, 1020);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1020").toFloat(), 0);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1020").toFloat(), 0);
   EXPECT_EQ(conta("NEXOR_VEN__BOLETIM_PEDIDO_REFATURADO"), 0);
-  EXPECT_EQ(boletim.fieldByName("PENDENTE_REFATURAMENTO").asFloat(), 0);
-  EXPECT_EQ(boletim.fieldByName("DESC_RAFATURAMENTO").asString(), "SIM");
+  // Its goods were not re-invoiced after all: not "done".
+  EXPECT_EQ(valor("SELECT PENDENTE_REFATURAMENTO FROM NEXOR_VEN.BOLETIM_OCORRENCIA_DEV").toFloat(), 1);
+  EXPECT_EQ(boletim.fieldByName("PENDENTE_REFATURAMENTO").asFloat(), 1);
+  EXPECT_EQ(boletim.fieldByName("DESC_RAFATURAMENTO").asString(), "NÃO");
   boletim.cancel();
 
-  // With the keep-pending switch the bulletin's flag stays; a row not being edited is not written.
-  nativo("UPDATE NEXOR_VEN__BOLETIM_OCORRENCIA_DEV SET PENDENTE_REFATURAMENTO = 1");
+  // With the keep-pending switch the bulletin's flag stays as it is; a row not being edited is not
+  // written.
+  nativo("UPDATE NEXOR_VEN__BOLETIM_OCORRENCIA_DEV SET PENDENTE_REFATURAMENTO = 0");
   contextoBoletim.MantemPendente = true;
   DesfazPedidoRefaturamento(contextoBoletim, 1021);
-  EXPECT_EQ(valor("SELECT PENDENTE_REFATURAMENTO FROM NEXOR_VEN.BOLETIM_OCORRENCIA_DEV").toFloat(), 1);
+  EXPECT_EQ(valor("SELECT PENDENTE_REFATURAMENTO FROM NEXOR_VEN.BOLETIM_OCORRENCIA_DEV").toFloat(), 0);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1021").toFloat(), 0);
   EXPECT_TRUE(boletim.fieldByName("DESC_RAFATURAMENTO").isNull());
 }
@@ -150,7 +163,7 @@ TEST_F(RefaturamentoTest, TheDetailsRoadUndoesAFailedOrder) {
   respostas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, MSG_NaoFoiPossivelIncluirPedido);
   EXPECT_FALSE(RefaturaPedido(contextoBoletim, 1020, 70));
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1020").toFloat(), 0);
-  EXPECT_EQ(valor("SELECT PENDENTE_REFATURAMENTO FROM NEXOR_VEN.BOLETIM_OCORRENCIA_DEV").toFloat(), 0);
+  EXPECT_EQ(valor("SELECT PENDENTE_REFATURAMENTO FROM NEXOR_VEN.BOLETIM_OCORRENCIA_DEV").toFloat(), 1);
 }
 
 }  // namespace

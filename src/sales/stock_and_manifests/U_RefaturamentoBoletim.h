@@ -42,7 +42,8 @@ double RomaneioBoletimPendente(double IdBoletim);
 void GeraRomaneioRefaturamento(TContextoBoletim& Contexto, double Pedido, double IdBoletim);
 // Links the order to the bulletin and the manifest, committed.
 void RelacionaPedidoBoletim(double Romaneio, double Pedido, double IdBoletim);
-// Deletes the order, its items and its links, then refreshes the bulletin's status.
+// Deletes the order, its items and its links, leaves the bulletin pending (unless the keep-pending
+// switch is on, which leaves its flag alone), then refreshes the bulletin's status.
 void DesfazPedidoRefaturamento(TContextoBoletim& Contexto, double Pedido);
 void AtualizaSituacaoBoletim(TContextoBoletim& Contexto);
 // The order detail's road: the manifest for the saved order, and on failure its undo with the

@@ -60,11 +60,13 @@ const char* const SQL_FechaPedidoRomaneio =
   "  commit;\n"                                                                         \
   "END;"
 
+// The order that re-invoiced the goods is gone: a bulletin to be re-invoiced is pending again.
 const char* const SQL_DesfazPedidoRefaturamento =
     "BEGIN\n"
     "  update nexor_ven.boletim_ocorrencia_dev\n"
-    "     set pendente_refaturamento = 0\n"
-    "   where id_boletim_ocorrencia_dev = :id_boletim_ocorrencia_dev;\n" NEXOR_DESFAZ_PEDIDO;
+    "     set pendente_refaturamento = 1\n"
+    "   where id_boletim_ocorrencia_dev = :id_boletim_ocorrencia_dev\n"
+    "     and refaturamento = 1;\n" NEXOR_DESFAZ_PEDIDO;
 const char* const SQL_DesfazPedidoRefaturamentoMantemPendente = "BEGIN\n" NEXOR_DESFAZ_PEDIDO;
 #undef NEXOR_DESFAZ_PEDIDO
 

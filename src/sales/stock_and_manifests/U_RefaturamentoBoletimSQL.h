@@ -16,7 +16,7 @@ extern const char* const SQL_RelacionaPedidoBoletimSemCommit;
 // :sequencial_romaneio).
 extern const char* const SQL_FechaPedidoRomaneio;
 // Deletes the order, its items and its links (:sequencial_pedido); the first also sets the bulletin
-// (:id_boletim_ocorrencia_dev) no longer pending. Both commit at their end.
+// (:id_boletim_ocorrencia_dev) pending again when it is to be re-invoiced. Both commit at their end.
 extern const char* const SQL_DesfazPedidoRefaturamento;
 extern const char* const SQL_DesfazPedidoRefaturamentoMantemPendente;
 // The bulletin's pending flag and its description (:id_boletim_ocorrencia_dev).
