@@ -260,13 +260,18 @@ void TF_LiberacaoPrecoDetalhe::FormShow(QObject* Sender) {
   habilitaPrecoCusto(cxDBCheckBox1->isChecked(), true);
   exibeQuantidadePrevista(numero(Campo("VARIACAO_UNIDADE_VENDIDA")) == 1);
   if (!vLiberacaoTelaPedido.empty()) {
-    // A refusal of the order's values ends their application; the identity stays locked anyway,
-    // as it does in the order context.
+    // A refused step of the order's values (its condition not valid for the table) has told the
+    // user why: the editor stays open to put it right, and locks only values that all applied.
+    bool aplicado = true;
     try {
       aplicaContextoPedido();
     } catch (const nexor::db::Abort&) {
+      aplicado = false;
     }
-    travaContextoPedido();
+    if (aplicado)
+      travaContextoPedido();
+    else
+      B_Novo->setEnabled(false);
   }
   // A release made for an order item is not edited from the visible list.
   const bool livre = !Lista.isVisible() || Campo("SEQUENCIAL_ITEM_PEDIDO").isNull();

@@ -671,7 +671,7 @@ void TF_LiberacaoPrecoProduto::Q_ProdutosBeforePost(nexor::db::Dataset& DataSet)
   }
   TLiberacaoProduto L = Liberacao();
   const TVerificacaoFaixa r = VerificaLinhaPlanilha(*Data_Base(), L);
-  if (!r.Recusa.empty()) Recusa(r.Recusa);
+  if (!r.Recusa.empty()) Recusa(r.Recusa, r.Erro ? nexor::ui::MessageKind::Error : nexor::ui::MessageKind::Warning);
   L.ForaAlcada = r.ForaAlcada;
   GravaLiberacao(*Data_Base(), L, ProximoSequencial("NEXOR_VEN.SQ_LIBERACAO_PRECO"));
 }

@@ -113,6 +113,12 @@ TVerificacaoFaixa VerificaLinhaPlanilha(nexor::db::Database& Banco, const TLiber
   TVerificacaoFaixa r;
   r.Recusa = RecusaPeriodo(L.DataVencimento, L.DataVencimentoFinal);
   if (!r.Recusa.empty()) return r;
+  // Below zero the discount exceeds the table price and would pass a value band.
+  if (L.PrecoLiberado < 0) {
+    r.Recusa = MSG_LiberacaoPrecoNegativo;
+    r.Erro = true;
+    return r;
+  }
   if (L.SequencialCondicaoPagamento != 0 &&
       !CondicaoValidaTabela(Banco, Value(L.CodigoCliente), Value(L.SequencialCondicaoPagamento),
                             Value(L.SequencialTabelaPreco), SQL_PlanilhaCondicaoTabela)) {

@@ -23,6 +23,7 @@ struct TFaixaLiberacao {
 struct TVerificacaoFaixa {
   std::string Recusa;  // the message, empty when the price may be released
   int ForaAlcada = 0;  // 1: released outside the bands by the user's permission
+  bool Erro = false;   // the refusal is an error (else a warning)
 };
 
 // The refusal of a discount past the user's bands: the percentage for a band of percentages, the
@@ -61,6 +62,7 @@ void ExcluiLiberacoes(nexor::db::Database& Banco, const TLiberacaoProduto& L);
 // --- the bulk grid's reads and its post rule ------------------------------------------------------
 
 // The rules a row passes before it is written, in order: a period that ends before it starts, a
-// condition not valid for the header's customer and table, a discount outside the user's bands.
+// negative released price (an error, as the record editor refuses it), a condition not valid for the
+// header's customer and table, a discount outside the user's bands.
 // The result carries the refusal (a warning) or the out-of-band flag.
 TVerificacaoFaixa VerificaLinhaPlanilha(nexor::db::Database& Banco, const TLiberacaoProduto& L);

@@ -120,18 +120,19 @@ const char* const SQL_PlanilhaEntidade =
 #define PLANILHA_PADRAO \
   "EXISTS (SELECT 1 FROM NEXOR_VEN.LIBERACAO_PRECO_PRODUTO LP WHERE LP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO)"
 
-// Completed around the rules known: the three sets of rows, joined by UNION ALL.
+// Completed around the rules known: the three sets of rows, joined by UNION ALL. A release without
+// a forced-sale flag forces the sale, as pricing reads it.
 #define PLANILHA_COM_LIBERACAO(padrao, existe) \
   "SELECT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, " PLANILHA_ORDEM ", P.DESCRICAO,\n"                        \
   "       MIN(L.PRECO_ANTERIOR) PRECO_ANTERIOR, MIN(L.PRECO_LIBERADO) PRECO_LIBERADO,\n"                     \
   "       MAX(L.ALTERA_COMISSAO) ALTERA_COMISSAO, MAX(L.COMISSAO) COMISSAO,\n"                               \
   "       MAX(L.PESO_MINIMO_LIBERACAO) PESO_MINIMO_LIBERACAO, L.SEQUENCIAL_CONDICAO_PAGAMENTO,\n"            \
-  "       NVL(L.VENDA_LIBERADA, 0) VENDA_LIBERADA, " padrao " PADRAO\n"                                      \
+  "       NVL(L.VENDA_LIBERADA, 1) VENDA_LIBERADA, " padrao " PADRAO\n"                                      \
   "  FROM NEXOR_VEN.LIBERACAO_PRECO L, NEXOR_VEN.PRODUTO P\n"                                                \
   " WHERE P.SEQUENCIAL_PRODUTO = L.SEQUENCIAL_PRODUTO AND " existe PLANILHA_PADRAO "\n"                      \
   "   AND " PLANILHA_LIBERACAO_DO_CABECALHO("L")                                                             \
   " GROUP BY P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, L.SEQUENCIAL_CONDICAO_PAGAMENTO,\n"        \
-  "       NVL(L.VENDA_LIBERADA, 0)\n"
+  "       NVL(L.VENDA_LIBERADA, 1)\n"
 
 const char* const SQL_PlanilhaProdutos =
     "SELECT /*PRG #6575*/ X.* FROM (\n" PLANILHA_COM_LIBERACAO("1", "")

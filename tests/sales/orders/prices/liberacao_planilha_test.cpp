@@ -209,6 +209,7 @@ struct CasoGravacao {
   std::string mensagem;  // empty: written
   const char* onde;      // the releases the post leaves
   long long quantas;
+  MessageKind tipo = MessageKind::Warning;
 };
 
 class PlanilhaGravacaoTest : public PlanilhaTest, public ::testing::WithParamInterface<CasoGravacao> {};
@@ -220,7 +221,7 @@ TEST_P(PlanilhaGravacaoTest, PostingARowWritesItsReleaseOrRefusesWithOneMessage)
   if (c.inicio) f->AdrockDateTimeEdit1->setDate(QDate(2024, 12, c.inicio));
   ASSERT_TRUE(localiza(c.produto));
   digita("PRECO_LIBERADO", c.preco);
-  if (!c.mensagem.empty()) respostas.answer(ModalResult::Ok, MessageKind::Warning, c.mensagem);
+  if (!c.mensagem.empty()) respostas.answer(ModalResult::Ok, c.tipo, c.mensagem);
   clica(f->b_execute);
   EXPECT_EQ(liberacoes(c.onde), c.quantas);
   EXPECT_EQ(f->Q_Produtos.state() == DatasetState::Edit, !c.mensagem.empty()) << "a refused row stays typed";
@@ -245,6 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "DELETE FROM NEXOR_VEN__TABELA_PRECO_CONDICAO WHERE SEQUENCIAL_TABELA_PRECO = 10", 0, "A-10", "19",
                      MSG_LiberacaoCondicaoTabela, "PRECO_LIBERADO = 25", 1},
         CasoGravacao{"PrecoZeroNaoGrava", nullptr, 0, "C-300", "0", "", "SEQUENCIAL_PRODUTO = 3", 0},
+        // Below zero the discount passes a value band, or any price passes with the permission.
+        CasoGravacao{"PrecoNegativo", nullptr, 0, "A-10", "-1", MSG_LiberacaoPrecoNegativo, "PRECO_LIBERADO = 25", 1,
+                     MessageKind::Error},
+        CasoGravacao{"NegativoNaFaixaDeValor",
+                     "UPDATE NEXOR_VEN__FAIXA_LIBERACAO_PRECO SET TIPO_FAIXA = 'V', PERCENTUAL_MAXIMO = 50", 0, "A-10",
+                     "-5", MSG_LiberacaoPrecoNegativo, "PRECO_LIBERADO = 25", 1, MessageKind::Error},
+        CasoGravacao{"NegativoComPermissao", "UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_PREC_FORA_FX_LIBERACAO = 1", 0,
+                     "A-10", "-5", MSG_LiberacaoPrecoNegativo, "PRECO_LIBERADO = 25", 1, MessageKind::Error},
         CasoGravacao{"PrimeiraLiberacaoTomaOCabecalho", nullptr, 0, "C-300", "36", "",
                      "SEQUENCIAL_PRODUTO = 3 AND CODIGO_EMPRESA = 1 AND CODIGO_CLIENTE = 500 AND "
                      "CODIGO_REPRESENTANTE = 7 AND SEQUENCIAL_TABELA_PRECO = 10 AND SEQUENCIAL_CONDICAO_PAGAMENTO = 40 "
@@ -252,6 +261,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "SEQUENCIAL_ITEM_PEDIDO IS NULL",
                      1}),
     [](const ::testing::TestParamInfo<CasoGravacao>& i) { return std::string(i.param.nome); });
+
+TEST_F(PlanilhaTest, AReleaseWithoutAForcedSaleFlagShowsTheSaleForcedAndKeepsItSo) {
+  // Release 90 was stored without the flag, which pricing reads as forced.
+  ASSERT_TRUE(coluna("VENDA_LIBERADA", "ID_LIBERACAO_PRECO = 90").isNull());
+  abre();
+  ASSERT_TRUE(localiza("A-10"));
+  EXPECT_EQ(f->Q_Produtos.fieldByName("VENDA_LIBERADA").asFloat(), 1);
+  digita("PRECO_LIBERADO", "19");
+  clica(f->b_execute);
+  EXPECT_EQ(coluna("VENDA_LIBERADA", "ID_LIBERACAO_PRECO = 90").toFloat(), 1);
+  EXPECT_EQ(liberacoes("PRECO_LIBERADO = 19"), 1);
+  EXPECT_TRUE(erros.empty());
+}
 
 TEST_F(PlanilhaTest, DeletingWhileARowIsTypedDropsItAndNothingOfANeighbour) {
   // Bisteca also has a general release, and Cupim, a default product, one of its own.

@@ -116,23 +116,34 @@ TEST_F(LiberacaoTelaTest, ARefusedSaveWritesNothingAndKeepsTheEditorOnTheValuesT
   EXPECT_DOUBLE_EQ(valor("SELECT PRECO_LIBERADO FROM NEXOR_VEN.LIBERACAO_PRECO").toFloat(), 18);
 }
 
-TEST_F(LiberacaoTelaTest, ARefusedStepOfTheOrdersContextLeavesTheIdentityLockedAnyway) {
+TEST_F(LiberacaoTelaTest, AnOrderConditionTheTableRefusesLeavesTheEditorOpenToPutItRight) {
   TF_LiberacaoPrecoDetalhe& e = editor();
   TLiberacaoTelaPedido c = contexto(19);
-  c.CODIGO_PRODUTO = "9999";
+  c.SEQUENCIAL_CONDICAO_PAGAMENTO = 21;
+  c.CODIGO_CONDICAO_PAGAMENTO = "35";
   e.vLiberacaoTelaPedido.assign(1, c);
   respostas.modal("F_LiberacaoPrecoDetalhe", [&](QWidget&) {
-    for (QWidget* w : std::initializer_list<QWidget*>{e.DBEdit1, e.DBEdit2, e.DBEdit3, e.DBEdit5, e.SpeedButton1})
-      EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(e.DBEdit4->isEnabled());
-    lista->MainTable.cancel();
-    return ModalResult::Cancel;
+    // The refused condition is cleared, and neither it nor the rest is locked.
+    EXPECT_TRUE(campo("CODIGO_CONDICAO_PAGAMENTO").isNull());
+    for (QWidget* w : std::initializer_list<QWidget*>{e.DBEdit6, e.SpeedButton4, e.DBEdit4})
+      EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(e.DBEdit6->readOnly());
+    EXPECT_FALSE(e.B_Novo->isEnabled()) << "the editor stays on the order's item";
+    lista->MainTable.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setValue(Value("28"));
+    e.DBEdit6Exit(e.DBEdit6);
+    e.B_Grava->click();
+    EXPECT_FALSE(e.isVisible());
+    return ModalResult::Ok;
   });
   // Shown while the editor opens.
-  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_LiberacaoProdutoNaoCadastrado);
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_LiberacaoCondicaoTabela);
   lista->B_NovoClick(lista->B_Novo);
   e.vLiberacaoTelaPedido.clear();
-  EXPECT_EQ(conta("NEXOR_VEN__LIBERACAO_PRECO"), 0);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  ASSERT_EQ(conta("NEXOR_VEN__LIBERACAO_PRECO"), 1);
+  EXPECT_EQ(valor("SELECT SEQUENCIAL_CONDICAO_PAGAMENTO FROM NEXOR_VEN.LIBERACAO_PRECO").toInteger(), 20);
+  EXPECT_EQ(valor("SELECT SEQUENCIAL_ITEM_PEDIDO FROM NEXOR_VEN.LIBERACAO_PRECO").toInteger(), 1);
 }
 
 TEST_F(LiberacaoTelaTest, ATypedReleaseTakesTheCustomersTableWithItsRulesAndAnEmptiedConditionLeavesNone) {
