@@ -175,6 +175,11 @@ TEST_F(SolicitacaoTelaTest, TheListShowsThePeriodToTheEndOfItsLastDayAndTheCusto
 }
 
 TEST_F(SolicitacaoTelaTest, ARequestFromTheListIsManualAndPendingWithTheServersTimeAndTheUser) {
+  // The store has figures of its own, apart from its head office's.
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (600, 2000)");
+  nativo(
+      "INSERT INTO NEXOR_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, CODIGO_CLIENTE, DATA_BAIXA) VALUES "
+      "(4, 300, 600, NULL)");
   TF_Solicita_Alteracao_Limite_Credito f;
   f.show();
   noEditor(f, f.B_Novo, [&](Editor& e) {
@@ -184,10 +189,19 @@ TEST_F(SolicitacaoTelaTest, ARequestFromTheListIsManualAndPendingWithTheServersT
     EXPECT_EQ(e.LBL_CNPJ->text().toStdString(), "CPF ");
     EXPECT_EQ(e.DBT_CNPJ->text().toStdString(), "123.456.789-01");
     EXPECT_EQ(e.DBT_RazaoSocial->text().toStdString(), "João da Silva");
-    // A customer of a head office shows the network's column: its order limit is the head office's.
+    // A customer of a head office shows the network's column: the head office's figures.
     EXPECT_FALSE(e.lblColunaRede->isHidden());
-    EXPECT_EQ(texto(*e.gbSituacaoCliente, "dbLimitePedidoC"), "1.000,00");
-    EXPECT_EQ(texto(*e.gbSituacaoCliente, "dbLimitePedidoR"), "3.000,00");
+    const struct {
+      const char* Linha;
+      const char* Cliente;
+      const char* Rede;
+    } figuras[] = {{"LimiteCredito", "2.000,00", "10.000,00"}, {"TolLimiteCredito", "0,00", "0,00"},
+                   {"Debito", "300,00", "2.500,00"},           {"PedPendente", "0,00", "0,00"},
+                   {"Saldo", "1.700,00", "7.500,00"},          {"LimitePedido", "1.000,00", "3.000,00"}};
+    for (const auto& c : figuras) {
+      EXPECT_EQ(texto(*e.gbSituacaoCliente, ("db" + std::string(c.Linha) + "C").c_str()), c.Cliente) << c.Linha;
+      EXPECT_EQ(texto(*e.gbSituacaoCliente, ("db" + std::string(c.Linha) + "R").c_str()), c.Rede) << c.Linha;
+    }
     preenche(e, Value(4000), "Aumento de compras");
     grava(e);
     EXPECT_FALSE(e.isVisible());
