@@ -91,6 +91,8 @@ TEST_F(RedeTelaTest, ThePageMakesRowsCopiesTheOrdersSlotsAndShowsOneColumnPerSto
     EXPECT_EQ(mostradas, (std::vector<int>{2, 5}));
     EXPECT_EQ(g.columnCaption("QUANTIDADE_2"), "510\nSilva Centr");
     EXPECT_EQ(g.visibleBandCaptions(), QStringList{"Distribuição"});
+    EXPECT_EQ(g.bandWidth(0), 531);
+    EXPECT_EQ(g.bandWidth(1), 200) << "asked 80 a store, the columns keep their minimum of 100";
     EXPECT_EQ(g.cellText(0, "TOTAL_DISTRIBUIDO"), "20,000");
     EXPECT_EQ(g.cellText(1, "QUANTIDADE_ITEM"), "4");
   });
@@ -108,6 +110,43 @@ TEST_F(RedeTelaTest, ACancelledOrderGetsItsRowsButNoStores) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) { mostraPagina(d); });
   EXPECT_EQ(slot(16, 3), std::make_pair(-1.0, -1.0));
   EXPECT_EQ(slot(1, 3), std::make_pair(510.0, 5.0));
+}
+
+TEST_F(RedeTelaTest, AnOrderWithoutItemsShowsNoStoreColumn) {
+  distribuicao(900, 1, {{2, {510, 20}}});
+  nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
+  nativo("DELETE FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    mostraPagina(d);
+    nexor::ui::BandedView& g = *d.cxGridDistribuicaoRede;
+    EXPECT_TRUE(d.Q_ItemDistribuicaoRede.isEmpty());
+    EXPECT_FALSE(g.band(1).visible);
+    for (int n = 1; n <= 50; ++n) EXPECT_FALSE(g.columnVisible("QUANTIDADE_" + std::to_string(n))) << n;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE"), 0);
+}
+
+TEST_F(RedeTelaTest, ARowAboveALoweredItemQuantityIsRefusedAtPostAndStaysInEditing) {
+  distribuicao(900, 1, {{1, {510, 20}}, {2, {511, 10}}});
+  // The item went down to 25 kg after its quantities were distributed.
+  nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 25 WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    mostraPagina(d);
+    auto& q = d.Q_ItemDistribuicaoRede;
+    ASSERT_TRUE(q.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1)));
+    q.edit();
+    q.fieldByName("QUANTIDADE_2").setValue(Value(6));
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "não pode ultrapassar a quantidade do pedido");
+    EXPECT_THROW(q.post(), nexor::db::Abort);
+    EXPECT_TRUE(respostas.done());
+    EXPECT_EQ(q.state(), nexor::db::DatasetState::Edit);
+    q.fieldByName("QUANTIDADE_2").setValue(Value(5));
+    q.post();
+    EXPECT_DOUBLE_EQ(q.fieldByName("TOTAL_DISTRIBUIDO").asFloat(), 25);
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(slot(1, 2), std::make_pair(511.0, 5.0));
 }
 
 TEST_F(RedeTelaTest, AQuantityUpToTheItemsIsWrittenAtOnceAndOneThousandthMoreIsRefused) {
@@ -189,6 +228,24 @@ TEST_F(RedeTelaTest, BlockedStoresAreRefusedAndLeavingOrUntickingEverythingDoWha
                    "QUANTIDADE_1 IS NOT NULL OR CODIGO_CLIENTE_2 IS NOT NULL"),
             0)
       << "no store left: the rows went, and the page made empty ones again";
+}
+
+TEST_F(RedeTelaTest, ASlotOfAStoreThatLeftTheChainCountsAndStays) {
+  nativo(
+      "INSERT INTO NEXOR_FIN__CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (1001, 'Antiga', 'Antiga')");
+  distribuicao(900, 1, {{1, {1001, 7}}, {2, {510, 5}}});
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    destinos(d, [&](TF_DigitacaoPedidoDetalhesRedeLojas& f) {
+      EXPECT_EQ(f.Q_RedesLojas.recordCount(), 6) << "store 1001 is not listed";
+      EXPECT_EQ(f.qtdeAdicionada, 2) << "its slot is held all the same";
+      EXPECT_TRUE(marca(f, 510, false));
+      EXPECT_EQ(f.qtdeAdicionada, 1);
+      f.B_Adicionar->click();
+    });
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(slot(1, 1), std::make_pair(1001.0, 7.0)) << "every listed store unticked: the unlisted one stays";
+  EXPECT_EQ(slot(1, 2), std::make_pair(-1.0, -1.0));
 }
 
 TEST_F(RedeTelaTest, TheFiftyFirstStoreIsRefused) {
