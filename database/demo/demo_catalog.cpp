@@ -94,19 +94,21 @@ const std::vector<Variante> kVariantes = {
 const std::vector<const char*> kMarcas = {"Nexor",    "Sabor do Campo", "Serra Verde", "Churrasco Nobre",
                                           "Boa Mesa", "Fazenda Real",   "Tradição",    "Bom Corte"};
 
-// Price tables: number, description, factor over the base price, currency index.
+// Price tables: number, description, factor over the base price, currency index, price type. The
+// wholesale table sells only under the conditions it lists ('CA'); the others under any ('UN').
 struct Tabela {
   int sequencial;
   const char* numero;
   const char* descricao;
   double fator;
   int indice;
+  const char* tipo;
 };
 const std::vector<Tabela> kTabelas = {
-    {1, "100", "Tabela Varejo", 1.0, 1},
-    {2, "200", "Tabela Atacado", 0.93, 1},
-    {3, "300", "Tabela Redes", 0.9, 1},
-    {4, "900", "Tabela Exportação (US$)", 0.19, 2},
+    {1, "100", "Tabela Varejo", 1.0, 1, "UN"},
+    {2, "200", "Tabela Atacado", 0.93, 1, "CA"},
+    {3, "300", "Tabela Redes", 0.9, 1, "UN"},
+    {4, "900", "Tabela Exportação (US$)", 0.19, 2, "UN"},
 };
 
 }  // namespace
@@ -294,7 +296,7 @@ void gerarProdutos(World& w) {
        "PRECO_MINIMO_TABELA", "PRECO_MAXIMO", "PRECO_PROMOCAO", "VALOR_UNITARIO_TABELA", "TABELA_PRECO_BASE"});
   int regra = 0;
   for (const auto& t : kTabelas) {
-    tabelas.add({t.sequencial, t.numero, t.descricao, "UN", "I", 0, 0, 1, t.indice, 1});
+    tabelas.add({t.sequencial, t.numero, t.descricao, t.tipo, "I", 0, 0, 1, t.indice, 1});
     for (const auto& p : w.produtos) {
       double preco = q4(p.precoBase * t.fator);
       w.precos[{t.sequencial, p.sequencial}] = preco;

@@ -28,6 +28,11 @@ void gerarRomaneios(World& w) {
   auto& c = w.connection;
   c.executeNative("UPDATE NEXOR_VEN__PARAMETROS SET VALIDA_CLIENTE_DEV_ROMANEIO = 1 WHERE CODIGO_EMPRESA = 1");
   c.executeNative("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_ORDEM_CARREGAMENTO = 1 WHERE CODIGO_EMPRESA = 2");
+  // Each category books its sales to a cost object: a manifest built by loading order carries the
+  // orders of one cost object only: sales, free goods, exports and transfers each have their own.
+  c.executeNative(
+      "UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET CODIGO_OBJETO_CUSTO = CASE SEQUENCIAL_CATEGORIA_PEDIDO WHEN 1 THEN "
+      "'1101' WHEN 2 THEN '1205' WHEN 3 THEN '1102' WHEN 4 THEN '1300' ELSE CODIGO_OBJETO_CUSTO END");
 
   // Closed orders of the slaughterhouse on no manifest, delivering from the day after tomorrow: the
   // first go on the demo user's manifests, the rest stay to be loaded.

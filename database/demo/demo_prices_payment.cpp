@@ -78,6 +78,9 @@ void gerarPagamentosCartao(World& w) {
                        "A" + std::to_string(100000 + pedido), V(), "00"});
         if (pagamento == Pagamento::Capturado) {
           historico.add({++id, pedido, "V", ate(criado + 1.2), ate(criado + 1.2), V(), valor, 2, V(), V(), V(), V()});
+          // Now and then the cardholder disputes a captured payment.
+          if (n % 5 == 0)
+            historico.add({++id, pedido, "P", ate(criado + 2.5), ate(criado + 2.4), V(), valor, 8, V(), V(), V(), V()});
           cartao = "A";
         } else {
           historico.add({++id, pedido, "C", ate(criado + 1.1), ate(criado + 1.1), V(), valor, 5, V(), V(), V(), V()});
@@ -96,6 +99,9 @@ void gerarPagamentosCartao(World& w) {
         cartao = "C";
         break;
       case Pagamento::Aguardando:
+        // The customer opened the link and left before paying.
+        historico.add(
+            {++id, pedido, "P", ate(criado + 0.05), ate(criado + 0.04), vigencia, valor, 6, V(), V(), V(), V()});
         break;
     }
     c.executeNative(

@@ -319,6 +319,13 @@ void gerarClientes(World& w) {
   // Agents by region, so that every customer is served by an agent of its region.
   std::map<int, std::vector<int>> agentesDaRegiao;
   for (const auto& a : w.representantes) agentesDaRegiao[a.regiao].push_back(a.codigo);
+  // Where each chain's first store is: its head office sits in the same city.
+  struct PrimeiraLoja {
+    const Regiao* regiao;
+    std::string cep;
+    int representante;
+  };
+  std::map<std::size_t, PrimeiraLoja> primeiraLoja;
   for (int i = 0; i < w.scale.customers; ++i) {
     const auto n = static_cast<std::size_t>(i);
     const Regiao& g = w.regioes[static_cast<std::size_t>(r.between(0, static_cast<int>(w.regioes.size()) - 1))];
@@ -400,7 +407,56 @@ void gerarClientes(World& w) {
     }
     if (situacao == 2)
       bloqueios.add({++bloqueio, cl.codigo, w.dia(-r.between(1, 30)), "B", "Títulos vencidos", "SUPERVISOR", 1});
+    if (cl.rede) primeiraLoja.emplace(rede, PrimeiraLoja{&g, cep, cl.representante});
     w.clientes.push_back(cl);
+  }
+
+  // Each chain's head office: the customer whose CNPJ its stores carry as CGC_MATRIZ, with the
+  // chain's credit. It places no orders of its own. Codes follow the stores', past the order
+  // header's named customers.
+  int codigoMatriz = w.clientes.empty() ? 1000 : w.clientes.back().codigo;
+  for (const auto& [rede, loja] : primeiraLoja) {
+    if (++codigoMatriz == 9001) codigoMatriz = 9100;
+    const Regiao& g = *loja.regiao;
+    const std::string nome = kRedes[rede];
+    const std::string matriz = cnpj(30000000 + static_cast<long long>(rede) * 104729, 1);
+    const double limite = 2000000 + 250000 * static_cast<double>(rede);
+    const int entidade = entidades.add({0, nome + " Ltda.", nome + " - Matriz", matriz, "J", "(11) 3100-2000",
+                                        "Avenida Paulista", "1000", "Centro", g.cidade, g.uf, loja.cep});
+    clientes.add({codigoMatriz,
+                  entidade,
+                  nome + " Ltda.",
+                  nome + " - Matriz",
+                  matriz,
+                  matriz,
+                  std::to_string(900000000 + static_cast<long long>(rede) * 37),
+                  "J",
+                  g.uf,
+                  loja.cep,
+                  "Avenida Paulista",
+                  "1000",
+                  "Centro",
+                  g.cidade,
+                  "Diretoria de Compras",
+                  "compras" + std::to_string(codigoMatriz) + "@cliente.example",
+                  "(11) 3100-2000",
+                  V(),
+                  g.sequencial,
+                  1,
+                  3,
+                  q2(limite / 4),
+                  "D",
+                  1,
+                  0,
+                  0,
+                  0,
+                  0,
+                  1,
+                  "0"});
+    creditos.add({codigoMatriz, limite});
+    clienteRepresentante.add({codigoMatriz, loja.representante});
+    clienteTabela.add({codigoMatriz, 3, 1});
+    clienteEspecie.add({codigoMatriz, 1, 1});
   }
 
   // Agreements: the chains get a financial discount at the slaughterhouse.
