@@ -33,6 +33,13 @@ void gerarRomaneios(World& w) {
   c.executeNative(
       "UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET CODIGO_OBJETO_CUSTO = CASE SEQUENCIAL_CATEGORIA_PEDIDO WHEN 1 THEN "
       "'1101' WHEN 2 THEN '1205' WHEN 3 THEN '1102' WHEN 4 THEN '1300' ELSE CODIGO_OBJETO_CUSTO END");
+  // Two of the distributor's open orders of the week are free goods: with a sale they make two
+  // manifests.
+  c.executeNative(
+      "UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO IN (SELECT "
+      "SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO WHERE CODIGO_EMPRESA = 2 AND SITUACAO IN ('A', 'E') AND "
+      "SEQUENCIAL_ROMANEIO IS NULL AND DATA_EMISSAO >= :DESDE ORDER BY SEQUENCIAL_PEDIDO LIMIT 2 OFFSET 2)",
+      {{"DESDE", V(db::DateTime{w.hoje.days - 7})}});
 
   // Closed orders of the slaughterhouse on no manifest, delivering from the day after tomorrow: the
   // first go on the demo user's manifests, the rest stay to be loaded.
