@@ -104,6 +104,14 @@ class DetalheEstoqueTest : public estoque_testing::EstoqueTest {
         return d.valueAt(r, d.fieldByName("QUANTIDADE_PEDIDO_PESO")).toFloat();
     return -1;
   }
+  // The user's edit in the detail: the first item's quantity, saved with the order left open.
+  void gravaQuantidade(TF_DigitacaoPedidoDetalhe& d, double quantidade) {
+    d.Q_Item_Pedido().edit();
+    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(quantidade));
+    d.Q_Item_Pedido().post();
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+  }
   // Opens order `pedido` from its order item; `script` acts in the detail.
   void abrePedido(int pedido, std::function<void(TF_DigitacaoPedidoDetalhe&)> script) {
     ASSERT_TRUE(tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", Value(pedido)));
@@ -128,13 +136,7 @@ TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNo
   abrePedido(1, [](TF_DigitacaoPedidoDetalhe&) {});
   EXPECT_DOUBLE_EQ(quantidadeDoPedido(2), 30) << "nothing changed in order 1: nothing was read";
 
-  abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
-    d.Q_Item_Pedido().edit();
-    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
-    d.Q_Item_Pedido().post();
-    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
-    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
-  });
+  abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) { gravaQuantidade(d, 120); });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
   EXPECT_EQ(sql("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1").rows[0][0].toFloat(), 120);
   EXPECT_DOUBLE_EQ(quantidadeDoPedido(1), 120);
@@ -160,11 +162,7 @@ TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsE
                 lista.sql().text().find("PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO") != std::string::npos &&
                     lista.paramByName("SEQUENCIAL_PEDIDO").asFloat() == 1};
     };
-    d.Q_Item_Pedido().edit();
-    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
-    d.Q_Item_Pedido().post();
-    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
-    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+    gravaQuantidade(d, 120);
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
   EXPECT_TRUE(respostas.done());
@@ -177,11 +175,7 @@ TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsE
 
 TEST_F(DetalheEstoqueTest, AnOrderSavedBeforeTheDetailFailsIsReadAgainAndTheFailureReported) {
   abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
-    d.Q_Item_Pedido().edit();
-    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(120));
-    d.Q_Item_Pedido().post();
-    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Fechar o pedido?");
-    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+    gravaQuantidade(d, 120);
     throw nexor::db::Error(20001, "ORA-20001: câmara fechada");
   });
   ASSERT_EQ(erros.size(), 1u);
