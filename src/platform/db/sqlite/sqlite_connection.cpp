@@ -461,6 +461,22 @@ Result SqliteConnection::executeInto(std::string_view sql, const BindList& binds
       if (queryCalls_ > 0) throw Error::oracle(14551, "cannot perform a DML operation inside a query");
       if (stepDepth_ == 0 && !inTransaction()) return runAutocommitDml(statement, binds, pack);
       break;
+    case StatementKind::Commit:
+      commit();
+      return {};
+    case StatementKind::Rollback:
+      rollback();
+      return {};
+    case StatementKind::Savepoint:
+      refuseInsideQuery();
+      // Outside a transaction every statement commits by itself, as under Oracle's auto-commit:
+      // there is nothing a savepoint could keep.
+      if (!inTransaction()) {
+        if (statement.setsSavepoint) return {};
+        throw unknownSavepoint(statement.savepoint);
+      }
+      if (statement.setsSavepoint) savepointOpened_ = true;
+      break;
     case StatementKind::Other: {
       refuseInsideQuery();
       std::string keyword = firstKeyword(statement.sql);

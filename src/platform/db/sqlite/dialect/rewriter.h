@@ -11,6 +11,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/sqlite/dialect/catalog.h"
+#include "platform/db/sqlite/dialect/statement_kind.h"
 
 namespace nexor::db::dialect {
 
@@ -21,19 +22,16 @@ struct BindSpec {
   FieldType type = FieldType::Unknown;
 };
 
-enum class StatementKind { Query, Dml, Block, NoOp, Passthrough };
-
 struct Rewrite {
   StatementKind kind = StatementKind::NoOp;
   std::string sql;                     // SQLite text, binds as ?1..?N
   std::vector<std::string> bindNames;  // ?i is bindNames[i-1], upper case
   std::vector<ColumnInfo> columns;     // queries: the result description
+  SavepointStatement savepoint;        // Savepoint: what to do, on which one
 };
 
-// Kind by the first keyword, comments skipped.
-StatementKind statementKind(std::string_view oracleSql);
-
-// Rewrites one statement without any cache. Raises Error in Oracle form for what it refuses.
+// Rewrites one statement without any cache. Raises Error in Oracle form for what it refuses, bad
+// bytes in the text included.
 Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>& binds, const Catalog& catalog);
 
 // Caches rewrites by text and bind types. Not thread-safe: every connection lives on one thread.
