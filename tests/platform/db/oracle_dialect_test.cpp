@@ -186,3 +186,47 @@ TEST_F(OracleDialect, TransactionControlGoesThroughTheSession) {
   EXPECT_FALSE(connection->inTransaction());
   EXPECT_EQ(count(), 1);
 }
+
+// The rows an UPDATE or DELETE touches are decided before it changes any, also where the WHERE
+// reads the table through a stored function SQLite cannot see into.
+TEST_F(OracleDialect, DeleteAndUpdateDecideTheirRowsBeforeChangingAny) {
+  Routine highest;
+  highest.name = "NEXOR.PKG_TESTE.MAIOR_NUMERO";
+  highest.kind = RoutineKind::Function;
+  highest.params = {RoutineParam{"P_CLIENTE", FieldType::Float, ParamMode::In, false, {}}};
+  highest.returnType = FieldType::Float;
+  highest.function = [](CallContext& c, const std::vector<Value>& args) {
+    return c.connection
+        .execute("SELECT MAX(NUMERO_PEDIDO) FROM NEXOR_VEN.PEDIDO WHERE CODIGO_CLIENTE = :C",
+                 {{"C", args[0], FieldType::Float}})
+        .rows[0][0];
+  };
+  RoutineRegistry::global().add(highest);
+  auto numbers = [&] {
+    std::string out;
+    for (const auto& row : connection->execute("SELECT NUMERO_PEDIDO FROM NEXOR_VEN.PEDIDO ORDER BY 1").rows)
+      out += (out.empty() ? "" : " ") + row[0].toText();
+    return out;
+  };
+  auto fill = [&] {
+    connection->execute("DELETE FROM NEXOR_VEN.PEDIDO");
+    for (int n : {3, 1, 2})
+      connection->execute(
+          "INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_CLIENTE) VALUES (:N, :N, 10)",
+          {{"N", n}});
+  };
+  fill();
+  EXPECT_EQ(connection
+                ->execute("DELETE FROM NEXOR_VEN.PEDIDO P WHERE NUMERO_PEDIDO = "
+                          "NEXOR.PKG_TESTE.MAIOR_NUMERO(P.CODIGO_CLIENTE)")
+                .rowsAffected,
+            1);
+  EXPECT_EQ(numbers(), "1 2");
+  fill();
+  EXPECT_EQ(connection
+                ->execute("UPDATE NEXOR_VEN.PEDIDO P SET NUMERO_PEDIDO = 0 WHERE NUMERO_PEDIDO = "
+                          "NEXOR.PKG_TESTE.MAIOR_NUMERO(P.CODIGO_CLIENTE)")
+                .rowsAffected,
+            1);
+  EXPECT_EQ(numbers(), "0 1 2");
+}
