@@ -13,10 +13,11 @@
 #include "bench/bench_support.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
+#include "platform/db/dialect/rewriter.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/memory_catalog.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
-#include "platform/db/sqlite/dialect/rewriter.h"
+#include "platform/db/sqlite/dialect/sqlite_printer.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 
@@ -200,7 +201,7 @@ void RewriteUncached(benchmark::State& state) {
   const dialect::Catalog& catalog = benchCatalog();
   const std::vector<dialect::BindSpec> binds = {{"CODIGO_EMPRESA", FieldType::Float}};
   for (auto _ : state) {
-    dialect::Rewrite rw = dialect::rewriteStatement(kOracle, binds, catalog);
+    dialect::Rewrite rw = dialect::rewriteStatement(kOracle, binds, catalog, dialect::SqlitePrinter{});
     benchmark::DoNotOptimize(rw);
   }
 }

@@ -11,6 +11,7 @@
 #include "platform/db/mem_dataset.h"
 #include "platform/ui/banded_view.h"
 #include "platform/ui/grid_view.h"
+#include "support/criterios_filtro.h"
 
 namespace framework_testing {
 namespace {
@@ -19,13 +20,7 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-struct TCriterio {
-  const char* conector;
-  const char* campo;
-  const char* operador;
-  const char* valor1;
-  const char* valor2 = "";
-};
+using TCriterio = nexor::test::Criterio;
 
 class FiltroGlobal2Test : public BibliotecaTest {
  protected:
@@ -58,17 +53,7 @@ class FiltroGlobal2Test : public BibliotecaTest {
   void filtra(const std::vector<TCriterio>& criterios, std::function<void()> depois = {}) {
     TF_FiltroGlobal2 f;
     respostas.modal("F_FiltroGlobal2", [&](QWidget&) {
-      f.Q_Criterio.close();
-      f.Q_Criterio.open();
-      for (const TCriterio& c : criterios) {
-        f.B_Insere->click();
-        f.Q_Criterio.fieldByName("CONECTOR").setValue(c.conector);
-        f.Q_Criterio.fieldByName("CAMPO").setValue(c.campo);
-        f.Q_Criterio.fieldByName("OPERADOR").setValue(c.operador);
-        f.Q_Criterio.fieldByName("VALOR1").setValue(c.valor1);
-        f.Q_Criterio.fieldByName("VALOR2").setValue(c.valor2);
-      }
-      f.B_OK->click();
+      nexor::test::preencheCriterios(f, criterios);
       return ModalResult::Cancel;
     });
     if (depois) depois();

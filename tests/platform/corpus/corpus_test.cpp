@@ -10,8 +10,8 @@
 
 #include "corpus_database.h"
 #include "corpus_file.h"
+#include "platform/db/dialect/rewriter.h"
 #include "platform/db/error.h"
-#include "platform/db/sqlite/dialect/rewriter.h"
 
 namespace corpus {
 namespace {

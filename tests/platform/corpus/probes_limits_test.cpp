@@ -3,7 +3,7 @@
 // and numbers within NUMBER's range, whole ones exact in 64 bits (ORA-01426 otherwise).
 #include <gtest/gtest.h>
 
-#include "platform/db/sqlite/dialect/nesting.h"
+#include "platform/db/dialect/nesting.h"
 #include "probes_fixture.h"
 
 namespace corpus {

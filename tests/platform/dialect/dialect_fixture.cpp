@@ -6,7 +6,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/db/sqlite/dialect/parser.h"
+#include "platform/db/dialect/parser.h"
+#include "platform/db/sqlite/dialect/sqlite_printer.h"
 
 namespace nexor::db::dialect::testing {
 
@@ -278,7 +279,7 @@ DialectTest::DialectTest() {
 DialectTest::~DialectTest() { sqlite3_close(db); }
 
 Rewrite DialectTest::rewrite(const std::string& sql, const std::vector<BindSpec>& binds) {
-  return rewriteStatement(sql, binds, catalog);
+  return rewriteStatement(sql, binds, catalog, SqlitePrinter{});
 }
 
 std::string DialectTest::prepareError(const std::string& sqliteSql) {

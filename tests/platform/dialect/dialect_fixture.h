@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/dialect/rewriter.h"
 #include "platform/db/error.h"
 #include "platform/db/sqlite/dialect/memory_catalog.h"
-#include "platform/db/sqlite/dialect/rewriter.h"
 
 namespace nexor::db::dialect::testing {
 

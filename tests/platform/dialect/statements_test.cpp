@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialect_fixture.h"
-#include "platform/db/sqlite/dialect/tokenizer.h"
+#include "platform/db/dialect/tokenizer.h"
 
 namespace nexor::db::dialect::testing {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(DialectTest, ColonEscapesAndQuotedTextAreNoBinds) {
 }
 
 TEST_F(DialectTest, CacheKeepsOneRewritePerTextAndBindTypes) {
-  Rewriter rewriter(catalog);
+  SqlitePrinter printer;
+  Rewriter rewriter(catalog, printer);
   const std::string sql = "SELECT 1 FROM NEXOR.CEP WHERE CODIGO_CIDADE = :C";
   Rewrite asText = rewriter.rewrite(sql, {BindSpec{"C", FieldType::Text}});
   Rewrite asNumber = rewriter.rewrite(sql, {BindSpec{"c", FieldType::Float}});

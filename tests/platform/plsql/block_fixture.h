@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/dialect/plsql/block_runner.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
-#include "platform/db/sqlite/dialect/plsql/block_runner.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/db/sqlite/statement_translator.h"
 

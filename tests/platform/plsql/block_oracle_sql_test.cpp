@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/rewriter.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/sqlite/dialect/functions/oracle_functions.h"
 #include "platform/db/sqlite/dialect/memory_catalog.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
-#include "platform/db/sqlite/dialect/plsql/block_runner.h"
-#include "platform/db/sqlite/dialect/rewriter.h"
+#include "platform/db/sqlite/dialect/sqlite_printer.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/db/sqlite/statement_translator.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 class OracleTranslator : public sqlite::StatementTranslator {
  public:
-  explicit OracleTranslator(const Catalog& catalog) : rewriter_(catalog) {}
+  explicit OracleTranslator(const Catalog& catalog) : rewriter_(catalog, printer_) {}
 
   sqlite::TranslatedStatement translate(std::string_view text, const std::vector<sqlite::BindType>& binds) override {
     std::vector<BindSpec> specs;
@@ -28,6 +29,7 @@ class OracleTranslator : public sqlite::StatementTranslator {
   }
 
  private:
+  SqlitePrinter printer_;
   Rewriter rewriter_;
 };
 

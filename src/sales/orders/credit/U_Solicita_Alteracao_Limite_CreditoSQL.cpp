@@ -1,8 +1,11 @@
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoSQL.h"
 
 // Completed around the texts known: the situation's DECODE, the customer and period conditions.
+// The period's conditions stay inside: the criteria filter opens its own WHERE after the marker,
+// and a title click replaces the sort after the other.
 const char* const SQL_Solicitacoes =
-    "SELECT /*PRG# 9086*/ L.ID_LIMITE_SOLICITACAO, L.CODIGO_CLIENTE, L.DATA, L.USUARIO, L.VALOR_SOLICITADO, L.MOTIVO,\n"
+    "SELECT /*PRG# 9086*/ * FROM (\n"
+    "SELECT L.ID_LIMITE_SOLICITACAO, L.CODIGO_CLIENTE, L.DATA, L.USUARIO, L.VALOR_SOLICITADO, L.MOTIVO,\n"
     "  L.SITUACAO, DECODE(L.SITUACAO, 'P', 'Pendente', 'E', 'Em Avaliação', 'A', 'Aprovada', 'C', 'Recusada') "
     "Info_Situacao,\n"
     "  L.ORIGEM, DECODE(L.ORIGEM, 'MA', 'Manual', 'TE', 'Telemarketing', 'EN', 'Entidade Novo', 'ES',\n"
@@ -15,7 +18,10 @@ const char* const SQL_Solicitacoes =
     "WHERE L.CODIGO_CLIENTE = C.CODIGO_CLIENTE\n"
     "  AND C.CODIGO_CLIENTE = decode(:codigo_cliente,0,c.codigo_cliente,:codigo_cliente)\n"
     "  AND L.DATA BETWEEN :DATA_INICIO AND :DATA_FINAL + 1\n"
-    "ORDER BY L.DATA";
+    ")\n"
+    "/* Clausula WHERE */\n"
+    "/* Clausula ORDER BY */\n"
+    "ORDER BY DATA";
 
 const char* const SQL_InsereSolicitacao =
     "INSERT INTO /*PRG# 9086*/ NEXOR_FIN.LIMITE_SOLICITACAO (ID_LIMITE_SOLICITACAO, CODIGO_CLIENTE, DATA, USUARIO,\n"

@@ -312,7 +312,10 @@ std::string MontaSQLPedidos() {
   // No order inside: the levels above would not keep it, and the outer level orders the rows.
   s += ") TMP\n"
        ")\n"
-       "SELECT /*PRG# 0263*/ TM.*, 0 SELECIONA, TOTAIS.VALOR_TOTAL_GERAL, TOTAIS.TOTAL_PESO, TOTAIS.TOTAL_PEDIDO,\n"
+       // The list's own conditions stay inside: the criteria filter opens its own WHERE after the
+       // marker, and a title click replaces the sort after the other.
+       "SELECT /*PRG# 0263*/ * FROM (\n"
+       "SELECT TM.*, 0 SELECIONA, TOTAIS.VALOR_TOTAL_GERAL, TOTAIS.TOTAL_PESO, TOTAIS.TOTAL_PEDIDO,\n"
        " 1 QTD_PEDIDOS, TM.VALOR_TOTAL VALOR_TOTAL_GRID,\n"
        " :DATA DATA, :DATA_FINAL DATA_FINAL,:REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV\n"
        // The same figures on every order: one row of them.
@@ -321,6 +324,9 @@ std::string MontaSQLPedidos() {
        "WHERE ((:SOMENTE_AGUARDANDO_LIBERACAO = 1) AND (QTDE_AGUARDANDO_LIBERACAO > 0) OR  "
        "(:SOMENTE_AGUARDANDO_LIBERACAO = 0))\n"
        " /*FILTRO*/ /*FILTRO_SITUACAO*/\n"
+       ")\n"
+       "/* Clausula WHERE */\n"
+       "/* Clausula ORDER BY */\n"
        "ORDER BY NUMERO_PEDIDO DESC\n";
   return s;
 }

@@ -16,6 +16,7 @@
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito.h"
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_CreditoRegras.h"
 #include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
+#include "support/criterios_filtro.h"
 #include "support/library_fixture.h"
 
 namespace {
@@ -172,6 +173,21 @@ TEST_F(SolicitacaoTelaTest, TheListShowsThePeriodToTheEndOfItsLastDayAndTheCusto
   EXPECT_EQ(ids(f), (std::vector<int>{3, 2, 1, 4}));
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty());
+}
+
+// "&Filtro" on the list's own statement: the criteria narrow the period's requests, oldest first.
+TEST_F(SolicitacaoTelaTest, TheCriteriaFilterNarrowsThePeriodsRequestsAndKeepsTheirSort) {
+  TF_Solicita_Alteracao_Limite_Credito f;
+  f.show();
+  f.edtDataInicial->setDate(f.edtDataInicial->date().addDays(-3));
+  f.B_Localiza->click();
+  ASSERT_EQ(ids(f), (std::vector<int>{3, 2, 1, 4}));
+  nexor::test::filtraLista(respostas, f, {{"E", "VALOR_SOLICITADO", "MAIOR", "1000"}});
+  EXPECT_EQ(ids(f), (std::vector<int>{3, 2, 1}));
+  nexor::test::filtraLista(respostas, f, {{"E", "INFO_SITUACAO", "IGUAL", "Pendente"}});
+  EXPECT_EQ(ids(f), (std::vector<int>{1, 4}));
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
 TEST_F(SolicitacaoTelaTest, ARequestFromTheListIsManualAndPendingWithTheServersTimeAndTheUser) {

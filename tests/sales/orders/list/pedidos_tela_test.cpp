@@ -11,6 +11,7 @@
 #include "platform/ui/components.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "services/U_SEFAZ.h"
+#include "support/criterios_filtro.h"
 #include "support/input.h"
 #include "tests/sales/orders/list/pedidos_fixture.h"
 
@@ -129,6 +130,28 @@ TEST_F(TelaPedidosTest, TheContextMenuSearchesOpensTheBalanceAndOffersNoDelete) 
   tela->B_Pesquisa_Principal->click();
   tela->Estoque1->trigger();
   EXPECT_EQ(saldos, 2);
+}
+
+// "&Filtro" on the list's own statement: the criteria narrow the searched orders, also on the
+// computed status, the newest order number stays first, and no criterion lists them all again.
+TEST_F(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSort) {
+  auto tela = abre();
+  ASSERT_EQ(tela->MainTable.recordCount(), 10);
+  auto numeros = [&] {
+    std::vector<std::string> r;
+    for (int i = 0; i < tela->MainTable.recordCount(); ++i)
+      r.push_back(tela->MainTable.valueAt(i, tela->MainTable.fieldByName("NUMERO_PEDIDO")).toText());
+    return r;
+  };
+  nexor::test::filtraLista(respostas, *tela,
+                           {{"E", "SITUACAO_PED", "IGUAL", "Aprovado"}, {"OU", "SITUACAO_PED", "IGUAL", "Cancelado"}});
+  EXPECT_EQ(numeros(), (std::vector<std::string>{"201", "106", "103"}));
+  nexor::test::filtraLista(respostas, *tela, {{"E", "CODIGO_CLIENTE", "IGUAL", "600"}});
+  EXPECT_EQ(numeros(), (std::vector<std::string>{"109"}));
+  nexor::test::filtraLista(respostas, *tela, {});
+  EXPECT_EQ(tela->MainTable.recordCount(), 10);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
 TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {

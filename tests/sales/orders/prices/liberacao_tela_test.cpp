@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/datetime.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/prices/liberacao_fixture.h"
+#include "support/criterios_filtro.h"
 
 namespace {
 
@@ -253,6 +255,22 @@ TEST_F(LiberacaoTelaTest, TheChosenCompanyListsItsReleasesAndItsParametersDecide
   lista->B_NovoClick(lista->B_Exclui);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.LIBERACAO_PRECO WHERE ID_LIBERACAO_PRECO = 1").toInteger(), 0);
   EXPECT_EQ(conta("NEXOR_VEN__LIBERACAO_PRECO"), 1);
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// "&Filtro" on the list's own statement: the criteria narrow the company's releases, the sort stays.
+TEST_F(LiberacaoTelaTest, TheCriteriaFilterNarrowsTheCompanysReleasesAndKeepsTheirSort) {
+  liberacao(1, 19, 20, DateTime{hoje() - 2});
+  liberacao(2, 18, 20, DateTime{hoje() - 1});
+  liberacao(3, 17, 20, DateTime{hoje()});
+  lista->show();
+  ASSERT_EQ(lista->MainTable.recordCount(), 3);
+  nexor::test::filtraLista(respostas, *lista, {{"E", "Preço Liberado", "MAIOR", "17,5"}});
+  std::vector<long long> ids;
+  for (int r = 0; r < lista->MainTable.recordCount(); ++r)
+    ids.push_back(lista->MainTable.valueAt(r, lista->MainTable.fieldByName("ID_LIBERACAO_PRECO")).toInteger());
+  EXPECT_EQ(ids, (std::vector<long long>{2, 1})) << "newest first, as before the filter";
+  EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 

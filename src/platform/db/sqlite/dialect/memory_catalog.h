@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/db/sqlite/dialect/catalog.h"
+#include "platform/db/dialect/catalog.h"
 
 namespace nexor::db::dialect {
 

@@ -4,14 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/db/dialect/catalog.h"
+#include "platform/db/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/rewriter.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/catalog.h"
-#include "platform/db/sqlite/dialect/catalog.h"
 #include "platform/db/sqlite/dialect/functions/oracle_functions.h"
-#include "platform/db/sqlite/dialect/plsql/block_runner.h"
 #include "platform/db/sqlite/dialect/printer.h"
-#include "platform/db/sqlite/dialect/rewriter.h"
+#include "platform/db/sqlite/dialect/sqlite_printer.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/statement_translator.h"
 
@@ -97,7 +98,7 @@ std::string savepointSql(const SavepointStatement& savepoint) {
 
 class OracleTranslator : public sqlite::StatementTranslator {
  public:
-  explicit OracleTranslator(const sqlite::Catalog& catalog) : catalog_(catalog), rewriter_(catalog_) {}
+  explicit OracleTranslator(const sqlite::Catalog& catalog) : catalog_(catalog), rewriter_(catalog_, printer_) {}
 
   sqlite::TranslatedStatement translate(std::string_view text, const std::vector<sqlite::BindType>& binds) override {
     std::vector<BindSpec> specs;
@@ -113,6 +114,7 @@ class OracleTranslator : public sqlite::StatementTranslator {
 
  private:
   EngineCatalog catalog_;
+  SqlitePrinter printer_;
   Rewriter rewriter_;
 };
 

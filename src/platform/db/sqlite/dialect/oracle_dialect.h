@@ -4,7 +4,7 @@
 // Programs call it once before (or after) opening connections; connections opened earlier take
 // it at their next statement.
 
-#include "platform/db/sqlite/dialect/rewriter.h"
+#include "platform/db/dialect/rewriter.h"
 #include "platform/db/sqlite/statement_translator.h"
 
 namespace nexor::db::dialect {

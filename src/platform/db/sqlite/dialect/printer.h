@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/db/sqlite/dialect/ast.h"
-#include "platform/db/sqlite/dialect/catalog.h"
-#include "platform/db/sqlite/dialect/rewriter.h"
-#include "platform/db/sqlite/dialect/tokenizer.h"
+#include "platform/db/dialect/ast.h"
+#include "platform/db/dialect/catalog.h"
+#include "platform/db/dialect/rewriter.h"
+#include "platform/db/dialect/tokenizer.h"
 
 namespace nexor::db::dialect {
 

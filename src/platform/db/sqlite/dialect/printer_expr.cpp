@@ -1,7 +1,7 @@
 #include <cctype>
 
+#include "platform/db/dialect/number_literal.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/number_literal.h"
 #include "platform/db/sqlite/dialect/printer.h"
 
 namespace nexor::db::dialect {

@@ -1,7 +1,7 @@
 #include <set>
 
+#include "platform/db/dialect/number_literal.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/number_literal.h"
 #include "platform/db/sqlite/dialect/printer.h"
 #include "platform/db/sqlite/object_names.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/db/sqlite/dialect/ast.h"
-#include "platform/db/sqlite/dialect/tokenizer.h"
+#include "platform/db/dialect/ast.h"
+#include "platform/db/dialect/tokenizer.h"
 
 namespace nexor::db::dialect {
 

@@ -3,8 +3,8 @@
 // the rows such a statement touches, and the values it sets, from the data as the statement found
 // it; an engine that works row by row must then decide every row before it changes one.
 
-#include "platform/db/sqlite/dialect/ast.h"
-#include "platform/db/sqlite/dialect/catalog.h"
+#include "platform/db/dialect/ast.h"
+#include "platform/db/dialect/catalog.h"
 
 namespace nexor::db::dialect {
 

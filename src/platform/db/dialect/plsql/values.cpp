@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/plsql/values.h"
+#include "platform/db/dialect/plsql/values.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/db/datetime.h"
+#include "platform/db/dialect/plsql/faults.h"
 #include "platform/db/error.h"
 #include "platform/db/rounding.h"
-#include "platform/db/sqlite/dialect/plsql/faults.h"
 
 namespace nexor::db::dialect::plsql {
 

@@ -1,8 +1,8 @@
-#include "platform/db/sqlite/dialect/plsql/lexer.h"
+#include "platform/db/dialect/plsql/lexer.h"
 
 #include <cctype>
 
-#include "platform/db/sqlite/dialect/plsql/faults.h"
+#include "platform/db/dialect/plsql/faults.h"
 
 namespace nexor::db::dialect::plsql {
 

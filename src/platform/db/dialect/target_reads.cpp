@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/target_reads.h"
+#include "platform/db/dialect/target_reads.h"
 
 namespace nexor::db::dialect {
 

@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/plsql/block_transaction.h"
+#include "platform/db/dialect/plsql/block_transaction.h"
 
 namespace nexor::db::dialect::plsql {
 

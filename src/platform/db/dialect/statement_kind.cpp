@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/statement_kind.h"
+#include "platform/db/dialect/statement_kind.h"
 
 #include <array>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/tokenizer.h"
+#include "platform/db/dialect/tokenizer.h"
 #include "platform/text/text.h"
 
 namespace nexor::db::dialect {

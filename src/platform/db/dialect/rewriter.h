@@ -1,7 +1,8 @@
 #pragma once
-// Turns the Oracle SQL the system sends into SQLite SQL with Oracle's results: names mapped and
-// quoted, implicit conversions made explicit, NULL and ordering rules, outer joins, ROWNUM, and a
-// description of the result columns. Blocks are left to the block runner.
+// Turns the Oracle SQL the system sends into an engine's SQL with Oracle's results: the text is
+// classified, tokenized and parsed here, and the engine's printer writes the statement (names
+// mapped and quoted, implicit conversions made explicit, NULL and ordering rules, outer joins,
+// ROWNUM) with a description of the result columns. Blocks are left to the block runner.
 
 #include <map>
 #include <string>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "platform/db/sqlite/dialect/catalog.h"
-#include "platform/db/sqlite/dialect/statement_kind.h"
+#include "platform/db/dialect/ast.h"
+#include "platform/db/dialect/catalog.h"
+#include "platform/db/dialect/statement_kind.h"
+#include "platform/db/dialect/tokenizer.h"
 
 namespace nexor::db::dialect {
 
@@ -24,20 +27,30 @@ struct BindSpec {
 
 struct Rewrite {
   StatementKind kind = StatementKind::NoOp;
-  std::string sql;                     // SQLite text, binds as ?1..?N
+  std::string sql;                     // the engine's text, binds as ?1..?N
   std::vector<std::string> bindNames;  // ?i is bindNames[i-1], upper case
   std::vector<ColumnInfo> columns;     // queries: the result description
   SavepointStatement savepoint;        // Savepoint: what to do, on which one
 };
 
+// Writes a parsed query or DML statement in one engine's SQL. Raises Error in Oracle form for what
+// the engine cannot give Oracle's results for.
+class EnginePrinter {
+ public:
+  virtual ~EnginePrinter() = default;
+  virtual Rewrite print(std::string_view oracleSql, const std::vector<Token>& tokens, const Statement& statement,
+                        const Catalog& catalog, const std::vector<BindSpec>& binds) const = 0;
+};
+
 // Rewrites one statement without any cache. Raises Error in Oracle form for what it refuses, bad
 // bytes in the text included.
-Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>& binds, const Catalog& catalog);
+Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>& binds, const Catalog& catalog,
+                         const EnginePrinter& printer);
 
 // Caches rewrites by text and bind types. Not thread-safe: every connection lives on one thread.
 class Rewriter {
  public:
-  explicit Rewriter(const Catalog& catalog) : catalog_(catalog) {}
+  Rewriter(const Catalog& catalog, const EnginePrinter& printer) : catalog_(catalog), printer_(printer) {}
 
   Rewrite rewrite(std::string_view oracleSql, const std::vector<BindSpec>& binds);
   // Forgets every rewrite, for when the schema changed.
@@ -46,6 +59,7 @@ class Rewriter {
 
  private:
   const Catalog& catalog_;
+  const EnginePrinter& printer_;
   std::map<std::pair<std::string, std::string>, Rewrite> cache_;
 };
 

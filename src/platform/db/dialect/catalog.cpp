@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/catalog.h"
+#include "platform/db/dialect/catalog.h"
 
 #include <cctype>
 

@@ -1,10 +1,10 @@
-#include "platform/db/sqlite/dialect/plsql/checker.h"
+#include "platform/db/dialect/plsql/checker.h"
 
 #include <map>
 #include <vector>
 
+#include "platform/db/dialect/plsql/faults.h"
 #include "platform/db/routines.h"
-#include "platform/db/sqlite/dialect/plsql/faults.h"
 
 namespace nexor::db::dialect::plsql {
 

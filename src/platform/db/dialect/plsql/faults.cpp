@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/plsql/faults.h"
+#include "platform/db/dialect/plsql/faults.h"
 
 #include <array>
 

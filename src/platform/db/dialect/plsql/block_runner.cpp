@@ -1,9 +1,9 @@
-#include "platform/db/sqlite/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/plsql/block_runner.h"
 
-#include "platform/db/sqlite/dialect/plsql/block_transaction.h"
-#include "platform/db/sqlite/dialect/plsql/checker.h"
-#include "platform/db/sqlite/dialect/plsql/interpreter.h"
-#include "platform/db/sqlite/dialect/plsql/parser.h"
+#include "platform/db/dialect/plsql/block_transaction.h"
+#include "platform/db/dialect/plsql/checker.h"
+#include "platform/db/dialect/plsql/interpreter.h"
+#include "platform/db/dialect/plsql/parser.h"
 
 namespace nexor::db::dialect {
 

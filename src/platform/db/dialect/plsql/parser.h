@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/db/sqlite/dialect/plsql/ast.h"
+#include "platform/db/dialect/plsql/ast.h"
 
 namespace nexor::db::dialect::plsql {
 

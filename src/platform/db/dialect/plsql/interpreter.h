@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "platform/db/sqlite/dialect/plsql/ast.h"
-#include "platform/db/sqlite/dialect/plsql/block_transaction.h"
-#include "platform/db/sqlite/dialect/plsql/faults.h"
-#include "platform/db/sqlite/dialect/plsql/values.h"
+#include "platform/db/dialect/plsql/ast.h"
+#include "platform/db/dialect/plsql/block_transaction.h"
+#include "platform/db/dialect/plsql/faults.h"
+#include "platform/db/dialect/plsql/values.h"
 
 namespace nexor::db::dialect::plsql {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/sqlite/dialect/plsql/ast.h"
+#include "platform/db/dialect/plsql/ast.h"
 
 namespace nexor::db::dialect::plsql {
 

@@ -1,14 +1,11 @@
-#include "platform/db/sqlite/dialect/rewriter.h"
+#include "platform/db/dialect/rewriter.h"
 
 #include <algorithm>
-#include <atomic>
-#include <set>
 
+#include "platform/db/dialect/parser.h"
+#include "platform/db/dialect/tokenizer.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/parser.h"
-#include "platform/db/sqlite/dialect/printer.h"
-#include "platform/db/sqlite/dialect/tokenizer.h"
 
 namespace nexor::db::dialect {
 
@@ -28,7 +25,8 @@ std::string bindTypesKey(const std::vector<BindSpec>& binds) {
 
 }  // namespace
 
-Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>& binds, const Catalog& catalog) {
+Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>& binds, const Catalog& catalog,
+                         const EnginePrinter& printer) {
   checkStatementText(oracleSql);
   Rewrite out;
   out.kind = statementKind(oracleSql);
@@ -52,25 +50,13 @@ Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>
   }
   std::vector<Token> tokens = tokenize(oracleSql);
   Statement statement = parseStatement(oracleSql, tokens);
-  Printer printer(oracleSql, tokens, catalog, binds);
-  Rewrite printed = printer.statement(statement);
-  std::set<std::string> repeated;
-  for (const auto& [sequence, references] : printer.everyRowReferences)
-    if (references > 1) repeated.insert(sequence);
-  if (repeated.empty()) return printed;
-  // Oracle draws one number per row however often the row names the sequence: printed again with
-  // the references told apart.
-  static std::atomic<std::int64_t> lastToken{0};
-  Printer again(oracleSql, tokens, catalog, binds);
-  again.repeatedSequences = std::move(repeated);
-  again.statementToken = ++lastToken;
-  return again.statement(statement);
+  return printer.print(oracleSql, tokens, statement, catalog, binds);
 }
 
 Rewrite Rewriter::rewrite(std::string_view oracleSql, const std::vector<BindSpec>& binds) {
   auto key = std::make_pair(std::string(oracleSql), bindTypesKey(binds));
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  Rewrite out = rewriteStatement(oracleSql, binds, catalog_);
+  Rewrite out = rewriteStatement(oracleSql, binds, catalog_, printer_);
   if (cache_.size() >= cacheLimit) cache_.clear();
   cache_.emplace(std::move(key), out);
   return out;

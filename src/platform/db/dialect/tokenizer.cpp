@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/tokenizer.h"
+#include "platform/db/dialect/tokenizer.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
-#include "platform/db/sqlite/dialect/plsql/interpreter.h"
+#include "platform/db/dialect/plsql/interpreter.h"
 
 #include <cmath>
 
+#include "platform/db/dialect/plsql/sql_names.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/plsql/sql_names.h"
 
 namespace nexor::db::dialect::plsql {
 

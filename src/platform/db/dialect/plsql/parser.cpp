@@ -1,11 +1,11 @@
-#include "platform/db/sqlite/dialect/plsql/parser.h"
+#include "platform/db/dialect/plsql/parser.h"
 
 #include <set>
 
+#include "platform/db/dialect/nesting.h"
+#include "platform/db/dialect/number_literal.h"
+#include "platform/db/dialect/plsql/faults.h"
 #include "platform/db/error.h"
-#include "platform/db/sqlite/dialect/nesting.h"
-#include "platform/db/sqlite/dialect/number_literal.h"
-#include "platform/db/sqlite/dialect/plsql/faults.h"
 
 namespace nexor::db::dialect::plsql {
 

@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/number_literal.h"
+#include "platform/db/dialect/number_literal.h"
 
 #include <charconv>
 #include <cmath>

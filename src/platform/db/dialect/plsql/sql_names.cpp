@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/plsql/sql_names.h"
+#include "platform/db/dialect/plsql/sql_names.h"
 
 namespace nexor::db::dialect::plsql {
 

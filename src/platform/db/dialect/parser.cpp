@@ -1,11 +1,11 @@
-#include "platform/db/sqlite/dialect/parser.h"
+#include "platform/db/dialect/parser.h"
 
 #include <algorithm>
 #include <array>
 
+#include "platform/db/dialect/nesting.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/nesting.h"
 
 namespace nexor::db::dialect {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/db/sqlite/dialect/plsql/lexer.h"
+#include "platform/db/dialect/plsql/lexer.h"
 #include "platform/db/value.h"
 
 namespace nexor::db::dialect::plsql {

@@ -1,4 +1,4 @@
-#include "platform/db/sqlite/dialect/nesting.h"
+#include "platform/db/dialect/nesting.h"
 
 #include <string>
 

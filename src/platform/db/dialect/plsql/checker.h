@@ -2,7 +2,7 @@
 // What Oracle finds when it compiles a block, before any of it runs: names that are not declared
 // (PLS-00201), assignments to what cannot be assigned (PLS-00363), unknown exceptions.
 
-#include "platform/db/sqlite/dialect/plsql/ast.h"
+#include "platform/db/dialect/plsql/ast.h"
 
 namespace nexor::db::dialect::plsql {
 
