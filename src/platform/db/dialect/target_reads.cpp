@@ -10,24 +10,33 @@ std::string joinedName(const NamePath& path) {
   return name;
 }
 
+// Whether `e` or an expression inside it (not inside its subqueries) is one `found` accepts.
+template <typename Found>
+bool anyPart(const Expr& e, const Found& found) {
+  if (found(e)) return true;
+  for (const auto& a : e.args)
+    if (anyPart(*a, found)) return true;
+  if (e.over) {
+    for (const auto& p : e.over->partitionBy)
+      if (anyPart(*p, found)) return true;
+    for (const auto& o : e.over->orderBy)
+      if (anyPart(*o.expr, found)) return true;
+  }
+  return false;
+}
+
 class TargetReads {
  public:
   TargetReads(const CatalogObject& table, const Catalog& catalog) : table_(table), catalog_(catalog) {}
 
   bool expr(const Expr& e) const {
-    if (e.kind == ExprKind::Call && e.path.size() > 1) return true;
-    // A routine called without parentheses is a dotted name.
-    if (e.kind == ExprKind::Name && e.path.size() > 1 && catalog_.findRoutine(joinedName(e.path))) return true;
-    if (e.query && query(*e.query)) return true;
-    for (const auto& a : e.args)
-      if (expr(*a)) return true;
-    if (e.over) {
-      for (const auto& p : e.over->partitionBy)
-        if (expr(*p)) return true;
-      for (const auto& o : e.over->orderBy)
-        if (expr(*o.expr)) return true;
-    }
-    return false;
+    return anyPart(e, [&](const Expr& part) {
+      if (part.kind == ExprKind::Call && part.path.size() > 1) return true;
+      // A routine called without parentheses is a dotted name.
+      if (part.kind == ExprKind::Name && part.path.size() > 1 && catalog_.findRoutine(joinedName(part.path)))
+        return true;
+      return part.query && query(*part.query);
+    });
   }
 
  private:
@@ -79,6 +88,10 @@ class TargetReads {
 
 bool mayReadTable(const Expr& expr, const CatalogObject& table, const Catalog& catalog) {
   return TargetReads(table, catalog).expr(expr);
+}
+
+bool readsQuery(const Expr& expr) {
+  return anyPart(expr, [](const Expr& part) { return part.query != nullptr; });
 }
 
 }  // namespace nexor::db::dialect

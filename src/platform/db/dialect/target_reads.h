@@ -12,4 +12,7 @@ namespace nexor::db::dialect {
 // stored routine (their bodies may query it).
 bool mayReadTable(const Expr& expr, const CatalogObject& table, const Catalog& catalog);
 
+// True for any subquery at all.
+bool readsQuery(const Expr& expr);
+
 }  // namespace nexor::db::dialect

@@ -424,21 +424,17 @@ void SqliteConnection::rollback() {
   flushSequencesIfIdle();
 }
 
-bool SqliteConnection::anotherWriting() const {
+bool SqliteConnection::another(bool (SqliteConnection::*state)() const) const {
   std::lock_guard lock(openMutex);
   auto [first, last] = openConnections.equal_range(databaseKey_);
   for (auto it = first; it != last; ++it)
-    if (it->second != this && it->second->writing()) return true;
+    if (it->second != this && (it->second->*state)()) return true;
   return false;
 }
 
-bool SqliteConnection::anotherInTransaction() const {
-  std::lock_guard lock(openMutex);
-  auto [first, last] = openConnections.equal_range(databaseKey_);
-  for (auto it = first; it != last; ++it)
-    if (it->second != this && it->second->inTransaction()) return true;
-  return false;
-}
+bool SqliteConnection::anotherWriting() const { return another(&SqliteConnection::writing); }
+
+bool SqliteConnection::anotherInTransaction() const { return another(&SqliteConnection::inTransaction); }
 
 void SqliteConnection::flushSequencesIfIdle() {
   if (stepDepth_ > 0 || flushingSequences_ || inTransaction() || !hasUnwrittenSequences(databaseKey_)) return;

@@ -188,6 +188,8 @@ class SqliteConnection : public Connection {
   Statement takeCachedStatement(const std::string& key, std::string_view& tail);
   void keepStatement(std::string key, Statement stmt, std::size_t consumed);
   [[noreturn]] void raiseStepError(sqlite3_stmt* stmt, int rc);
+  // Another connection of this process to the same database is in `state`.
+  bool another(bool (SqliteConnection::*state)() const) const;
   bool anotherInTransaction() const;
   void refuseInsideQuery() const;
   void execSimple(const char* sql);

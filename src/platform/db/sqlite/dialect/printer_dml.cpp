@@ -35,19 +35,6 @@ void checkCount(std::size_t values, std::size_t columns) {
 
 std::string optional(const std::optional<int>& n) { return n ? std::to_string(*n) : "NULL"; }
 
-bool readsQuery(const Expr& e) {
-  if (e.query) return true;
-  for (const auto& a : e.args)
-    if (readsQuery(*a)) return true;
-  if (e.over) {
-    for (const auto& a : e.over->partitionBy)
-      if (readsQuery(*a)) return true;
-    for (const auto& o : e.over->orderBy)
-      if (readsQuery(*o.expr)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string Printer::store(Typed value, const CatalogObject& obj, const CatalogColumn& column) {
