@@ -4,9 +4,9 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/db/dialect/tokenizer.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/dialect/tokenizer.h"
 #include "platform/text/text.h"
 
 namespace nexor::db::dialect {

@@ -1,6 +1,6 @@
+#include "platform/db/dialect/target_reads.h"
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/dialect/printer.h"
-#include "platform/db/dialect/target_reads.h"
 
 namespace nexor::db::dialect {
 
