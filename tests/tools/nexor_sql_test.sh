@@ -49,6 +49,42 @@ if err=$("$tool" --database "$db" -c "select 1/0 from dual" 2>&1 >/dev/null); th
 fi
 same error "$err" "ORA-01476: divisor is equal to zero"
 
+# What an account (the read-only CONSULTA too) can type reaches only the Oracle path: the engine's
+# own statements are refused in Oracle's form, and the database stays as it was.
+schema() { sqlite3 "$db" "select type, name, sql from sqlite_master order by name; pragma journal_mode;" | md5sum; }
+before=$(schema)
+while IFS='|' read -r statement expected; do
+  if err=$("$tool" --database "$db" --user CONSULTA -c "$statement" 2>&1 >/dev/null); then
+    echo "refused statement ran: $statement"; exit 1
+  fi
+  same "refused: $statement" "$err" "$expected"
+done <<'CASES'
+DROP TABLE SYS__CREDENTIALS|ORA-01031: insufficient privileges
+create table nexor__copia as select username, password_hash from sys__credentials|ORA-01031: insufficient privileges
+DROP TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA|ORA-01031: insufficient privileges
+ALTER TABLE NEXOR_FIS__EMPRESA RENAME TO X|ORA-01031: insufficient privileges
+PRAGMA synchronous = OFF|ORA-00900: invalid SQL statement
+PRAGMA journal_mode = DELETE|ORA-00900: invalid SQL statement
+ATTACH DATABASE '/tmp/nexor-copia.db' AS copia|ORA-00900: invalid SQL statement
+VACUUM INTO '/tmp/nexor-copia.db'|ORA-00900: invalid SQL statement
+END|ORA-00900: invalid SQL statement
+insert into nexor_fis.empresa (codigo_empresa, razao_social) values (8, 'x') /* sem fim|ORA-01742: comment not terminated properly
+CASES
+# Bytes no statement may hold, from a script as from the command line: nothing is stored.
+printf "insert into nexor_fis.empresa (codigo_empresa, razao_social) values (8, 'a\0b');\n" > "$dir/nul.sql"
+if err=$("$tool" --database "$db" --user CONSULTA "$dir/nul.sql" 2>&1 >/dev/null); then
+  echo "a NUL in a literal must be refused"; exit 1
+fi
+same "nul" "$err" "ORA-00911: invalid character"
+if err=$("$tool" --database "$db" --user CONSULTA \
+  -c "$(printf "insert into nexor_fis.empresa (codigo_empresa, razao_social) values (8, 'caf\xe9')")" 2>&1 >/dev/null); then
+  echo "invalid UTF-8 must be refused"; exit 1
+fi
+same "invalid utf-8" "$err" "ORA-29275: partial multibyte character"
+same "schema unchanged" "$(schema)" "$before"
+same "nothing stored" "$("$tool" --database "$db" -c "select count(*) n from nexor_fis.empresa where codigo_empresa = 8")" \
+  $'N\n0'
+
 if err=$("$tool" --database "$db" "$dir" 2>&1); then
   echo "a folder as the script must exit non-zero"; exit 1
 fi

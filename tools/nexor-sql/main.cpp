@@ -6,7 +6,8 @@
 // created with the schema, and standard error says so (a mistyped name would otherwise go
 // unnoticed).
 // Query rows are printed tab-separated under a header of column names. The text goes to the
-// engine as it stands: no parameters are bound.
+// Oracle path as it stands, no parameters bound: DDL and the engine's own statements are refused
+// there, so only the schema builder changes the schema.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -37,6 +37,30 @@ TEST_F(StatementRules, AStatementReadsItsTableAsItWasWhenItStarted) {
   EXPECT_EQ(answer("BEGIN " + share + "; END;", {Bind{"K", Value(62.0), FieldType::Float}}), "");
   EXPECT_EQ(numbersOf(62), "25; 75");
 
+  // Rows 3, 1, 2 of one key (in a column no index covers, so SQLite changes rows as it finds them):
+  // the maximum is 3 for every row, as the statement found the table.
+  auto threeOneTwo = [&](const char* key) {
+    for (int n : {3, 1, 2})
+      db.connection().execute("INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (60, :N, :K)",
+                              {Bind{"N", Value(n), FieldType::Float}, Bind{"K", Value(key), FieldType::Text}});
+  };
+  auto numbersUnder = [&](const char* key) {
+    return answer("SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE CARACTER = '" + std::string(key) + "' ORDER BY 1");
+  };
+  const std::string highest = "(SELECT MAX(B.NUMERO) FROM NEXOR.CLAUSULA_IN B WHERE B.CARACTER = A.CARACTER)";
+  threeOneTwo("U");
+  db.connection().execute("UPDATE NEXOR.CLAUSULA_IN A SET NUMERO = 0 WHERE CARACTER = 'U' AND NUMERO = " + highest);
+  EXPECT_EQ(numbersUnder("U"), "0; 1; 2");
+  threeOneTwo("B");
+  EXPECT_EQ(
+      answer("BEGIN UPDATE NEXOR.CLAUSULA_IN A SET NUMERO = 0 WHERE NOT EXISTS (SELECT 1 FROM "
+             "NEXOR.CLAUSULA_IN B WHERE B.CARACTER = A.CARACTER AND B.NUMERO > A.NUMERO) AND CARACTER = 'B'; END;"),
+      "");
+  EXPECT_EQ(numbersUnder("B"), "0; 1; 2");
+  threeOneTwo("D");
+  db.connection().execute("DELETE NEXOR.CLAUSULA_IN A WHERE CARACTER = 'D' AND NUMERO = " + highest);
+  EXPECT_EQ(numbersUnder("D"), "1; 2");
+
   keyed(63, {1, 3, 5});
   db.connection().execute(
       "DELETE NEXOR.CLAUSULA_IN A WHERE CHAVE = 63 AND NUMERO > (SELECT MIN(B.NUMERO) FROM NEXOR.CLAUSULA_IN B "

@@ -174,7 +174,11 @@ TEST_F(OracleProbes, ErrorsArriveInOracleFormWithTheirExactTexts) {
        "ORA-01422: exact fetch returns more than requested number of rows"},
       {"SELECT (SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN.PEDIDO) X FROM DUAL",
        "ORA-01427: single-row subquery returns more than one row"},
-      {"GRANT SELECT ON NEXOR_VEN.PEDIDO TO OUTRO", "ORA-00900: invalid SQL statement"},
+      {"GRANT SELECT ON NEXOR_VEN.PEDIDO TO OUTRO", "ORA-01031: insufficient privileges"},
+      {"PRAGMA foo(", "ORA-00900: invalid SQL statement"},
+      {"ROLLBACK TO SAVEPOINT NUNCA", "ORA-01086: savepoint 'NUNCA' never established in this session or is invalid"},
+      {"SELECT 1 X FROM DUAL /* sem fim", "ORA-01742: comment not terminated properly"},
+      {"SELECT 'S\xE3o' X FROM DUAL", "ORA-29275: partial multibyte character"},
       {"SELECT NAO_EXISTE FROM DUAL", "ORA-00904: \"NAO_EXISTE\": invalid identifier"},
       {"SELECT 1 FROM DUAL;", "ORA-00911: invalid character"},
       {"SELECT 1 FROM NEXOR.NAO_EXISTE", "ORA-00942: table or view does not exist"},
@@ -184,7 +188,6 @@ TEST_F(OracleProbes, ErrorsArriveInOracleFormWithTheirExactTexts) {
       {"SELECT CORPUS_PROBE.GRAVA_LOG X FROM DUAL", "ORA-14551: cannot perform a DML operation inside a query"},
       {"BEGIN NAO_EXISTE_PROC; END;",
        "ORA-06550: line 1, column 7: PLS-00201: identifier 'NAO_EXISTE_PROC' must be declared"},
-      {"PRAGMA foo(", "ORA-00600: internal error code, arguments: [sqlite 1], [incomplete input]"},
   });
 }
 
@@ -254,20 +257,27 @@ TEST_F(OracleProbes, CloseBlockRefusesAValidationTextOverItsVariable) {
   EXPECT_EQ(answer("SELECT FECHADO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (1000, 1001) ORDER BY 1"), "0; 0");
 }
 
-// Refused constructs fail in the rewriter: SQLite never sees their text.
+// Refused constructs and statement kinds fail in the rewriter: SQLite never sees their text, and
+// nothing is stored.
 TEST_F(OracleProbes, RefusedConstructsNeverReachTheEngine) {
-  for (const char* sql :
-       {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 3",
-        "MERGE INTO NEXOR.CLAUSULA_IN C USING DUAL D ON (1 = 1) WHEN MATCHED THEN UPDATE SET C.NUMERO = 1",
-        "SELECT NEXOR_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"}) {
+  using namespace std::string_literals;
+  const std::string inserted = answer("SELECT COUNT(*) FROM NEXOR.CLAUSULA_IN");
+  for (const std::string& sql :
+       {"SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 3"s,
+        "MERGE INTO NEXOR.CLAUSULA_IN C USING DUAL D ON (1 = 1) WHEN MATCHED THEN UPDATE SET C.NUMERO = 1"s,
+        "SELECT NEXOR_VEN.SQ_PEDIDO.CURRVAL FROM DUAL"s, "DROP TRIGGER NEXOR_VEN__TR_RESERVA"s,
+        "CREATE TABLE NEXOR__HASHES AS SELECT * FROM SYS__CREDENTIALS"s, "PRAGMA synchronous = OFF"s,
+        "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, CARACTER) VALUES (70, 'a\0b')"s,
+        "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, CARACTER) VALUES (70, 'caf\xE9')"s,
+        "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, CARACTER) VALUES (70, 'x') /* "s}) {
     db.clearTrace();
     EXPECT_NE(answer(sql).rfind("ORA-", 0), std::string::npos) << sql;
     for (const std::string& traced : db.trace()) {
-      EXPECT_EQ(traced.find("LEVEL"), std::string::npos) << traced;
-      EXPECT_EQ(traced.find("MATCHED"), std::string::npos) << traced;
-      EXPECT_EQ(traced.find("CURRVAL"), std::string::npos) << traced;
+      for (const char* word : {"LEVEL", "MATCHED", "CURRVAL", "TRIGGER", "SYS__CREDENTIALS", "synchronous", "70"})
+        EXPECT_EQ(traced.find(word), std::string::npos) << traced;
     }
   }
+  EXPECT_EQ(answer("SELECT COUNT(*) FROM NEXOR.CLAUSULA_IN"), inserted);
 }
 
 }  // namespace

@@ -18,8 +18,12 @@ class EchoTranslator : public StatementTranslator {
     if (text.rfind("SHOW", 0) != 0) return PassThroughTranslator().translate(text, binds);
     EXPECT_EQ(binds.size(), 1u);
     EXPECT_EQ(binds[0].type, FieldType::DateTime);
-    return {
-        StatementKind::Query, "SELECT ?1", {binds[0].name}, std::vector<ColumnInfo>{{"VALOR", FieldType::DateTime, 0}}};
+    TranslatedStatement echo;
+    echo.kind = StatementKind::Query;
+    echo.sql = "SELECT ?1";
+    echo.bindNames = {binds[0].name};
+    echo.columns = std::vector<ColumnInfo>{{"VALOR", FieldType::DateTime, 0}};
+    return echo;
   }
   void schemaChanged() override { ++changes_; }
 

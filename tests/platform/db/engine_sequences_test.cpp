@@ -100,3 +100,43 @@ TEST_F(EngineSequences, AutocommitInsertWritesItsNumbersWithItsRows) {
   EXPECT_EQ(lastNumber(*b, "NEXOR_VEN.SQ_ITEM"), 2);
   a->rollback();
 }
+
+// Another program holding the write lock (a bare handle here) leaves no way to make a number safe
+// before it is handed out: the draw fails as a write would, and whatever the session was given is
+// never given again to the next one, after this process is gone.
+TEST_F(EngineSequences, NumbersDrawnWhileAnotherProgramHoldsTheLockAreNeverReissued) {
+  TempDatabase file;
+  std::string key;
+  {
+    auto c = sqlite::openTrusted(file.path(), "a");
+    sqlite::createSequence(*c, "NEXOR_VEN.SQ_PEDIDO", 1201);
+    c->execute("CREATE TABLE NEXOR_VEN__PEDIDO (N NUMBER)");
+    key = sqliteOf(c)->databaseKey();
+  }
+  const char* draw = "SELECT ora_nextval('NEXOR_VEN.SQ_PEDIDO') FROM DUAL";
+  std::set<std::int64_t> handedOut;
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "inside a transaction that has read" : "auto-commit");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+      auto session = sqlite::openTrusted(file.path(), "s");
+      if (inTransaction) {
+        session->startTransaction();
+        session->execute("SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO");
+      }
+      Error busy = errorOf([&] { handedOut.insert(scalar(*session, draw).toInteger()); });
+      EXPECT_EQ(busy.code(), 54);
+      if (inTransaction) session->commit();
+    }
+    // The session and its process end while the other program still holds the lock.
+    sqlite::forgetSequences(key);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    auto next = sqlite::openTrusted(file.path(), "s");
+    EXPECT_TRUE(handedOut.insert(scalar(*next, draw).toInteger()).second);
+  }
+  EXPECT_EQ(handedOut, (std::set<std::int64_t>{1201, 1202}));
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/routines.h"
@@ -121,4 +123,110 @@ TEST_F(OracleDialect, RefusesMappedNamesAndUnknownTablesInOracleText) {
   } catch (const Error& e) {
     EXPECT_EQ(e.code(), 942);
   }
+}
+
+namespace {
+
+int errorCode(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const Error& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+}  // namespace
+
+// What a user can type (nexor-sql, the screens' filters) reaches only the Oracle path: the engine's
+// own statements are refused there and change nothing, whichever account sends them.
+TEST_F(OracleDialect, RefusedStatementKindsChangeNothing) {
+  auto& native = static_cast<sqlite::SqliteConnection&>(*connection);
+  auto schema = [&] { return native.executeNative("SELECT type, name, sql FROM sqlite_master ORDER BY name").rows; };
+  const auto before = schema();
+  const Value synchronous = native.executeNative("PRAGMA synchronous").rows.at(0).at(0);
+  for (const char* sql : {"DROP TABLE SYS__CREDENTIALS", "CREATE TABLE NEXOR__COPIA AS SELECT * FROM SYS__CREDENTIALS",
+                          "ALTER TABLE NEXOR_VEN__PEDIDO RENAME TO X", "PRAGMA synchronous = OFF",
+                          "ATTACH DATABASE ':memory:' AS X", "VACUUM",
+                          "INSERT INTO NEXOR_VEN.PEDIDO "
+                          "(SEQUENCIAL_PEDIDO) VALUES (1) /* never closed",
+                          "INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, OBSERVACAO) VALUES (2, 'caf\xE9')"}) {
+    SCOPED_TRACE(sql);
+    EXPECT_NE(errorCode([&] { connection->execute(sql); }), 0);
+  }
+  EXPECT_EQ(schema(), before);
+  EXPECT_EQ(native.executeNative("PRAGMA synchronous").rows.at(0).at(0), synchronous);
+  EXPECT_TRUE(connection->execute("SELECT * FROM NEXOR_VEN.PEDIDO").rows.empty());
+}
+
+// COMMIT and ROLLBACK are the session's; savepoints live only inside a transaction, as under
+// Oracle's auto-commit, and one that is not there is Oracle's ORA-01086.
+TEST_F(OracleDialect, TransactionControlGoesThroughTheSession) {
+  auto count = [&] { return connection->execute("SELECT COUNT(*) N FROM NEXOR_VEN.PEDIDO").rows[0][0].toInteger(); };
+  connection->execute("SAVEPOINT FORA");
+  EXPECT_FALSE(connection->inTransaction());
+  EXPECT_EQ(errorCode([&] { connection->execute("ROLLBACK TO SAVEPOINT FORA"); }), 1086);
+  connection->execute("COMMIT");
+  connection->execute("ROLLBACK WORK");
+
+  connection->startTransaction();
+  connection->execute("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
+  connection->execute("SAVEPOINT GRAVA_REGISTRO_1");
+  connection->execute("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (2)");
+  connection->execute("ROLLBACK TO SAVEPOINT GRAVA_REGISTRO_1");
+  connection->execute("RELEASE SAVEPOINT GRAVA_REGISTRO_1");
+  EXPECT_EQ(errorCode([&] { connection->execute("RELEASE SAVEPOINT GRAVA_REGISTRO_1"); }), 1086);
+  EXPECT_EQ(count(), 1);
+  connection->execute("COMMIT WORK");
+  EXPECT_FALSE(connection->inTransaction());
+
+  connection->startTransaction();
+  connection->execute("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO) VALUES (3)");
+  connection->execute("ROLLBACK");
+  EXPECT_FALSE(connection->inTransaction());
+  EXPECT_EQ(count(), 1);
+}
+
+// The rows an UPDATE or DELETE touches are decided before it changes any, also where the WHERE
+// reads the table through a stored function SQLite cannot see into.
+TEST_F(OracleDialect, DeleteAndUpdateDecideTheirRowsBeforeChangingAny) {
+  Routine highest;
+  highest.name = "NEXOR.PKG_TESTE.MAIOR_NUMERO";
+  highest.kind = RoutineKind::Function;
+  highest.params = {RoutineParam{"P_CLIENTE", FieldType::Float, ParamMode::In, false, {}}};
+  highest.returnType = FieldType::Float;
+  highest.function = [](CallContext& c, const std::vector<Value>& args) {
+    return c.connection
+        .execute("SELECT MAX(NUMERO_PEDIDO) FROM NEXOR_VEN.PEDIDO WHERE CODIGO_CLIENTE = :C",
+                 {{"C", args[0], FieldType::Float}})
+        .rows[0][0];
+  };
+  RoutineRegistry::global().add(highest);
+  auto numbers = [&] {
+    std::string out;
+    for (const auto& row : connection->execute("SELECT NUMERO_PEDIDO FROM NEXOR_VEN.PEDIDO ORDER BY 1").rows)
+      out += (out.empty() ? "" : " ") + row[0].toText();
+    return out;
+  };
+  auto fill = [&] {
+    connection->execute("DELETE FROM NEXOR_VEN.PEDIDO");
+    for (int n : {3, 1, 2})
+      connection->execute(
+          "INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_CLIENTE) VALUES (:N, :N, 10)",
+          {{"N", n}});
+  };
+  fill();
+  EXPECT_EQ(connection
+                ->execute("DELETE FROM NEXOR_VEN.PEDIDO P WHERE NUMERO_PEDIDO = "
+                          "NEXOR.PKG_TESTE.MAIOR_NUMERO(P.CODIGO_CLIENTE)")
+                .rowsAffected,
+            1);
+  EXPECT_EQ(numbers(), "1 2");
+  fill();
+  EXPECT_EQ(connection
+                ->execute("UPDATE NEXOR_VEN.PEDIDO P SET NUMERO_PEDIDO = 0 WHERE NUMERO_PEDIDO = "
+                          "NEXOR.PKG_TESTE.MAIOR_NUMERO(P.CODIGO_CLIENTE)")
+                .rowsAffected,
+            1);
+  EXPECT_EQ(numbers(), "0 1 2");
 }

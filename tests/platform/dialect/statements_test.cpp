@@ -20,11 +20,8 @@ TEST_F(DialectTest, StatementKindsByFirstKeyword) {
       {"SET ROLE NEXOR_USER IDENTIFIED BY segredo", StatementKind::NoOp, false},
       {"/* update object of the criteria filter */", StatementKind::NoOp, false},
       {"  \n ", StatementKind::NoOp, false},
-      {"SAVEPOINT block_1", StatementKind::Passthrough, true},
-      {"ROLLBACK TO block_1", StatementKind::Passthrough, true},
-      {"RELEASE block_1", StatementKind::Passthrough, true},
-      {"COMMIT", StatementKind::Passthrough, true},
-      {"CREATE TABLE \"NEXOR__X\" (\"A\" NUMBER(10))", StatementKind::Passthrough, true},
+      {"COMMIT", StatementKind::Commit, false},
+      {"rollback work", StatementKind::Rollback, false},
       {"-- a query\n(SELECT 1 FROM DUAL)", StatementKind::Query, false},
       {"WITH T AS (SELECT 1 A FROM DUAL) SELECT A FROM T", StatementKind::Query, false},
       {"delete nexor.cep", StatementKind::Dml, false},
@@ -38,6 +35,32 @@ TEST_F(DialectTest, StatementKindsByFirstKeyword) {
     }
     // The password of SET ROLE never leaves the rewriter.
     EXPECT_EQ(rw.sql.find("segredo"), std::string::npos);
+  }
+}
+
+// The savepoints the record editor's save and the block runner set, in each spelling Oracle has.
+TEST_F(DialectTest, SavepointStatementsNameTheirSavepoint) {
+  struct Case {
+    const char* sql;
+    SavepointAction action;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {"SAVEPOINT GRAVA_REGISTRO_1", SavepointAction::Set, "GRAVA_REGISTRO_1"},
+      {"savepoint plsql_block_2", SavepointAction::Set, "PLSQL_BLOCK_2"},
+      {"ROLLBACK TO SAVEPOINT GRAVA_REGISTRO_1", SavepointAction::RollbackTo, "GRAVA_REGISTRO_1"},
+      {"ROLLBACK WORK TO \"Bloco\"", SavepointAction::RollbackTo, "Bloco"},
+      {"ROLLBACK TO PLSQL_BLOCK_2", SavepointAction::RollbackTo, "PLSQL_BLOCK_2"},
+      {"RELEASE SAVEPOINT GRAVA_REGISTRO_1", SavepointAction::Release, "GRAVA_REGISTRO_1"},
+      {"/* ours */ RELEASE PLSQL_BLOCK_2", SavepointAction::Release, "PLSQL_BLOCK_2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    Rewrite rw = rewrite(c.sql);
+    EXPECT_EQ(rw.kind, StatementKind::Savepoint);
+    EXPECT_EQ(rw.savepoint.action, c.action);
+    EXPECT_EQ(rw.savepoint.name, c.name);
+    EXPECT_EQ(rw.sql, "");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/routines.h"
 #include "platform/db/sqlite/dialect/functions/oracle_functions.h"
 #include "platform/db/sqlite/dialect/memory_catalog.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/dialect/sqlite_printer.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/db/sqlite/statement_translator.h"
@@ -24,29 +25,7 @@ class OracleTranslator : public sqlite::StatementTranslator {
   sqlite::TranslatedStatement translate(std::string_view text, const std::vector<sqlite::BindType>& binds) override {
     std::vector<BindSpec> specs;
     for (const auto& b : binds) specs.push_back({b.name, b.type});
-    Rewrite rewrite = rewriter_.rewrite(text, specs);
-    sqlite::TranslatedStatement out;
-    out.sql = rewrite.sql;
-    out.bindNames = rewrite.bindNames;
-    switch (rewrite.kind) {
-      case StatementKind::Query:
-        out.kind = sqlite::StatementKind::Query;
-        out.columns = rewrite.columns;
-        break;
-      case StatementKind::Dml:
-        out.kind = sqlite::StatementKind::Dml;
-        break;
-      case StatementKind::Block:
-        out.kind = sqlite::StatementKind::Block;
-        break;
-      case StatementKind::NoOp:
-        out.kind = sqlite::StatementKind::NoOp;
-        break;
-      case StatementKind::Passthrough:
-        out.kind = sqlite::StatementKind::Other;
-        break;
-    }
-    return out;
+    return engineStatement(rewriter_.rewrite(text, specs));
   }
 
  private:

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect/ast.h"
 #include "platform/db/dialect/catalog.h"
+#include "platform/db/dialect/statement_kind.h"
 #include "platform/db/dialect/tokenizer.h"
 
 namespace nexor::db::dialect {
@@ -24,17 +25,13 @@ struct BindSpec {
   FieldType type = FieldType::Unknown;
 };
 
-enum class StatementKind { Query, Dml, Block, NoOp, Passthrough };
-
 struct Rewrite {
   StatementKind kind = StatementKind::NoOp;
   std::string sql;                     // the engine's text, binds as ?1..?N
   std::vector<std::string> bindNames;  // ?i is bindNames[i-1], upper case
   std::vector<ColumnInfo> columns;     // queries: the result description
+  SavepointStatement savepoint;        // Savepoint: what to do, on which one
 };
-
-// Kind by the first keyword, comments skipped.
-StatementKind statementKind(std::string_view oracleSql);
 
 // Writes a parsed query or DML statement in one engine's SQL. Raises Error in Oracle form for what
 // the engine cannot give Oracle's results for.
@@ -45,7 +42,8 @@ class EnginePrinter {
                         const Catalog& catalog, const std::vector<BindSpec>& binds) const = 0;
 };
 
-// Rewrites one statement without any cache. Raises Error in Oracle form for what it refuses.
+// Rewrites one statement without any cache. Raises Error in Oracle form for what it refuses, bad
+// bytes in the text included.
 Rewrite rewriteStatement(std::string_view oracleSql, const std::vector<BindSpec>& binds, const Catalog& catalog,
                          const EnginePrinter& printer);
 

@@ -44,11 +44,9 @@ class Scanner {
       add(TokenKind::Comment, std::string(sql_.substr(begin, pos_ - begin)), begin);
     } else if (c == '/' && at(pos_ + 1) == '*') {
       std::size_t close = sql_.find("*/", pos_ + 2);
-      // Oracle reads an unclosed comment to the end of the text.
-      pos_ = close == std::string_view::npos ? sql_.size() : close + 2;
-      std::string text(sql_.substr(begin, pos_ - begin));
-      if (close == std::string_view::npos) text += "*/";
-      add(TokenKind::Comment, std::move(text), begin);
+      if (close == std::string_view::npos) throw Error::oracle(1742, "comment not terminated properly");
+      pos_ = close + 2;
+      add(TokenKind::Comment, std::string(sql_.substr(begin, pos_ - begin)), begin);
     } else if (c == '\'' || c == '"') {
       scanQuoted(c);
     } else if (isNameStart(c)) {

@@ -28,8 +28,9 @@ struct Token {
   std::size_t end = 0;
 };
 
-// Raises Error ORA-01756 for an unterminated string, ORA-01740 for an unterminated quoted name and
-// ORA-00911 for a character that cannot start a token. The last token is End.
+// Raises Error ORA-01756 for an unterminated string, ORA-01740 for an unterminated quoted name,
+// ORA-01742 for an unterminated comment and ORA-00911 for a character that cannot start a token.
+// The last token is End.
 std::vector<Token> tokenize(std::string_view sql);
 
 }  // namespace nexor::db::dialect

@@ -85,6 +85,10 @@ Error notNullError(const std::string& message, std::string_view sql) {
 
 }  // namespace
 
+Error unknownSavepoint(const std::string& name) {
+  return Error::oracle(1086, "savepoint '" + name + "' never established in this session or is invalid");
+}
+
 int oracleCodeOf(std::string_view message) {
   if (message.size() < 11 || message.substr(0, 4) != "ORA-" || message.substr(9, 2) != ": ") return 0;
   int code = 0;
@@ -127,6 +131,7 @@ Error mapSqliteError(int extendedCode, const std::string& message, const FailedS
       if (message == "parser stack overflow" || message.rfind("Expression tree is too large", 0) == 0)
         return Error::oracle(3095, "expression level is too deep");
       if (message == "integer overflow") return Error::oracle(1426, "numeric overflow");
+      if (message.rfind("no such savepoint: ", 0) == 0) return unknownSavepoint(upperAscii(message.substr(19)));
       if (message.rfind("no such column: ", 0) == 0) {
         // Appended rather than "\"" + temporary: GCC 12 at -O2 warns falsely (-Wrestrict) on that form.
         std::string text(1, '"');

@@ -21,6 +21,9 @@ struct FailedStatement {
   std::function<std::string(bool& parentSide)> brokenForeignKey;
 };
 
+// ORA-01086, for a savepoint that is not there (never set, or gone with the transaction).
+Error unknownSavepoint(const std::string& name);
+
 Error mapSqliteError(int extendedCode, const std::string& message, const FailedStatement& statement);
 
 }  // namespace nexor::db::sqlite

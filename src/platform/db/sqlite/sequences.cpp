@@ -33,6 +33,27 @@ std::int64_t further(std::int64_t a, std::int64_t b, std::int64_t increment) {
   return increment >= 0 ? std::max(a, b) : std::min(a, b);
 }
 
+// The table never goes back: another process may have drawn further.
+void writeCounter(SqliteConnection& connection, const std::string& name, std::int64_t next, std::int64_t increment) {
+  const char* sql = increment >= 0
+                        ? "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MAX(LAST_NUMBER, :NEXT) WHERE NAME = :NAME"
+                        : "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MIN(LAST_NUMBER, :NEXT) WHERE NAME = :NAME";
+  connection.executeNative(sql, {{"NEXT", static_cast<long long>(next)}, {"NAME", name}});
+}
+
+// In a transaction of its own, committed before the number leaves: the lock is taken at once, so
+// another program's lock fails the draw instead of leaving the counter behind.
+void writeCounterNow(SqliteConnection& connection, const std::string& name, std::int64_t next, std::int64_t increment) {
+  connection.executeNative("BEGIN IMMEDIATE");
+  try {
+    writeCounter(connection, name, next, increment);
+    connection.executeNative("COMMIT");
+  } catch (...) {
+    if (connection.inTransaction()) connection.executeNative("ROLLBACK");
+    throw;
+  }
+}
+
 }  // namespace
 
 void createSequence(Connection& connection, std::string_view name, std::int64_t start, std::int64_t increment) {
@@ -57,6 +78,7 @@ std::int64_t nextValue(Connection& connection, std::string_view name) {
   Result row = sqlite.executeNative("SELECT LAST_NUMBER, INCREMENT_BY FROM SYS__SEQUENCES WHERE NAME = :NAME",
                                     {{"NAME", upper}});
   std::int64_t value = 0;
+  std::int64_t increment = 1;
   {
     std::lock_guard lock(countersMutex);
     auto& ofDatabase = counters[sqlite.databaseKey()];
@@ -64,18 +86,31 @@ std::int64_t nextValue(Connection& connection, std::string_view name) {
       ofDatabase.erase(upper);
       throw Error::oracle(2289, "sequence does not exist");
     }
-    std::int64_t stored = row.rows[0][0].toInteger();
-    std::int64_t increment = row.rows[0][1].isNull() ? 1 : row.rows[0][1].toInteger();
-    auto [it, fresh] = ofDatabase.try_emplace(upper, Counter{stored, increment, false});
-    Counter& counter = it->second;
-    counter.increment = increment;
+    const std::int64_t stored = row.rows[0][0].toInteger();
+    increment = row.rows[0][1].isNull() ? 1 : row.rows[0][1].toInteger();
+    auto found = ofDatabase.find(upper);
     // The table may be ahead when another process drew numbers; never go back.
-    if (!fresh) counter.next = further(counter.next, stored, increment);
-    value = counter.next;
-    counter.next += increment;
-    counter.unwritten = true;
+    value = found == ofDatabase.end() ? stored : further(found->second.next, stored, increment);
   }
-  sqlite.flushSequencesIfIdle();
+  const std::int64_t next = value + increment;
+  // A transaction of this process holding the write lock writes the counter before it lets the
+  // lock go; without one, the counter is written before the number leaves.
+  bool written = false;
+  if (!sqlite.writing() && !sqlite.anotherWriting()) {
+    if (sqlite.inTransaction()) {
+      // Takes the lock for the transaction, which from now on carries the counter.
+      writeCounter(sqlite, upper, next, increment);
+    } else {
+      writeCounterNow(sqlite, upper, next, increment);
+      written = true;
+    }
+  }
+  std::lock_guard lock(countersMutex);
+  Counter& counter = counters[sqlite.databaseKey()][upper];
+  counter.increment = increment;
+  counter.next = further(counter.next, next, increment);
+  // Written and committed, the table covers every number drawn before this one too.
+  counter.unwritten = !written;
   return value;
 }
 
@@ -86,37 +121,46 @@ bool hasUnwrittenSequences(const std::string& databaseKey) {
   return std::any_of(it->second.begin(), it->second.end(), [](const auto& entry) { return entry.second.unwritten; });
 }
 
-void flushSequences(SqliteConnection& connection) {
-  std::vector<std::pair<std::string, Counter>> pending;
+SequenceWrites writeSequences(SqliteConnection& connection) {
+  SequenceWrites writes;
+  std::vector<std::int64_t> increments;
   {
     std::lock_guard lock(countersMutex);
     for (const auto& [name, counter] : counters[connection.databaseKey()])
-      if (counter.unwritten) pending.emplace_back(name, counter);
+      if (counter.unwritten) {
+        writes.emplace_back(name, counter.next);
+        increments.push_back(counter.increment);
+      }
   }
-  if (pending.empty()) return;
-  // Outside a transaction the counters go in one of their own; inside one they go with it.
-  const bool own = !connection.inTransaction();
+  for (std::size_t i = 0; i < writes.size(); ++i)
+    writeCounter(connection, writes[i].first, writes[i].second, increments[i]);
+  return writes;
+}
+
+void keepWritten(const std::string& databaseKey, const SequenceWrites& writes) {
+  std::lock_guard lock(countersMutex);
+  auto& ofDatabase = counters[databaseKey];
+  for (const auto& [name, next] : writes) {
+    auto& current = ofDatabase[name];
+    // A number drawn after the write is not covered by it.
+    if (current.next == next) current.unwritten = false;
+  }
+}
+
+void flushSequences(SqliteConnection& connection) {
+  if (!hasUnwrittenSequences(connection.databaseKey())) return;
+  SequenceWrites writes;
   try {
-    if (own) connection.executeNative("BEGIN IMMEDIATE");
-    for (const auto& [name, counter] : pending) {
-      const char* sql = counter.increment >= 0
-                            ? "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MAX(LAST_NUMBER, :NEXT) WHERE NAME = :NAME"
-                            : "UPDATE SYS__SEQUENCES SET LAST_NUMBER = MIN(LAST_NUMBER, :NEXT) WHERE NAME = :NAME";
-      connection.executeNative(sql, {{"NEXT", static_cast<long long>(counter.next)}, {"NAME", name}});
-    }
-    if (own) connection.executeNative("COMMIT");
+    connection.executeNative("BEGIN IMMEDIATE");
+    writes = writeSequences(connection);
+    connection.executeNative("COMMIT");
   } catch (const Error& e) {
-    if (own && connection.inTransaction()) connection.executeNative("ROLLBACK");
-    // Another connection holds the write lock: its own commit or rollback writes the counters.
+    if (connection.inTransaction()) connection.executeNative("ROLLBACK");
+    // Another connection holds the write lock: the counters wait for its end, or the next chance.
     if (e.code() == 54) return;
     throw;
   }
-  std::lock_guard lock(countersMutex);
-  auto& ofDatabase = counters[connection.databaseKey()];
-  for (const auto& [name, counter] : pending) {
-    auto& current = ofDatabase[name];
-    if (current.next == counter.next) current.unwritten = false;
-  }
+  keepWritten(connection.databaseKey(), writes);
 }
 
 void forgetSequences(const std::string& databaseKey) {

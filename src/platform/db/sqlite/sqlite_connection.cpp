@@ -176,7 +176,7 @@ SqliteConnection::SqliteConnection(sqlite3* db, std::string database, std::strin
 
 SqliteConnection::~SqliteConnection() {
   try {
-    if (inTransaction()) execSimple("ROLLBACK");
+    rollback();
     flushSequencesIfIdle();
   } catch (const std::exception&) {
     // Closing must not throw; counters left unwritten are written by another connection, and a
@@ -369,40 +369,72 @@ void SqliteConnection::refuseInsideQuery() const {
   if (queryCalls_ > 0) throw Error::oracle(14552, "cannot perform a DDL, commit or rollback inside a query or DML");
 }
 
+namespace {
+constexpr const char* transactionSavepoint = "SYS__TRANSACTION";
+}  // namespace
+
+void SqliteConnection::beginTransaction() {
+  execSimple("BEGIN DEFERRED");
+  execSimple((std::string("SAVEPOINT ") + transactionSavepoint).c_str());
+  transactionSavepoint_ = true;
+}
+
 void SqliteConnection::startTransaction() {
   refuseInsideQuery();
   if (inTransaction()) throw Error(0, "A transaction is already active");
-  execSimple("BEGIN DEFERRED");
+  beginTransaction();
 }
 
 void SqliteConnection::commit() {
   refuseInsideQuery();
   if (!inTransaction()) return;
-  if (sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE && hasUnwrittenSequences(databaseKey_)) {
+  SequenceWrites written;
+  if (writing() && hasUnwrittenSequences(databaseKey_)) {
     // Written with the data, so a crash after the commit cannot hand these numbers out again.
     FlagScope flushing(flushingSequences_);
-    flushSequences(*this);
+    written = writeSequences(*this);
   }
   execSimple("COMMIT");
+  keepWritten(databaseKey_, written);
   savepointOpened_ = false;
+  transactionSavepoint_ = false;
   flushSequencesIfIdle();
 }
 
 void SqliteConnection::rollback() {
   refuseInsideQuery();
   if (!inTransaction()) return;
-  execSimple("ROLLBACK");
+  if (transactionSavepoint_ && writing() && hasUnwrittenSequences(databaseKey_)) {
+    // The numbers drawn while this transaction held the lock were handed out: the data goes, the
+    // counters are committed before another program can take the lock.
+    try {
+      FlagScope flushing(flushingSequences_);
+      execSimple((std::string("ROLLBACK TO ") + transactionSavepoint).c_str());
+      SequenceWrites written = writeSequences(*this);
+      execSimple("COMMIT");
+      keepWritten(databaseKey_, written);
+    } catch (const Error&) {
+      // The savepoint went with a COMMIT sent as text, or the write failed: the plain rollback
+      // below undoes everything, and the counters wait for the next chance.
+    }
+  }
+  if (inTransaction()) execSimple("ROLLBACK");
   savepointOpened_ = false;
+  transactionSavepoint_ = false;
   flushSequencesIfIdle();
 }
 
-bool SqliteConnection::anotherInTransaction() const {
+bool SqliteConnection::another(bool (SqliteConnection::*state)() const) const {
   std::lock_guard lock(openMutex);
   auto [first, last] = openConnections.equal_range(databaseKey_);
   for (auto it = first; it != last; ++it)
-    if (it->second != this && it->second->inTransaction()) return true;
+    if (it->second != this && (it->second->*state)()) return true;
   return false;
 }
+
+bool SqliteConnection::anotherWriting() const { return another(&SqliteConnection::writing); }
+
+bool SqliteConnection::anotherInTransaction() const { return another(&SqliteConnection::inTransaction); }
 
 void SqliteConnection::flushSequencesIfIdle() {
   if (stepDepth_ > 0 || flushingSequences_ || inTransaction() || !hasUnwrittenSequences(databaseKey_)) return;
@@ -461,13 +493,34 @@ Result SqliteConnection::executeInto(std::string_view sql, const BindList& binds
       if (queryCalls_ > 0) throw Error::oracle(14551, "cannot perform a DML operation inside a query");
       if (stepDepth_ == 0 && !inTransaction()) return runAutocommitDml(statement, binds, pack);
       break;
+    case StatementKind::Commit:
+      commit();
+      return {};
+    case StatementKind::Rollback:
+      rollback();
+      return {};
+    case StatementKind::Savepoint:
+      refuseInsideQuery();
+      // Outside a transaction every statement commits by itself, as under Oracle's auto-commit:
+      // there is nothing a savepoint could keep.
+      if (!inTransaction()) {
+        if (statement.setsSavepoint) return {};
+        throw unknownSavepoint(statement.savepoint);
+      }
+      if (statement.setsSavepoint) savepointOpened_ = true;
+      break;
     case StatementKind::Other: {
       refuseInsideQuery();
       std::string keyword = firstKeyword(statement.sql);
-      if ((keyword == "COMMIT" || keyword == "END") && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE &&
-          hasUnwrittenSequences(databaseKey_)) {
-        FlagScope flushing(flushingSequences_);
-        flushSequences(*this);
+      if ((keyword == "COMMIT" || keyword == "END") && writing() && hasUnwrittenSequences(databaseKey_)) {
+        SequenceWrites written;
+        {
+          FlagScope flushing(flushingSequences_);
+          written = writeSequences(*this);
+        }
+        Result result = runRestartingStaleReads(statement, binds, pack);
+        keepWritten(databaseKey_, written);
+        return result;
       }
       break;
     }
@@ -490,14 +543,19 @@ Result SqliteConnection::runRestartingStaleReads(const TranslatedStatement& stat
   staleSnapshot_ = false;
   try {
     Result result = run(statement.sql, statement.bindNames, binds, statement.columns, nullptr, pack);
-    if (!inTransaction()) savepointOpened_ = false;
+    if (!inTransaction()) savepointOpened_ = transactionSavepoint_ = false;
     return result;
   } catch (const Error&) {
-    if (!inTransaction()) savepointOpened_ = false;
+    if (!inTransaction()) savepointOpened_ = transactionSavepoint_ = false;
     if (!restartable || !staleSnapshot_ || sqlite3_txn_state(db_, "main") != SQLITE_TXN_READ) throw;
   }
+  const bool ours = transactionSavepoint_;
   execSimple("ROLLBACK");
-  execSimple("BEGIN DEFERRED");
+  transactionSavepoint_ = false;
+  if (ours)
+    beginTransaction();
+  else
+    execSimple("BEGIN DEFERRED");
   return run(statement.sql, statement.bindNames, binds, statement.columns, nullptr, pack);
 }
 
@@ -505,14 +563,19 @@ Result SqliteConnection::runRestartingStaleReads(const TranslatedStatement& stat
 // in the same commit as the rows that hold them.
 Result SqliteConnection::runAutocommitDml(const TranslatedStatement& statement, const BindList& binds,
                                           PackedResult* pack) {
-  execSimple("BEGIN DEFERRED");
+  beginTransaction();
   try {
     Result result = run(statement.sql, statement.bindNames, binds, statement.columns, nullptr, pack);
     commit();
     return result;
   } catch (...) {
-    if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    flushSequencesIfIdle();
+    try {
+      rollback();
+    } catch (const std::exception&) {
+      // The statement's own failure is the one to report; a rollback that fails here leaves the
+      // transaction to SQLite, which has already undone the failed statement.
+      if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     throw;
   }
 }

@@ -77,6 +77,10 @@ class SqliteConnection : public Connection {
   void commit() override;
   void rollback() override;
   bool inTransaction() const override;
+  // This connection holds the database's write lock (its transaction has written).
+  bool writing() const { return sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE; }
+  // Another connection of this process to the same database holds its write lock.
+  bool anotherWriting() const;
 
   SessionState& session() override { return session_; }
   std::string databaseName() const override { return database_; }
@@ -120,8 +124,8 @@ class SqliteConnection : public Connection {
   std::int64_t nextValueOfRow(const std::string& sequence, int reference, std::int64_t statement);
   // Keeps the exception a callback caught, so the failing statement raises it unchanged.
   void setPendingError(std::exception_ptr error) { pendingError_ = std::move(error); }
-  // Sequence numbers drawn since the last write reach SYS__SEQUENCES when no transaction could
-  // take them back: not while this connection, or another one of the same database, has one open.
+  // Sequence numbers a failed commit or rollback left unwritten reach SYS__SEQUENCES once no
+  // transaction is open here, nor in another connection of the same database.
   void flushSequencesIfIdle();
   // What a routine worked out from the tables, kept under a key of the routine's own for as long
   // as the database is unchanged as this connection sees it: nothing written through it, nothing
@@ -165,6 +169,9 @@ class SqliteConnection : public Connection {
  private:
   SqliteConnection(sqlite3* db, std::string database, std::string key);
   void configure();
+  // BEGIN DEFERRED with a savepoint before anything it does, so that a rollback can undo the data
+  // while it keeps the lock and the sequence counters the transaction carries.
+  void beginTransaction();
   // Applies a connection setup installed since the last one, and tells the translator of schema changes.
   void prepareForStatement();
   // `pack`, when given, takes the rows of the last statement instead of the result.
@@ -181,6 +188,8 @@ class SqliteConnection : public Connection {
   Statement takeCachedStatement(const std::string& key, std::string_view& tail);
   void keepStatement(std::string key, Statement stmt, std::size_t consumed);
   [[noreturn]] void raiseStepError(sqlite3_stmt* stmt, int rc);
+  // Another connection of this process to the same database is in `state`.
+  bool another(bool (SqliteConnection::*state)() const) const;
   bool anotherInTransaction() const;
   void refuseInsideQuery() const;
   void execSimple(const char* sql);
@@ -234,9 +243,10 @@ class SqliteConnection : public Connection {
   Statement dataVersion_;             // PRAGMA data_version, prepared on first use
   int setupGeneration_ = -1;          // of the connection setup applied
   int stepDepth_ = 0;
-  int failedCode_ = SQLITE_OK;    // of the last statement execSimple ran that failed
-  bool savepointOpened_ = false;  // in the open transaction
-  bool staleSnapshot_ = false;    // the last failure was a write on an outdated snapshot
+  int failedCode_ = SQLITE_OK;         // of the last statement execSimple ran that failed
+  bool savepointOpened_ = false;       // in the open transaction
+  bool transactionSavepoint_ = false;  // the open transaction began with beginTransaction
+  bool staleSnapshot_ = false;         // the last failure was a write on an outdated snapshot
   int queryCalls_ = 0;
   bool flushingSequences_ = false;
 };

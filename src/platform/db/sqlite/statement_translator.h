@@ -22,7 +22,11 @@ enum class StatementKind {
   Dml,    // INSERT, UPDATE, DELETE, MERGE, REPLACE
   Block,  // BEGIN ... END, DECLARE ...
   NoOp,   // SET ROLE, empty or comment-only text
-  Other,  // run as it is: DDL, PRAGMA, SAVEPOINT, RELEASE, ROLLBACK TO, transaction control
+  // The session's commit and rollback, with what they keep (sequence numbers drawn in them).
+  Commit,
+  Rollback,
+  Savepoint,  // SAVEPOINT, ROLLBACK TO or RELEASE, as `sql` gives it; none outside a transaction
+  Other,      // SQLite text run as it is, past the Oracle path only: DDL, PRAGMA, transaction control
 };
 
 // A parameter's name (upper case, no colon) and declared type, as the caller bound it.
@@ -37,6 +41,10 @@ struct TranslatedStatement {
   std::vector<std::string> bindNames;  // ?N is bindNames[N - 1], upper case
   // The result description when the translator knows it better than SQLite's declared types.
   std::optional<std::vector<ColumnInfo>> columns;
+  // Savepoint: its name as Oracle's errors give it, and whether `sql` sets it (not a rollback to
+  // it or its release).
+  std::string savepoint;
+  bool setsSavepoint = false;
 };
 
 class StatementTranslator {

@@ -11,6 +11,7 @@
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/catalog.h"
 #include "platform/db/sqlite/dialect/functions/oracle_functions.h"
+#include "platform/db/sqlite/dialect/printer.h"
 #include "platform/db/sqlite/dialect/sqlite_printer.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/statement_translator.h"
@@ -82,20 +83,17 @@ class EngineCatalog : public Catalog {
   mutable std::map<std::string, std::unique_ptr<CatalogObject>> converted_;
 };
 
-sqlite::StatementKind engineKind(StatementKind kind) {
-  switch (kind) {
-    case StatementKind::Query:
-      return sqlite::StatementKind::Query;
-    case StatementKind::Dml:
-      return sqlite::StatementKind::Dml;
-    case StatementKind::Block:
-      return sqlite::StatementKind::Block;
-    case StatementKind::NoOp:
-      return sqlite::StatementKind::NoOp;
-    case StatementKind::Passthrough:
-      return sqlite::StatementKind::Other;
+// The engine's text of a savepoint statement, the name quoted as the printer quotes names.
+std::string savepointSql(const SavepointStatement& savepoint) {
+  switch (savepoint.action) {
+    case SavepointAction::Set:
+      return "SAVEPOINT " + quote(savepoint.name);
+    case SavepointAction::RollbackTo:
+      return "ROLLBACK TO " + quote(savepoint.name);
+    case SavepointAction::Release:
+      return "RELEASE " + quote(savepoint.name);
   }
-  return sqlite::StatementKind::Other;
+  return {};
 }
 
 class OracleTranslator : public sqlite::StatementTranslator {
@@ -106,21 +104,7 @@ class OracleTranslator : public sqlite::StatementTranslator {
     std::vector<BindSpec> specs;
     specs.reserve(binds.size());
     for (const auto& b : binds) specs.push_back(BindSpec{b.name, b.type});
-    Rewrite rewrite = rewriter_.rewrite(text, specs);
-    sqlite::TranslatedStatement out;
-    out.kind = engineKind(rewrite.kind);
-    out.sql = std::move(rewrite.sql);
-    out.bindNames = std::move(rewrite.bindNames);
-    if (rewrite.kind == StatementKind::Block) {
-      out.sql = std::string(text);
-    } else if (rewrite.kind == StatementKind::Query) {
-      out.columns = std::move(rewrite.columns);
-    } else if (rewrite.kind == StatementKind::Passthrough) {
-      // DDL and transaction control run as they stand, with the caller's markers.
-      sqlite::PassThroughTranslator plain;
-      return plain.translate(text, binds);
-    }
-    return out;
+    return engineStatement(rewriter_.rewrite(text, specs));
   }
 
   void schemaChanged() override {
@@ -135,6 +119,40 @@ class OracleTranslator : public sqlite::StatementTranslator {
 };
 
 }  // namespace
+
+sqlite::TranslatedStatement engineStatement(Rewrite rewrite) {
+  sqlite::TranslatedStatement out;
+  switch (rewrite.kind) {
+    case StatementKind::Query:
+      out.kind = sqlite::StatementKind::Query;
+      out.columns = std::move(rewrite.columns);
+      break;
+    case StatementKind::Dml:
+      out.kind = sqlite::StatementKind::Dml;
+      break;
+    case StatementKind::Block:
+      out.kind = sqlite::StatementKind::Block;
+      break;
+    case StatementKind::NoOp:
+      out.kind = sqlite::StatementKind::NoOp;
+      return out;
+    case StatementKind::Commit:
+      out.kind = sqlite::StatementKind::Commit;
+      return out;
+    case StatementKind::Rollback:
+      out.kind = sqlite::StatementKind::Rollback;
+      return out;
+    case StatementKind::Savepoint:
+      out.kind = sqlite::StatementKind::Savepoint;
+      out.sql = savepointSql(rewrite.savepoint);
+      out.savepoint = rewrite.savepoint.name;
+      out.setsSavepoint = rewrite.savepoint.action == SavepointAction::Set;
+      return out;
+  }
+  out.sql = std::move(rewrite.sql);
+  out.bindNames = std::move(rewrite.bindNames);
+  return out;
+}
 
 void installOracleDialect() {
   sqlite::setTranslatorFactory(

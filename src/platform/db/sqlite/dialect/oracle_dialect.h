@@ -4,9 +4,16 @@
 // Programs call it once before (or after) opening connections; connections opened earlier take
 // it at their next statement.
 
+#include "platform/db/dialect/rewriter.h"
+#include "platform/db/sqlite/statement_translator.h"
+
 namespace nexor::db::dialect {
 
 void installOracleDialect();
+
+// What the engine runs for a rewrite: the SQLite text, or the session's own commit, rollback or
+// savepoint.
+sqlite::TranslatedStatement engineStatement(Rewrite rewrite);
 
 // Back to plain SQLite text, for tools and tests that speak the engine's own SQL.
 void uninstallOracleDialect();

@@ -1,3 +1,4 @@
+#include "platform/db/dialect/target_reads.h"
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/dialect/printer.h"
 
@@ -33,19 +34,6 @@ void checkCount(std::size_t values, std::size_t columns) {
 }
 
 std::string optional(const std::optional<int>& n) { return n ? std::to_string(*n) : "NULL"; }
-
-bool readsQuery(const Expr& e) {
-  if (e.query) return true;
-  for (const auto& a : e.args)
-    if (readsQuery(*a)) return true;
-  if (e.over) {
-    for (const auto& a : e.over->partitionBy)
-      if (readsQuery(*a)) return true;
-    for (const auto& o : e.over->orderBy)
-      if (readsQuery(*o.expr)) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -119,11 +107,13 @@ std::string Printer::update(const UpdateStmt& st) {
     std::string target = quote(column->name);
     out += (i ? ", " : "") + target + " = " + store(expr(*a.value, scope), obj, *column);
   }
-  // SQLite works out a SET subquery row by row, after the rows before it changed; Oracle reads the
-  // table as the statement found it. With a FROM clause SQLite computes every new value first.
-  bool subqueries = false;
-  for (const auto& a : st.assignments) subqueries = subqueries || readsQuery(*a.value);
-  if (subqueries) out += " FROM (SELECT NULL) AS \"STATEMENT$START\"";
+  // SQLite works out a SET subquery, and a WHERE that reads the table, row by row after the rows
+  // before it changed; Oracle reads the table as the statement found it. With a FROM clause
+  // SQLite decides every row and computes every new value first.
+  bool statementStart = st.where && mayReadTable(*st.where, obj, catalog);
+  for (const auto& a : st.assignments)
+    statementStart = statementStart || readsQuery(*a.value) || mayReadTable(*a.value, obj, catalog);
+  if (statementStart) out += " FROM (SELECT NULL) AS \"STATEMENT$START\"";
   if (st.where) out += " WHERE " + expr(*st.where, scope).sql;
   return out;
 }
@@ -133,9 +123,16 @@ std::string Printer::remove(const DeleteStmt& st) {
   const CatalogObject& obj = object(st.target.table);
   Scope scope;
   scope.sources.push_back(source(obj, st.target.alias));
-  std::string out = "DELETE FROM " + lead + quote(obj.mappedName) + " AS " + quote(scope.sources[0].alias);
-  if (st.where) out += " WHERE " + expr(*st.where, scope).sql;
-  return out;
+  const std::string target = quote(obj.mappedName) + " AS " + quote(scope.sources[0].alias);
+  std::string out = "DELETE FROM " + lead + target;
+  if (!st.where) return out;
+  const std::string where = expr(*st.where, scope).sql;
+  // A WHERE that reads the table would see the rows deleted before: the rows are chosen first,
+  // as Oracle chooses them from the data the statement found.
+  if (obj.kind == ObjectKind::Table && mayReadTable(*st.where, obj, catalog))
+    return out + " WHERE rowid IN (SELECT " + quote(scope.sources[0].alias) + ".rowid FROM " + target + " WHERE " +
+           where + ")";
+  return out + " WHERE " + where;
 }
 
 std::string Printer::merge(const MergeStmt& st) {
