@@ -163,6 +163,21 @@ int schemaVersion(db::Connection& connection) {
   return static_cast<int>(version.rows[0][0].toInteger());
 }
 
+bool holdsData(db::Connection& connection) {
+  const auto tables =
+      run(connection,
+          "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+          "AND upper(name) NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__SCHEMA_VERSION', "
+          "'SYS__SESSION_TABLES', 'NEXOR__MENSAGEM_ERRO', 'NEXOR__NEXOR_SESSION', 'NEXOR__CLAUSULA_IN')");
+  for (const auto& table : tables.rows) {
+    std::string quoted = "\"";
+    for (char c : table[0].toText()) quoted.append(c == '"' ? 2 : 1, c);
+    quoted += '"';
+    if (!run(connection, "SELECT 1 FROM " + quoted + " LIMIT 1").rows.empty()) return true;
+  }
+  return false;
+}
+
 int applySchemaChanges(db::Connection& connection, const std::vector<SchemaChange>& changes) {
   if (connection.inTransaction()) {
     throw db::Error(0, "The schema is changed in transactions of its own: commit or roll back the open one first");

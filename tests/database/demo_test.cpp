@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,23 @@ TEST_F(DemoTest, PasswordComesFromTheSetting) {
   auto c = demo(small());
   EXPECT_TRUE(db::sqlite::verify(*c, "DEMO", "s3gredo-local").has_value());
   EXPECT_FALSE(db::sqlite::verify(*c, "DEMO", database::kDefaultDemoPassword).has_value());
+}
+
+// Only the published password, which protects nothing, gets the cheapest hash.
+TEST_F(DemoTest, AChosenPasswordGetsTheFullHashCost) {
+  auto costs = [](db::sqlite::SqliteConnection& c) {
+    std::set<std::string> found;
+    for (const auto& row : c.executeNative("SELECT PASSWORD_HASH FROM SYS__CREDENTIALS").rows) {
+      const std::string hash = row[0].toText();
+      const auto from = hash.find("$m=");
+      found.insert(hash.substr(from + 1, hash.find(',', from) - from - 1));
+    }
+    return found;
+  };
+  db::sqlite::setPasswordHashCost(db::sqlite::PasswordHashCost::Interactive);
+  EXPECT_EQ(costs(*smallDemo()), std::set<std::string>{"m=8"});
+  setenv(std::string(database::kDemoPasswordVariable).c_str(), "s3gredo-local", 1);
+  EXPECT_EQ(costs(*demo(small())), std::set<std::string>{"m=65536"});
 }
 
 TEST_F(DemoTest, RefusesBadScalesAndFilledDatabasesWithoutChangingThem) {

@@ -90,8 +90,10 @@ TEST_F(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
   };
   const Caso casos[] = {
       {"ran", true, false, MessageKind::Information, "Procedimento de atualização do Estoque concluído."},
-      {"missing job", false, false, MessageKind::Error, "Ocorreu algum erro na atualização do Estoque."},
-      {"job failed", true, true, MessageKind::Error, "Ocorreu algum erro na atualização do Estoque."},
+      {"missing job", false, false, MessageKind::Error,
+       "Ocorreu algum erro na atualização do Estoque.\nO processo automático de atualização do estoque não está "
+       "agendado no banco de dados: peça ao suporte que o agende. (ORA-01403)"},
+      {"job failed", true, true, MessageKind::Error, "Ocorreu algum erro na atualização do Estoque.\nORA-"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -105,6 +107,9 @@ TEST_F(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
     tela->b_AtualizarEstoque->click();
     EXPECT_TRUE(respostas.done());
     EXPECT_EQ(respostas.messages().back().caption, ".:: Advertência ::.");
+    if (caso.falha) {
+      EXPECT_NE(respostas.messages().back().text.find("câmara sem leitura"), std::string::npos) << "the cause";
+    }
     EXPECT_TRUE(erros.empty());
     if (caso.job && !caso.falha) {
       EXPECT_EQ(ultimaExecucao().toDateTime(), agora);

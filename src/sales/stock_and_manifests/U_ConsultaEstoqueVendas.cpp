@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -757,21 +759,37 @@ bool TF_ConsultaEstoqueVendas::NumEdit1Exit(QObject*) {
 
 // --- the stock job -----------------------------------------------------------------------------
 
+namespace {
+
+// Why the job did not run, in words the user can act on; the Oracle code stays for support.
+std::string CausaFalhaAtualizacaoEstoque(const std::exception& e) {
+  const auto* erro = dynamic_cast<const nexor::db::Error*>(&e);
+  if (erro && erro->code() == 1403)
+    return "O processo automático de atualização do estoque não está agendado no banco de dados: peça ao suporte "
+           "que o agende. (ORA-01403)";
+  if (erro && erro->code() == 54)
+    return "Outra estação de trabalho está gravando no banco de dados agora: tente atualizar o estoque de novo em "
+           "alguns instantes. (ORA-00054)";
+  return e.what();
+}
+
+}  // namespace
+
 bool TF_ConsultaEstoqueVendas::ExecutaAtualizacaoEstoque() {
-  bool concluido = true;
+  std::optional<std::string> causa;
   try {
     nexor::db::Query q(Data_Base());
     q.sql().setText(SQL_AtualizaEstoque);
     q.execSql();
-  } catch (const std::exception&) {
-    // The user is told in the screen's words; a job that is missing or failed is no refresh.
-    concluido = false;
+  } catch (const std::exception& e) {
+    // The user is told in the screen's words and why; a job that is missing or failed is no refresh.
+    causa = CausaFalhaAtualizacaoEstoque(e);
   }
   lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(UltimaAtualizacaoEstoque()));
-  if (!concluido)
-    nexor::ui::messageBox(MSG_ErroAtualizacaoEstoque, TituloAdvertencia, nexor::ui::MessageKind::Error,
-                          nexor::ui::buttons::Ok);
-  return concluido;
+  if (causa)
+    nexor::ui::messageBox(std::string(MSG_ErroAtualizacaoEstoque) + "\n" + *causa, TituloAdvertencia,
+                          nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+  return !causa;
 }
 
 void TF_ConsultaEstoqueVendas::b_AtualizarEstoqueClick(QObject*) {

@@ -2,6 +2,7 @@
 // Turns SQLite failures into Oracle's codes and texts, which screens and the error form read.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,13 @@ struct FailedStatement {
   // Names the foreign key a failed write broke, as "SCHEMA.NAME"; sets parentSide when a parent
   // row was the one written (a delete or key update with children left).
   std::function<std::string(bool& parentSide)> brokenForeignKey;
+  std::string_view database;  // the file, named where the failure is the file's
 };
+
+// A file that cannot be written, a full disk, a file that cannot be opened: said in the words of the
+// person who has to act on it, with the file's path, and the engine's code at the end for support.
+// Nothing for other failures.
+std::optional<Error> fileFailure(int extendedCode, std::string_view database);
 
 // ORA-01086, for a savepoint that is not there (never set, or gone with the transaction).
 Error unknownSavepoint(const std::string& name);

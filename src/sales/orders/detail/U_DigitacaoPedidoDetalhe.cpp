@@ -838,10 +838,22 @@ void TF_DigitacaoPedidoDetalhe::gravaObservacoesPedido(bool Excluindo) {
 }
 
 void TF_DigitacaoPedidoDetalhe::Grava() {
-  if (Q_Item_Pedido_.state() != DatasetState::Browse) Q_Item_Pedido_.post();
-  TF_DetailGrid5::Grava();
-  if (Q_Item_Pedido_.active()) Q_Item_Pedido_.commitUpdates();
-  ocorrenciaPendente_.reset();
+  try {
+    if (Q_Item_Pedido_.state() != DatasetState::Browse) Q_Item_Pedido_.post();
+    TF_DetailGrid5::Grava();
+    if (Q_Item_Pedido_.active()) Q_Item_Pedido_.commitUpdates();
+    ocorrenciaPendente_.reset();
+  } catch (const nexor::db::Error& e) {
+    // Another workstation holds the database's write lock: the user is told which order and what
+    // to do; the code stays for support.
+    if (e.code() != 54) throw;
+    const nexor::db::Field* numero = MainTable->findField("SEQUENCIAL_PEDIDO");
+    const std::string pedido = numero && !numero->isNull() ? "O pedido " + numero->asString() : "O pedido";
+    throw nexor::db::Error::oracle(54, pedido +
+                                           " não foi gravado: outra estação de trabalho está gravando no banco de "
+                                           "dados agora. O que você digitou continua na tela: grave de novo em "
+                                           "alguns instantes.");
+  }
 }
 
 // --- minimum order value -------------------------------------------------------------------------

@@ -123,6 +123,27 @@ TEST_F(DetalheTest, SaveWithAFaultInTheMiddleLeavesNothingWritten) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
+TEST_F(DetalheTest, ASaveAnotherWorkstationBlocksSaysWhichOrderAndKeepsTheEdits) {
+  nativo(
+      "CREATE TRIGGER ocupado BEFORE UPDATE ON NEXOR_VEN__PEDIDO BEGIN "
+      "SELECT RAISE(ABORT, 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired'); END");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-1");
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Edit);
+    EXPECT_EQ(d.MainTable->fieldByName("PEDIDO_CLIENTE").asString(), "PC-1");
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
+    d.close();
+    return ModalResult::Cancel;
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros[0].find("ORA-00054: O pedido 101 não foi gravado: outra estação de trabalho está gravando no banco "
+                          "de dados agora. O que você digitou continua na tela: grave de novo em alguns instantes."),
+            std::string::npos)
+      << erros[0];
+  EXPECT_FALSE(conexao->inTransaction());
+}
+
 TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   abre(110, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-2");
