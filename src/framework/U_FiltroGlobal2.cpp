@@ -11,6 +11,7 @@
 #include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/db/format.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 
@@ -143,6 +144,8 @@ TFiltroMontado MontaFiltro(const nexor::db::Query& Tabela, nexor::db::Dataset& C
         linhas.push_back("WHERE ");
       }
       std::string linha;
+      // A typed % or _ is looked for as such.
+      const std::string escape = nexor::text::likeEscapeClause;
       if (r.Criterios > 0) linha = TextoDe(Criterios, "CONECTOR") == "OU" ? "OR " : "AND ";
       linha += CampoEntreAspas(campo);
       if (operador == "DIFERENTE")
@@ -156,11 +159,11 @@ TFiltroMontado MontaFiltro(const nexor::db::Query& Tabela, nexor::db::Dataset& C
       else if (operador == "MENOR IGUAL")
         linha += " <= " + vincula(*f, valor1, true);
       else if (operador == "CONTENDO")
-        linha += " LIKE " + vincula(*f, "%" + valor1 + "%", false);
+        linha += " LIKE " + vincula(*f, "%" + nexor::text::likeLiteral(valor1) + "%", false) + escape;
       else if (operador == "INICIADO")
-        linha += " LIKE " + vincula(*f, valor1 + "%", false);
+        linha += " LIKE " + vincula(*f, nexor::text::likeLiteral(valor1) + "%", false) + escape;
       else if (operador == "FINALIZADO")
-        linha += " LIKE " + vincula(*f, "%" + valor1, false);
+        linha += " LIKE " + vincula(*f, "%" + nexor::text::likeLiteral(valor1), false) + escape;
       else if (operador == "ENTRE")
         linha += " BETWEEN " + vincula(*f, valor1, false) + " AND " + vincula(*f, valor2, true);
       else if (operador == "DENTRO") {
