@@ -9,9 +9,7 @@
 namespace {
 
 // The pattern text for LIKE: the wildcards and the escape character itself stand for themselves.
-QString Literal(const QString& Texto) {
-  return QString::fromStdString(nexor::text::likeLiteral(Texto.toStdString()));
-}
+QString Literal(const QString& Texto) { return QString::fromStdString(nexor::text::likeLiteral(Texto.toStdString())); }
 
 nexor::db::Value ValorComparado(nexor::db::FieldType Tipo, TModoCaixa Modo, const QString& Texto) {
   const std::string texto = Texto.toStdString();

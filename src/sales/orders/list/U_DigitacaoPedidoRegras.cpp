@@ -65,8 +65,9 @@ TFiltroPalavra FiltroPalavra(TCampoPesquisa Campo, const std::string& Operador, 
     f.Condicao = " AND " + lado + " LIKE :VALOR_PESQUISA" + nexor::text::likeEscapeClause + " ";
     // A typed % or _ is looked for as such.
     const std::string literal = nexor::text::likeLiteral(valor);
-    f.Valor =
-        Value(Operador == "Contendo" ? "%" + literal + "%" : Operador == "Iniciado" ? literal + "%" : "%" + literal);
+    f.Valor = Value(Operador == "Contendo"   ? "%" + literal + "%"
+                    : Operador == "Iniciado" ? literal + "%"
+                                             : "%" + literal);
     return f;
   }
   static const char* const comparacoes[] = {"=", "<", "<=", ">", ">=", "<>"};

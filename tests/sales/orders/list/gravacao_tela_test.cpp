@@ -158,8 +158,9 @@ TEST_F(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
 // The stock screen's road: a list on the user's company 1 (region mode, five business days) opens
 // company 2's order 301 (team mode, thirty calendar days). The rules are those of company 2.
 TEST_F(GravacaoTelaTest, AnOrderOfAnotherCompanyIsSavedUnderItsOwnCompanysRules) {
-  nativo("UPDATE NEXOR_VEN__PARAMETROS SET DIAS_MAXIMO_ENTREGA = 30, TIPO_DIAS_MAXIMO_ENTREGA = 'C' WHERE "
-         "CODIGO_EMPRESA = 2");
+  nativo(
+      "UPDATE NEXOR_VEN__PARAMETROS SET DIAS_MAXIMO_ENTREGA = 30, TIPO_DIAS_MAXIMO_ENTREGA = 'C' WHERE "
+      "CODIGO_EMPRESA = 2");
   nativo("UPDATE NEXOR_VEN__PEDIDO SET ID_EQUIPE_VENDA = 50 WHERE SEQUENCIAL_PEDIDO = 301");
   nexor::db::Query& m = lista->MainTable;
   m.close();
