@@ -150,6 +150,8 @@ TEST_F(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSo
   EXPECT_EQ(numeros(), (std::vector<std::string>{"109"}));
   nexor::test::filtraLista(respostas, *tela, {});
   EXPECT_EQ(tela->MainTable.recordCount(), 10);
+  // The dialog offers the fields by the grid's captions.
+  EXPECT_EQ(LegendaDaGrade(*tela, "NOME_CLIENTE"), "Nome Fantasia");
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
