@@ -1158,6 +1158,8 @@ void TF_DigitacaoPedido::B_MoverPedidoClick(QObject*) {
   if (!recusa.empty()) Recusa(recusa);
   if (!mover()) throw std::logic_error("the move dialog is not installed");
   mover()(*this, Numero(MainTable, "SEQUENCIAL_PEDIDO"));
+  // The moved order is cancelled here: the list shows it so at once, not at the next search.
+  AtualizaPedidos();
 }
 
 void TF_DigitacaoPedido::B_CarregamentoClick(QObject*) {

@@ -256,6 +256,7 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   TF_DigitacaoPedidoConsultaSaldo f(*lista);
   f.show();
   ASSERT_EQ(f.vFiltro_digitacao_pedido, "R");
+  EXPECT_EQ(f.lbSelecao->text(), "Região de Venda: 40");
   nexor::db::Query& q = f.Q_ConsultaEstoqueR;
   ASSERT_EQ(q.recordCount(), 2) << "a share of 0 is not listed";
   q.first();
@@ -270,6 +271,13 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   f.SpeedButton1->click();
   const nexor::report::Document doc = f.RB_RelatorioR.layout();
   ASSERT_EQ(doc.pages.size(), 1u);
+  // Searched by another field the list names no region: the grid is empty and the label says why.
+  lista->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::Cliente));
+  TF_DigitacaoPedidoConsultaSaldo semRegiao(*lista);
+  semRegiao.show();
+  EXPECT_TRUE(semRegiao.Q_ConsultaEstoqueR.isEmpty());
+  EXPECT_EQ(semRegiao.lbSelecao->text(),
+            "Região de Venda: nenhuma informada. Pesquise a lista pelo campo \"Região de Venda\".");
 }
 
 }  // namespace
