@@ -4,19 +4,12 @@
 #include "framework/C_OrdenaTitulo.h"
 #include "platform/db/datetime.h"
 #include "platform/db/format.h"
+#include "platform/text/text.h"
 
 namespace {
 
 // The pattern text for LIKE: the wildcards and the escape character itself stand for themselves.
-QString Literal(const QString& Texto) {
-  QString r;
-  r.reserve(Texto.size());
-  for (QChar c : Texto) {
-    if (c == u'%' || c == u'_' || c == u'\\') r += u'\\';
-    r += c;
-  }
-  return r;
-}
+QString Literal(const QString& Texto) { return QString::fromStdString(nexor::text::likeLiteral(Texto.toStdString())); }
 
 nexor::db::Value ValorComparado(nexor::db::FieldType Tipo, TModoCaixa Modo, const QString& Texto) {
   const std::string texto = Texto.toStdString();
@@ -70,7 +63,7 @@ TCriterioPesquisa MontaCriterio(const std::string& Campo, nexor::db::FieldType T
   }
 
   const std::string parametro = std::string(":") + ParametroPesquisa;
-  const std::string like = "LIKE " + parametro + " ESCAPE '\\'";
+  const std::string like = "LIKE " + parametro + nexor::text::likeEscapeClause;
   TCriterioPesquisa c;
   switch (Operador) {
     case TOperadorPesquisa::Contendo:

@@ -56,7 +56,13 @@ bool FieldBinding::beginChange() {
     refresh();
     return false;
   }
-  bool ok = runGuarded([this] { link_.edit(); });
+  bool ok = runGuarded([this] {
+    db::Dataset* d = link_.dataset();
+    if (appendWhenEmpty_ && d && d->isEmpty() && d->state() == db::DatasetState::Browse)
+      d->append();
+    else
+      link_.edit();
+  });
   db::Dataset* ds = link_.dataset();
   ok = ok && ds && (ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert);
   if (!ok) {

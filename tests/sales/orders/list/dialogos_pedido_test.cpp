@@ -78,6 +78,21 @@ TEST_F(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompany
   EXPECT_FALSE(conexao->inTransaction());
 }
 
+// The list's "Mover" shows the moved order cancelled as soon as the dialog closes, still on it.
+TEST_F(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
+  vaiPara(104);
+  respostas.modal("F_DigitacaoPedidoMover", [](QWidget& w) {
+    auto& f = static_cast<TF_DigitacaoPedidoMover&>(w);
+    f.B_Confirmar->click();
+    return ModalResult::Cancel;
+  });
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "O Pedido 104 será cancelado na Empresa 1");
+  lista->B_MoverPedido->click();
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(lista->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 104);
+  EXPECT_EQ(lista->MainTable.fieldByName("SITUACAO_PED").asString(), "Cancelado");
+}
+
 TEST_F(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenThePackageFails) {
   vaiPara(101);
   nativo("DELETE FROM NEXOR__EMPRESA_USUARIO WHERE CODIGO_EMPRESA = 2");

@@ -150,8 +150,67 @@ TEST_F(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSo
   EXPECT_EQ(numeros(), (std::vector<std::string>{"109"}));
   nexor::test::filtraLista(respostas, *tela, {});
   EXPECT_EQ(tela->MainTable.recordCount(), 10);
+  // The dialog offers the fields by the grid's captions.
+  EXPECT_EQ(LegendaDaGrade(*tela, "NOME_CLIENTE"), "Nome Fantasia");
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// The search bar's word filter through the list's own statement: team codes are text as the team
+// lookup offers them, a code that no team has finds nothing, and a typed % or _ finds itself.
+TEST_F(TelaPedidosTest, TheWordSearchFindsTheStoredValuesOfEachField) {
+  sql("UPDATE NEXOR_VEN.EQUIPE_VENDA SET CODIGO_EQUIPE_VENDA = 'SUL'");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_REGIAO_VENDA = 41 WHERE SEQUENCIAL_PEDIDO = 104");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET NUMERO_PEDIDO = '10%5' WHERE SEQUENCIAL_PEDIDO = 105");
+  auto tela = abre();
+  struct Caso {
+    TCampoPesquisa campo;
+    const char* operador;
+    const char* texto;
+    std::vector<std::string> pedidos;  // NUMERO_PEDIDO, newest first
+  };
+  const Caso casos[] = {
+      {TCampoPesquisa::EquipeVenda, "=", "SUL", {"201"}},
+      {TCampoPesquisa::EquipeVenda, "Contendo", "U", {"201"}},
+      {TCampoPesquisa::EquipeVenda, "=", "NNE", {}},
+      {TCampoPesquisa::RegiaoVenda, "=", "41", {"104"}},
+      {TCampoPesquisa::Cliente, "=", "600", {"109"}},
+      {TCampoPesquisa::NumeroPedido, "Contendo", "%", {"10%5"}},
+      {TCampoPesquisa::NumeroPedido, "Iniciado", "1_1", {}},
+      {TCampoPesquisa::NumeroPedido, "Finalizado", "0_", {}},
+      {TCampoPesquisa::NumeroPedido, "Finalizado", "03", {"103"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.operador) + " " + c.texto);
+    tela->ComboCampo->setCurrentIndex(static_cast<int>(c.campo));
+    tela->ComboOperador->setCurrentText(c.operador);
+    tela->Word_Search->setText(c.texto);
+    tela->B_Localiza->click();
+    std::vector<std::string> numeros;
+    for (tela->MainTable.first(); !tela->MainTable.eof(); tela->MainTable.next())
+      numeros.push_back(tela->MainTable.fieldByName("NUMERO_PEDIDO").asString());
+    EXPECT_EQ(numeros, c.pedidos);
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// The region search reads the user's rights as they are when the box is entered, not as the list
+// found them when it opened.
+TEST_F(TelaPedidosTest, EnteringTheRegionSearchReadsTheUsersRightsAgain) {
+  auto tela = abre();
+  nexor::test::activate(*tela);
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::RegiaoVenda));
+  nexor::test::focus(*tela->ComboCampo);
+  // Since the list opened the user sees only his own regions (40, not 41).
+  sql("UPDATE NEXOR_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = 0 WHERE USERNAME = 'VENDAS'");
+  nexor::test::focus(*tela->Word_Search);
+  tela->Word_Search->setText("41");
+  nexor::test::focus(*tela->ComboCampo);
+  EXPECT_EQ(tela->lbRegiaoVenda->text(), QString());
+  nexor::test::focus(*tela->Word_Search);
+  tela->Word_Search->setText("40");
+  nexor::test::focus(*tela->ComboCampo);
+  EXPECT_EQ(tela->lbRegiaoVenda->text(), QString("Capital"));
 }
 
 TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
