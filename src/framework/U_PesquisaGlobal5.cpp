@@ -43,7 +43,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_Global_Form5(parent
   DBGrid1->setDataset(&Query);
 
   MontaMenusPesquisa(this, DBGrid1, "&Localizar", "Localizar");
-  LigaConfirmacao([this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
+  LigaConfirmacao(
+      *this, [this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
   B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Pesquisar1->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Localizar1->onClick = [this](QObject* s) { Localizar1Click(s); };
