@@ -1,6 +1,8 @@
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -75,6 +77,17 @@ TEST_F(PesquisaGlobal5Test, CancelReturnsNullAndClosesTheQuery) {
   nexor::db::Value v = abre(kSelect, 1, 2, 1, [](TF_PesquisaGlobal5&) { return ModalResult::Cancel; });
   EXPECT_TRUE(v.isNull());
   EXPECT_FALSE(dialogo->Query.active());
+}
+
+TEST_F(PesquisaGlobal5Test, ColumnsAreAsWideAsTheirTextsAndStayResizable) {
+  sql("INSERT INTO NEXOR.TESTE_PESQUISA (CODIGO, NOME) VALUES (9, 'Picanha Maturada Embalada a Vácuo 1 kg')");
+  abre(kSelect, 1, 2, 3, [](TF_PesquisaGlobal5& d) {
+    QTableView* tabela = d.DBGrid1->table();
+    const int largura = tabela->fontMetrics().horizontalAdvance("Picanha Maturada Embalada a Vácuo 1 kg");
+    EXPECT_GE(tabela->columnWidth(1), largura);
+    EXPECT_EQ(tabela->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    return ModalResult::Cancel;
+  });
 }
 
 TEST_F(PesquisaGlobal5Test, EscInTheSearchTextCancels) {
