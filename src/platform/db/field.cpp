@@ -189,7 +189,10 @@ std::string Field::format(const Value& v, const std::string& mask) const {
   return asStringOf(v);
 }
 
-std::string Field::displayTextOf(const Value& v) const { return format(v, displayFormat_); }
+std::string Field::displayTextOf(const Value& v) const {
+  if (onGetText && !v.isNull()) return onGetText(v);
+  return format(v, displayFormat_);
+}
 std::string Field::displayText() const { return displayTextOf(value()); }
 std::string Field::text() const { return format(value(), editFormat_); }
 
