@@ -31,6 +31,28 @@ nexor::db::Value ValorComparado(nexor::db::FieldType Tipo, TModoCaixa Modo, cons
   return texto;
 }
 
+// Outside "Idêntico" the search ignores accents as it ignores case: a clerk typing "familia" means
+// "Família". The column goes through TRANSLATE with the same pairs the typed text goes through.
+struct TAcentos {
+  const char* Com;
+  const char* Sem;
+};
+constexpr TAcentos AcentosMaiusculos{"ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ", "AAAAAEEEEIIIIOOOOOUUUUCN"};
+constexpr TAcentos AcentosMinusculos{"áàâãäéèêëíìîïóòôõöúùûüçñ", "aaaaaeeeeiiiiooooouuuucn"};
+
+std::string SemAcentos(const std::string& Coluna, const TAcentos& Acentos) {
+  return "TRANSLATE(" + Coluna + ", '" + Acentos.Com + "', '" + Acentos.Sem + "')";
+}
+
+QString SemAcentos(QString Texto, const TAcentos& Acentos) {
+  const QString com = QString::fromUtf8(Acentos.Com), sem = QString::fromUtf8(Acentos.Sem);
+  for (QChar& c : Texto) {
+    const qsizetype i = com.indexOf(c);
+    if (i >= 0) c = sem[i];
+  }
+  return Texto;
+}
+
 }  // namespace
 
 const QStringList& OperadoresPesquisa() {
@@ -51,12 +73,12 @@ TCriterioPesquisa MontaCriterio(const std::string& Campo, nexor::db::FieldType T
   std::string coluna = CampoEntreAspas(Campo);
   switch (Modo) {
     case TModoCaixa::Maiusculas:
-      coluna = "UPPER(" + coluna + ")";
-      texto = texto.toUpper();
+      coluna = SemAcentos("UPPER(" + coluna + ")", AcentosMaiusculos);
+      texto = SemAcentos(texto.toUpper(), AcentosMaiusculos);
       break;
     case TModoCaixa::Minusculas:
-      coluna = "LOWER(" + coluna + ")";
-      texto = texto.toLower();
+      coluna = SemAcentos("LOWER(" + coluna + ")", AcentosMinusculos);
+      texto = SemAcentos(texto.toLower(), AcentosMinusculos);
       break;
     case TModoCaixa::Identico:
       break;

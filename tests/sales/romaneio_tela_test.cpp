@@ -31,7 +31,8 @@ void teclaDaJanela(QWidget& alvo, int tecla, const QString& texto) {
 TEST_F(RomaneioTelaTest, AddingCreatesTheManifestAndNumbersIt) {
   auto t = abre();
   EXPECT_EQ(candidatos(*t), "1001 1002 1008 1009");
-  EXPECT_TRUE(t->b_Romaneio->isVisible());  // 9001 is the user's, not sent
+  EXPECT_TRUE(t->b_Romaneio->isVisible());   // 9001 is the user's, not sent
+  EXPECT_EQ(t->Label5->text(), "0,000 KG");  // an empty manifest weighs as a full one is written
   seleciona(*t, {1009, 1001});
   t->b_Adiciona->click();
   ASSERT_FALSE(t->sequencial_romaneio.empty());

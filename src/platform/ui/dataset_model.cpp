@@ -6,6 +6,7 @@
 
 #include "platform/db/error.h"
 #include "platform/text/text.h"
+#include "platform/ui/invalid_value.h"
 
 namespace nexor::ui {
 namespace {
@@ -325,6 +326,11 @@ bool DatasetModel::writeCell(int record, int column, const std::string& text) {
     return true;
   } catch (const db::Abort&) {
     // The refusal has already been told.
+    return false;
+  } catch (const db::ValueError& e) {
+    const QString caption =
+        columns_[column].caption.isEmpty() ? QString::fromStdString(f->displayLabel()) : columns_[column].caption;
+    lastError_ = QString::fromStdString(invalidValueMessage(e, caption));
     return false;
   } catch (const std::exception& e) {
     lastError_ = QString::fromStdString(e.what());

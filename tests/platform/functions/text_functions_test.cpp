@@ -64,6 +64,17 @@ TEST(OracleTextFunctions, UpperAndLowerMapEveryLetter) {
                    });
 }
 
+TEST(OracleTextFunctions, TranslateMapsCharactersByPlaceAndDropsThoseWithoutPartner) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_translate('FAMÍLIA Ção', 'ÍÇã', 'ICa')", "'FAMILIA Cao'"},
+                       {"ora_translate('a-b-c', '-b', '+')", "'a++c'"},
+                       {"ora_translate('--', '-', '')", "NULL"},
+                       {"ora_translate('abc', NULL, 'x')", "NULL"},
+                       {"ora_translate(NULL, 'a', 'b')", "NULL"},
+                   });
+}
+
 TEST(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
   SqliteProbe probe;
   expectAll(probe, {

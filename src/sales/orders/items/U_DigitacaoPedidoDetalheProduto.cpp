@@ -1,6 +1,7 @@
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 #include <algorithm>
 #include <optional>
 
@@ -106,6 +107,11 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   dbRgTipoUnidadeMedida->setDataField("TIPO_UNIDADE_MEDIDA");
   label(valores, "lblQuantidade", "Quantidade");
   DBEdit2 = campoDados(valores, "DBEdit2", ds, "QUANTIDADE", 90);
+  // The largest quantity shows whole, separators and decimals included.
+  const int larguraQuantidade = DBEdit2->fontMetrics().horizontalAdvance("99.999.999,000") +
+                                2 * DBEdit2->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12;
+  DBEdit2->setMinimumWidth(larguraQuantidade);
+  DBEdit2->setMaximumWidth(larguraQuantidade);
   label(valores, "lblUnitario", "Unitário");
   DBEdit3 = campoDados(valores, "DBEdit3", ds, "VALOR_UNITARIO", 100);
   Label5 = label(valores, "Label5", "Desconto");

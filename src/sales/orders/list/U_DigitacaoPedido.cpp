@@ -25,6 +25,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qt_dates.h"
+#include "sales/U_FormataDocumento.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/list/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
@@ -609,6 +610,8 @@ void TF_DigitacaoPedido::MainTableAfterOpen(nexor::db::Dataset& DataSet) {
   Formata(DataSet, "VALOR_TOTAL_GRID", ",0.00");
   Formata(DataSet, "DATA_ENTREGA", "dd/mm/yyyy");
   Formata(DataSet, "DATA_CRIACAO_TRATADA", "dd/mm/yyyy hh:nn");
+  // The grid and its Excel export show the customer's document as the print does.
+  if (nexor::db::Field* cgc = DataSet.findField("CGC_CLIENTE")) MostraDocumentoFormatado(*cgc);
   CarregaItensPedidos();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/banded_view.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
+#include "sales/U_FormataDocumento.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/U_DigitacaoPedidoParametroRelatorioSQL.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
@@ -38,15 +39,6 @@ double Numero(const nexor::db::Dataset& d, const char* campo) {
 std::string Corta(const std::string& s, int n) {
   const QString q = QString::fromStdString(s);
   return q.left(n).toStdString();
-}
-
-// "99.999.999/9999-99" for the 14 digits of a company document; any other text as it stands.
-std::string FormataCnpj(const std::string& s) {
-  QString d;
-  for (QChar c : QString::fromStdString(s))
-    if (c.isDigit()) d += c;
-  if (d.size() != 14) return s;
-  return QString("%1.%2.%3/%4-%5").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2)).toStdString();
 }
 
 std::string PrecoUnitario(const nexor::db::Dataset& itens, bool matricial) {
@@ -235,7 +227,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     Par(h, 0, 6, c2, "Cliente:", "NOME_CLIENTE");
     h.addText({c2, 6, 14, 4.5}, "CNPJ:").bold().size(8);
     h.addComputed({c2 + 14, 6, c2 - 14, 4.5}, [](const ReportContext& c) {
-       return c.dataset ? FormataCnpj(TextoExibido(*c.dataset, "CGC_CLIENTE")) : std::string();
+       return c.dataset ? FormataCnpjCpf(TextoExibido(*c.dataset, "CGC_CLIENTE")) : std::string();
      }).size(8);
     Par(h, 0, 11, c2 * 0.42, "Cidade:", "CLIENTE_CIDADE", 14);
     Par(h, c2 * 0.42, 11, c2 * 0.18, "UF:", "CLIENTE_UF", 8);
@@ -245,7 +237,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     Par(h, c2, 16, c2, "Empresa:", "RAZAO_SOCIAL_EMPRESA");
     h.addText({c2, 21, 14, 4.5}, "CNPJ:").bold().size(8);
     h.addComputed({c2 + 14, 21, c2 - 14, 4.5}, [](const ReportContext& c) {
-       return c.dataset ? FormataCnpj(TextoExibido(*c.dataset, "CNPJ_EMPRESA")) : std::string();
+       return c.dataset ? FormataCnpjCpf(TextoExibido(*c.dataset, "CNPJ_EMPRESA")) : std::string();
      }).size(8);
     Par(h, 0, 21, c2, "Agente:", "RAZAO_SOCIAL_REPRESENTANTE");
     Par(h, 0, 26, c2, Tipo == TipoModeloB ? "Ordem Entrega:" : "Ordem de Entrega:", "ORDEM_CARREGAMENTO");

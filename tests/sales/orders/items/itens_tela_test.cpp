@@ -240,6 +240,8 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
       EXPECT_FALSE(f.AdrockDBRadioGroup2->isEnabled());
       EXPECT_TRUE(f.DBEdit2->isEnabled());
       EXPECT_EQ(f.activeControl(), f.DBEdit2);
+      // The largest quantity fits the field with none of its digits scrolled out.
+      EXPECT_GT(f.DBEdit2->width(), f.DBEdit2->fontMetrics().horizontalAdvance("99.999.999,000") + 8);
       EXPECT_DOUBLE_EQ(f.Quantidade, 50);
       // Opening changed nothing.
       EXPECT_FALSE(RegistroAlterado(f.MainTable));

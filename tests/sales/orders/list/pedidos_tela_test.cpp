@@ -89,6 +89,8 @@ TEST_F(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
   EXPECT_EQ(tela->MainTable.recordCount(), 10);
   EXPECT_EQ(tela->view_Pedido->footerText("NUMERO_PEDIDO"), "10 Pedidos");
   EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Nome Fantasia"));
+  // The grid and its exports show the customer's document punctuated, as the print does.
+  EXPECT_EQ(tela->MainTable.fieldByName("CGC_CLIENTE").displayTextOf(Value("12345678000199")), "12.345.678/0001-99");
   EXPECT_TRUE(tela->Q_ItemPedido.active());
   EXPECT_EQ(tela->Q_ItemPedido.recordCount(), 13);
   ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(103)));

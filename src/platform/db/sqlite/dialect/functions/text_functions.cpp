@@ -258,6 +258,27 @@ void replace(FunctionCall& call) {
   call.resultText(out);
 }
 
+// Each character of the text found in `from` becomes the one at the same place in `to`, or goes
+// when `to` is shorter; any NULL argument gives NULL, as Oracle has it.
+void translate(FunctionCall& call) {
+  auto text = call.text(0);
+  auto from = call.text(1);
+  auto to = call.text(2);
+  if (!text || !from || !to) return call.resultNull();
+  const CodePoints source = codePoints(*from), target = codePoints(*to);
+  CodePoints out;
+  for (char32_t c : codePoints(*text)) {
+    const auto at = std::find(source.begin(), source.end(), c);
+    if (at == source.end()) {
+      out.push_back(c);
+    } else if (const auto i = static_cast<std::size_t>(at - source.begin()); i < target.size()) {
+      out.push_back(target[i]);
+    }
+  }
+  if (out.empty()) return call.resultNull();
+  call.resultText(utf8(out, 0, out.size()));
+}
+
 // The character with this code (the database character set being Unicode).
 void chr(FunctionCall& call) {
   auto code = call.integer(0);
@@ -313,6 +334,7 @@ void registerTextFunctions(sqlite3* db, const SessionState* session) {
     defineFunction(db, "ora_rtrim", argc, Purity::Deterministic, sqliteEntry<trimSet<Side::Right>>, session);
   }
   for (int argc : {2, 3}) defineFunction(db, "ora_replace", argc, Purity::Deterministic, sqliteEntry<replace>, session);
+  defineFunction(db, "ora_translate", 3, Purity::Deterministic, sqliteEntry<translate>, session);
   defineFunction(db, "ora_chr", 1, Purity::Raising, sqliteEntry<chr>, session);
   for (int argc : {2, 3}) {
     defineFunction(db, "ora_lpad", argc, Purity::Raising, sqliteEntry<pad<true>>, session);
