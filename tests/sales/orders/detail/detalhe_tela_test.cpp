@@ -151,6 +151,67 @@ TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
+TEST_F(DetalheTest, ACancelledItemDoesNotCountTowardsTheMinimum) {
+  // 5 x 10 sold and 10 x 10 cancelled: 50 against the species' minimum of 100.
+  pedido(111, "A", 0);
+  item(21, 111, 1, "P", 5, 10);
+  item(22, 111, 1, "P", 10, 10);
+  nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_ITEM_PEDIDO = 22");
+  lista->B_LocalizaClick(lista.get());
+  abre(111, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_DOUBLE_EQ(d.VALOR_TOTAL_GERAL_PEDIDO(), 50);
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-3");
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "abaixo do valor mínimo ( 100,00 ) para a Espécie");
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+    EXPECT_TRUE(d.isVisible());
+    // Closing asks the same: the user gives the order's items up.
+    respostas.answer(ModalResult::Cancel, MessageKind::Error, "Deseja continuar digitando o pedido?");
+    d.close();
+    EXPECT_FALSE(d.isVisible());
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 111").empty());
+}
+
+TEST_F(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAreDropped) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.alterarPedido = false;
+    auto itemCancelado = [&] {
+      respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+        static_cast<TF_DetailGrid5&>(w).MainTable->cancel();
+        return ModalResult::Cancel;
+      });
+    };
+    // Nothing typed: nothing to announce.
+    itemCancelado();
+    nexor::ui::runGuarded([&] { d.B_Altera->click(); });
+    EXPECT_TRUE(respostas.messages().empty());
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
+    respostas.answer(ModalResult::Ok, MessageKind::Information, "As alterações do cabeçalho serão descartadas");
+    itemCancelado();
+    nexor::ui::runGuarded([&] { d.B_Altera->click(); });
+    EXPECT_TRUE(respostas.done());
+    EXPECT_TRUE(d.MainTable->fieldByName("PEDIDO_CLIENTE").isNull());
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").empty());
+}
+
+TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.000,00");
+    nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 2500");
+    d.Q_Item_Pedido().insert();
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "2.500,00");
+    d.Q_Item_Pedido().cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
   lista->B_LocalizaClick(lista.get());
