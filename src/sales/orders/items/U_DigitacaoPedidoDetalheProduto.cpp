@@ -228,9 +228,9 @@ bool TF_DigitacaoPedidoDetalheProduto::FormaExpedicaoLiberada() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::HabilitaFormaExpedicao() {
-  // A material of type "S" ships by hand whoever may choose the mode.
-  AdrockDBRadioGroup2->setEnabled(!materialSemLeitura_ && !Contexto.ProcessoSimplificadoExpedicaoManual &&
-                                  FormaExpedicaoLiberada());
+  // A material of type "S" and an indirect export ship by hand whoever may choose the mode.
+  AdrockDBRadioGroup2->setEnabled(!materialSemLeitura_ && !ExportacaoVisivel() &&
+                                  !Contexto.ProcessoSimplificadoExpedicaoManual && FormaExpedicaoLiberada());
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::PedidoRefaturado() {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -209,6 +210,39 @@ TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
     d.Q_Item_Pedido().cancel();
     return ModalResult::Cancel;
   });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheTest, SuframaDiscountWhileTheRegistrationIsInForce) {
+  // Customer 500's state gets 7% of Suframa discount on category 1.
+  nativo("INSERT INTO NEXOR_MAT__ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('SP', 'SE')");
+  nativo(
+      "INSERT INTO NEXOR_VEN__ITEM_GRUPO_ICMS (CODIGO_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REGIAO_UF, "
+      "DESCONTO_SUFRAMA) VALUES (1, 1, 'SE', 7)");
+  struct Caso {
+    const char* nome;
+    std::optional<double> validade;
+    bool vigente;
+  };
+  for (const Caso& c : {Caso{"valid until next week", hoje() + 7, true}, Caso{"expired yesterday", hoje() - 1, false},
+                        Caso{"no expiry date", std::nullopt, true}}) {
+    nativo("UPDATE NEXOR_FIN__CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = " +
+           (c.validade ? std::to_string(*c.validade) : std::string("NULL")) + " WHERE CODIGO_CLIENTE = 500");
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      EXPECT_EQ(d.PageControl1->pageVisible(d.TabSheet1), c.vigente) << c.nome;
+      if (c.vigente) {
+        auto* campo = d.TabSheet1->findChild<QWidget*>("DBEdit2");
+        EXPECT_TRUE(campo && campo->isVisibleTo(d.TabSheet1)) << c.nome;
+        EXPECT_FALSE(campo && campo->isEnabled()) << c.nome;
+        EXPECT_TRUE(d.TabSheet1->findChild<QWidget*>("Label34")->isVisibleTo(d.TabSheet1)) << c.nome;
+        EXPECT_EQ(d.TabSheet1->findChild<QLabel*>("Label14")->text(), "Desconto Promocional");
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("DESCONTO_PROMOCIONAL").asFloat(), 7) << c.nome;
+      }
+      d.MainTable->cancel();
+      d.MainTable->edit();
+      return ModalResult::Cancel;
+    });
+  }
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
