@@ -287,11 +287,12 @@ TEST_F(CortesTelaTest, RecoveryFromTheDetailFillsTheOrderAndClosesTheList) {
   abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
     respostas.modal("F_DigitacaoPedidoListaCortesProdutos", [&](QWidget& w) {
       auto& f = static_cast<TF_DigitacaoPedidoListaCortesProdutos&>(w);
-      nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 3000");
       marca(f, 4011);
       marca(f, 4012);
       estoque(2, 0, 0);  // the stock of the boxes went meanwhile: the block reads it again
       nexor::ui::runGuarded([&] { f.btnRecuperar->click(); });
+      // What the recovery's own checks read is already out of date when the list closes.
+      nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 3000");
       EXPECT_FALSE(f.isVisible());
       return ModalResult::Cancel;
     });

@@ -178,13 +178,15 @@ TEST_F(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
       ASSERT_TRUE(nexor::ui::visibleFlag(f.gbEstoqueVirtual));
-      f.Q_Estoque_venda.close();
+      // The stock display is read at the save's product exit, and again once the save failed.
+      int leituras = 0;
+      f.Q_Estoque_venda.afterOpen = [&](nexor::db::Dataset&) { ++leituras; };
       // A click reaches the application's handler, the error form, as Qt's event loop would.
       EXPECT_FALSE(nexor::ui::runGuarded([&] { f.B_Grava->click(); }));
       EXPECT_TRUE(f.isVisible());
       EXPECT_EQ(erros.size(), 1u);
-      // The commercial stock is shown as the refusal found it.
-      EXPECT_TRUE(f.Q_Estoque_venda.active());
+      EXPECT_EQ(leituras, 2);
+      f.Q_Estoque_venda.afterOpen = nullptr;
       // The next-item button reports it too, and stays on the unsaved item.
       EXPECT_TRUE(f.B_Novo->isEnabled());
       EXPECT_EQ(f.MainTable->state(), DatasetState::Edit);
