@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -170,6 +171,100 @@ TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 110"), 1);
   EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 110").empty());
   EXPECT_FALSE(conexao->inTransaction());
+}
+
+TEST_F(DetalheTest, ACancelledItemDoesNotCountTowardsTheMinimum) {
+  // 5 x 10 sold and 10 x 10 cancelled: 50 against the species' minimum of 100.
+  pedido(111, "A", 0);
+  item(21, 111, 1, "P", 5, 10);
+  item(22, 111, 1, "P", 10, 10);
+  nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_ITEM_PEDIDO = 22");
+  lista->B_LocalizaClick(lista.get());
+  abre(111, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_DOUBLE_EQ(d.VALOR_TOTAL_GERAL_PEDIDO(), 50);
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-3");
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "abaixo do valor mínimo ( 100,00 ) para a Espécie");
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+    EXPECT_TRUE(d.isVisible());
+    // Closing asks the same: the user gives the order's items up.
+    respostas.answer(ModalResult::Cancel, MessageKind::Error, "Deseja continuar digitando o pedido?");
+    d.close();
+    EXPECT_FALSE(d.isVisible());
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 111").empty());
+}
+
+TEST_F(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAreDropped) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.alterarPedido = false;
+    auto itemCancelado = [&] {
+      respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+        static_cast<TF_DetailGrid5&>(w).MainTable->cancel();
+        return ModalResult::Cancel;
+      });
+    };
+    // Nothing typed: nothing to announce.
+    itemCancelado();
+    nexor::ui::runGuarded([&] { d.B_Altera->click(); });
+    EXPECT_TRUE(respostas.messages().empty());
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
+    respostas.answer(ModalResult::Ok, MessageKind::Information, "As alterações do cabeçalho serão descartadas");
+    itemCancelado();
+    nexor::ui::runGuarded([&] { d.B_Altera->click(); });
+    EXPECT_TRUE(respostas.done());
+    EXPECT_TRUE(d.MainTable->fieldByName("PEDIDO_CLIENTE").isNull());
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").empty());
+}
+
+TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.000,00");
+    nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 2500");
+    d.Q_Item_Pedido().insert();
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "2.500,00");
+    d.Q_Item_Pedido().cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheTest, SuframaDiscountWhileTheRegistrationIsInForce) {
+  // Customer 500's state gets 7% of Suframa discount on category 1.
+  nativo("INSERT INTO NEXOR_MAT__ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('SP', 'SE')");
+  nativo(
+      "INSERT INTO NEXOR_VEN__ITEM_GRUPO_ICMS (CODIGO_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REGIAO_UF, "
+      "DESCONTO_SUFRAMA) VALUES (1, 1, 'SE', 7)");
+  struct Caso {
+    const char* nome;
+    std::optional<double> validade;
+    bool vigente;
+  };
+  for (const Caso& c : {Caso{"valid until next week", hoje() + 7, true}, Caso{"expired yesterday", hoje() - 1, false},
+                        Caso{"no expiry date", std::nullopt, true}}) {
+    nativo("UPDATE NEXOR_FIN__CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = " +
+           (c.validade ? std::to_string(*c.validade) : std::string("NULL")) + " WHERE CODIGO_CLIENTE = 500");
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      EXPECT_EQ(d.PageControl1->pageVisible(d.TabSheet1), c.vigente) << c.nome;
+      if (c.vigente) {
+        auto* campo = d.TabSheet1->findChild<QWidget*>("DBEdit2");
+        EXPECT_TRUE(campo && campo->isVisibleTo(d.TabSheet1)) << c.nome;
+        EXPECT_FALSE(campo && campo->isEnabled()) << c.nome;
+        EXPECT_TRUE(d.TabSheet1->findChild<QWidget*>("Label34")->isVisibleTo(d.TabSheet1)) << c.nome;
+        EXPECT_EQ(d.TabSheet1->findChild<QLabel*>("Label14")->text(), "Desconto Promocional");
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("DESCONTO_PROMOCIONAL").asFloat(), 7) << c.nome;
+      }
+      d.MainTable->cancel();
+      d.MainTable->edit();
+      return ModalResult::Cancel;
+    });
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
 TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
