@@ -80,14 +80,15 @@ std::string baselineSql(const ModifyShape& shape) {
   return sql + " FROM " + shape.target + " WHERE " + shape.condition;
 }
 
-std::string guardedSql(const ModifyShape& shape) {
+std::string guardedSql(const ModifyShape& shape, const std::vector<Value>& baseline) {
   std::string sql = shape.head + "(" + shape.condition + "\n)";
   for (std::size_t i = 0; i < shape.columns.size(); ++i) {
     const std::string& c = shape.columns[i];
-    const std::string base = ":" + std::string(kBaselineParam) + std::to_string(i + 1);
     const std::string& v = shape.values[i];
-    sql += "\n AND (" + c + " = " + base + " OR (" + c + " IS NULL AND " + base + " IS NULL) OR " + c + " = (" + v +
-           ") OR (" + c + " IS NULL AND (" + v + ") IS NULL))";
+    // A NULL baseline is written as such, so that no engine has to guess the type of a NULL bind.
+    const bool none = baseline[i].isNull() || (baseline[i].textIf() && baseline[i].textIf()->empty());
+    const std::string held = none ? c + " IS NULL" : c + " = :" + std::string(kBaselineParam) + std::to_string(i + 1);
+    sql += "\n AND (" + held + " OR " + c + " = (" + v + ") OR (" + c + " IS NULL AND (" + v + ") IS NULL))";
   }
   return sql;
 }

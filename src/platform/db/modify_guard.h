@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/error.h"
+#include "platform/db/value.h"
 
 namespace nexor::db {
 
@@ -30,9 +31,9 @@ inline constexpr std::string_view kBaselineParam = "NEXOR_BASELINE_";
 
 // "SELECT columns FROM target WHERE condition".
 std::string baselineSql(const ModifyShape& shape);
-// The statement with the condition that each column holds its baseline (bound as
-// :NEXOR_BASELINE_n) or the value written.
-std::string guardedSql(const ModifyShape& shape);
+// The statement with the condition that each column holds its baseline (one value per column,
+// bound as :NEXOR_BASELINE_n) or the value written.
+std::string guardedSql(const ModifyShape& shape, const std::vector<Value>& baseline);
 
 // The refusal when the row changed (or went) since its baseline was read.
 Error rowChangedError();

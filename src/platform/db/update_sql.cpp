@@ -126,7 +126,7 @@ void UpdateSql::apply(Dataset& dataset, UpdateKind kind) const {
     BindList extra;
     for (std::size_t i = 0; i < baseline->size(); ++i)
       extra.push_back(Bind{std::string(kBaselineParam) + std::to_string(i + 1), (*baseline)[i], FieldType::Unknown});
-    const std::string guarded = guardedSql(*shape);
+    const std::string guarded = guardedSql(*shape, *baseline);
     const std::optional<BindList> binds = bindFields(dataset, guarded, extra, &missing);
     if (!binds) throw Error(0, prefix + "Parameter '" + missing + "' of the update statement names no field");
     if (connection->execute(guarded, *binds).rowsAffected > 0) return;
