@@ -574,9 +574,6 @@ void gerarPedidos(World& w) {
                    "PERMITE_CARREGAR_PRODUCAO_DIA",
                    "DESATIVAR_CONTRATO",
                    "TRAVA_QTDE_ITEM_REFATURADO"});
-  RowWriter reservas(c, "NEXOR_VEN__ESTOQUE_RESERVADO",
-                     {"SEQUENCIAL_PRODUTO_PRINCIPAL", "SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO",
-                      "QUANTIDADE_RESERVADA", "QUANTIDADE_RESERVADA_PESO"});
   RowWriter lotes(c, "NEXOR_VEN__ITEM_PEDIDO_LOTE",
                   {"ID_ITEM_PEDIDO_LOTE", "SEQUENCIAL_ITEM_PEDIDO", "QUANTIDADE", "PESO"});
   RowWriter notas(
@@ -649,7 +646,7 @@ void gerarPedidos(World& w) {
     const db::DateTime criacao{emissao.days + r.between(7, 17) / 24.0};
 
     // The header goes in before its items (an enforced key), so the items wait here.
-    std::vector<std::vector<V>> linhasItem, linhasReserva, linhasLote;
+    std::vector<std::vector<V>> linhasItem, linhasLote;
     double total = 0;
     const int quantosItens = r.between(1, 6);
     std::set<int> escolhidos;
@@ -698,7 +695,6 @@ void gerarPedidos(World& w) {
                             p.congelado ? 0 : 1,
                             0,
                             0});
-      if (aberto) linhasReserva.push_back({p.sequencial, sequencial, item, caixas, peso});
       if (faturado) linhasLote.push_back({++lote, item, caixas, pesoExpedido});
       if (situacao != "C" && situacao != "R" && emissao.days == w.hoje.days) {
         auto& v = vendidoHoje[{empresa, p.sequencial}];
@@ -763,7 +759,7 @@ void gerarPedidos(World& w) {
                  faturado ? V(embarque) : V(),
                  r.chance(0.1) ? V("Entregar pela manhã") : V()});
     for (const auto& linha : linhasItem) itens.add(linha);
-    for (const auto& linha : linhasReserva) reservas.add(linha);
+    // The open items' reservations follow from the schema's triggers.
     for (const auto& linha : linhasLote) lotes.add(linha);
     ocorrencias.add({sequencial, sequencial, empresa, criacao, criacao, faturado ? 1 : 0, faturado ? 1 : 0, digitador});
     if (faturado) {

@@ -83,6 +83,26 @@ TEST_F(ConsultaEstoqueConsulta, PhysicalBasisSumsStockReservationsUpToTheDatePro
   EXPECT_EQ(tela->Q_Consulta.recordCount(), 2);
 }
 
+TEST_F(ConsultaEstoqueConsulta, ANewlyEnteredItemLowersTheAvailableStockAndItsCancellationGivesItBack) {
+  // An order entered as the order screens write it: the header, then its item of 3 boxes of 20 kg.
+  sql("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
+      "DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, USUARIO_DIGITACAO) "
+      "VALUES (9, '9', 1, 'A', TRUNC(SYSDATE), TRUNC(SYSDATE) + 1, 500, 7, 1, 'VENDAS')");
+  sql("INSERT INTO NEXOR_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+      "QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE, EXPEDIDO, VALOR_UNITARIO, ID_CAMPANHA_FIFO) "
+      "VALUES (9, 9, 2, 3, 3, 'U', 'L', 0, 90, 0)");
+  auto tela = abre();
+  auto p2 = linha(*tela, "1002", 1);
+  EXPECT_DOUBLE_EQ(p2.at("PEDIDO_CAIXA"), 3);
+  EXPECT_DOUBLE_EQ(p2.at("PEDIDO_PESO"), 60);
+  EXPECT_DOUBLE_EQ(p2.at("DISPONIVEL_CAIXA"), 4);  // 8 - 1 blocked - 3 reserved
+
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 9");
+  tela->B_LocalizaClick(tela->B_Localiza);
+  p2 = linha(*tela, "1002", 1);
+  EXPECT_DOUBLE_EQ(p2.at("DISPONIVEL_CAIXA"), 7);
+}
+
 TEST_F(ConsultaEstoqueConsulta, LaterDeliveryDateCountsTheLaterOrdersToo) {
   auto tela = abre();
   tela->cxDataEntrega->setDate(tela->cxDataEntrega->date().addDays(20));

@@ -149,6 +149,9 @@ class Dataset {
   void revertRecord();
   // The connection the update object writes on; nullptr when the dataset has none.
   virtual Connection* updateConnection() const { return nullptr; }
+  // While a row is written: what the update object's modify statement found in it when the row's
+  // edit began; nullptr when nothing was read (a new row, no update object).
+  const std::vector<Value>* applyBaseline() const { return applying_ ? applyBaseline_ : nullptr; }
 
   // --- observers ---------------------------------------------------------------------------
   void addObserver(DatasetObserver* observer);
@@ -180,6 +183,10 @@ class Dataset {
     UpdateStatus status = UpdateStatus::Unmodified;
     bool deleted = false;  // a cached delete: hidden from the cursor until committed
     std::uint64_t id = 0;
+    // The stored row at its first edit since it was read or last written, for the modify to
+    // check against; read once, null when there was nothing to read.
+    std::shared_ptr<const std::vector<Value>> baseline;
+    bool baselineRead = false;
   };
 
   // Builds the data fields and hands the rows over with loadRows.
@@ -233,7 +240,10 @@ class Dataset {
   void requireFields(const std::vector<Value>& values) const;
   void discardRows();
   // Runs onUpdateRecord or the update object with the fields reading these values.
-  void writeWithContext(UpdateKind kind, const std::vector<Value>* newValues, const std::vector<Value>* oldValues);
+  void writeWithContext(UpdateKind kind, const std::vector<Value>* newValues, const std::vector<Value>* oldValues,
+                        const Row* row = nullptr);
+  void readBaseline(Row& row);
+  static void forgetBaseline(Row& row);
 
   // Observer fan-out; dropped (and remembered) while controls are disabled.
   template <typename Call>
@@ -262,6 +272,7 @@ class Dataset {
   std::vector<FieldType> conform_;
   const std::vector<Value>* applyNew_ = nullptr;  // the row being written
   const std::vector<Value>* applyOld_ = nullptr;
+  const std::vector<Value>* applyBaseline_ = nullptr;
   bool applying_ = false;
 
   bool cachedUpdates_ = false;

@@ -97,11 +97,6 @@ FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t co
   return FieldType::Unknown;
 }
 
-std::string columnText(sqlite3_stmt* stmt, int i) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-  return text ? std::string(text) : std::string();
-}
-
 // Live connections by database, so that one connection can tell whether another holds a transaction.
 std::mutex openMutex;
 std::multimap<std::string, const SqliteConnection*> openConnections;

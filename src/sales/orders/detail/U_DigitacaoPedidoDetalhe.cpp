@@ -828,7 +828,12 @@ void TF_DigitacaoPedidoDetalhe::gravaObservacoesPedido(bool Excluindo) {
   if (Excluindo) return;
   // Items, observations and the occurrence row go in the save's own transaction.
   if (Q_Item_Pedido_.active() && Q_Item_Pedido_.updatesPending()) Q_Item_Pedido_.applyUpdates();
-  if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->state() == DatasetState::Edit) obs->post();
+  if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->active()) {
+    if (obs->state() == DatasetState::Edit)
+      obs->post();
+    else if (obs->updatesPending())
+      obs->applyUpdates();  // kept by a save whose commit failed
+  }
   if (ocorrenciaPendente_) {
     nexor::db::Query q(Data_Base());
     q.sql().setText(SQL_RegistraOcorrenciaCliente);
@@ -843,6 +848,7 @@ void TF_DigitacaoPedidoDetalhe::Grava() {
     if (Q_Item_Pedido_.state() != DatasetState::Browse) Q_Item_Pedido_.post();
     TF_DetailGrid5::Grava();
     if (Q_Item_Pedido_.active()) Q_Item_Pedido_.commitUpdates();
+    if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->active()) obs->commitUpdates();
     ocorrenciaPendente_.reset();
   } catch (const nexor::db::Error& e) {
     // Another workstation holds the database's write lock: the user is told which order and what

@@ -970,7 +970,8 @@ void TF_DigitacaoPedido::verificaPedidoEntregaFutura() {
 void TF_DigitacaoPedido::MainTableBeforeEdit(nexor::db::Dataset&) { vSelecao = false; }
 
 void TF_DigitacaoPedido::MainTableAfterCancel(nexor::db::Dataset&) {
-  if (Q_Observacoes.active()) Q_Observacoes.cancel();
+  // A failed save may have left the remarks pending; giving the header up gives them up too.
+  if (Q_Observacoes.active()) Q_Observacoes.cancelUpdates();
 }
 
 void TF_DigitacaoPedido::MainTableBeforeDelete(nexor::db::Dataset& DataSet) {
@@ -982,7 +983,9 @@ void TF_DigitacaoPedido::MainTableBeforeDelete(nexor::db::Dataset& DataSet) {
 
 void TF_DigitacaoPedido::Q_ObservacoesAfterPost(nexor::db::Dataset& DataSet) {
   DataSet.applyUpdates();
-  DataSet.commitUpdates();
+  // Inside a save the cache stays until the save's commit: a commit that fails must leave the
+  // remarks for the retry to write.
+  if (!Data_Base()->inTransaction()) DataSet.commitUpdates();
 }
 
 // --- actions -----------------------------------------------------------------------------------

@@ -145,6 +145,54 @@ TEST_F(DetalheTest, ASaveAnotherWorkstationBlocksSaysWhichOrderAndKeepsTheEdits)
   EXPECT_FALSE(conexao->inTransaction());
 }
 
+TEST_F(DetalheTest, ASaveAfterAnotherWorkstationChangedTheOrderIsRefusedAndKeepsTheEdits) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    // Another workstation saved the order while this one had it open.
+    sql("UPDATE NEXOR_VEN.PEDIDO SET PEDIDO_CLIENTE = 'PC-OUTRA' WHERE SEQUENCIAL_PEDIDO = 101");
+    d.MainTable->fieldByName("VALOR_FRETE").setValue(Value(12));
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Edit);
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_FRETE").asFloat(), 12);
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
+    d.close();
+    return ModalResult::Cancel;
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros.front().find("alterado ou excluído em outra estação"), std::string::npos) << erros.front();
+  EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "PC-OUTRA");
+  EXPECT_FALSE(conexao->inTransaction());
+}
+
+TEST_F(DetalheTest, ARetryAfterAFailedCommitWritesEveryEditedField) {
+  // A deferred key that the order's update breaks while the flag row exists: the save's COMMIT
+  // fails, as a full disk makes it fail, after every statement of the save ran.
+  nativo("CREATE TABLE falha_pai (id INTEGER PRIMARY KEY)");
+  nativo("CREATE TABLE falha_filho (pai INTEGER REFERENCES falha_pai (id) DEFERRABLE INITIALLY DEFERRED)");
+  nativo("CREATE TABLE falha_uma_vez (n INTEGER)");
+  nativo("INSERT INTO falha_uma_vez VALUES (1)");
+  nativo(
+      "CREATE TRIGGER falha_commit AFTER UPDATE ON NEXOR_VEN__PEDIDO WHEN EXISTS (SELECT 1 FROM falha_uma_vez) "
+      "BEGIN INSERT INTO falha_filho VALUES (1); END");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
+    lista->Q_Observacoes.fieldByName("OBSERVACAO_PEDIDO").setAsString("ligar antes");
+    d.Q_Item_Pedido().edit();
+    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(60));
+    d.Q_Item_Pedido().post();
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_FALSE(conexao->inTransaction());
+    EXPECT_TRUE(lista->Q_Observacoes.updatesPending());
+    nativo("DELETE FROM falha_uma_vez");
+    EXPECT_TRUE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_FALSE(lista->Q_Observacoes.updatesPending());
+    return ModalResult::Cancel;
+  });
+  EXPECT_EQ(erros.size(), 1u);
+  EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "PC-9");
+  EXPECT_EQ(texto("SELECT OBSERVACAO_PEDIDO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "ligar antes");
+  EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 60);
+}
+
 TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   abre(110, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-2");
