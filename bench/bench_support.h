@@ -4,9 +4,10 @@
 //
 // NEXOR_BENCH_SCALE (a positive number, default 1) multiplies each benchmark's size: the demo
 // company of the demo-based benchmarks, the row count of the others. A benchmark whose two sides
-// give different rows, or that stops with an error, fails the run (exit status 1); a goal missed is reported, not
-// failed, since timings depend on the machine. NEXOR_BENCH_SMOKE=1 makes each fixed iteration count one: the test run's
-// short pass over every benchmark, which proves them, not the times.
+// give different rows, or that stops with an error, fails the run (exit status 1); a goal missed
+// is reported, not failed, since timings depend on the machine. NEXOR_BENCH_SMOKE=1 makes each
+// fixed iteration count one: the test run's short pass over every benchmark, which proves them,
+// not the times.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
