@@ -29,10 +29,7 @@ const char* const kSelect = "SELECT SEQUENCIAL_PEDIDO, NOME_CLIENTE, DATA_EMISSA
 // The file is built once per run, in the temporary folder, and removed at exit.
 const std::string& databaseFile() {
   static const std::string path = [] {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "nexor-db-open-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string file = (dir / "bench.db").string();
+    std::string file = (nexor::bench::runFolder("nexor-db-open-bench") / "bench.db").string();
     auto c = sqlite::openTrusted(file, "BENCH");
     c->execute(
         "CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) PRIMARY KEY, NOME_CLIENTE VARCHAR2(60), "
@@ -47,7 +44,6 @@ const std::string& databaseFile() {
                   {"VALOR", i * 1.25, FieldType::Float}});
     }
     c->commit();
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() / "nexor-db-open-bench"); });
     return file;
   }();
   return path;
