@@ -84,7 +84,7 @@ std::string telefone(Random& r) {
 }
 
 struct Entidade {
-  int id;
+  int codigo;  // 0: the entity's own id
   std::string nome, fantasia, documento, tipoPessoa, fone, endereco, numero, bairro, cidade, uf, cep;
 };
 
@@ -97,8 +97,8 @@ class Entidades {
                "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "ATIVA"}) {}
   int add(const Entidade& e) {
     int id = world_.proximaEntidade++;
-    rows_.add({id, id, e.nome, e.fantasia, e.documento, e.tipoPessoa, e.fone, e.endereco, e.numero, e.bairro, e.cidade,
-               e.uf, e.cep, 1});
+    rows_.add({id, e.codigo != 0 ? e.codigo : id, e.nome, e.fantasia, e.documento, e.tipoPessoa, e.fone, e.endereco,
+               e.numero, e.bairro, e.cidade, e.uf, e.cep, 1});
     return id;
   }
 
@@ -361,8 +361,8 @@ void gerarClientes(World& w) {
         g.cepPrefixo + std::to_string(r.between(100, 999)) + "-" + std::to_string(r.between(100, 999));
     const std::string contato =
         std::string(kNomes[(n * 3) % kNomes.size()]) + " " + kSobrenomes[(n * 5) % kSobrenomes.size()];
-    int entidade =
-        entidades.add({0, razao, fantasia, documento, "J", telefone(r), rua, numero, bairro, g.cidade, g.uf, cep});
+    int entidade = entidades.add(
+        {cl.codigo, razao, fantasia, documento, "J", telefone(r), rua, numero, bairro, g.cidade, g.uf, cep});
     const double limite = cl.rede ? 150000 + 10000 * r.between(0, 35) : 5000 + 1000 * r.between(0, 45);
     clientes.add({cl.codigo,
                   entidade,
@@ -421,8 +421,9 @@ void gerarClientes(World& w) {
     const std::string nome = kRedes[rede];
     const std::string matriz = cnpj(30000000 + static_cast<long long>(rede) * 104729, 1);
     const double limite = 2000000 + 250000 * static_cast<double>(rede);
-    const int entidade = entidades.add({0, nome + " Ltda.", nome + " - Matriz", matriz, "J", "(11) 3100-2000",
-                                        "Avenida Paulista", "1000", "Centro", g.cidade, g.uf, loja.cep});
+    const int entidade =
+        entidades.add({codigoMatriz, nome + " Ltda.", nome + " - Matriz", matriz, "J", "(11) 3100-2000",
+                       "Avenida Paulista", "1000", "Centro", g.cidade, g.uf, loja.cep});
     clientes.add({codigoMatriz,
                   entidade,
                   nome + " Ltda.",
