@@ -363,3 +363,19 @@ TEST_F(DemoTest, CustomersAreTypedByTheirCodeAndItemsKeepTheTablePrice) {
                    "R.SEQUENCIAL_PRODUTO WHERE R.PRECO_MINIMO_TABELA <> I.PRECO"),
             0);
 }
+
+// Opening an order and leaving it must change nothing: the demo's orders hold what the header's
+// save rules would write. A region-mode list clears the team; the chains' agreement gives its
+// financial discount.
+TEST_F(DemoTest, OrdersHoldWhatTheirSaveRulesWrite) {
+  auto c = smallDemo();
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__PARAMETROS PR ON PR.CODIGO_EMPRESA = "
+                   "P.CODIGO_EMPRESA WHERE (PR.FILTRO_DIGITACAO_PEDIDO = 'E') <> (P.ID_EQUIPE_VENDA IS NOT NULL)"),
+            0);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__CONDICAO_DESCONTO D ON D.CODIGO_EMPRESA = "
+                   "P.CODIGO_EMPRESA AND D.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL WHERE P.SITUACAO <> 'F' AND "
+                   "COALESCE(P.DESCONTO_DUPLICATA, 0) <> D.DESCONTO_FINANCEIRO"),
+            0);
+}
