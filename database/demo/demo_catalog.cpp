@@ -281,7 +281,8 @@ void gerarProdutos(World& w) {
   indices.add({1, "Real", "R$"});
   indices.add({2, "Dólar Americano", "USD"});
   RowWriter tipos(c, "NEXOR_VEN__TIPO_TABELA", {"ID_TIPO_TABELA", "PERMITIR_ALTERAR_PRECO"});
-  tipos.add({1, 1});
+  // The demo's tables propose their prices in the item form; the clerk may still type another.
+  tipos.add({1, 0});
 
   RowWriter tabelas(c, "NEXOR_VEN__TABELA_PRECO",
                     {"SEQUENCIAL_TABELA_PRECO", "NUMERO_TABELA", "DESCRICAO", "TIPO_PRECO", "TIPO_QTDE_NEGOCIADA",
@@ -303,7 +304,9 @@ void gerarProdutos(World& w) {
       itens.add({t.sequencial, p.sequencial, 0, preco, 3, 1, 100, 500, 1000, q4(preco * 0.01), q4(preco * 0.02),
                  q4(preco * 0.03), q4(preco * 0.7), 1});
       // Every tenth product is on promotion.
-      regras.add({++regra, t.sequencial, p.sequencial, 1, preco, q4(preco * 0.95), q4(preco * 0.95), q4(preco * 1.2),
+      // The minimum is 5% under the table, and the table price it comes from is the table's: an
+      // item sold at the minimum still records the price it was measured against.
+      regras.add({++regra, t.sequencial, p.sequencial, 1, preco, q4(preco * 0.95), preco, q4(preco * 1.2),
                   p.sequencial % 10 == 0 ? V(q4(preco * 0.9)) : V(), preco, 0});
     }
   }

@@ -206,7 +206,8 @@ void gerarUsuarios(World& w, const std::string& senha) {
     int entidade = agente.entidade;
     if (!u.vendedor) {
       entidade = w.proximaEntidade++;
-      entidades.add({entidade, entidade, "Usuário " + nome, nome, "F", "São Paulo", "SP", 1});
+      // Customers' entities carry the customer's code: the users' codes stay clear of them.
+      entidades.add({entidade, 1000000 + entidade, "Usuário " + nome, nome, "F", "São Paulo", "SP", 1});
     }
     const int sim = u.gerente ? 1 : 0;
     const int altera = u.altera ? 1 : 0;

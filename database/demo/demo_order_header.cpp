@@ -135,7 +135,7 @@ void gerarCabecalhoPedido(World& w) {
     const std::string documento = "90" + std::to_string(k.codigo) + "0001" + std::to_string(k.codigo % 100);
     const V cepEntidade = k.cepEntidade.empty() ? V() : V(k.cepEntidade);
     const V cepCliente = k.cepCliente.empty() ? V() : V(k.cepCliente);
-    entidades.add({entidade, entidade, razao, k.fantasia, documento, "J", "Rua das Palmeiras", "150", "Centro",
+    entidades.add({entidade, k.codigo, razao, k.fantasia, documento, "J", "Rua das Palmeiras", "150", "Centro",
                    g.cidade, k.uf, cepEntidade, k.ativa});
     clientes.add({k.codigo, entidade, razao, k.fantasia, documento, "J", k.uf, cepCliente, "Rua das Palmeiras", "150",
                   "Centro", g.cidade, k.regiao, k.situacao, 1, "P", k.codigo == 9010 ? 1 : 0});

@@ -16,6 +16,13 @@ namespace nexor::database::demo {
 
 namespace {
 
+// The distributor's order list works by sales team, the slaughterhouse's by region.
+constexpr int kEmpresaPorEquipe = 2;
+// The retail chains buy under their commercial section, with an agreement at the slaughterhouse.
+constexpr int kSecaoRedes = 3;
+constexpr int kEmpresaAcordoRedes = 1;
+constexpr double kDescontoFinanceiroRedes = 2;
+
 using V = db::Value;
 
 double q2(double value) { return db::roundHalfAwayFromZero(value, 2); }
@@ -84,7 +91,7 @@ std::string telefone(Random& r) {
 }
 
 struct Entidade {
-  int id;
+  int codigo;  // 0: the entity's own id
   std::string nome, fantasia, documento, tipoPessoa, fone, endereco, numero, bairro, cidade, uf, cep;
 };
 
@@ -97,8 +104,8 @@ class Entidades {
                "NUMERO", "BAIRRO", "CIDADE", "UF", "CEP", "ATIVA"}) {}
   int add(const Entidade& e) {
     int id = world_.proximaEntidade++;
-    rows_.add({id, id, e.nome, e.fantasia, e.documento, e.tipoPessoa, e.fone, e.endereco, e.numero, e.bairro, e.cidade,
-               e.uf, e.cep, 1});
+    rows_.add({id, e.codigo != 0 ? e.codigo : id, e.nome, e.fantasia, e.documento, e.tipoPessoa, e.fone, e.endereco,
+               e.numero, e.bairro, e.cidade, e.uf, e.cep, 1});
     return id;
   }
 
@@ -361,8 +368,8 @@ void gerarClientes(World& w) {
         g.cepPrefixo + std::to_string(r.between(100, 999)) + "-" + std::to_string(r.between(100, 999));
     const std::string contato =
         std::string(kNomes[(n * 3) % kNomes.size()]) + " " + kSobrenomes[(n * 5) % kSobrenomes.size()];
-    int entidade =
-        entidades.add({0, razao, fantasia, documento, "J", telefone(r), rua, numero, bairro, g.cidade, g.uf, cep});
+    int entidade = entidades.add(
+        {cl.codigo, razao, fantasia, documento, "J", telefone(r), rua, numero, bairro, g.cidade, g.uf, cep});
     const double limite = cl.rede ? 150000 + 10000 * r.between(0, 35) : 5000 + 1000 * r.between(0, 45);
     clientes.add({cl.codigo,
                   entidade,
@@ -401,7 +408,7 @@ void gerarClientes(World& w) {
     clienteEspecie.add({cl.codigo, 2, 0});
     if (cl.rede) {
       locais.add({cl.codigo, 1, rua, numero, bairro, g.cidade, cep, g.uf});
-      secaoCliente.add({3, cl.codigo, 3});
+      secaoCliente.add({kSecaoRedes, cl.codigo, 3});
     } else {
       secaoCliente.add({n % 3 == 0 ? 2 : 1, cl.codigo, cl.tabela});
     }
@@ -421,8 +428,9 @@ void gerarClientes(World& w) {
     const std::string nome = kRedes[rede];
     const std::string matriz = cnpj(30000000 + static_cast<long long>(rede) * 104729, 1);
     const double limite = 2000000 + 250000 * static_cast<double>(rede);
-    const int entidade = entidades.add({0, nome + " Ltda.", nome + " - Matriz", matriz, "J", "(11) 3100-2000",
-                                        "Avenida Paulista", "1000", "Centro", g.cidade, g.uf, loja.cep});
+    const int entidade =
+        entidades.add({codigoMatriz, nome + " Ltda.", nome + " - Matriz", matriz, "J", "(11) 3100-2000",
+                       "Avenida Paulista", "1000", "Centro", g.cidade, g.uf, loja.cep});
     clientes.add({codigoMatriz,
                   entidade,
                   nome + " Ltda.",
@@ -464,7 +472,7 @@ void gerarClientes(World& w) {
                       {"ID_CONDICAO_DESCONTO", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "ID_SECAO_COMERCIAL",
                        "DESCONTO_FINANCEIRO", "DESCONTO_FINANCEIRO_ATE", "DESCONTO_PROMOCIONAL",
                        "DESCONTO_PROMOCIONAL_ATE", "DESCONTO_ESPECIAL", "DESCONTO_ESPECIAL_ATE", "INCLUIR_REDE"});
-  descontos.add({1, 1, V(), 3, 2, 3, 0, 2, 0, 1, 1});
+  descontos.add({1, kEmpresaAcordoRedes, V(), kSecaoRedes, kDescontoFinanceiroRedes, 3, 0, 2, 0, 1, 1});
   descontos.add({2, 1, V(), 1, 0, 1, 0, 1, 0, 0, 0});
 
   RowWriter portos(c, "NEXOR_VEN__PORTO", {"SEQUENCIAL_PORTO", "DESCRICAO", "UF"});
@@ -632,8 +640,9 @@ void gerarPedidos(World& w) {
     const db::DateTime embarque{std::max(emissao.days, entrega.days - 1)};
     const bool aberto = situacao == "A" || situacao == "E";
     const bool faturado = situacao == "F";
-    // One order in five is taken without a sales team (the order list's region mode).
-    const bool comEquipe = sequencial % 5 != 0;
+    // The team is the order's only where its company's list works by teams: a save in region mode
+    // clears it, so an order keeping one there would change on its first visit.
+    const bool comEquipe = empresa == kEmpresaPorEquipe;
     const int categoria = r.chance(0.04) ? 2 : 1;
     const int condicao = r.between(2, 5);
     const char* digitador = r.pick(digitadores);
@@ -708,56 +717,16 @@ void gerarPedidos(World& w) {
     // Half the waiting orders are closed (pending in the order list).
     const int fechado = situacao == "E" ? sequencial % 2 : 1;
     const V equipe = comEquipe ? V(a.equipe) : V();
-    pedidos.add({sequencial,
-                 std::to_string(sequencial),
-                 empresa,
-                 situacao,
-                 "D",
-                 fechado,
-                 emissao,
-                 emissao,
-                 entrega,
-                 embarque,
-                 situacao == "C" ? V(db::DateTime{std::min(emissao.days + 1, w.hoje.days)}) : V(),
-                 categoria,
-                 cl.codigo,
-                 cl.tabela,
-                 condicao,
-                 a.codigo,
-                 1,
-                 g.sequencial,
-                 equipe,
-                 cl.rede ? V(1) : V(),
-                 cl.rede ? 3 : 1,
-                 romaneioPedido,
-                 ordem,
-                 situacao == "C" ? V(r.between(2, 6)) : V(),
-                 "T",
-                 "I",
-                 0,
-                 0,
-                 0,
-                 0,
-                 3,
-                 0,
-                 r.chance(0.3) ? V("PC-" + std::to_string(r.between(1000, 99999))) : V("S/N"),
-                 digitador,
-                 "C",
-                 "0",
-                 0,
-                 0,
-                 0,
-                 0,
-                 "H",
-                 "L",
-                 0,
-                 faturado ? 1 : 0,
-                 faturado ? 1 : 0,
-                 digitador,
-                 criacao,
-                 situacao == "C" ? V("SUPERVISOR") : V(),
-                 faturado ? V(embarque) : V(),
-                 r.chance(0.1) ? V("Entregar pela manhã") : V()});
+    pedidos.add(
+        {sequencial, std::to_string(sequencial), empresa, situacao, "D", fechado, emissao, emissao, entrega, embarque,
+         situacao == "C" ? V(db::DateTime{std::min(emissao.days + 1, w.hoje.days)}) : V(), categoria, cl.codigo,
+         cl.tabela, condicao, a.codigo, 1, g.sequencial, equipe, cl.rede ? V(1) : V(), cl.rede ? kSecaoRedes : 1,
+         romaneioPedido, ordem, situacao == "C" ? V(r.between(2, 6)) : V(), "T", "I", 0, 0,
+         // The chains' agreement gives its financial discount, as the detail writes it.
+         cl.rede && empresa == kEmpresaAcordoRedes ? kDescontoFinanceiroRedes : 0, 0, 3, 0,
+         r.chance(0.3) ? V("PC-" + std::to_string(r.between(1000, 99999))) : V("S/N"), digitador, "C", "0", 0, 0, 0, 0,
+         "H", "L", 0, faturado ? 1 : 0, faturado ? 1 : 0, digitador, criacao, situacao == "C" ? V("SUPERVISOR") : V(),
+         faturado ? V(embarque) : V(), r.chance(0.1) ? V("Entregar pela manhã") : V()});
     for (const auto& linha : linhasItem) itens.add(linha);
     // The open items' reservations follow from the schema's triggers.
     for (const auto& linha : linhasLote) lotes.add(linha);

@@ -93,7 +93,9 @@ std::optional<std::string> reason(db::Connection& c, double order) {
       c, "SELECT COUNT(*) FROM NEXOR_VEN__PARCELA_CONDICAO WHERE SEQUENCIAL_CONDICAO_PAGAMENTO = :C", {{"C", h[8]}});
   if (h[8].isNull() || parcelas.rows[0][0].toFloat() == 0)
     return std::string("Condição de pagamento sem parcelas cadastradas.");
-  if (!h[2].isNull() && !h[3].isNull() && std::floor(h[3].toFloat()) < std::floor(h[2].toFloat()))
+  // A closed order goes to approval and shipping, which plan by the delivery day.
+  if (h[3].isNull()) return std::string("Pedido sem data de entrega.");
+  if (!h[2].isNull() && std::floor(h[3].toFloat()) < std::floor(h[2].toFloat()))
     return std::string("Data de entrega anterior à data de emissão do pedido.");
 
   // A distributed order goes to the stores whole: what no store receives would be lost when the

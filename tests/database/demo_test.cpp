@@ -362,3 +362,38 @@ TEST_F(DemoTest, OrdersToCloseAreReadyOrFailOneCheckEach) {
   for (const char* falha : {"categoria foi desativada", "Sefaz", "sem preço", "sem quantidade"})
     EXPECT_EQ(quantos(falha), 1) << falha;
 }
+
+// The order detail takes a customer by its entity code and relies on it being the customer's code;
+// an item is proposed its price and stores the table price its minimum was measured against.
+TEST_F(DemoTest, CustomersAreTypedByTheirCodeAndItemsKeepTheTablePrice) {
+  auto c = smallDemo();
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_FIN__CLIENTE C JOIN NEXOR_VEN__ENTIDADE E ON E.ID_ENTIDADE = "
+                   "C.ID_ENTIDADE WHERE E.CODIGO_ENTIDADE <> C.CODIGO_CLIENTE"),
+            0);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__TABELA_PRECO T JOIN NEXOR_VEN__TIPO_TABELA TT ON "
+                   "TT.ID_TIPO_TABELA = T.ID_TIPO_TABELA WHERE COALESCE(TT.PERMITIR_ALTERAR_PRECO, 1) = 1"),
+            0);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PRECO R JOIN NEXOR_VEN__ITEM_PRECO I ON "
+                   "I.SEQUENCIAL_TABELA_PRECO = R.SEQUENCIAL_TABELA_PRECO AND I.SEQUENCIAL_PRODUTO = "
+                   "R.SEQUENCIAL_PRODUTO WHERE R.PRECO_MINIMO_TABELA <> I.PRECO"),
+            0);
+}
+
+// Opening an order and leaving it must change nothing: the demo's orders hold what the header's
+// save rules would write. A region-mode list clears the team; the chains' agreement gives its
+// financial discount.
+TEST_F(DemoTest, OrdersHoldWhatTheirSaveRulesWrite) {
+  auto c = smallDemo();
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__PARAMETROS PR ON PR.CODIGO_EMPRESA = "
+                   "P.CODIGO_EMPRESA WHERE (PR.FILTRO_DIGITACAO_PEDIDO = 'E') <> (P.ID_EQUIPE_VENDA IS NOT NULL)"),
+            0);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__CONDICAO_DESCONTO D ON D.CODIGO_EMPRESA = "
+                   "P.CODIGO_EMPRESA AND D.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL WHERE P.SITUACAO <> 'F' AND "
+                   "COALESCE(P.DESCONTO_DUPLICATA, 0) <> D.DESCONTO_FINANCEIRO"),
+            0);
+}

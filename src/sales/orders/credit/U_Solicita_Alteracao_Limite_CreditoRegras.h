@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/db/value.h"
+#include "sales/U_VendasTextos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoRegras.h"
 
 inline constexpr const char* MSG_ControleAnaliseDesativado =
@@ -13,7 +14,6 @@ inline constexpr const char* MSG_ControleAnaliseDesativado =
 inline constexpr const char* MSG_SemPermissaoSolicitarCredito =
     "Atenção! Usuário concectado não possui permissão para Solicitar Crédito! Por favor, verifique em Parâmetros de "
     "Vendas, abas Crédito e Cobrança, Análise de Crédito.";
-inline constexpr const char* MSG_ClienteNaoCadastrado = "Cliente não Cadastrado no Sistema!";
 inline constexpr const char* MSG_SelecioneClienteCredito = "É Necessário Selecionar um Cliente Para Solicitar Crédito";
 inline constexpr const char* MSG_LimiteSolicitadoZero = "O Limite Solicitado deve ser maior que zero!";
 inline constexpr const char* MSG_MotivoSolicitacaoVazio = "O Motivo da Solicitação deve ser preenchido!";

@@ -273,6 +273,7 @@ void TF_DigitacaoPedidoDetalhe::PreencheClienteAgente() {
   ICabecalhoPedido& c = CabecalhoPedido;
   if (vazio(c.Campo("CODIGO_ENTIDADE_CLIENTE")) || !c.Alterado() || sair) return;
   const TParametrosCabecalho prm = ParametrosCabecalho();
+  recusa(ValidaClienteCadastrado(c, prm));
   vUf_Cliente = CarregaCliente(c, prm).Uf;
   recusa(DefineRegiaoCliente(c));
   Value agenteUnico;
@@ -315,6 +316,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   } validando{validandoCliente_};
   validandoCliente_ = true;
 
+  recusa(ValidaClienteCadastrado(c, prm));
   if (TRecusaRegra m = ValidaVinculoClienteAgente(c, prm, mesmoCliente)) {
     if (prm.ModoRegiao()) c.Define("CODIGO_ENTIDADE_CLIENTE", Value());
     recusa(m);
@@ -722,7 +724,11 @@ void TF_DigitacaoPedidoDetalhe::b_secaoClick(QObject*) {
 
 void TF_DigitacaoPedidoDetalhe::DBEdit9Exit(QObject*) {
   if (vazio(Cabecalho("ID_SECAO_COMERCIAL")) || !CabecalhoPedido.Alterado()) return;
-  if (AplicaSecaoComercial(CabecalhoPedido)) Secao_OK = TabelaPreco_OK = true;
+  if (TRecusaRegra m = AplicaSecaoComercial(CabecalhoPedido)) {
+    Secao_OK = false;
+    recusa(m);
+  }
+  Secao_OK = TabelaPreco_OK = true;
 }
 
 void TF_DigitacaoPedidoDetalhe::b_portoClick(QObject*) {

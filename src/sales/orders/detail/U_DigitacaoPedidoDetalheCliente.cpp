@@ -53,13 +53,19 @@ TDadosCliente CarregaCliente(ICabecalhoPedido& Cabecalho, const TParametrosCabec
                                         {"CODIGO_ENTIDADE", Cabecalho.Campo("CODIGO_ENTIDADE_CLIENTE")}});
   Cabecalho.Define("CODIGO_CLIENTE", q->isEmpty() ? Value() : campo(*q, "CODIGO_CLIENTE"));
   Cabecalho.Define("NOME_CLIENTE", q->isEmpty() ? Value() : campo(*q, "NOME"));
-  if (q->isEmpty()) return d;
+  // An entity that is no customer (an agent's, a user's) finds its row with no customer code.
+  if (q->isEmpty() || campo(*q, "CODIGO_CLIENTE").isNull()) return d;
   d.Encontrado = true;
   d.Uf = campo(*q, "UF").toText();
   d.Secoes = static_cast<int>(NumeroDe(campo(*q, "TEM_SECAO")));
   d.TipoLimitePedido = campo(*q, "TIPO_LIMITE_PEDIDO").toText();
   d.ExigePedidoCompraXml = static_cast<int>(NumeroDe(campo(*q, "EXIGE_INF_PEDIDO_COMPRA_XML")));
   return d;
+}
+
+TRecusaRegra ValidaClienteCadastrado(ICabecalhoPedido& Cabecalho, const TParametrosCabecalho& Parametros) {
+  if (CarregaCliente(Cabecalho, Parametros).Encontrado) return std::nullopt;
+  return TMensagemRegra{MSG_ClienteNaoCadastrado};
 }
 
 TRecusaRegra DefineRegiaoCliente(ICabecalhoPedido& Cabecalho) {

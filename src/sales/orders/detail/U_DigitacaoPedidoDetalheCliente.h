@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/db/value.h"
+#include "sales/U_VendasTextos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoRegras.h"
 
 extern const char* const MSG_ClienteSemRegiao;
@@ -26,6 +27,10 @@ struct TDadosCliente {
   int ExigePedidoCompraXml = 0;
 };
 TDadosCliente CarregaCliente(ICabecalhoPedido& Cabecalho, const TParametrosCabecalho& Parametros);
+
+// The customer typed must exist: an unknown code is said as such, before any rule that would
+// read its missing data as some other fault.
+TRecusaRegra ValidaClienteCadastrado(ICabecalhoPedido& Cabecalho, const TParametrosCabecalho& Parametros);
 
 // The customer's sales region and its name into the header; refuses a customer without one.
 TRecusaRegra DefineRegiaoCliente(ICabecalhoPedido& Cabecalho);

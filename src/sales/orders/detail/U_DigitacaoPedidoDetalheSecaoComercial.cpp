@@ -9,6 +9,7 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 
 const char* const MSG_ClienteRemessaNaoEncontrado = "Cliente não Encontrado";
+const char* const MSG_SecaoComercialNaoEncontrada = "Esta Seção Comercial não está cadastrada para o cliente!";
 const char* const MSG_NotaDevolucaoInvalida =
     "Atenção! Nota de Devolução não está aberta ou não pertence ao cliente informado neste pedido! Por favor "
     "Verifique!";
@@ -37,14 +38,19 @@ TAbasCategoria ConfiguraAbasCategoria(ICabecalhoPedido& Cabecalho, const std::st
   return a;
 }
 
-bool AplicaSecaoComercial(ICabecalhoPedido& Cabecalho) {
+TRecusaRegra AplicaSecaoComercial(ICabecalhoPedido& Cabecalho) {
   auto q = AbreConsulta(SQL_SecaoCliente, {{"codigo_cliente", Cabecalho.Campo("CODIGO_CLIENTE")},
                                            {"id_secao_comercial", Cabecalho.Campo("ID_SECAO_COMERCIAL")}});
-  if (q->isEmpty()) return false;
+  if (q->isEmpty()) {
+    // Taken in silence, the section would leave the order without its price table, and every
+    // later field would complain of that instead.
+    Cabecalho.Define("DESCRICAO_SECAO_COMERCIAL", Value());
+    return TMensagemRegra{MSG_SecaoComercialNaoEncontrada};
+  }
   Cabecalho.Define("DESCRICAO_SECAO_COMERCIAL", campo(*q, "DESCRICAO_SECAO"));
   Cabecalho.Define("NUMERO_TABELA", campo(*q, "NUMERO_TABELA"));
   Cabecalho.Define("DESCRICAO_TABELA_PRECO", campo(*q, "DESCRICAO_TABELA"));
-  return true;
+  return std::nullopt;
 }
 
 void CarregaPorto(ICabecalhoPedido& Cabecalho) {

@@ -10,6 +10,7 @@
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheCabecalhoRegras.h"
 
 extern const char* const MSG_ClienteRemessaNaoEncontrado;
+extern const char* const MSG_SecaoComercialNaoEncontrada;
 extern const char* const MSG_NotaDevolucaoInvalida;
 
 // The export and remittance pages by the header's category (and the customer's state); a hidden page
@@ -23,9 +24,9 @@ struct TAbasCategoria {
 TAbasCategoria ConfiguraAbasCategoria(ICabecalhoPedido& Cabecalho, const std::string& vUf_Cliente,
                                       const nexor::db::Value& ObservacaoRemessa);
 
-// The section's description and price table into the header; false (nothing changed) when the
-// section is not the customer's.
-bool AplicaSecaoComercial(ICabecalhoPedido& Cabecalho);
+// The section's description and price table into the header; refuses a section that is not the
+// customer's, leaving the table as it was.
+TRecusaRegra AplicaSecaoComercial(ICabecalhoPedido& Cabecalho);
 
 // DESCRICAO_PORTO from the port, empty for an unknown one.
 void CarregaPorto(ICabecalhoPedido& Cabecalho);

@@ -13,6 +13,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
+#include "sales/orders/detail/U_DigitacaoPedidoDetalheSecaoComercial.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/pedidos_fixture.h"
@@ -262,6 +263,39 @@ TEST_F(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistr
     return ModalResult::Cancel;
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheCabecalhoTest, ASectionNotTheCustomersIsRefusedAndTheRightOneThenTaken) {
+  clienteCompleto();
+  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (1, 'Varejo'), (3, 'Redes')");
+  nativo(
+      "INSERT INTO NEXOR_VEN__SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) "
+      "VALUES (3, 500, 10)");
+  bool visto = false;
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    activate(d);
+    focus(*d.DBEdit1);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
+    focus(*d.DBEdit4);
+    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
+    focus(*d.DBEdit9);
+    ASSERT_TRUE(d.Panel_Secao->isVisible());
+    lista->MainTable.fieldByName("ID_SECAO_COMERCIAL").setValue(Value(1));
+    respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SecaoComercialNaoEncontrada);
+    focus(*d.DBEdit3);
+    EXPECT_EQ(respostas.messages().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), d.DBEdit9);
+    EXPECT_FALSE(d.Secao_OK);
+    EXPECT_TRUE(d.CabecalhoPedido.Campo("NUMERO_TABELA").isNull());
+
+    lista->MainTable.fieldByName("ID_SECAO_COMERCIAL").setValue(Value(3));
+    focus(*d.DBEdit3);
+    EXPECT_TRUE(d.Secao_OK);
+    EXPECT_EQ(d.CabecalhoPedido.Campo("DESCRICAO_SECAO_COMERCIAL").toText(), "Redes");
+    EXPECT_EQ(d.CabecalhoPedido.Campo("NUMERO_TABELA").toText(), "1");
+  });
+  EXPECT_TRUE(visto);
 }
 
 TEST_F(DetalheCabecalhoTest, AnInactiveCustomerStopsTheChainBeforeTheItemEntry) {

@@ -69,6 +69,16 @@ TEST_F(DetalheClienteTest, RegionAgentsAndEntity) {
   EXPECT_FALSE(ValidaClienteAtivo(cab));
 }
 
+TEST_F(DetalheClienteTest, UnknownCustomerIsSaidNotFound) {
+  // An unknown code, and an agent's entity that is no customer, are not found; a customer is.
+  const std::pair<int, std::string> casos[] = {
+      {99999, MSG_ClienteNaoCadastrado}, {700, MSG_ClienteNaoCadastrado}, {880, ""}};
+  for (const auto& [entidade, mensagem] : casos) {
+    cab.Define("CODIGO_ENTIDADE_CLIENTE", Value(entidade));
+    EXPECT_EQ(texto(ValidaClienteCadastrado(cab, prm)), mensagem) << entidade;
+  }
+}
+
 TEST_F(DetalheClienteTest, AgentCustomerLinkByMode) {
   struct Caso {
     const char* modo;

@@ -73,15 +73,17 @@ TEST_F(DetalheSecaoComercialTest, SectionBringsItsTableAndPortItsName) {
   cab.Define("NUMERO_TABELA", Value("1"));
   cab.Define("TIPO_PRECO", Value("CA"));
   cab.Define("ID_SECAO_COMERCIAL", Value(1));
-  EXPECT_TRUE(AplicaSecaoComercial(cab));
+  EXPECT_FALSE(AplicaSecaoComercial(cab));
   EXPECT_EQ(cab.Campo("DESCRICAO_SECAO_COMERCIAL").toText(), "Varejo");
   EXPECT_EQ(cab.Campo("NUMERO_TABELA").toText(), "2");
   EXPECT_EQ(cab.Campo("DESCRICAO_TABELA_PRECO").toText(), "Tabela Agente");
   EXPECT_EQ(cab.Campo("TIPO_PRECO").toText(), "CA");
-  // Another customer's section changes nothing.
+  // Another customer's section is refused and leaves the table as it was, without the old
+  // section's description.
   cab.Define("ID_SECAO_COMERCIAL", Value(2));
-  EXPECT_FALSE(AplicaSecaoComercial(cab));
+  EXPECT_EQ(texto(AplicaSecaoComercial(cab)), MSG_SecaoComercialNaoEncontrada);
   EXPECT_EQ(cab.Campo("NUMERO_TABELA").toText(), "2");
+  EXPECT_TRUE(cab.Campo("DESCRICAO_SECAO_COMERCIAL").isNull());
 
   cab.Define("SEQUENCIAL_PORTO", Value(1));
   CarregaPorto(cab);
