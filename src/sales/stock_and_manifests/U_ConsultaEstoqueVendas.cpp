@@ -22,10 +22,12 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/db/format.h"
 #include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/invalid_value.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qt_dates.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
@@ -534,11 +536,19 @@ void TF_ConsultaEstoqueVendas::RestauraLayouts() {
   LayoutDetalhe.reset();
 }
 
+std::vector<double> TF_ConsultaEstoqueVendas::AlmoxarifadosDoMemo() {
+  try {
+    return CodigosAlmoxarifado(Memo1->toPlainText().toStdString());
+  } catch (const nexor::db::ValueError& e) {
+    nexor::ui::refuseInvalidValue(e, Memo1, nullptr);
+  }
+}
+
 void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
   // The memo's warehouses that exist, each once; none listed stands for 0.
   std::vector<double> lista;
   if (Memo1->toPlainText().trimmed().isEmpty()) lista.push_back(0);
-  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
+  for (double codigo : AlmoxarifadosDoMemo()) {
     if (std::find(lista.begin(), lista.end(), codigo) != lista.end()) continue;
     if (!BuscaValor("nexor_mat.almoxarifado", "codigo_almoxarifado", "codigo_almoxarifado", "", Value(codigo)).isNull())
       lista.push_back(codigo);
@@ -1032,9 +1042,13 @@ void TF_ConsultaEstoqueVendas::Memo1KeyDown(QObject*, int& Key, Qt::KeyboardModi
 void TF_ConsultaEstoqueVendas::b_AlmoxarifadoClick(QObject*) {
   const TAcaoEmCurso acao(*this);
   LimpaClausulaIn(3);
-  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
-    if (codigo != std::floor(codigo))
-      throw nexor::db::Error(0, "'" + QString::number(codigo).toStdString() + "' is not a valid integer value");
+  for (double codigo : AlmoxarifadosDoMemo()) {
+    if (codigo != std::floor(codigo)) {
+      const std::string texto = nexor::db::floatToStr(codigo);
+      nexor::ui::refuseInvalidValue(nexor::db::ValueError("'" + texto + "' is not a valid integer value", texto,
+                                                          nexor::db::ValueError::Kind::Integer, "Código Almoxarifado"),
+                                    Memo1, nullptr);
+    }
     InsereClausulaIn(3, Value(codigo));
   }
   const Value empresa = RetornaEmpresa();
