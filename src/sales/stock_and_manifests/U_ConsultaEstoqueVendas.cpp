@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTime>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "platform/ui/invalid_value.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qt_dates.h"
+#include "platform/ui/wait_cursor.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
 #include "sales/stock_and_manifests/U_ConsultaPedidosDetalheCliente.h"
 
@@ -274,6 +276,8 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
           [this] { runGuarded([&] { ckbProducao_DisponivelClick(ckbProducao_Disponivel); }); });
   Label1 = label(PnlDataEntrega, "Label1", "Estoque Atualizado em ");
   lbl_ultimaAtualizacaoJob = label(PnlDataEntrega, "lbl_ultimaAtualizacaoJob", "");
+  // A search that finds the same figures changes nothing on screen: the time says it ran.
+  lbl_UltimaConsulta = label(PnlDataEntrega, "lbl_UltimaConsulta", "");
 
   TimerAtualiacaoAuto = new nexor::ui::Timer(this, "TimerAtualiacaoAuto", 45000, false);
   TimerAtualiacaoAuto->onTimer = [this](QObject* s) { TimerAtualiacaoAutoTimer(s); };
@@ -387,6 +391,12 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
   };
   d.onFocusRecord = [this](int r) { DBTVConsultaDetalheCanFocusRecord(r); };
   d.onDblClick = [this](QObject* s) { B_DetalhePedidoClick(s); };
+  // Enter on an order row opens it, as a double click does.
+  nexor::ui::events(d.tree()).onKeyDown = [this](QObject* s, int& Key, Qt::KeyboardModifiers) {
+    if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) || !B_DetalhePedido->isEnabled()) return;
+    Key = 0;
+    B_DetalhePedidoClick(s);
+  };
   Q_ConsultaDetalhe.setMasterSource(&DS_Consulta);
 }
 
@@ -472,6 +482,7 @@ void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
 }
 
 void TF_ConsultaEstoqueVendas::Localiza() {
+  const nexor::ui::WaitCursor espera(nexor::ui::CursorKind::DatabaseWait);
   // The warehouses listed for this search and the rows read with them go together: a search that
   // fails leaves the list, the grids and their state as they were.
   TPassoConsulta passo(*Data_Base(), {&Q_Consulta, &Q_ConsultaDetalhe});
@@ -527,6 +538,7 @@ void TF_ConsultaEstoqueVendas::Localiza() {
   // The view sorts the groups by their captions, the statement by codes: the first record read
   // may sit far down the view, and a search with no former place to go back to shows it.
   if (!restaura) DBTVConsulta->showFocusedRow();
+  lbl_UltimaConsulta->setText("Consultado às " + QTime::currentTime().toString("HH:mm:ss"));
 }
 
 void TF_ConsultaEstoqueVendas::RestauraLayouts() {

@@ -67,6 +67,7 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   QCheckBox* ckbProducao_Disponivel;
   QLabel* Label1;
   QLabel* lbl_ultimaAtualizacaoJob;
+  QLabel* lbl_UltimaConsulta;  // when the last search ran
 
   // --- toolbar and menu -----------------------------------------------------------------------
   nexor::ui::SpeedButton* B_DetalhePedido;
