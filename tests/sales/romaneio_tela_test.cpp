@@ -38,14 +38,15 @@ TEST_F(RomaneioTelaTest, AddingCreatesTheManifestAndNumbersIt) {
   ASSERT_FALSE(t->sequencial_romaneio.empty());
   const int romaneio = novoRomaneio(*t);
   EXPECT_EQ(ordens(romaneio), "1001:1 1009:2");
-  const auto r = sql("SELECT CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE, USUARIO_VISTO, EXPEDIDO "
-                     "FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
+  const auto r = sql("SELECT CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE, USUARIO_VISTO, EXPEDIDO, "
+                     "DATA_SAIDA FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
                      {{"R", Value(romaneio)}})
                      .rows.at(0);
   EXPECT_EQ(r[0].toText(), "1");
   EXPECT_EQ(r[1].toText(), "CC1");
   EXPECT_EQ(r[2].toText(), "1");
   EXPECT_EQ(r[3].toText(), "VENDAS");
+  EXPECT_DOUBLE_EQ(r[5].toFloat(), hoje() + 2) << "the orders' delivery date, not their emission date";
   EXPECT_EQ(valor("SELECT USUARIO_INCLUSAO_ROMANEIO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1009").toText(),
             "VENDAS");
   EXPECT_EQ(candidatos(*t), "1002 1008");
