@@ -371,6 +371,24 @@ TEST_F(RomaneioTelaTest, TheSelectionDialogAcceptsOnlyAListedManifest) {
   EXPECT_FALSE(d.isVisible());
 }
 
+TEST_F(RomaneioTelaTest, TheChoiceOpensOnTheNumberSoEnterConfirmsAndEscCancels) {
+  TF_DigitacaoPedidoSelecionaRomaneio d(nullptr, 1);
+  nexor::test::activate(d);
+  EXPECT_EQ(QApplication::focusWidget(), d.NumEdit1);
+  EXPECT_EQ(d.SpeedButton3->text(), "&Cancelar");
+  d.NumEdit1->SetValue(9001);
+  teclaDaJanela(*d.NumEdit1, Qt::Key_Escape, "\x1b");
+  EXPECT_TRUE(d.cancela) << "Esc accepted nothing";
+  EXPECT_TRUE(d.sequencial_romaneio.empty());
+  EXPECT_FALSE(d.isVisible());
+
+  nexor::test::activate(d);
+  d.NumEdit1->SetValue(9001);
+  teclaDaJanela(*QApplication::focusWidget(), Qt::Key_Return, "\r");
+  EXPECT_FALSE(d.cancela);
+  EXPECT_EQ(d.sequencial_romaneio, "9001");
+}
+
 TEST_F(RomaneioTelaTest, TheLookupFillsTheNumberAndEnterConfirmsIt) {
   TF_DigitacaoPedidoSelecionaRomaneio d(nullptr, 1);
   nexor::test::activate(d);
