@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QTreeView>
 
 #include "consulta_estoque_fixture.h"
 #include "core/U_Library.h"
@@ -379,6 +380,21 @@ TEST_F(ConsultaEstoqueRelatorio, ThePreviewPrintsThroughThePrintSeam) {
   });
   respostas.print(false);
   tela->Imprimir1->click();
+  EXPECT_TRUE(respostas.done());
+}
+
+TEST_F(ConsultaEstoqueAcoes, EnterOnAnOrderRowOpensItAsADoubleClickDoes) {
+  auto tela = abreNoProduto();
+  EXPECT_TRUE(tela->lbl_UltimaConsulta->text().startsWith("Consultado às ")) << "the search says it ran";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(tela->DBTVConsultaDetalhe->tree(), &enter);
+  EXPECT_TRUE(respostas.asked().empty()) << "no order row focused yet";
+  QTreeView* pedidos = tela->DBTVConsultaDetalhe->tree();
+  pedidos->setCurrentIndex(pedidos->model()->index(0, 1));
+  ASSERT_TRUE(tela->B_DetalhePedido->isEnabled());
+  // The fixture's clerk may not alter orders: the open action's own refusal shows it ran.
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, "Este pedido não pode ser exibido");
+  QCoreApplication::sendEvent(tela->DBTVConsultaDetalhe->tree(), &enter);
   EXPECT_TRUE(respostas.done());
 }
 

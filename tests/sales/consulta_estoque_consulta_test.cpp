@@ -133,13 +133,21 @@ TEST_F(ConsultaEstoqueConsulta, MemoListsEachKnownWarehouseOnceAndSkipsUnknownCo
   EXPECT_DOUBLE_EQ(linhas[1][0].toFloat(), 11);
 }
 
-TEST_F(ConsultaEstoqueConsulta, MemoLineThatIsNoNumberStopsTheSearchAndKeepsTheGrid) {
+TEST_F(ConsultaEstoqueConsulta, MemoLineThatIsNoNumberIsToldNamingTheFieldAndKeepsTheGrid) {
   auto tela = abre();
   const int antes = tela->Q_Consulta.recordCount();
   tela->Memo1->setPlainText("10\nCâmara");
-  EXPECT_THROW(tela->B_LocalizaClick(tela->B_Localiza), nexor::db::Error);
+  respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                   "'Câmara' não é um número válido para o campo Código Almoxarifado.");
+  EXPECT_THROW(tela->B_LocalizaClick(tela->B_Localiza), nexor::db::Abort);
   EXPECT_TRUE(tela->Q_Consulta.active());
   EXPECT_EQ(tela->Q_Consulta.recordCount(), antes);
+  // The lookup reads the same lines, and a code is a whole number.
+  tela->Memo1->setPlainText("2.5");
+  respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                   "'2,5' não é um número inteiro válido para o campo Código Almoxarifado.");
+  EXPECT_THROW(tela->b_AlmoxarifadoClick(tela->b_Almoxarifado), nexor::db::Abort);
+  EXPECT_TRUE(respostas.done());
 }
 
 TEST_F(ConsultaEstoqueConsulta, OrderItemsFollowTheFocusedProductWithQuantitiesAndTotals) {

@@ -234,7 +234,7 @@ TEST_F(RomaneioConsultaTest, OverdueDebtsAsked) {
   ASSERT_TRUE(PrimeiroDebitoVencido(600, 1).has_value());
   EXPECT_FALSE(PrimeiroDebitoVencido(700, 2).has_value());
   EXPECT_EQ(PerguntaClienteInadimplente(600, *PrimeiroDebitoVencido(600, 1)),
-            "O cliente \"600 - Frigorífico\" possui título vencido desde 11/12/2024. Confirma a inclusão deste "
+            "O cliente \"600 - Mercado Um Ltda\" possui título vencido desde 11/12/2024. Confirma a inclusão deste "
             "pedido no Romaneio?");
   // A returned cheque counts too.
   nativo("INSERT INTO NEXOR_FIN__MOTIVO_DEVOLUCAO (CODIGO_MOTIVO_DEVOLUCAO, DESCRICAO) VALUES (11, 'Sem fundos')");

@@ -539,7 +539,7 @@ std::optional<TNovoRomaneio> TF_AdicionaPedidoRomaneio::CriaRomaneio() {
   TNovoRomaneio n;
   n.Sequencial = ProximoSequencial("Nexor_Ven.SQ_Romaneio");
   n.CodigoEmpresa = Q_Pedidos.fieldByName("CODIGO_EMPRESA").value();
-  n.DataSaida = Q_Pedidos.fieldByName("DATA_EMISSAO").value();
+  n.DataSaida = DataSaidaRomaneio(Q_Pedidos.fieldByName("DATA_ENTREGA").value(), DataServidor().days);
   n.SequencialRegiaoVenda = Q_Pedidos.fieldByName("SEQUENCIAL_REGIAO_VENDA").value();
   n.Usuario = RetornaUsuario();
   const Value objeto =
