@@ -635,8 +635,9 @@ void gerarPedidos(World& w) {
     const db::DateTime embarque{std::max(emissao.days, entrega.days - 1)};
     const bool aberto = situacao == "A" || situacao == "E";
     const bool faturado = situacao == "F";
-    // One order in five is taken without a sales team (the order list's region mode).
-    const bool comEquipe = sequencial % 5 != 0;
+    // Orders carry a sales team only in the company whose order list works by teams: a save in the
+    // region-mode company clears it, and one in team mode requires it.
+    const bool comEquipe = empresa == 2;
     const int categoria = r.chance(0.04) ? 2 : 1;
     const int condicao = r.between(2, 5);
     const char* digitador = r.pick(digitadores);
@@ -647,6 +648,11 @@ void gerarPedidos(World& w) {
       ordem = posicao;
     }
     const db::DateTime criacao{emissao.days + r.between(7, 17) / 24.0};
+    // Approved orders already on tomorrow's manifest are being loaded: one in three shipped whole
+    // ("Expedido"), one in three with its first item weighed ("Em Expedição").
+    const bool naCarga = situacao == "A" && !romaneioPedido.isNull();
+    const bool cargaExpedida = naCarga && sequencial % 3 == 0;
+    const bool cargaPesando = naCarga && sequencial % 3 == 1;
 
     // The header goes in before its items (an enforced key), so the items wait here.
     std::vector<std::vector<V>> linhasItem, linhasReserva, linhasLote;
@@ -672,6 +678,9 @@ void gerarPedidos(World& w) {
       total += unitario * quantidade;
       ++item;
       const double pesoExpedido = faturado ? q3(peso * r.between(0.97, 1.03)) : 0;
+      const bool enviado = faturado || cargaExpedida;
+      const bool pesado = enviado || (cargaPesando && k == 0);
+      const double pesoCarga = faturado ? pesoExpedido : peso;
       linhasItem.push_back({item,
                             sequencial,
                             p.sequencial,
@@ -679,9 +688,9 @@ void gerarPedidos(World& w) {
                             0,
                             quantidade,
                             quantidade,
-                            faturado ? V(caixas) : V(),
-                            faturado ? V(pesoExpedido) : V(),
-                            faturado ? V(q3(pesoExpedido * 1.04)) : V(),
+                            enviado ? V(caixas) : V(),
+                            pesado ? V(pesoCarga) : V(),
+                            pesado ? V(q3(pesoCarga * 1.04)) : V(),
                             faturado && r.chance(0.05) ? V(porPeso ? q3(p.pesoLiquido) : 1.0) : V(),
                             q3(p.pesoCaixa()),
                             unitario,
@@ -694,7 +703,7 @@ void gerarPedidos(World& w) {
                             porPeso ? "P" : "U",
                             "L",
                             V(),  // no invoicing criterion: the item invoices as it sells
-                            faturado ? 1 : 0,
+                            enviado ? 1 : 0,
                             p.congelado ? 0 : 1,
                             0,
                             0});
