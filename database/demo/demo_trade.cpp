@@ -653,6 +653,11 @@ void gerarPedidos(World& w) {
       ordem = posicao;
     }
     const db::DateTime criacao{emissao.days + r.between(7, 17) / 24.0};
+    // Approved orders already on tomorrow's manifest are being loaded: one in three shipped whole
+    // ("Expedido"), one in three with its first item weighed ("Em Expedição").
+    const bool naCarga = situacao == "A" && !romaneioPedido.isNull();
+    const bool cargaExpedida = naCarga && sequencial % 3 == 0;
+    const bool cargaPesando = naCarga && sequencial % 3 == 1;
 
     // The header goes in before its items (an enforced key), so the items wait here.
     std::vector<std::vector<V>> linhasItem, linhasLote;
@@ -678,6 +683,9 @@ void gerarPedidos(World& w) {
       total += unitario * quantidade;
       ++item;
       const double pesoExpedido = faturado ? q3(peso * r.between(0.97, 1.03)) : 0;
+      const bool enviado = faturado || cargaExpedida;
+      const bool pesado = enviado || (cargaPesando && k == 0);
+      const double pesoCarga = faturado ? pesoExpedido : peso;
       linhasItem.push_back({item,
                             sequencial,
                             p.sequencial,
@@ -685,9 +693,9 @@ void gerarPedidos(World& w) {
                             0,
                             quantidade,
                             quantidade,
-                            faturado ? V(caixas) : V(),
-                            faturado ? V(pesoExpedido) : V(),
-                            faturado ? V(q3(pesoExpedido * 1.04)) : V(),
+                            enviado ? V(caixas) : V(),
+                            pesado ? V(pesoCarga) : V(),
+                            pesado ? V(q3(pesoCarga * 1.04)) : V(),
                             faturado && r.chance(0.05) ? V(porPeso ? q3(p.pesoLiquido) : 1.0) : V(),
                             q3(p.pesoCaixa()),
                             unitario,
@@ -700,7 +708,7 @@ void gerarPedidos(World& w) {
                             porPeso ? "P" : "U",
                             "L",
                             V(),  // no invoicing criterion: the item invoices as it sells
-                            faturado ? 1 : 0,
+                            enviado ? 1 : 0,
                             p.congelado ? 0 : 1,
                             0,
                             0});

@@ -277,7 +277,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
 void TF_FiltroGlobal2::Filtro(nexor::db::Query& Tabela) {
   tabela_ = &Tabela;
   PreencheCampos(Tabela);
-  CampoDefault = Tabela.fieldCount() > 0 ? Tabela.field(0).fieldName() : std::string();
+  // A new criterion starts on the first field offered.
+  CampoDefault = Q_Campos.isEmpty() ? std::string() : Q_Campos.fieldByName("CAMPO").asString();
   ParametersValues.clear();
   for (int i = 0; i < Tabela.paramCount(); ++i)
     ParametersValues.emplace_back(Tabela.param(i).name(), Tabela.param(i).value());
@@ -343,22 +344,38 @@ std::string TF_FiltroGlobal2::LegendaDoCampo(const std::string& Campo) const {
   return Campo;
 }
 
-// The list's fields by their captions; a field the grid does not show keeps its own name, and a
-// caption two fields share names its field too, so that no two entries read the same.
+// The list's fields by the captions its grid shows them with; the fields the grid does not show
+// are the statement's own (keys, flags) and stay out, unless the list has no grid to say. A
+// caption two fields share comes with its group ("Data (Cancelamento)"), or else its field, so
+// that no two entries read the same.
 void TF_FiltroGlobal2::PreencheCampos(const nexor::db::Query& Tabela) {
-  std::vector<std::pair<std::string, std::string>> campos;
+  struct Entrada {
+    std::string nome;
+    TLegendaCampo legenda;
+  };
+  std::vector<Entrada> campos, todos;
   for (int i = 0; i < Tabela.fieldCount(); ++i) {
     const std::string nome = Tabela.field(i).fieldName();
-    std::string legenda = Legenda ? Legenda(nome) : std::string();
-    campos.emplace_back(nome, legenda.empty() ? Tabela.field(i).displayLabel() : legenda);
+    TLegendaCampo legenda = Legenda ? Legenda(nome) : TLegendaCampo{};
+    if (!legenda.Titulo.empty()) campos.push_back({nome, legenda});
+    if (legenda.Titulo.empty()) legenda.Titulo = Tabela.field(i).displayLabel();
+    todos.push_back({nome, legenda});
   }
+  if (campos.empty()) campos = std::move(todos);
+  auto repetidos = [&](auto mesmo) { return std::count_if(campos.begin(), campos.end(), mesmo) > 1; };
   Q_Campos.close();
   Q_Campos.open();
-  for (const auto& [nome, legenda] : campos) {
-    const auto mesma = std::count_if(campos.begin(), campos.end(), [&](const auto& c) { return c.second == legenda; });
+  for (const Entrada& e : campos) {
+    std::string texto = e.legenda.Titulo;
+    if (repetidos([&](const Entrada& o) { return o.legenda.Titulo == e.legenda.Titulo; }) && texto != e.nome) {
+      const bool grupoBasta = !e.legenda.Grupo.empty() && !repetidos([&](const Entrada& o) {
+        return o.legenda.Titulo == e.legenda.Titulo && o.legenda.Grupo == e.legenda.Grupo;
+      });
+      texto += " (" + (grupoBasta ? e.legenda.Grupo : e.nome) + ")";
+    }
     Q_Campos.append();
-    Q_Campos.fieldByName("CAMPO").setValue(nome);
-    Q_Campos.fieldByName("LEGENDA").setValue(mesma > 1 && legenda != nome ? legenda + " (" + nome + ")" : legenda);
+    Q_Campos.fieldByName("CAMPO").setValue(e.nome);
+    Q_Campos.fieldByName("LEGENDA").setValue(texto);
     Q_Campos.post();
   }
   Q_Campos.first();
@@ -424,14 +441,15 @@ void TF_FiltroGlobal2::DBEdit2Click() {
   DBEdit2->setCursor(entre ? Qt::IBeamCursor : Qt::ForbiddenCursor);
 }
 
-std::string LegendaDaGrade(const TF_EntryGrid5& Lista, const std::string& Campo) {
-  QString legenda;
+TLegendaCampo LegendaDaGrade(const TF_EntryGrid5& Lista, const std::string& Campo) {
+  QString titulo, grupo;
   if (Lista.Grid) {
-    if (const nexor::ui::GridColumn* c = Lista.Grid->column(Campo)) legenda = c->caption;
+    if (const nexor::ui::GridColumn* c = Lista.Grid->column(Campo)) titulo = c->caption;
   } else if (Lista.cxGridBandTV) {
-    legenda = Lista.cxGridBandTV->columnCaption(Campo);
+    titulo = Lista.cxGridBandTV->columnCaption(Campo);
+    grupo = Lista.cxGridBandTV->columnBandCaption(Campo);
   }
-  return legenda.simplified().toStdString();
+  return {titulo.simplified().toStdString(), grupo.simplified().toStdString()};
 }
 
 void InstalaFiltroGlobal2() {

@@ -34,6 +34,13 @@ struct TFiltroMontado {
   std::string Erro;
 };
 
+// How a list shows a field: its column's caption and the caption of the group of columns it is
+// in (a band), both on one line and either empty.
+struct TLegendaCampo {
+  std::string Titulo;
+  std::string Grupo;
+};
+
 // Reads the criteria rows (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2) against `Tabela`'s fields:
 // text fields bind text, date fields a date typed "dd/mm/yyyy" (the end of "ENTRE" is taken to the
 // end of its day), other fields a number. Criteria without a field are skipped.
@@ -51,7 +58,7 @@ class TF_FiltroGlobal2 : public TF_Single_Form5, public IFiltroGlobal2 {
   nexor::db::MemDataset Q_Campos;
   nexor::db::DataSource DS_Campos;
   // The caption of a field of the list, empty when the list shows none; set by who opens it.
-  std::function<std::string(const std::string& Campo)> Legenda;
+  std::function<TLegendaCampo(const std::string& Campo)> Legenda;
   nexor::db::Query QryTeste;
 
   nexor::ui::GridView* DBCtrlGrid1;
@@ -88,8 +95,8 @@ class TF_FiltroGlobal2 : public TF_Single_Form5, public IFiltroGlobal2 {
   bool OK_ = false;
 };
 
-// The caption a list's grid shows for a field, on one line; empty when the grid has no column of it.
-std::string LegendaDaGrade(const TF_EntryGrid5& Lista, const std::string& Campo);
+// The caption a list's grid shows for a field; empty when the grid has no column of it.
+TLegendaCampo LegendaDaGrade(const TF_EntryGrid5& Lista, const std::string& Campo);
 
 // Installs the dialog as the one the list base's "&Filtro" opens.
 void InstalaFiltroGlobal2();

@@ -153,7 +153,8 @@ TEST_F(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSo
   nexor::test::filtraLista(respostas, *tela, {});
   EXPECT_EQ(tela->MainTable.recordCount(), 10);
   // The dialog offers the fields by the grid's captions.
-  EXPECT_EQ(LegendaDaGrade(*tela, "NOME_CLIENTE"), "Nome Fantasia");
+  EXPECT_EQ(LegendaDaGrade(*tela, "NOME_CLIENTE").Titulo, "Nome Fantasia");
+  EXPECT_EQ(LegendaDaGrade(*tela, "NOME_CLIENTE").Grupo, "Pedido");
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
