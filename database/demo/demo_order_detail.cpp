@@ -125,24 +125,12 @@ void gerarCasosDetalhePedido(World& w) {
         {{"E", amazonia[i][1]}});
   }
 
-  // Cancelled items: the last item of a few open orders of three items or more; and one order
-  // above its species' minimum only with the items it cancelled.
+  // Cancelled items: one order above its species' minimum only with the items it cancelled, and
+  // the last item of a few open orders of three items or more.
   const std::string filtroAbertos =
       " WHERE p.CODIGO_EMPRESA = 1 AND p.SITUACAO IN ('A', 'E') AND p.SEQUENCIAL_PEDIDO_ORIGEM IS NULL AND " +
       std::string(kSemCasoDemo);
   const std::string abertos = "FROM NEXOR_VEN__PEDIDO p" + filtroAbertos;
-  const auto comCancelados =
-      c.executeNative("SELECT p.SEQUENCIAL_PEDIDO " + abertos +
-                      " AND (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO i WHERE i.SEQUENCIAL_PEDIDO = "
-                      "p.SEQUENCIAL_PEDIDO) >= 3 ORDER BY p.SEQUENCIAL_PEDIDO LIMIT 3")
-          .rows;
-  for (const auto& r : comCancelados) {
-    c.executeNative(
-        "UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_ITEM_PEDIDO = (SELECT "
-        "MAX(SEQUENCIAL_ITEM_PEDIDO) FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
-        {{"P", r[0]}});
-    observacao(c, r[0], "Pedido de demonstração: o último item foi cancelado e não conta no total.");
-  }
   const auto abaixoDoMinimo =
       c.executeNative(
            "SELECT x.SEQUENCIAL_PEDIDO, x.MENOR FROM (SELECT p.SEQUENCIAL_PEDIDO, r.PEDIDO_MINIMO, "
@@ -163,6 +151,19 @@ void gerarCasosDetalhePedido(World& w) {
     observacao(c, r[0],
                "Pedido de demonstração: sem os itens cancelados fica abaixo do pedido mínimo e não é gravado nem "
                "fechado.");
+  }
+
+  const auto comCancelados =
+      c.executeNative("SELECT p.SEQUENCIAL_PEDIDO " + abertos +
+                      " AND (SELECT COUNT(*) FROM NEXOR_VEN__ITEM_PEDIDO i WHERE i.SEQUENCIAL_PEDIDO = "
+                      "p.SEQUENCIAL_PEDIDO) >= 3 ORDER BY p.SEQUENCIAL_PEDIDO LIMIT 3")
+          .rows;
+  for (const auto& r : comCancelados) {
+    c.executeNative(
+        "UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_ITEM_PEDIDO = (SELECT "
+        "MAX(SEQUENCIAL_ITEM_PEDIDO) FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P)",
+        {{"P", r[0]}});
+    observacao(c, r[0], "Pedido de demonstração: o último item foi cancelado e não conta no total.");
   }
 
   // Direct export beside the indirect one (category 3): the same category, sold abroad by the
