@@ -125,15 +125,16 @@ void gerarCasosDetalhePedido(World& w) {
         {{"E", amazonia[i][1]}});
   }
 
-  // Cancelled items: one order above its species' minimum only with the items it cancelled, and
-  // the last item of a few open orders of three items or more.
+  // Cancelled items: one order above its agent's minimum for the species only with the items it
+  // cancelled, and the last item of a few open orders of three items or more.
   const std::string filtroAbertos =
       " WHERE p.CODIGO_EMPRESA = 1 AND p.SITUACAO IN ('A', 'E') AND p.SEQUENCIAL_PEDIDO_ORIGEM IS NULL AND " +
       std::string(kSemCasoDemo);
   const std::string abertos = "FROM NEXOR_VEN__PEDIDO p" + filtroAbertos;
   const auto abaixoDoMinimo =
       c.executeNative(
-           "SELECT x.SEQUENCIAL_PEDIDO, x.MENOR FROM (SELECT p.SEQUENCIAL_PEDIDO, r.PEDIDO_MINIMO, "
+           "SELECT x.SEQUENCIAL_PEDIDO, x.MENOR, x.CODIGO_CLIENTE FROM (SELECT p.SEQUENCIAL_PEDIDO, p.CODIGO_CLIENTE, "
+           "r.PEDIDO_MINIMO, "
            "(SELECT MIN(i.SEQUENCIAL_ITEM_PEDIDO) FROM NEXOR_VEN__ITEM_PEDIDO i WHERE i.SEQUENCIAL_PEDIDO = "
            "p.SEQUENCIAL_PEDIDO AND i.QUANTIDADE * i.VALOR_UNITARIO < r.PEDIDO_MINIMO) MENOR, (SELECT "
            "SUM(i.QUANTIDADE * i.VALOR_UNITARIO) FROM NEXOR_VEN__ITEM_PEDIDO i WHERE i.SEQUENCIAL_PEDIDO = "
@@ -144,6 +145,8 @@ void gerarCasosDetalhePedido(World& w) {
            "WHERE x.MENOR IS NOT NULL AND x.TOTAL >= x.PEDIDO_MINIMO ORDER BY x.SEQUENCIAL_PEDIDO LIMIT 1")
           .rows;
   for (const auto& r : abaixoDoMinimo) {
+    // The minimum is the agent's for its species: the customer is charged by its agent's species.
+    c.executeNative("DELETE FROM NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :C", {{"C", r[2]}});
     c.executeNative(
         "UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_PEDIDO = :P AND "
         "SEQUENCIAL_ITEM_PEDIDO <> :I",

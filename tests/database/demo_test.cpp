@@ -205,7 +205,8 @@ TEST_F(DemoTest, TheOrderDetailsNamedCasesAreThere) {
                    "SELECT COUNT(*) FROM NEXOR_VEN__ITEM_GRUPO_ICMS G JOIN NEXOR_MAT__ESTADO E ON "
                    "E.CODIGO_REGIAO_UF = G.CODIGO_REGIAO_UF WHERE E.UF = 'AM' AND G.DESCONTO_SUFRAMA > 0"),
             0);
-  // Orders with cancelled items, one of them below its species' minimum without them.
+  // Orders with cancelled items, one of them below its species' minimum without them, of a customer
+  // charged by its agent's species (the only one the minimum binds).
   EXPECT_GE(scalar(*c,
                    "SELECT COUNT(DISTINCT SEQUENCIAL_PEDIDO) FROM NEXOR_VEN__ITEM_PEDIDO WHERE ROTULO = "
                    "'CANCELADO'"),
@@ -216,7 +217,8 @@ TEST_F(DemoTest, TheOrderDetailsNamedCasesAreThere) {
                    "WHERE (SELECT SUM(I.QUANTIDADE * I.VALOR_UNITARIO) FROM NEXOR_VEN__ITEM_PEDIDO I WHERE "
                    "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND COALESCE(I.ROTULO, '') <> 'CANCELADO') < "
                    "R.PEDIDO_MINIMO AND EXISTS (SELECT 1 FROM NEXOR_VEN__ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "
-                   "P.SEQUENCIAL_PEDIDO AND I.ROTULO = 'CANCELADO')"),
+                   "P.SEQUENCIAL_PEDIDO AND I.ROTULO = 'CANCELADO') AND NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE E WHERE E.CODIGO_CLIENTE = P.CODIGO_CLIENTE)"),
             1);
   // A direct-export category beside the indirect one, with an open order.
   EXPECT_EQ(scalar(*c,
