@@ -342,6 +342,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarQuantidadesItens(world);
     demo::gerarPlanilhaLiberacao(world);
     demo::gerarFechamentoPedidos(world);
+    demo::gerarCasosDetalhePedido(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

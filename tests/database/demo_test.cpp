@@ -189,6 +189,46 @@ TEST_F(DemoTest, DemoHoldsWhatTheScreensOpenOn) {
   }
 }
 
+TEST_F(DemoTest, TheOrderDetailsNamedCasesAreThere) {
+  auto c = smallDemo();
+  // A customer freight unlike the company's default ('0', not charged).
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_FIN__CLIENTE WHERE CODIGO_MODALIDADE_FRETE = '3' AND "
+                   "COBRAR_FRETE_VENDA = 1"),
+            1);
+  // Suframa in force, expired and without expiry, with the rate of their state's region.
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(DISTINCT CASE WHEN DATA_VALIDADE_SUFRAMA IS NULL THEN 'sem' WHEN "
+                   "DATA_VALIDADE_SUFRAMA >= (SELECT MAX(DATA_EMISSAO) FROM NEXOR_VEN__PEDIDO) THEN 'vigente' ELSE "
+                   "'vencido' END) FROM NEXOR_FIN__CLIENTE WHERE SUFRAMA IS NOT NULL AND UF = 'AM'"),
+            3);
+  EXPECT_GT(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__ITEM_GRUPO_ICMS G JOIN NEXOR_MAT__ESTADO E ON "
+                   "E.CODIGO_REGIAO_UF = G.CODIGO_REGIAO_UF WHERE E.UF = 'AM' AND G.DESCONTO_SUFRAMA > 0"),
+            0);
+  // Orders with cancelled items, one of them below its species' minimum without them, of a customer
+  // charged by its agent's species (the only one the minimum binds).
+  EXPECT_GE(scalar(*c,
+                   "SELECT COUNT(DISTINCT SEQUENCIAL_PEDIDO) FROM NEXOR_VEN__ITEM_PEDIDO WHERE ROTULO = "
+                   "'CANCELADO'"),
+            2);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_FIN__ESPECIE_COBRANCA_REPRES R ON "
+                   "R.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA AND R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE "
+                   "WHERE (SELECT SUM(I.QUANTIDADE * I.VALOR_UNITARIO) FROM NEXOR_VEN__ITEM_PEDIDO I WHERE "
+                   "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND COALESCE(I.ROTULO, '') <> 'CANCELADO') < "
+                   "R.PEDIDO_MINIMO AND EXISTS (SELECT 1 FROM NEXOR_VEN__ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "
+                   "P.SEQUENCIAL_PEDIDO AND I.ROTULO = 'CANCELADO') AND NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE E WHERE E.CODIGO_CLIENTE = P.CODIGO_CLIENTE)"),
+            1);
+  // A direct-export category beside the indirect one, with an open order.
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__CATEGORIA_PEDIDO C WHERE C.SUB_OPERACAO = 'EXP' AND "
+                   "C.VENDA_EXPORTACAO_INDIRETA = 0 AND EXISTS (SELECT 1 FROM NEXOR_VEN__PEDIDO P WHERE "
+                   "P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND P.SITUACAO IN ('A', 'E'))"),
+            1);
+}
+
 // The availability balance reads the day's quota by region in a company whose order list works by
 // regions and by sales team in one that works by teams: each has shares to show.
 TEST_F(DemoTest, EachCompanysQuotaIsSharedTheWayItsOrderListWorks) {
