@@ -10,9 +10,6 @@
 
 namespace nexor::db::sqlite {
 
-// The code of a text of the form "ORA-nnnnn: ..." (a trigger's RAISE, a dialect function); 0 otherwise.
-int oracleCodeOf(std::string_view message);
-
 struct FailedStatement {
   const Catalog& catalog;
   std::string_view sql;  // the SQLite text that failed
@@ -20,9 +17,6 @@ struct FailedStatement {
   // row was the one written (a delete or key update with children left).
   std::function<std::string(bool& parentSide)> brokenForeignKey;
 };
-
-// ORA-01086, for a savepoint that is not there (never set, or gone with the transaction).
-Error unknownSavepoint(const std::string& name);
 
 Error mapSqliteError(int extendedCode, const std::string& message, const FailedStatement& statement);
 

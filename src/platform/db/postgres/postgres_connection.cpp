@@ -1,0 +1,348 @@
+#include "platform/db/postgres/postgres_connection.h"
+
+#include <libpq-fe.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/db/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/statement_kind.h"
+#include "platform/db/error.h"
+#include "platform/db/postgres/postgres_address.h"
+#include "platform/db/postgres/postgres_errors.h"
+#include "platform/db/postgres/postgres_values.h"
+#include "platform/db/sql_params.h"
+
+namespace nexor::db::postgres {
+
+namespace {
+
+// Around each statement of a transaction, so that a failure undoes only that statement.
+constexpr const char* setStatementSavepoint = "SAVEPOINT nexor_statement";
+constexpr const char* undoStatement = "ROLLBACK TO SAVEPOINT nexor_statement";
+constexpr const char* releaseStatementSavepoint = "RELEASE SAVEPOINT nexor_statement";
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::string field(const PGresult* r, int code) {
+  const char* value = PQresultErrorField(r, code);
+  return value ? value : "";
+}
+
+std::string firstKeywordOf(std::string_view sql) {
+  std::size_t at = sql.find_first_not_of(" \t\r\n(");
+  if (at == std::string_view::npos) return {};
+  std::size_t end = at;
+  while (end < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[end])) != 0)) ++end;
+  return upperAscii(sql.substr(at, end - at));
+}
+
+std::string localHostName() {
+  char buf[HOST_NAME_MAX + 1] = {};
+  if (gethostname(buf, sizeof buf - 1) != 0) return "localhost";
+  return buf;
+}
+
+std::string osUser() {
+  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
+  if (const char* user = std::getenv("USER")) return user;
+  return {};
+}
+
+// "server HOST port PORT, database DB, user U" from what libpq made of the address.
+std::string describe(PGconn* conn, std::string_view address) {
+  const char* host = PQhost(conn);
+  const char* port = PQport(conn);
+  const char* db = PQdb(conn);
+  const char* user = PQuser(conn);
+  if (!db || !*db) return withoutPassword(address);
+  std::string text = "server " + std::string(host && *host ? host : "localhost");
+  if (port && *port) text += " port " + std::string(port);
+  text += ", database " + std::string(db);
+  if (user && *user) text += ", user " + std::string(user);
+  return text;
+}
+
+}  // namespace
+
+std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& address, const std::string& user,
+                                                             const std::string& password) {
+  // Defaults first, so that the address can set its own; the login given replaces the address's.
+  std::vector<const char*> keys = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
+                                   "keepalives_count", "application_name", "dbname"};
+  std::vector<const char*> values = {"10", "1", "10", "5", "3", "nexor", address.c_str()};
+  if (!user.empty()) {
+    keys.push_back("user");
+    values.push_back(user.c_str());
+  }
+  if (!password.empty()) {
+    keys.push_back("password");
+    values.push_back(password.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+
+  char* parseError = nullptr;
+  if (PQconninfoOption* parsed = PQconninfoParse(address.c_str(), &parseError)) {
+    PQconninfoFree(parsed);
+  } else {
+    std::string said = parseError ? parseError : "out of memory";
+    PQfreemem(parseError);
+    // The address may hold the password: what the error shows goes through the scrubbing of both.
+    throw connectError("invalid address: " + said, withoutPassword(address), password.empty() ? address : password);
+  }
+
+  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (!conn) throw Error::oracle(12560, "TNS:protocol adapter error (out of memory)");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const std::string said = PQerrorMessage(conn);
+    const std::string target = describe(conn, address);
+    const char* used = PQpass(conn);
+    const std::string secret = used ? used : password;
+    PQfinish(conn);
+    throw connectError(said, target, secret);
+  }
+  std::shared_ptr<PostgresConnection> connection(
+      new PostgresConnection(conn, withoutPassword(address), describe(conn, address)));
+  connection->configure();
+  return connection;
+}
+
+PostgresConnection::PostgresConnection(pg_conn* conn, std::string address, std::string target)
+    : conn_(conn), address_(std::move(address)), target_(std::move(target)) {}
+
+PostgresConnection::~PostgresConnection() {
+  // Whatever is still open rolls back with the session, on the server's side.
+  PQfinish(conn_);
+}
+
+void PostgresConnection::configure() {
+  // Notices (a RAISE NOTICE, an implicit index) are no concern of the screens.
+  PQsetNoticeProcessor(
+      conn_, [](void*, const char*) {}, nullptr);
+  command("SET DateStyle = ISO, YMD");
+  // Each statement sees what was committed when it began (Oracle's read consistency).
+  command("SET default_transaction_isolation = 'read committed'");
+  Result settings =
+      run("SELECT upper(current_user), upper(current_database()), current_setting('lock_timeout'), "
+          "(SELECT oid FROM pg_roles WHERE rolname = current_user), "
+          "(SELECT count(*) FROM pg_extension WHERE extname = 'orafce')",
+          {}, {}, false);
+  const std::vector<Value>& row = settings.rows.at(0);
+  // No session waits on another workstation's lock without end.
+  if (row[2].toText() == "0") command("SET lock_timeout = '3s'");
+  // orafce's DUAL and the Oracle functions the server lacks (NVL, DECODE, ADD_MONTHS, ...); the
+  // server's own functions of the same names still come first.
+  if (row[4].toInteger() > 0) command("SET search_path TO \"$user\", public, oracle");
+  session_.user = row[0].toText();
+  session_.uid = row[3].toInteger();
+  session_.databaseName = row[1].toText();
+  const char* host = PQhost(conn_);
+  session_.serverHost = host && *host && *host != '/' ? host : localHostName();
+  session_.clientHost = localHostName();
+  session_.osUser = osUser();
+}
+
+void PostgresConnection::checkConnected() const {
+  if (PQstatus(conn_) != CONNECTION_OK) throw notConnected(target_);
+}
+
+void PostgresConnection::command(const char* sql) {
+  checkConnected();
+  ResultPtr r(PQexec(conn_, sql));
+  if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
+  if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+  throw oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "", "",
+                                "", firstKeywordOf(sql)});
+}
+
+Result PostgresConnection::execute(std::string_view sql, const BindList& binds) {
+  dialect::checkStatementText(sql);
+  switch (dialect::statementKind(sql)) {
+    case dialect::StatementKind::NoOp:
+      return {};
+    case dialect::StatementKind::Commit:
+      dialect::checkTransactionEnd(sql);
+      commit();
+      return {};
+    case dialect::StatementKind::Rollback:
+      dialect::checkTransactionEnd(sql);
+      rollback();
+      return {};
+    case dialect::StatementKind::Savepoint: {
+      const dialect::SavepointStatement savepoint = dialect::parseSavepoint(sql);
+      // Outside a transaction every statement commits by itself: there is nothing to keep.
+      if (!inTransaction()) {
+        if (savepoint.action == dialect::SavepointAction::Set) return {};
+        throw unknownSavepoint(savepoint.name);
+      }
+      const std::string name = "\"" + savepoint.name + "\"";
+      const std::string text = savepoint.action == dialect::SavepointAction::Set ? "SAVEPOINT " + name
+                               : savepoint.action == dialect::SavepointAction::RollbackTo
+                                   ? "ROLLBACK TO SAVEPOINT " + name
+                                   : "RELEASE SAVEPOINT " + name;
+      if (savepoint.action == dialect::SavepointAction::Set) {
+        command(text.c_str());
+        return {};
+      }
+      // A savepoint the server does not know would abort the whole transaction: the statement's
+      // own savepoint keeps it. Going back to (or releasing) an older one removes that one too.
+      command(setStatementSavepoint);
+      try {
+        command(text.c_str());
+      } catch (const Error& e) {
+        if (PQstatus(conn_) != CONNECTION_OK) throw;
+        command(undoStatement);
+        command(releaseStatementSavepoint);
+        if (e.code() == 1086) throw unknownSavepoint(savepoint.name);
+        throw;
+      }
+      return {};
+    }
+    case dialect::StatementKind::Block:
+      return dialect::runBlock(*this, sql, binds);
+    case dialect::StatementKind::Query:
+    case dialect::StatementKind::Dml:
+      break;
+  }
+  const ScannedSql scanned = scanParams(sql);
+  return run(substituteParams(sql, scanned, '$'), scanned.names, binds, true);
+}
+
+Result PostgresConnection::executeNative(std::string_view sql, const BindList& binds) {
+  const ScannedSql scanned = scanParams(sql);
+  const std::string keyword = firstKeywordOf(sql);
+  // Transaction control of the caller's own must not be wrapped in the statement's savepoint.
+  const bool guarded = keyword != "BEGIN" && keyword != "COMMIT" && keyword != "ROLLBACK" && keyword != "SAVEPOINT" &&
+                       keyword != "RELEASE" && keyword != "END" && keyword != "START";
+  return run(substituteParams(sql, scanned, '$'), scanned.names, binds, guarded);
+}
+
+Result PostgresConnection::run(std::string_view serverText, const std::vector<std::string>& bindNames,
+                               const BindList& binds, bool guard) {
+  checkConnected();
+  std::vector<ParamValue> params;
+  params.reserve(bindNames.size());
+  for (const std::string& name : bindNames) {
+    const Bind* found = nullptr;
+    for (const Bind& b : binds)
+      if (sameName(b.name, name)) {
+        found = &b;
+        break;
+      }
+    if (!found) throw Error::oracle(1008, "not all variables bound");
+    params.push_back(paramValue(found->value, found->type));
+  }
+  std::vector<const char*> values;
+  std::vector<unsigned> types;
+  std::vector<int> lengths, formats;
+  for (const ParamValue& p : params) {
+    values.push_back(p.text ? p.text->c_str() : nullptr);
+    types.push_back(p.type);
+    lengths.push_back(p.text ? static_cast<int>(p.text->size()) : 0);
+    formats.push_back(p.binary ? 1 : 0);
+  }
+
+  const bool savepoint = guard && inTransaction();
+  if (savepoint) command(setStatementSavepoint);
+  const std::string text(serverText);
+  ResultPtr r(PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
+                           lengths.data(), formats.data(), 0));
+  const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    Error error = oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY),
+                                          field(r.get(), PG_DIAG_SCHEMA_NAME), field(r.get(), PG_DIAG_TABLE_NAME),
+                                          field(r.get(), PG_DIAG_COLUMN_NAME), field(r.get(), PG_DIAG_CONSTRAINT_NAME),
+                                          firstKeywordOf(serverText)});
+    if (savepoint) {
+      // The statement is undone, the transaction goes on: Oracle's statement-level rollback.
+      ResultPtr(PQexec(conn_, undoStatement));
+      ResultPtr(PQexec(conn_, releaseStatementSavepoint));
+      if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    }
+    throw error;
+  }
+  if (savepoint) command(releaseStatementSavepoint);
+
+  Result result;
+  const int columns = PQnfields(r.get());
+  const int rows = PQntuples(r.get());
+  std::vector<unsigned> oids(static_cast<std::size_t>(columns));
+  result.columns.reserve(oids.size());
+  for (int c = 0; c < columns; ++c) {
+    oids[static_cast<std::size_t>(c)] = PQftype(r.get(), c);
+    result.columns.push_back(columnInfo(PQfname(r.get(), c), PQftype(r.get(), c), PQfmod(r.get(), c)));
+  }
+  result.rows.reserve(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    std::vector<Value> row;
+    row.reserve(oids.size());
+    for (int c = 0; c < columns; ++c) {
+      if (PQgetisnull(r.get(), i, c)) {
+        row.emplace_back();
+        continue;
+      }
+      row.push_back(
+          columnValue(std::string_view(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c))),
+                      oids[static_cast<std::size_t>(c)]));
+    }
+    result.rows.push_back(std::move(row));
+  }
+  if (status == PGRES_COMMAND_OK) {
+    const char* tuples = PQcmdTuples(r.get());
+    result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
+    if (result.rowsAffected > 0) {
+      ownChanges_ += result.rowsAffected;
+      if (inTransaction()) wroteInTransaction_ = true;
+    }
+  }
+  return result;
+}
+
+void PostgresConnection::startTransaction() {
+  if (inTransaction()) throw Error(0, "A transaction is already active");
+  command("BEGIN");
+  wroteInTransaction_ = false;
+}
+
+void PostgresConnection::commit() {
+  if (!inTransaction()) return;
+  wroteInTransaction_ = false;
+  if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+    // The server would turn this COMMIT into a rollback and call it done.
+    command("ROLLBACK");
+    throw Error::oracle(2091, "transaction rolled back");
+  }
+  command("COMMIT");
+}
+
+void PostgresConnection::rollback() {
+  if (!inTransaction()) return;
+  wroteInTransaction_ = false;
+  command("ROLLBACK");
+}
+
+bool PostgresConnection::inTransaction() const {
+  const PGTransactionStatusType status = PQtransactionStatus(conn_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+std::optional<ChangeMark> PostgresConnection::changeMark() {
+  if (wroteInTransaction_ && inTransaction()) return std::nullopt;
+  if (PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
+  ResultPtr r(PQexec(conn_, "SELECT pg_current_snapshot()"));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) return std::nullopt;
+  const std::int64_t version =
+      static_cast<std::int64_t>(std::hash<std::string_view>{}(std::string_view(PQgetvalue(r.get(), 0, 0))));
+  return ChangeMark{ownChanges_, version};
+}
+
+}  // namespace nexor::db::postgres
