@@ -10,6 +10,7 @@
 #include "platform/db/error.h"
 #include "platform/db/open_database.h"
 #include "platform/db/postgres/postgres_address.h"
+#include "platform/db/query.h"
 #include "platform/db/sql_params.h"
 #include "support/server_test_support.h"
 
@@ -160,6 +161,37 @@ TEST_F(PostgresConnectionTest, ChangeMarkMovesWithWhatOtherSessionsCommit) {
 
   db->execute("UPDATE pedido SET cliente = 'B'");
   EXPECT_EQ(db->changeMark()->ownChanges, after->ownChanges + 1);
+}
+
+TEST_F(PostgresConnectionTest, DatasetsAndBlocksRunOnTheServer) {
+  db->execute("INSERT INTO pedido (id, cliente, valor) VALUES (1, 'A', 10.5), (2, 'B', NULL)");
+  Query q(db);
+  q.sql().add("SELECT id, cliente, valor FROM pedido WHERE id >= :MENOR ORDER BY id");
+  q.paramByName("MENOR").setValue(Value(1));
+  q.open();
+  ASSERT_EQ(q.recordCount(), 2);
+  EXPECT_EQ(q.fieldByName("CLIENTE").asString(), "A");
+  EXPECT_EQ(q.fieldByName("VALOR").asFloat(), 10.5);
+  q.next();
+  EXPECT_TRUE(q.fieldByName("VALOR").isNull());
+  q.close();
+
+  // A failing block inside the caller's transaction undoes only its own changes.
+  db->startTransaction();
+  db->execute("UPDATE pedido SET cliente = 'C' WHERE id = 2");
+  Error e = errorOf([&] {
+    db->execute(
+        "BEGIN\n  INSERT INTO pedido (id, cliente) VALUES (:ID, 'D');\n"
+        "  RAISE_APPLICATION_ERROR(-20001, 'Pedido recusado');\nEND;",
+        {{"ID", Value(3)}});
+  });
+  EXPECT_EQ(e.code(), 20001);
+  EXPECT_NE(e.message().find("Pedido recusado"), std::string::npos);
+  ASSERT_TRUE(db->inTransaction());
+  db->commit();
+  Result rows = db->execute("SELECT id, cliente FROM pedido ORDER BY id");
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.rows[1][1], Value("C"));
 }
 
 TEST_F(PostgresConnectionTest, SessionIsTheServerLogin) {

@@ -12,6 +12,7 @@
 #include "platform/db/dialect/plsql/block_runner.h"
 #include "platform/db/dialect/statement_kind.h"
 #include "platform/db/error.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/postgres/postgres_address.h"
 #include "platform/db/postgres/postgres_errors.h"
 #include "platform/db/postgres/postgres_values.h"
@@ -225,8 +226,8 @@ Result PostgresConnection::executeNative(std::string_view sql, const BindList& b
   return run(substituteParams(sql, scanned, '$'), scanned.names, binds, guarded);
 }
 
-Result PostgresConnection::run(std::string_view serverText, const std::vector<std::string>& bindNames,
-                               const BindList& binds, bool guard) {
+void PostgresConnection::exec(std::string_view serverText, const std::vector<std::string>& bindNames,
+                              const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume) {
   checkConnected();
   std::vector<ParamValue> params;
   params.reserve(bindNames.size());
@@ -271,40 +272,82 @@ Result PostgresConnection::run(std::string_view serverText, const std::vector<st
     throw error;
   }
   if (savepoint) command(releaseStatementSavepoint);
-
-  Result result;
-  const int columns = PQnfields(r.get());
-  const int rows = PQntuples(r.get());
-  std::vector<unsigned> oids(static_cast<std::size_t>(columns));
-  result.columns.reserve(oids.size());
-  for (int c = 0; c < columns; ++c) {
-    oids[static_cast<std::size_t>(c)] = PQftype(r.get(), c);
-    result.columns.push_back(columnInfo(PQfname(r.get(), c), PQftype(r.get(), c), PQfmod(r.get(), c)));
-  }
-  result.rows.reserve(static_cast<std::size_t>(rows));
-  for (int i = 0; i < rows; ++i) {
-    std::vector<Value> row;
-    row.reserve(oids.size());
-    for (int c = 0; c < columns; ++c) {
-      if (PQgetisnull(r.get(), i, c)) {
-        row.emplace_back();
-        continue;
-      }
-      row.push_back(
-          columnValue(std::string_view(PQgetvalue(r.get(), i, c), static_cast<std::size_t>(PQgetlength(r.get(), i, c))),
-                      oids[static_cast<std::size_t>(c)]));
-    }
-    result.rows.push_back(std::move(row));
-  }
   if (status == PGRES_COMMAND_OK) {
     const char* tuples = PQcmdTuples(r.get());
-    result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
-    if (result.rowsAffected > 0) {
-      ownChanges_ += result.rowsAffected;
+    const std::int64_t changed = tuples && *tuples ? std::atoll(tuples) : 0;
+    if (changed > 0) {
+      ownChanges_ += changed;
       if (inTransaction()) wroteInTransaction_ = true;
     }
   }
+  consume(r.get());
+}
+
+namespace {
+
+std::vector<ColumnInfo> columnsOf(const PGresult* r, std::vector<unsigned>& oids) {
+  const int columns = PQnfields(r);
+  std::vector<ColumnInfo> out;
+  out.reserve(static_cast<std::size_t>(columns));
+  oids.resize(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c) {
+    oids[static_cast<std::size_t>(c)] = PQftype(r, c);
+    out.push_back(columnInfo(PQfname(r, c), PQftype(r, c), PQfmod(r, c)));
+  }
+  return out;
+}
+
+std::string_view cellText(const PGresult* r, int row, int column) {
+  return {PQgetvalue(r, row, column), static_cast<std::size_t>(PQgetlength(r, row, column))};
+}
+
+}  // namespace
+
+Result PostgresConnection::run(std::string_view serverText, const std::vector<std::string>& bindNames,
+                               const BindList& binds, bool guard) {
+  Result result;
+  exec(serverText, bindNames, binds, guard, [&](PGresult* r) {
+    std::vector<unsigned> oids;
+    result.columns = columnsOf(r, oids);
+    const int rows = PQntuples(r);
+    result.rows.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+      std::vector<Value> row;
+      row.reserve(oids.size());
+      for (int c = 0; c < static_cast<int>(oids.size()); ++c)
+        row.push_back(PQgetisnull(r, i, c) ? Value()
+                                           : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
+      result.rows.push_back(std::move(row));
+    }
+    const char* tuples = PQcmdTuples(r);
+    if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
+  });
   return result;
+}
+
+PackedResult PostgresConnection::executePacked(std::string_view sql, const BindList& binds) {
+  dialect::checkStatementText(sql);
+  if (dialect::statementKind(sql) != dialect::StatementKind::Query) return packResult(execute(sql, binds));
+  const ScannedSql scanned = scanParams(sql);
+  PackedResult packed;
+  exec(substituteParams(sql, scanned, '$'), scanned.names, binds, true, [&](PGresult* r) {
+    std::vector<unsigned> oids;
+    packed.columns = columnsOf(r, oids);
+    packed.conform.assign(oids.size(), FieldType::Unknown);
+    const int rows = PQntuples(r);
+    packed.rows.reserve(static_cast<std::size_t>(rows));
+    RowPacker packer;
+    for (int i = 0; i < rows; ++i) {
+      for (int c = 0; c < static_cast<int>(oids.size()); ++c) {
+        if (PQgetisnull(r, i, c))
+          packer.addNull();
+        else
+          packColumn(packer, cellText(r, i, c), oids[static_cast<std::size_t>(c)]);
+      }
+      packed.rows.push_back(packer.take());
+    }
+  });
+  return packed;
 }
 
 void PostgresConnection::startTransaction() {

@@ -5,6 +5,7 @@
 // failures keep Oracle's form.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/db/connection.h"
 
 struct pg_conn;
+struct pg_result;
 
 namespace nexor::db::postgres {
 
@@ -33,6 +35,8 @@ class PostgresConnection : public Connection {
   // blocks go to the PL/SQL block runner, and queries and DML run with their `:NAME` markers
   // bound. DDL and the server's own statements are refused (ORA-01031, ORA-00900).
   Result execute(std::string_view sql, const BindList& binds = {}) override;
+  // A query's rows packed straight from the server's result, without a value per cell.
+  PackedResult executePacked(std::string_view sql, const BindList& binds = {}) override;
   // The server's own SQL as written, `:NAME` markers bound (`::` is a literal colon, so casts are
   // written CAST(x AS type)): for the schema, the engine's own statements and tools.
   Result executeNative(std::string_view sql, const BindList& binds = {});
@@ -59,6 +63,11 @@ class PostgresConnection : public Connection {
  private:
   PostgresConnection(pg_conn* conn, std::string address, std::string target);
   void configure();
+  // Runs a statement with its markers bound and hands its successful result to `consume`; a
+  // failure raises in Oracle's form, undoing only the statement when `statementSavepoint` and a
+  // transaction is open.
+  void exec(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
+            bool statementSavepoint, const std::function<void(pg_result*)>& consume);
   Result run(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
              bool statementSavepoint);
   // A statement of the engine's own, with no parameters and no result rows.

@@ -209,6 +209,19 @@ Value columnValue(std::string_view text, unsigned oid) {
   }
 }
 
+void packColumn(RowPacker& packer, std::string_view text, unsigned oid) {
+  switch (columnInfo({}, oid, -1).type) {
+    case FieldType::Text:
+      if (text.empty())
+        packer.addNull();
+      else
+        packer.addText(text);
+      return;
+    default:
+      packer.add(columnValue(text, oid));
+  }
+}
+
 std::string isoDateTime(DateTime value) {
   const CivilDateTime c = decodeDateTime(value);
   char buf[40];

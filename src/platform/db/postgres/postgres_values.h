@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/db/connection.h"
+#include "platform/db/packed_row.h"
 
 namespace nexor::db::postgres {
 
@@ -26,6 +27,9 @@ ColumnInfo columnInfo(std::string name, unsigned oid, int typmod);
 // A column's text as the value its field type holds. Raises ORA-01722 or ORA-01858 for text the
 // type cannot hold, which only a server of another version could send.
 Value columnValue(std::string_view text, unsigned oid);
+
+// The same, packed: text cells go into the row as they are, with no value made for them.
+void packColumn(RowPacker& packer, std::string_view text, unsigned oid);
 
 // "YYYY-MM-DD HH:MI:SS.FFF" of a day number, and the day number of the server's ISO dates and
 // timestamps; an offset (timestamptz) is dropped: DATE holds the wall-clock time it shows.
