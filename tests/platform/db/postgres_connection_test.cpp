@@ -199,6 +199,21 @@ TEST_F(PostgresConnectionTest, SessionIsTheServerLogin) {
   EXPECT_EQ(db->session().user, upperAscii(db->session().user));
   EXPECT_FALSE(db->session().databaseName.empty());
   EXPECT_EQ(db->databaseName(), postgres::withoutPassword(address()));
+  // The session's state reaches the server's routines as settings, and survives a rollback as
+  // package state does.
+  auto setting = [&](const char* name) {
+    return db->execute(std::string("SELECT current_setting('") + name + "')").rows.at(0).at(0);
+  };
+  db->session().company = Value(7);
+  db->session().packageVariables["NEXOR_VEN.PKG_PEDIDO.V_ORIGEM"] = Value("APP");
+  EXPECT_EQ(setting("nexor.company"), Value("7"));
+  EXPECT_EQ(setting("nexor.var.nexor_ven.pkg_pedido.v_origem"), Value("APP"));
+  db->startTransaction();
+  db->session().company = Value(8);
+  EXPECT_EQ(setting("nexor.company"), Value("8"));
+  db->rollback();
+  EXPECT_EQ(setting("nexor.company"), Value("8"));
+  EXPECT_EQ(setting("nexor.nls.nls_date_format"), Value("DD/MM/YYYY HH24:MI:SS"));
   // One place opens either engine from what the user gives.
   auto opened = openDatabaseTrusted(address(), "");
   EXPECT_NE(std::dynamic_pointer_cast<PostgresConnection>(opened), nullptr);
@@ -213,6 +228,13 @@ TEST_F(PostgresConnectionTest, ServerGoneMidSessionSaysSoAndKeepsNothingHalfWrit
   EXPECT_EQ(lost.code(), 3113);
   EXPECT_EQ(errorOf([&] { db->execute("SELECT 1"); }).code(), 3114);
   EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(admin().executeNative("SELECT count(*) FROM " + schema() + ".pedido").rows[0][0], Value(0));
+
+  // Lost while a statement runs: the session's own backend ends under it.
+  auto other = connect();
+  other->startTransaction();
+  other->execute("INSERT INTO pedido (id, cliente) VALUES (3, 'C')");
+  EXPECT_EQ(errorOf([&] { other->execute("SELECT pg_terminate_backend(pg_backend_pid())"); }).code(), 3113);
   EXPECT_EQ(admin().executeNative("SELECT count(*) FROM " + schema() + ".pedido").rows[0][0], Value(0));
 }
 

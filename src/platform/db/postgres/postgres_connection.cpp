@@ -16,6 +16,7 @@
 #include "platform/db/postgres/postgres_address.h"
 #include "platform/db/postgres/postgres_errors.h"
 #include "platform/db/postgres/postgres_values.h"
+#include "platform/db/postgres/session_settings.h"
 #include "platform/db/sql_params.h"
 
 namespace nexor::db::postgres {
@@ -69,6 +70,13 @@ std::string describe(PGconn* conn, std::string_view address) {
   text += ", database " + std::string(db);
   if (user && *user) text += ", user " + std::string(user);
   return text;
+}
+
+// set_config with bound values: the names and values are the session's own, never SQL text.
+bool setSetting(PGconn* conn, const std::string& name, const std::string& value) {
+  const char* values[] = {name.c_str(), value.c_str()};
+  ResultPtr r(PQexecParams(conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
+  return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
 }
 
 }  // namespace
@@ -151,6 +159,23 @@ void PostgresConnection::configure() {
   session_.osUser = osUser();
 }
 
+void PostgresConnection::publishSession() {
+  const std::map<std::string, std::string> settings = sessionSettings(session_);
+  if (settings == published_) return;
+  for (const auto& [name, value] : published_)
+    if (!settings.count(name)) setSetting(conn_, name, "");
+  for (const auto& [name, value] : settings) {
+    auto found = published_.find(name);
+    if (found != published_.end() && found->second == value) continue;
+    if (!setSetting(conn_, name, value)) {
+      if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+      published_.clear();
+      throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + name + "]");
+    }
+  }
+  published_ = settings;
+}
+
 void PostgresConnection::checkConnected() const {
   if (PQstatus(conn_) != CONNECTION_OK) throw notConnected(target_);
 }
@@ -196,6 +221,7 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
       // A savepoint the server does not know would abort the whole transaction: the statement's
       // own savepoint keeps it. Going back to (or releasing) an older one removes that one too.
       command(setStatementSavepoint);
+      published_.clear();
       try {
         command(text.c_str());
       } catch (const Error& e) {
@@ -229,6 +255,7 @@ Result PostgresConnection::executeNative(std::string_view sql, const BindList& b
 void PostgresConnection::exec(std::string_view serverText, const std::vector<std::string>& bindNames,
                               const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume) {
   checkConnected();
+  publishSession();
   std::vector<ParamValue> params;
   params.reserve(bindNames.size());
   for (const std::string& name : bindNames) {
@@ -361,6 +388,7 @@ void PostgresConnection::commit() {
   wroteInTransaction_ = false;
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
     // The server would turn this COMMIT into a rollback and call it done.
+    published_.clear();
     command("ROLLBACK");
     throw Error::oracle(2091, "transaction rolled back");
   }
@@ -370,6 +398,7 @@ void PostgresConnection::commit() {
 void PostgresConnection::rollback() {
   if (!inTransaction()) return;
   wroteInTransaction_ = false;
+  published_.clear();
   command("ROLLBACK");
 }
 

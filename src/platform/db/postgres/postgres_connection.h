@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ class PostgresConnection : public Connection {
   void rollback() override;
   bool inTransaction() const override;
 
+  // The state is also the server session's settings (session_settings.h), brought up to date
+  // before each statement that follows a change, so that the server's routines read it.
   SessionState& session() override { return session_; }
   // The address without its password: a second connection logs in with its own.
   std::string databaseName() const override { return address_; }
@@ -73,6 +76,7 @@ class PostgresConnection : public Connection {
   // A statement of the engine's own, with no parameters and no result rows.
   void command(const char* sql);
   void checkConnected() const;
+  void publishSession();
 
   pg_conn* conn_;
   std::string address_;
@@ -80,6 +84,9 @@ class PostgresConnection : public Connection {
   SessionState session_;
   std::int64_t ownChanges_ = 0;
   bool wroteInTransaction_ = false;
+  // The settings as the server session holds them; a rollback (to a savepoint too) takes back
+  // what was set inside it, so it empties this and the next statement sets them all again.
+  std::map<std::string, std::string> published_;
 };
 
 }  // namespace nexor::db::postgres
