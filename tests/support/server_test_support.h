@@ -20,22 +20,21 @@ inline std::string serverAddress() {
   return address ? address : "";
 }
 
-class ServerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    address_ = serverAddress();
-    if (address_.empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+// A schema of its own on the server for one test, dropped with it.
+class ServerSchema {
+ public:
+  explicit ServerSchema(std::string address) : address_(std::move(address)) {
     std::random_device random;
     schema_ = "nexor_test_" + std::to_string(random());
     admin_ = nexor::db::postgres::PostgresConnection::open(address_);
     admin_->executeNative("CREATE SCHEMA " + schema_);
   }
-  void TearDown() override {
-    if (admin_) admin_->executeNative("DROP SCHEMA " + schema_ + " CASCADE");
-  }
+  ~ServerSchema() { admin_->executeNative("DROP SCHEMA " + schema_ + " CASCADE"); }
+  ServerSchema(const ServerSchema&) = delete;
+  ServerSchema& operator=(const ServerSchema&) = delete;
 
   // A session of its own with the test's schema first in its search path.
-  std::shared_ptr<nexor::db::postgres::PostgresConnection> connect() {
+  std::shared_ptr<nexor::db::postgres::PostgresConnection> connect() const {
     auto connection = nexor::db::postgres::PostgresConnection::open(address_);
     connection->executeNative("SET search_path TO " + schema_ + ", public");
     return connection;
@@ -43,11 +42,28 @@ class ServerTest : public ::testing::Test {
 
   const std::string& address() const { return address_; }
   const std::string& schema() const { return schema_; }
-  nexor::db::postgres::PostgresConnection& admin() { return *admin_; }
+  nexor::db::postgres::PostgresConnection& admin() const { return *admin_; }
 
  private:
   std::string address_, schema_;
   std::shared_ptr<nexor::db::postgres::PostgresConnection> admin_;
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+    server_ = std::make_unique<ServerSchema>(serverAddress());
+  }
+  void TearDown() override { server_.reset(); }
+
+  std::shared_ptr<nexor::db::postgres::PostgresConnection> connect() { return server_->connect(); }
+  const std::string& address() const { return server_->address(); }
+  const std::string& schema() const { return server_->schema(); }
+  nexor::db::postgres::PostgresConnection& admin() { return server_->admin(); }
+
+ private:
+  std::unique_ptr<ServerSchema> server_;
 };
 
 }  // namespace server_test
