@@ -115,12 +115,13 @@ void EngineExecute(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows());
 }
 
-void QueryOpen(benchmark::State& state) {
-  auto connection = sqlite::openTrusted(databaseFile(), "BENCH");
-  Query q(connection);
-  q.sql().add(kSelect);
+// Opens `sql` into a Query on `connection` again and again, once its rows are the bare loop's.
+void openRepeatedly(benchmark::State& state, std::shared_ptr<Connection> connection, const char* sql,
+                    const std::string& what) {
+  Query q(std::move(connection));
+  q.sql().add(sql);
   q.open();
-  if (!nexor::bench::sameFigures("query against the bare loop", nexor::bench::figuresOf(q), bare()))
+  if (!nexor::bench::sameFigures(what, nexor::bench::figuresOf(q), bare()))
     return state.SkipWithError("different rows");
   q.close();
   for (auto _ : state) {
@@ -129,6 +130,10 @@ void QueryOpen(benchmark::State& state) {
     q.close();
   }
   state.SetItemsProcessed(state.iterations() * rows());
+}
+
+void QueryOpen(benchmark::State& state) {
+  openRepeatedly(state, sqlite::openTrusted(databaseFile(), "BENCH"), kSelect, "query against the bare loop");
 }
 
 // --- the same on a server ---
@@ -188,21 +193,9 @@ void BarePostgresLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows());
 }
 
+// The server's rows are the file's: the same numbers, names, dates and values.
 void ServerQueryOpen(benchmark::State& state) {
-  auto connection = serverConnection();
-  Query q(connection);
-  q.sql().add(kServerSelect);
-  q.open();
-  // The server's rows are the file's: the same numbers, names, dates and values.
-  if (!nexor::bench::sameFigures("server query against the bare loop", nexor::bench::figuresOf(q), bare()))
-    return state.SkipWithError("different rows");
-  q.close();
-  for (auto _ : state) {
-    q.open();
-    benchmark::DoNotOptimize(q.fieldByName("VALOR_TOTAL").asFloat());
-    q.close();
-  }
-  state.SetItemsProcessed(state.iterations() * rows());
+  openRepeatedly(state, serverConnection(), kServerSelect, "server query against the bare loop");
 }
 
 }  // namespace

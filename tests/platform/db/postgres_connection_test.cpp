@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "engine_test_support.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/open_database.h"
@@ -19,16 +20,7 @@ namespace {
 using namespace nexor::db;
 using nexor::db::postgres::PostgresConnection;
 
-template <typename F>
-Error errorOf(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no error raised";
-  return Error(-1, "no error");
-}
+using engine_test::errorOf;
 
 class PostgresConnectionTest : public server_test::ServerTest {
  protected:

@@ -1,17 +1,15 @@
 #include "platform/db/postgres/postgres_connection.h"
 
 #include <libpq-fe.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <functional>
 
 #include "platform/db/dialect/plsql/block_runner.h"
 #include "platform/db/dialect/statement_kind.h"
 #include "platform/db/error.h"
+#include "platform/db/host_identity.h"
 #include "platform/db/packed_row.h"
 #include "platform/db/postgres/postgres_address.h"
 #include "platform/db/postgres/postgres_errors.h"
@@ -44,18 +42,6 @@ std::string firstKeywordOf(std::string_view sql) {
   std::size_t end = at;
   while (end < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[end])) != 0)) ++end;
   return upperAscii(sql.substr(at, end - at));
-}
-
-std::string localHostName() {
-  char buf[HOST_NAME_MAX + 1] = {};
-  if (gethostname(buf, sizeof buf - 1) != 0) return "localhost";
-  return buf;
-}
-
-std::string osUser() {
-  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
-  if (const char* user = std::getenv("USER")) return user;
-  return {};
 }
 
 // "server HOST port PORT, database DB, user U" from what libpq made of the address.
@@ -156,7 +142,7 @@ void PostgresConnection::configure() {
   const char* host = PQhost(conn_);
   session_.serverHost = host && *host && *host != '/' ? host : localHostName();
   session_.clientHost = localHostName();
-  session_.osUser = osUser();
+  session_.osUser = osUserName();
 }
 
 void PostgresConnection::publishSession() {
