@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "engine_test_support.h"
+#include "platform/db/database.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/open_database.h"
@@ -206,9 +207,21 @@ TEST_F(PostgresConnectionTest, SessionIsTheServerLogin) {
   db->rollback();
   EXPECT_EQ(setting("nexor.company"), Value("8"));
   EXPECT_EQ(setting("nexor.nls.nls_date_format"), Value("DD/MM/YYYY HH24:MI:SS"));
-  // One place opens either engine from what the user gives.
-  auto opened = openDatabaseTrusted(address(), "");
-  EXPECT_NE(std::dynamic_pointer_cast<PostgresConnection>(opened), nullptr);
+  // The session opens a server from its parameters as it opens a file, through one open function.
+  Database session;
+  session.params().setValue("SERVER NAME", db->databaseName());
+  session.params().setValue("USER NAME", "no_such_clerk");
+  session.params().setValue("PASSWORD", "Wr0ng");
+  Error refused = errorOf([&] { session.open(); });
+  EXPECT_EQ(refused.code(), 1017);
+  EXPECT_EQ(refused.message().find("Wr0ng"), std::string::npos);
+  EXPECT_FALSE(session.connected());
+  session.params().setValue("USER NAME", "");
+  session.params().setValue("PASSWORD", "");
+  session.params().setValue("SERVER NAME", address());
+  session.open();
+  EXPECT_NE(dynamic_cast<PostgresConnection*>(&session.connection()), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<PostgresConnection>(openDatabaseTrusted(address(), "")), nullptr);
 }
 
 TEST_F(PostgresConnectionTest, ServerGoneMidSessionSaysSoAndKeepsNothingHalfWritten) {
