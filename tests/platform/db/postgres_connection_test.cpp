@@ -255,6 +255,8 @@ TEST_F(PostgresConnectionTest, BadAddressesAndLoginsGiveOracleErrorsWithoutThePa
       {address(), "no_such_role", secret, 1017},
       {"postgresql://nobody:" + secret + "@/nexor?host=/nonexistent/folder&port=1", "", "", 12541},
       {"postgresql://u:" + secret + "@/nexor?port=" + secret, "", "", 12154},
+      {"postgresql://u:" + secret + "@/nexor?no_such_option=" + secret, "", "", 12154},
+      {"postgresql://u:p%" + secret + "@/nexor?host=/tmp&port=1", "", "", 12154},
   };
   for (const Case& c : cases) {
     Error e = errorOf([&] { PostgresConnection::open(c.address, c.user, c.password); });

@@ -76,7 +76,7 @@ TEST(PostgresErrors, FailedLoginsNameTheServerAndNeverThePassword) {
       {"invalid address: invalid integer value \"s3cret\" for connection option \"port\"\n", 12154},
   };
   for (const Case& c : cases) {
-    Error e = connectError(c.said, target, "s3cret");
+    Error e = connectError(c.said, target, {"", "s3cret"});
     EXPECT_EQ(e.code(), c.code) << c.said;
     EXPECT_NE(e.message().find(target), std::string::npos) << e.message();
     EXPECT_EQ(e.message().find("s3cret"), std::string::npos) << e.message();

@@ -102,6 +102,10 @@ TEST(PostgresAddress, ShownAndReusedWithoutItsPassword) {
       {"postgresql://clerk@db/nexor", "postgresql://clerk@db/nexor"},
   };
   for (const Case& c : cases) EXPECT_EQ(withoutPassword(c.address), c.shown) << c.address;
+  // What error texts are scrubbed of: as written and as libpq decodes it.
+  EXPECT_EQ(passwordsOf("postgresql://clerk:p%40ss@/nexor?password=two&host=/tmp"),
+            (std::vector<std::string>{"p%40ss", "two", "p@ss"}));
+  EXPECT_TRUE(passwordsOf("postgresql://clerk@db/nexor").empty());
   EXPECT_TRUE(isServerAddress("postgresql://db/nexor"));
   EXPECT_TRUE(isServerAddress("POSTGRES://db/nexor"));
   EXPECT_FALSE(isServerAddress("/data/postgresql/nexor.db"));

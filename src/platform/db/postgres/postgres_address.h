@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nexor::db::postgres {
 
@@ -12,5 +13,9 @@ bool isServerAddress(std::string_view database);
 // The address without the password it may hold (in its user part or as a parameter), for showing
 // and for opening a second connection with a login of its own.
 std::string withoutPassword(std::string_view address);
+
+// The password the address holds, as written and percent-decoded; empty when it holds none. For
+// keeping it out of error texts.
+std::vector<std::string> passwordsOf(std::string_view address);
 
 }  // namespace nexor::db::postgres

@@ -84,14 +84,17 @@ std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
   keys.push_back(nullptr);
   values.push_back(nullptr);
 
+  // Kept out of every error text: the password given and the one the address holds.
+  std::vector<std::string> secrets = passwordsOf(address);
+  secrets.push_back(password);
+
   char* parseError = nullptr;
   if (PQconninfoOption* parsed = PQconninfoParse(address.c_str(), &parseError)) {
     PQconninfoFree(parsed);
   } else {
     std::string said = parseError ? parseError : "out of memory";
     PQfreemem(parseError);
-    // The address may hold the password: what the error shows goes through the scrubbing of both.
-    throw connectError("invalid address: " + said, withoutPassword(address), password.empty() ? address : password);
+    throw connectError("invalid address: " + said, withoutPassword(address), secrets);
   }
 
   PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
@@ -99,10 +102,9 @@ std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
   if (PQstatus(conn) != CONNECTION_OK) {
     const std::string said = PQerrorMessage(conn);
     const std::string target = describe(conn, address);
-    const char* used = PQpass(conn);
-    const std::string secret = used ? used : password;
+    if (const char* used = PQpass(conn)) secrets.emplace_back(used);
     PQfinish(conn);
-    throw connectError(said, target, secret);
+    throw connectError(said, target, secrets);
   }
   std::shared_ptr<PostgresConnection> connection(
       new PostgresConnection(conn, withoutPassword(address), describe(conn, address)));

@@ -12,9 +12,11 @@ std::string qualified(const ServerError& e, const std::string& name) {
 
 bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::string scrubbed(std::string text, const std::string& secret) {
-  if (secret.empty()) return text;
-  for (std::size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
+std::string scrubbed(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (std::size_t at; (at = text.find(secret)) != std::string::npos;) text.replace(at, secret.size(), "***");
+  }
   return text;
 }
 
@@ -71,10 +73,11 @@ Error oracleError(const ServerError& e) {
   return Error::oracle(600, "internal error code, arguments: [postgres " + s + "], [" + e.message + "]");
 }
 
-Error connectError(const std::string& libpqMessage, const std::string& target, const std::string& password) {
-  const std::string said = scrubbed(firstLine(libpqMessage), password);
+Error connectError(const std::string& libpqMessage, const std::string& target,
+                   const std::vector<std::string>& secrets) {
+  const std::string said = scrubbed(firstLine(libpqMessage), secrets);
   // What libpq made of a malformed address may hold the password too.
-  const std::string where = " (" + scrubbed(target, password) + ")";
+  const std::string where = " (" + scrubbed(target, secrets) + ")";
   if (contains(said, "password authentication failed") || contains(said, "no password supplied") ||
       contains(said, "password is required") || contains(said, "role \"") || contains(said, "no pg_hba.conf entry"))
     return Error::oracle(1017, "invalid username/password; logon denied" + where);

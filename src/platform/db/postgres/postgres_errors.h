@@ -3,6 +3,7 @@
 // Statements map by SQLSTATE; a failed login or a lost server maps by what libpq says.
 
 #include <string>
+#include <vector>
 
 #include "platform/db/error.h"
 
@@ -18,9 +19,9 @@ struct ServerError {
 
 Error oracleError(const ServerError& error);
 
-// A connection that could not be made. `target` names the server and database (never the password);
-// `libpqMessage` is what libpq said, and is scrubbed of `password` before it shows.
-Error connectError(const std::string& libpqMessage, const std::string& target, const std::string& password);
+// A connection that could not be made. `target` names the server and database; both it and
+// `libpqMessage` (what libpq said) are scrubbed of every one of `secrets` before they show.
+Error connectError(const std::string& libpqMessage, const std::string& target, const std::vector<std::string>& secrets);
 
 // The server went away during a statement (ORA-03113), or a statement came after that (ORA-03114).
 Error lostConnection(const std::string& target);
