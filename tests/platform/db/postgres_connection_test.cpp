@@ -169,7 +169,14 @@ TEST_F(PostgresConnectionTest, DatasetsAndBlocksRunOnTheServer) {
   EXPECT_TRUE(q.fieldByName("VALOR").isNull());
   q.close();
 
-  // A failing block inside the caller's transaction undoes only its own changes.
+  // Under autocommit a failing block is undone whole; inside the caller's transaction it undoes
+  // only its own changes.
+  EXPECT_EQ(errorOf([&] {
+              db->execute("BEGIN\n  UPDATE pedido SET cliente = 'Z';\n  INSERT INTO pedido (id) VALUES (9);\nEND;");
+            }).code(),
+            1400);
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(db->execute("SELECT count(*) FROM pedido WHERE cliente = 'Z'").rows[0][0], Value(0));
   db->startTransaction();
   db->execute("UPDATE pedido SET cliente = 'C' WHERE id = 2");
   Error e = errorOf([&] {

@@ -70,9 +70,11 @@ bool setSetting(PGconn* conn, const std::string& name, const std::string& value)
 std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& address, const std::string& user,
                                                              const std::string& password) {
   // Defaults first, so that the address can set its own; the login given replaces the address's.
-  std::vector<const char*> keys = {"connect_timeout",  "keepalives",       "keepalives_idle", "keepalives_interval",
-                                   "keepalives_count", "application_name", "dbname"};
-  std::vector<const char*> values = {"10", "1", "10", "5", "3", "nexor", address.c_str()};
+  // A server that stops answering is given up: at connect after 10 s, over TCP once the
+  // keepalives or unacknowledged data go unanswered for about half a minute.
+  std::vector<const char*> keys = {"connect_timeout",  "keepalives",       "keepalives_idle",  "keepalives_interval",
+                                   "keepalives_count", "tcp_user_timeout", "application_name", "dbname"};
+  std::vector<const char*> values = {"10", "1", "10", "5", "3", "30000", "nexor", address.c_str()};
   if (!user.empty()) {
     keys.push_back("user");
     values.push_back(user.c_str());
