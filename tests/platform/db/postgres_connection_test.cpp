@@ -240,6 +240,8 @@ TEST_F(PostgresConnectionTest, ServerGoneMidSessionSaysSoAndKeepsNothingHalfWrit
   EXPECT_EQ(lost.code(), 3113);
   EXPECT_EQ(errorOf([&] { db->execute("SELECT 1"); }).code(), 3114);
   EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(errorOf([&] { db->commit(); }).code(), 3114) << "the lost work must not read as saved";
+  db->rollback();
   EXPECT_EQ(admin().executeNative("SELECT count(*) FROM " + schema() + ".pedido").rows[0][0], Value(0));
 
   // Lost while a statement runs: the session's own backend ends under it.

@@ -374,6 +374,8 @@ void PostgresConnection::startTransaction() {
 }
 
 void PostgresConnection::commit() {
+  // A lost server took the transaction with it: saying nothing would report lost work as saved.
+  if (PQstatus(conn_) != CONNECTION_OK) throw notConnected(target_);
   if (!inTransaction()) return;
   wroteInTransaction_ = false;
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
@@ -386,6 +388,7 @@ void PostgresConnection::commit() {
 }
 
 void PostgresConnection::rollback() {
+  // On a lost connection the server has already rolled back: nothing is left to undo.
   if (!inTransaction()) return;
   wroteInTransaction_ = false;
   published_.clear();

@@ -45,7 +45,8 @@ class PostgresConnection : public Connection {
   // A lock another session holds waits at most the lock time-out (3 s unless the address sets
   // one), then fails with ORA-00054.
   void startTransaction() override;
-  // Without an open transaction both are successful no-ops (a block's COMMIT may have ended it).
+  // Without an open transaction both are successful no-ops (a block's COMMIT may have ended it);
+  // a commit after the server was lost raises ORA-03114, as the work is gone.
   void commit() override;
   void rollback() override;
   bool inTransaction() const override;
