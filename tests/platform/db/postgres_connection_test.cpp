@@ -107,6 +107,8 @@ TEST_F(PostgresConnectionTest, OracleTransactionControlAndRefusedStatements) {
   db->execute("INSERT INTO pedido (id, cliente) VALUES (2, 'B')");
   db->execute("ROLLBACK TO SAVEPOINT antes");
   EXPECT_EQ(errorOf([&] { db->execute("ROLLBACK TO nunca"); }).code(), 1086);
+  db->execute("SAVEPOINT \"x\"\"; COMMIT; --\"");
+  db->execute("ROLLBACK TO \"x\"\"; COMMIT; --\"");
   EXPECT_TRUE(db->inTransaction());
   db->execute("COMMIT");
   EXPECT_FALSE(db->inTransaction());

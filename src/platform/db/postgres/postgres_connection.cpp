@@ -199,7 +199,10 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
         if (savepoint.action == dialect::SavepointAction::Set) return {};
         throw unknownSavepoint(savepoint.name);
       }
-      const std::string name = "\"" + savepoint.name + "\"";
+      // A quoted Oracle name may hold any character: its quotes are doubled, as the server reads them.
+      std::string name = "\"";
+      for (char c : savepoint.name) name += c == '"' ? std::string(2, c) : std::string(1, c);
+      name += '"';
       const std::string text = savepoint.action == dialect::SavepointAction::Set ? "SAVEPOINT " + name
                                : savepoint.action == dialect::SavepointAction::RollbackTo
                                    ? "ROLLBACK TO SAVEPOINT " + name
