@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace nexor::db {
 
@@ -39,6 +40,13 @@ class ValueError : public Error {
   Kind kind_;
   std::string fieldName_;
 };
+
+// The code of a text of the form "ORA-nnnnn: ..." (a trigger's RAISE, a routine's
+// RAISE_APPLICATION_ERROR, a dialect function); 0 otherwise.
+int oracleCodeOf(std::string_view message);
+
+// ORA-01086, for a savepoint that is not there (never set, or gone with the transaction).
+Error unknownSavepoint(const std::string& name);
 
 // Ends an operation without any message, as a refusal that has already told the user.
 class Abort : public std::exception {

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "platform/db/sql_params.h"
@@ -108,20 +107,6 @@ std::optional<Error> fileFailure(int extendedCode, std::string_view database) {
     default:
       return std::nullopt;
   }
-}
-
-Error unknownSavepoint(const std::string& name) {
-  return Error::oracle(1086, "savepoint '" + name + "' never established in this session or is invalid");
-}
-
-int oracleCodeOf(std::string_view message) {
-  if (message.size() < 11 || message.substr(0, 4) != "ORA-" || message.substr(9, 2) != ": ") return 0;
-  int code = 0;
-  for (std::size_t i = 4; i < 9; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(message[i]))) return 0;
-    code = code * 10 + (message[i] - '0');
-  }
-  return code;
 }
 
 Error mapSqliteError(int extendedCode, const std::string& message, const FailedStatement& statement) {

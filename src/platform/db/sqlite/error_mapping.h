@@ -11,9 +11,6 @@
 
 namespace nexor::db::sqlite {
 
-// The code of a text of the form "ORA-nnnnn: ..." (a trigger's RAISE, a dialect function); 0 otherwise.
-int oracleCodeOf(std::string_view message);
-
 struct FailedStatement {
   const Catalog& catalog;
   std::string_view sql;  // the SQLite text that failed
@@ -27,9 +24,6 @@ struct FailedStatement {
 // person who has to act on it, with the file's path, and the engine's code at the end for support.
 // Nothing for other failures.
 std::optional<Error> fileFailure(int extendedCode, std::string_view database);
-
-// ORA-01086, for a savepoint that is not there (never set, or gone with the transaction).
-Error unknownSavepoint(const std::string& name);
 
 Error mapSqliteError(int extendedCode, const std::string& message, const FailedStatement& statement);
 
