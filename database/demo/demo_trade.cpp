@@ -677,6 +677,7 @@ void gerarPedidos(World& w) {
                                 : p.unidade == "UN" ? caixas * p.embalagem
                                                     : caixas;
       const double peso = q3(caixas * p.pesoCaixa());
+      const int volumes = caixas * p.volumesPorCaixa();
       const double tabela = w.precos[{cl.tabela, p.sequencial}];
       const double desconto = r.between(0, 3);
       const double unitario = q4(tabela * (1 - desconto / 100));
@@ -693,11 +694,11 @@ void gerarPedidos(World& w) {
                             0,
                             quantidade,
                             quantidade,
-                            enviado ? V(caixas) : V(),
+                            enviado ? V(volumes) : V(),
                             pesado ? V(pesoCarga) : V(),
                             pesado ? V(q3(pesoCarga * 1.04)) : V(),
                             faturado && r.chance(0.05) ? V(porPeso ? q3(p.pesoLiquido) : 1.0) : V(),
-                            q3(p.pesoCaixa()),
+                            q3(p.pesoVolume()),
                             unitario,
                             tabela,
                             q4(tabela * 0.95),
@@ -712,14 +713,14 @@ void gerarPedidos(World& w) {
                             p.congelado ? 0 : 1,
                             0,
                             0});
-      if (faturado) linhasLote.push_back({++lote, item, caixas, pesoExpedido});
+      if (faturado) linhasLote.push_back({++lote, item, volumes, pesoExpedido});
       if (situacao != "C" && situacao != "R" && emissao.days == w.hoje.days) {
         auto& v = vendidoHoje[{empresa, p.sequencial}];
-        v.first += caixas;
+        v.first += volumes;
         v.second += peso;
         itensHoje[{empresa, p.sequencial}].push_back(item);
-        vendidoRegiao[{empresa, p.sequencial, g.sequencial}] += caixas;
-        if (comEquipe) vendidoEquipe[{empresa, p.sequencial, a.equipe}] += caixas;
+        vendidoRegiao[{empresa, p.sequencial, g.sequencial}] += volumes;
+        if (comEquipe) vendidoEquipe[{empresa, p.sequencial, a.equipe}] += volumes;
       }
     }
     // Half the waiting orders are closed (pending in the order list).
@@ -786,8 +787,8 @@ void gerarPedidos(World& w) {
     const auto vendido = vendidoHoje[{empresa, produto}];
     const double campanhaCaixas = empresa == 1 ? naCampanha[produto] : 0;
     ++cota;
-    cotas.add({cota, empresa, produto, caixas, q3(row[3].toFloat()), campanhaCaixas, q3(campanhaCaixas * p.pesoCaixa()),
-               vendido.first, q3(vendido.second)});
+    cotas.add({cota, empresa, produto, caixas, q3(row[3].toFloat()), campanhaCaixas,
+               q3(campanhaCaixas * p.pesoVolume()), vendido.first, q3(vendido.second)});
     for (int itemVendido : itensHoje[{empresa, produto}]) vendidas.add({cota, itemVendido});
     const double porRegiao = std::floor(caixas / static_cast<double>(w.regioes.size()));
     std::set<int> setores;

@@ -33,6 +33,10 @@ struct Produto {
   bool congelado = false;
   int almoxarifado = 0;  // its material's warehouse
   double pesoCaixa() const { return unidade == "UN" ? pesoLiquido * embalagem : pesoLiquido; }
+  // What the screens count as one volume: the unit of a product sold by the unit (a tray), so that
+  // stock, reservations and order items agree; a box otherwise.
+  int volumesPorCaixa() const { return unidade == "UN" ? embalagem : 1; }
+  double pesoVolume() const { return pesoCaixa() / volumesPorCaixa(); }
 };
 
 struct Regiao {

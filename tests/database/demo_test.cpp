@@ -352,6 +352,30 @@ TEST_F(DemoTest, StockCoversTheOpenOrdersAsAPlantsDoes) {
   EXPECT_LT(curtos, static_cast<int>(rows.size()) * 3 / 10);
 }
 
+// The stock screen counts a unit item's quantity as its volumes and weighs it by its average weight;
+// the reservations it sums above must say the same of the same items (trays sold by the unit too).
+TEST_F(DemoTest, ReservationsCountAndWeighTheItemsAsTheItemsDo) {
+  database::DemoScale scale = small();
+  scale.products = 140;  // the third variant of each base is its tray sold by the unit
+  auto c = demo(scale);
+  const auto rows =
+      c->executeNative(
+           "SELECT PR.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, ROUND(I.QUANTIDADE * I.PESO_MEDIO_ESTOQUE, 3), "
+           "E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO FROM NEXOR_VEN__ESTOQUE_RESERVADO E "
+           "JOIN NEXOR_VEN__ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = E.SEQUENCIAL_ITEM_PEDIDO "
+           "JOIN NEXOR_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+           "WHERE I.TIPO_UNIDADE_MEDIDA = 'U'")
+          .rows;
+  ASSERT_FALSE(rows.empty());
+  bool bandeja = false;
+  for (const auto& r : rows) {
+    bandeja = bandeja || r[0].toText() == "UN";
+    EXPECT_DOUBLE_EQ(r[1].toFloat(), r[3].toFloat()) << r[0].toText();
+    EXPECT_NEAR(r[2].toFloat(), r[4].toFloat(), 0.001) << r[0].toText();
+  }
+  EXPECT_TRUE(bandeja) << "the demo reserves tray products";
+}
+
 TEST_F(DemoTest, ThreeCustomersAreOverNearAndUnderTheirCreditLimits) {
   database::registerCreditRoutines(db::RoutineRegistry::global());
   auto c = smallDemo();

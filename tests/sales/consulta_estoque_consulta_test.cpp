@@ -238,6 +238,8 @@ TEST_F(ConsultaEstoqueCota, CommercialBasisShowsTheDaysQuotaWhatWasSoldAndTheAve
   EXPECT_EQ(d.fieldByName("NUMERO_PEDIDO").asString(), "4");
   EXPECT_EQ(d.fieldByName("CHAVE").asString(), "4-4");
   EXPECT_DOUBLE_EQ(d.fieldByName("QUANTIDADE_PEDIDO_PESO").asFloat(), 20);
+  // Kilos are counted in volumes by the product's weight, as the physical basis does, not as volumes.
+  EXPECT_DOUBLE_EQ(d.fieldByName("QUANTIDADE_PEDIDO_CAIXA").asFloat(), 2) << "20 kg of a 10 kg product";
 }
 
 TEST_F(ConsultaEstoqueCota, LatestAvailabilityCompanyReadsItsLastQuotaDay) {
