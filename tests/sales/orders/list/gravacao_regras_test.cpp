@@ -561,6 +561,23 @@ TEST_F(GravacaoRegrasTest, ASharedTableNumberTakesTheRightCompanysTable) {
   }
 }
 
+// After the post the price table is locked; with a delivery date and the date box unticked the
+// focus goes back to the header's first field (the detail takes the first that accepts it).
+TEST_F(GravacaoRegrasTest, AfterThePostTheTableIsLockedAndAnUntickedDateSendsTheFocusBack) {
+  struct Caso {
+    bool entrega, marcado;
+    std::vector<std::string> focos;
+  };
+  for (const Caso& c : {Caso{true, false, {"DBEdit1"}}, Caso{true, true, {}}, Caso{false, false, {}}}) {
+    d.limpa();
+    if (c.marcado) d.marcados.insert("CheckBox1");
+    h.campos["DATA_ENTREGA"] = c.entrega ? Value(nexor::db::DateTime{hoje + 2}) : Value();
+    TRegrasGravacaoPedido(h, p, &d, {}).AposGravar();
+    EXPECT_EQ(d.campos["DBEdit5"], false);
+    EXPECT_EQ(d.focos, c.focos) << c.entrega << c.marcado;
+  }
+}
+
 TEST_F(GravacaoRegrasTest, TheDeliveryDateKeepsWithinTheDaysAllowed) {
   // Monday 16/12/2024; five business days end on Monday 23/12, ten calendar days on 26/12.
   d.marcados.insert("CheckBox1");
