@@ -214,6 +214,47 @@ TEST_F(TelaPedidosTest, EnteringTheRegionSearchReadsTheUsersRightsAgain) {
   EXPECT_EQ(tela->lbRegiaoVenda->text(), QString("Capital"));
 }
 
+// The search bar's own steps: another company searches its orders under its kind of customer name
+// and its parameters; the price-release box searches at once; a manifest number searches past the
+// period, which is locked while the number is typed and free again once it is cleared.
+TEST_F(TelaPedidosTest, TheBarsCompanyReleaseBoxAndManifestSearch) {
+  auto tela = abre();
+  tela->ComboEmpresa->setKeyValue(Value(2));
+  tela->ComboEmpresaCloseUp();
+  ASSERT_EQ(tela->MainTable.recordCount(), 1);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 301);
+  EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Razão Social"));
+  EXPECT_EQ(tela->Q_Parametros.fieldByName("FILTRO_DIGITACAO_PEDIDO").asString(), "E");
+  tela->ComboEmpresa->setKeyValue(Value(1));
+  tela->ComboEmpresaCloseUp();
+  EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Nome Fantasia"));
+
+  pedido(110, "A", 1);
+  ASSERT_TRUE(tela->cb_somente_aguardando_liberacao->isEnabled());
+  tela->cb_somente_aguardando_liberacao->click();
+  EXPECT_EQ(tela->MainTable.recordCount(), 0) << "no order waits for a price release";
+  tela->cb_somente_aguardando_liberacao->click();
+  EXPECT_EQ(tela->MainTable.recordCount(), 11) << "searched again at once, with the new order";
+
+  sql("INSERT INTO NEXOR_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (77, 1)");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 77, DATA_EMISSAO = DATA_EMISSAO - 40 WHERE "
+      "SEQUENCIAL_PEDIDO = 104");
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::Romaneio));
+  tela->ComboCampoCloseUp();
+  tela->Word_Search->setText("77");
+  tela->Word_SearchChange();
+  EXPECT_FALSE(tela->ComboPeriodo->isEnabled());
+  EXPECT_FALSE(tela->gbSituacoes->isEnabled());
+  tela->B_Localiza->click();
+  ASSERT_EQ(tela->MainTable.recordCount(), 1);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 104);
+  tela->Word_Search->clear();
+  tela->Word_SearchChange();
+  EXPECT_TRUE(tela->ComboPeriodo->isEnabled());
+  EXPECT_TRUE(tela->gbSituacoes->isEnabled());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
   auto tela = abre();
   tela->cbSituacoes->click();  // all off: no condition
