@@ -299,6 +299,26 @@ TEST_F(CancelamentoCartaoTest, NoVoidForAnOrderThatStayedOpen) {
   EXPECT_EQ(chamadas().size(), 2u);
 }
 
+// A card order without a link was never charged through one: the provider is not called at all.
+TEST_F(CancelamentoCartaoTest, ACardOrderWithoutALinkCallsNothing) {
+  setPedido("ID_LINK = NULL, URL_LINK = NULL");
+  cancela();
+  EXPECT_TRUE(cancelado);
+  EXPECT_TRUE(chamadas().empty());
+  EXPECT_EQ(pedido("SITUACAO"), Value("C"));
+}
+
+// A card already voided ("C") whose link is still kept: nothing is voided again, nobody is told
+// it "não foi estornado", and the link is deleted.
+TEST_F(CancelamentoCartaoTest, AnAlreadyVoidedCardOnlyLosesItsLink) {
+  setPedido("CARTAO_SITUACAO = 'C', ORDER_NUMBER_LINK = 'ON-77'");
+  cancela();
+  EXPECT_TRUE(cancelado);
+  EXPECT_EQ(pedido("SITUACAO"), Value("C"));
+  EXPECT_TRUE(pedido("ID_LINK").isNull());
+  EXPECT_EQ(chamadas(), V{"DELETE /api/links/lk-1"});
+}
+
 TEST_F(CancelamentoCartaoTest, ALinkNeverPaidIsOnlyDeleted) {
   api.fixa("GET /api/links/lk-1/payments", {200, R"({"orders":[]})"});
   cancela();

@@ -271,6 +271,16 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   f.SpeedButton1->click();
   const nexor::report::Document doc = f.RB_RelatorioR.layout();
   ASSERT_EQ(doc.pages.size(), 1u);
+  // The lines alternate grey and white from grey, at every print alike.
+  auto faixas = [&] {
+    std::vector<std::string> r;
+    const nexor::report::Document d = f.RB_RelatorioR.layout();
+    for (const auto& e : d.pages[0].elements)
+      if (e.kind == nexor::report::ElementKind::Rectangle && e.fill.isValid()) r.push_back(e.fill.name().toStdString());
+    return r;
+  };
+  EXPECT_EQ(faixas(), (std::vector<std::string>{"#dbdbdb", "#ffffff"}));
+  EXPECT_EQ(faixas(), (std::vector<std::string>{"#dbdbdb", "#ffffff"}));
   // Searched by another field the list names no region: the grid is empty and the label says why.
   lista->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::Cliente));
   TF_DigitacaoPedidoConsultaSaldo semRegiao(*lista);
@@ -278,6 +288,41 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   EXPECT_TRUE(semRegiao.Q_ConsultaEstoqueR.isEmpty());
   EXPECT_EQ(semRegiao.lbSelecao->text(),
             "Região de Venda: nenhuma informada. Pesquise a lista pelo campo \"Região de Venda\".");
+}
+
+// Team mode shows the typed team's shares; a company in neither mode shows nothing and prints
+// nothing.
+TEST_F(ImpressaoPedidoTest, TheBalanceOfATeamAndOfACompanyInNeitherMode) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES "
+      "(2, 2, " +
+      std::to_string(hoje()) + ")");
+  nativo(
+      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA, "
+      "SEQUENCIAL_PRODUTO) VALUES (5, 2, 1)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_EQUIPE_VENDA (ID_DISPONIBILIDADE_PRODUTO, ID_EQUIPE_VENDA, "
+      "QUANTIDADE_INICIAL, QUANTIDADE_REMANEJADA, VENDIDO) VALUES (5, 50, 40, 5, 12)");
+  lista->SelecionaEmpresa(Value(2));
+  lista->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::EquipeVenda));
+  lista->Word_Search->setText(" 5 ");
+  {
+    TF_DigitacaoPedidoConsultaSaldo f(*lista);
+    f.show();
+    ASSERT_EQ(f.vFiltro_digitacao_pedido, "E");
+    EXPECT_EQ(f.DBGrid1->dataset(), &f.Q_ConsultaEstoqueE);
+    ASSERT_EQ(f.Q_ConsultaEstoqueE.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(f.Q_ConsultaEstoqueE.fieldByName("DISPONIVEL").asFloat(), 33);
+    EXPECT_EQ(f.Q_ConsultaEstoqueE.fieldByName("EQUIPE_VENDA").asString(), "5 - Equipe Sul");
+    EXPECT_EQ(f.lbSelecao->text(), "Equipe de Venda: 5");
+  }
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = NULL WHERE CODIGO_EMPRESA = 2");
+  TF_DigitacaoPedidoConsultaSaldo f(*lista);
+  f.show();
+  EXPECT_FALSE(f.Q_ConsultaEstoqueR.active());
+  EXPECT_FALSE(f.Q_ConsultaEstoqueE.active());
+  f.SpeedButton1->click();  // no report, no preview
+  EXPECT_TRUE(respostas.done());
 }
 
 }  // namespace

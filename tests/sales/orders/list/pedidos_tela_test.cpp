@@ -10,6 +10,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/components.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
+#include "sales/orders/list/U_DigitacaoPedidoCancelamento.h"
 #include "services/U_SEFAZ.h"
 #include "support/criterios_filtro.h"
 #include "support/input.h"
@@ -216,6 +217,47 @@ TEST_F(TelaPedidosTest, EnteringTheRegionSearchReadsTheUsersRightsAgain) {
   EXPECT_EQ(tela->lbRegiaoVenda->text(), QString("Capital"));
 }
 
+// The search bar's own steps: another company searches its orders under its kind of customer name
+// and its parameters; the price-release box searches at once; a manifest number searches past the
+// period, which is locked while the number is typed and free again once it is cleared.
+TEST_F(TelaPedidosTest, TheBarsCompanyReleaseBoxAndManifestSearch) {
+  auto tela = abre();
+  tela->ComboEmpresa->setKeyValue(Value(2));
+  tela->ComboEmpresaCloseUp();
+  ASSERT_EQ(tela->MainTable.recordCount(), 1);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 301);
+  EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Razão Social"));
+  EXPECT_EQ(tela->Q_Parametros.fieldByName("FILTRO_DIGITACAO_PEDIDO").asString(), "E");
+  tela->ComboEmpresa->setKeyValue(Value(1));
+  tela->ComboEmpresaCloseUp();
+  EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Nome Fantasia"));
+
+  pedido(110, "A", 1);
+  ASSERT_TRUE(tela->cb_somente_aguardando_liberacao->isEnabled());
+  tela->cb_somente_aguardando_liberacao->click();
+  EXPECT_EQ(tela->MainTable.recordCount(), 0) << "no order waits for a price release";
+  tela->cb_somente_aguardando_liberacao->click();
+  EXPECT_EQ(tela->MainTable.recordCount(), 11) << "searched again at once, with the new order";
+
+  sql("INSERT INTO NEXOR_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (77, 1)");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 77, DATA_EMISSAO = DATA_EMISSAO - 40 WHERE "
+      "SEQUENCIAL_PEDIDO = 104");
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::Romaneio));
+  tela->ComboCampoCloseUp();
+  tela->Word_Search->setText("77");
+  tela->Word_SearchChange();
+  EXPECT_FALSE(tela->ComboPeriodo->isEnabled());
+  EXPECT_FALSE(tela->gbSituacoes->isEnabled());
+  tela->B_Localiza->click();
+  ASSERT_EQ(tela->MainTable.recordCount(), 1);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 104);
+  tela->Word_Search->clear();
+  tela->Word_SearchChange();
+  EXPECT_TRUE(tela->ComboPeriodo->isEnabled());
+  EXPECT_TRUE(tela->gbSituacoes->isEnabled());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
   auto tela = abre();
   tela->cbSituacoes->click();  // all off: no condition
@@ -386,6 +428,44 @@ TEST_F(TelaPedidosTest, MoveAndCancelRefusals) {
   DefineCancelamentoPedido({});
   EXPECT_EQ(cancelado, 107);
   EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 107);
+}
+
+// An order in the route planner asks before the cancel dialog opens; "No" leaves it alone.
+TEST_F(TelaPedidosTest, CancellingAnOrderInTheRoutePlannerAsksFirst) {
+  auto tela = abre();
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(106)));
+  sql("INSERT INTO NEXOR_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, "
+      "SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (3, 9, 106, 1)");
+  std::vector<double> abertos;
+  DefineCancelamentoPedido([&](TF_DigitacaoPedido&, double pedido) { abertos.push_back(pedido); });
+  const std::string pergunta =
+      "O pedido que está tentando cancelar está vinculado ao roteirizador 9, deseja realmente cancelar o pedido?";
+  respostas.answer(ModalResult::No, MessageKind::Confirmation, pergunta);
+  tela->Cancela_Pedido(106);
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, pergunta);
+  tela->Cancela_Pedido(106);
+  InstalaCancelamentoPedido();
+  EXPECT_EQ(abertos, std::vector<double>{106});
+  EXPECT_TRUE(respostas.done());
+}
+
+// The warning about orders of earlier days with a future delivery: only with the parameter on, and
+// only for the user's own orders that are not on a manifest.
+TEST_F(TelaPedidosTest, OrdersOfEarlierDaysWithAFutureDeliveryAreWarnedOf) {
+  auto tela = abre();
+  sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_CRIACAO = DATA_CRIACAO - 2, DATA_ENTREGA = DATA_ENTREGA + 3 WHERE "
+      "SEQUENCIAL_PEDIDO = 101");
+  tela->verificaPedidoEntregaFutura();  // the parameter is off: nothing said
+  sql("UPDATE NEXOR_VEN.PARAMETROS SET EMITIR_ALERT_PEDIDO_DT_FUTURA = 1 WHERE CODIGO_EMPRESA = 1");
+  tela->AtualizaPedidos();
+  tela->Q_Parametros.close();
+  tela->Q_Parametros.open();
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_PedidosEntregaFutura);
+  tela->verificaPedidoEntregaFutura();
+  sql("INSERT INTO NEXOR_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (78, 1)");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 78 WHERE SEQUENCIAL_PEDIDO = 101");
+  tela->verificaPedidoEntregaFutura();  // on a manifest: nothing said
+  EXPECT_TRUE(respostas.done());
 }
 
 TEST_F(TelaPedidosTest, StatusPreferencesAreKeptPerUser) {
