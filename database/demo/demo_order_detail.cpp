@@ -123,6 +123,17 @@ void gerarCasosDetalhePedido(World& w) {
     c.executeNative(
         "UPDATE NEXOR_VEN__ENTIDADE SET UF = 'AM', CIDADE = 'Manaus', CEP = '69005-100' WHERE ID_ENTIDADE = :E",
         {{"E", amazonia[i][1]}});
+    // An agreement of their own, naming their section too so that it outranks the section's, lets
+    // the promotional discount reach the Suframa rate: the section's agreement stops it at 1%, and
+    // the order could not be saved with the rate.
+    c.executeNative(
+        "INSERT INTO NEXOR_VEN__CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+        "ID_SECAO_COMERCIAL, DESCONTO_FINANCEIRO, DESCONTO_FINANCEIRO_ATE, DESCONTO_PROMOCIONAL, "
+        "DESCONTO_PROMOCIONAL_ATE, DESCONTO_ESPECIAL, DESCONTO_ESPECIAL_ATE, INCLUIR_REDE) SELECT "
+        "COALESCE(MAX(ID_CONDICAO_DESCONTO), 0) + 1, 1, :CL, (SELECT MIN(s.ID_SECAO_COMERCIAL) FROM "
+        "NEXOR_VEN__SECAO_COMERCIAL_CLIENTE s WHERE s.CODIGO_CLIENTE = :CL), 0, 1, 0, 7, 0, 0, 0 FROM "
+        "NEXOR_VEN__CONDICAO_DESCONTO",
+        {{"CL", amazonia[i][0]}});
   }
 
   // Cancelled items: one order above its agent's minimum for the species only with the items it

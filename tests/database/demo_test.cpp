@@ -11,6 +11,7 @@
 #include "database/demo/demo_company.h"
 #include "database/demo/demo_settings.h"
 #include "database/routines/credit_routines.h"
+#include "database/routines/discount_routines.h"
 #include "database/routines/stock_routines.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
@@ -226,6 +227,32 @@ TEST_F(DemoTest, TheOrderDetailsNamedCasesAreThere) {
                    "C.VENDA_EXPORTACAO_INDIRETA = 0 AND EXISTS (SELECT 1 FROM NEXOR_VEN__PEDIDO P WHERE "
                    "P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND P.SITUACAO IN ('A', 'E'))"),
             1);
+}
+
+// The Suframa rate goes into the order's promotional discount, which its agreement's ceiling then
+// checks on saving: the ceiling that applies to each Suframa customer's open orders lets the rate
+// through, or none of them could be saved.
+TEST_F(DemoTest, TheSuframaRateFitsUnderThePromotionalCeilingOfItsCustomersOrders) {
+  database::registerDiscountRoutines(db::RoutineRegistry::global());
+  auto c = smallDemo();
+  db::CallContext context{*c};
+  const auto pedidos = c->executeNative(
+                            "SELECT P.CODIGO_EMPRESA, P.CODIGO_REPRESENTANTE, P.CODIGO_CLIENTE, P.ID_ESPECIE_COBRANCA, "
+                            "P.SEQUENCIAL_CONDICAO_PAGAMENTO, (SELECT MAX(G.DESCONTO_SUFRAMA) FROM "
+                            "NEXOR_VEN__ITEM_GRUPO_ICMS G JOIN NEXOR_MAT__ESTADO E ON E.CODIGO_REGIAO_UF = "
+                            "G.CODIGO_REGIAO_UF WHERE E.UF = CL.UF AND G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                            "P.SEQUENCIAL_CATEGORIA_PEDIDO) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_FIN__CLIENTE CL ON "
+                            "CL.CODIGO_CLIENTE = P.CODIGO_CLIENTE WHERE CL.SUFRAMA IS NOT NULL AND P.SITUACAO IN "
+                            "('A', 'E')")
+                           .rows;
+  ASSERT_FALSE(pedidos.empty());
+  for (const auto& p : pedidos) {
+    const double teto = db::callFunction(context, "NEXOR_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL_ATE",
+                                         {p[0], p[1], p[2], p[3], p[4]})
+                            .toFloat();
+    ASSERT_GT(p[5].toFloat(), 0);
+    EXPECT_TRUE(teto == 0 || teto >= p[5].toFloat()) << "customer " << p[2].toText() << ": ceiling " << teto;
+  }
 }
 
 // The availability balance reads the day's quota by region in a company whose order list works by
