@@ -181,13 +181,14 @@ void gerarCasosDetalhePedido(World& w) {
   }
 
   // Direct export beside the indirect one (category 3): the same category, sold abroad by the
-  // company itself; one open order goes to it.
+  // company itself; one open order, not yet closed so that it takes new items, goes to it.
   const int direta =
       static_cast<int>(c.executeNative("SELECT MAX(SEQUENCIAL_CATEGORIA_PEDIDO) + 1 FROM NEXOR_VEN__CATEGORIA_PEDIDO")
                            .rows[0][0]
                            .toInteger());
   for (const std::string tabela :
-       {"NEXOR_VEN__CATEGORIA_PEDIDO", "NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE", "NEXOR_VEN__ITEM_GRUPO_ICMS"}) {
+       {"NEXOR_VEN__CATEGORIA_PEDIDO", "NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE",
+        "NEXOR_VEN__CATEGORIA_PEDIDO_EMPRESA", "NEXOR_VEN__CATEGORIA_PEDIDO_CLIENTE", "NEXOR_VEN__ITEM_GRUPO_ICMS"}) {
     const bool categoria = tabela == "NEXOR_VEN__CATEGORIA_PEDIDO";
     std::string colunas, valores;
     for (const auto& col : c.executeNative("PRAGMA table_info(" + tabela + ")").rows) {
@@ -203,8 +204,9 @@ void gerarCasosDetalhePedido(World& w) {
                     {{"NOVA", V(direta)}});
   }
   const auto exportacaoDireta =
-      c.executeNative("SELECT p.SEQUENCIAL_PEDIDO " + abertos +
-                      " AND p.SEQUENCIAL_CATEGORIA_PEDIDO = 3 ORDER BY p.SEQUENCIAL_PEDIDO LIMIT 1")
+      c.executeNative(
+           "SELECT p.SEQUENCIAL_PEDIDO " + abertos +
+           " AND p.SEQUENCIAL_CATEGORIA_PEDIDO = 3 AND COALESCE(p.FECHADO, 0) = 0 ORDER BY p.SEQUENCIAL_PEDIDO LIMIT 1")
           .rows;
   for (const auto& r : exportacaoDireta) {
     c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = :C WHERE SEQUENCIAL_PEDIDO = :P",

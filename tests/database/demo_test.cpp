@@ -221,11 +221,15 @@ TEST_F(DemoTest, TheOrderDetailsNamedCasesAreThere) {
                    "P.SEQUENCIAL_PEDIDO AND I.ROTULO = 'CANCELADO') AND NOT EXISTS (SELECT 1 FROM "
                    "NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE E WHERE E.CODIGO_CLIENTE = P.CODIGO_CLIENTE)"),
             1);
-  // A direct-export category beside the indirect one, with an open order.
+  // A direct-export category beside the indirect one, allowed for the company, with an open order
+  // that takes new items.
   EXPECT_EQ(scalar(*c,
                    "SELECT COUNT(*) FROM NEXOR_VEN__CATEGORIA_PEDIDO C WHERE C.SUB_OPERACAO = 'EXP' AND "
                    "C.VENDA_EXPORTACAO_INDIRETA = 0 AND EXISTS (SELECT 1 FROM NEXOR_VEN__PEDIDO P WHERE "
-                   "P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND P.SITUACAO IN ('A', 'E'))"),
+                   "P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND P.SITUACAO IN ('A', 'E') AND "
+                   "COALESCE(P.FECHADO, 0) = 0) AND (COALESCE(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM "
+                   "NEXOR_VEN__CATEGORIA_PEDIDO_EMPRESA E WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                   "C.SEQUENCIAL_CATEGORIA_PEDIDO AND E.CODIGO_EMPRESA = 1))"),
             1);
 }
 
