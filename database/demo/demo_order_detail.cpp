@@ -123,6 +123,17 @@ void gerarCasosDetalhePedido(World& w) {
     c.executeNative(
         "UPDATE NEXOR_VEN__ENTIDADE SET UF = 'AM', CIDADE = 'Manaus', CEP = '69005-100' WHERE ID_ENTIDADE = :E",
         {{"E", amazonia[i][1]}});
+    // An agreement of their own, naming their section too so that it outranks the section's, lets
+    // the promotional discount reach the Suframa rate: the section's agreement stops it at 1%, and
+    // the order could not be saved with the rate.
+    c.executeNative(
+        "INSERT INTO NEXOR_VEN__CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+        "ID_SECAO_COMERCIAL, DESCONTO_FINANCEIRO, DESCONTO_FINANCEIRO_ATE, DESCONTO_PROMOCIONAL, "
+        "DESCONTO_PROMOCIONAL_ATE, DESCONTO_ESPECIAL, DESCONTO_ESPECIAL_ATE, INCLUIR_REDE) SELECT "
+        "COALESCE(MAX(ID_CONDICAO_DESCONTO), 0) + 1, 1, :CL, (SELECT MIN(s.ID_SECAO_COMERCIAL) FROM "
+        "NEXOR_VEN__SECAO_COMERCIAL_CLIENTE s WHERE s.CODIGO_CLIENTE = :CL), 0, 1, 0, 7, 0, 0, 0 FROM "
+        "NEXOR_VEN__CONDICAO_DESCONTO",
+        {{"CL", amazonia[i][0]}});
   }
 
   // Cancelled items: one order above its agent's minimum for the species only with the items it
@@ -170,13 +181,14 @@ void gerarCasosDetalhePedido(World& w) {
   }
 
   // Direct export beside the indirect one (category 3): the same category, sold abroad by the
-  // company itself; one open order goes to it.
+  // company itself; one open order, not yet closed so that it takes new items, goes to it.
   const int direta =
       static_cast<int>(c.executeNative("SELECT MAX(SEQUENCIAL_CATEGORIA_PEDIDO) + 1 FROM NEXOR_VEN__CATEGORIA_PEDIDO")
                            .rows[0][0]
                            .toInteger());
   for (const std::string tabela :
-       {"NEXOR_VEN__CATEGORIA_PEDIDO", "NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE", "NEXOR_VEN__ITEM_GRUPO_ICMS"}) {
+       {"NEXOR_VEN__CATEGORIA_PEDIDO", "NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE",
+        "NEXOR_VEN__CATEGORIA_PEDIDO_EMPRESA", "NEXOR_VEN__CATEGORIA_PEDIDO_CLIENTE", "NEXOR_VEN__ITEM_GRUPO_ICMS"}) {
     const bool categoria = tabela == "NEXOR_VEN__CATEGORIA_PEDIDO";
     std::string colunas, valores;
     for (const auto& col : c.executeNative("PRAGMA table_info(" + tabela + ")").rows) {
@@ -192,8 +204,9 @@ void gerarCasosDetalhePedido(World& w) {
                     {{"NOVA", V(direta)}});
   }
   const auto exportacaoDireta =
-      c.executeNative("SELECT p.SEQUENCIAL_PEDIDO " + abertos +
-                      " AND p.SEQUENCIAL_CATEGORIA_PEDIDO = 3 ORDER BY p.SEQUENCIAL_PEDIDO LIMIT 1")
+      c.executeNative(
+           "SELECT p.SEQUENCIAL_PEDIDO " + abertos +
+           " AND p.SEQUENCIAL_CATEGORIA_PEDIDO = 3 AND COALESCE(p.FECHADO, 0) = 0 ORDER BY p.SEQUENCIAL_PEDIDO LIMIT 1")
           .rows;
   for (const auto& r : exportacaoDireta) {
     c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = :C WHERE SEQUENCIAL_PEDIDO = :P",

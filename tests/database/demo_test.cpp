@@ -12,6 +12,7 @@
 #include "database/demo/demo_company.h"
 #include "database/demo/demo_settings.h"
 #include "database/routines/credit_routines.h"
+#include "database/routines/discount_routines.h"
 #include "database/routines/stock_routines.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
@@ -221,12 +222,42 @@ TEST_F(DemoTest, TheOrderDetailsNamedCasesAreThere) {
                    "P.SEQUENCIAL_PEDIDO AND I.ROTULO = 'CANCELADO') AND NOT EXISTS (SELECT 1 FROM "
                    "NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE E WHERE E.CODIGO_CLIENTE = P.CODIGO_CLIENTE)"),
             1);
-  // A direct-export category beside the indirect one, with an open order.
+  // A direct-export category beside the indirect one, allowed for the company, with an open order
+  // that takes new items.
   EXPECT_EQ(scalar(*c,
                    "SELECT COUNT(*) FROM NEXOR_VEN__CATEGORIA_PEDIDO C WHERE C.SUB_OPERACAO = 'EXP' AND "
                    "C.VENDA_EXPORTACAO_INDIRETA = 0 AND EXISTS (SELECT 1 FROM NEXOR_VEN__PEDIDO P WHERE "
-                   "P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND P.SITUACAO IN ('A', 'E'))"),
+                   "P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND P.SITUACAO IN ('A', 'E') AND "
+                   "COALESCE(P.FECHADO, 0) = 0) AND (COALESCE(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM "
+                   "NEXOR_VEN__CATEGORIA_PEDIDO_EMPRESA E WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                   "C.SEQUENCIAL_CATEGORIA_PEDIDO AND E.CODIGO_EMPRESA = 1))"),
             1);
+}
+
+// The Suframa rate goes into the order's promotional discount, which its agreement's ceiling then
+// checks on saving: the ceiling that applies to each Suframa customer's open orders lets the rate
+// through, or none of them could be saved.
+TEST_F(DemoTest, TheSuframaRateFitsUnderThePromotionalCeilingOfItsCustomersOrders) {
+  database::registerDiscountRoutines(db::RoutineRegistry::global());
+  auto c = smallDemo();
+  db::CallContext context{*c};
+  const auto pedidos = c->executeNative(
+                            "SELECT P.CODIGO_EMPRESA, P.CODIGO_REPRESENTANTE, P.CODIGO_CLIENTE, P.ID_ESPECIE_COBRANCA, "
+                            "P.SEQUENCIAL_CONDICAO_PAGAMENTO, (SELECT MAX(G.DESCONTO_SUFRAMA) FROM "
+                            "NEXOR_VEN__ITEM_GRUPO_ICMS G JOIN NEXOR_MAT__ESTADO E ON E.CODIGO_REGIAO_UF = "
+                            "G.CODIGO_REGIAO_UF WHERE E.UF = CL.UF AND G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                            "P.SEQUENCIAL_CATEGORIA_PEDIDO) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_FIN__CLIENTE CL ON "
+                            "CL.CODIGO_CLIENTE = P.CODIGO_CLIENTE WHERE CL.SUFRAMA IS NOT NULL AND P.SITUACAO IN "
+                            "('A', 'E')")
+                           .rows;
+  ASSERT_FALSE(pedidos.empty());
+  for (const auto& p : pedidos) {
+    const double teto = db::callFunction(context, "NEXOR_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL_ATE",
+                                         {p[0], p[1], p[2], p[3], p[4]})
+                            .toFloat();
+    ASSERT_GT(p[5].toFloat(), 0);
+    EXPECT_TRUE(teto == 0 || teto >= p[5].toFloat()) << "customer " << p[2].toText() << ": ceiling " << teto;
+  }
 }
 
 // The availability balance reads the day's quota by region in a company whose order list works by

@@ -228,6 +228,7 @@ void TF_DigitacaoPedidoDetalhe::CriaDescontos() {
   }
   qobject_cast<QHBoxLayout*>(l->layout())->addStretch();
   label(TabSheet1, "Label34", "* Desconto referênte ao Suframa")->hide();
+  static_cast<QBoxLayout*>(TabSheet1->layout())->addStretch();
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaEntrega() {
