@@ -4,6 +4,7 @@
 // could not confirm, an item without price, an item without quantity). Each says in its remark
 // what it shows.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,27 +22,28 @@ namespace {
 using V = db::Value;
 
 // The rows of `tabela` that belong to category `antiga`, copied to category `nova`; in the category
-// table itself the copy is inactive and named as the old one.
-void copiaDaCategoria(db::sqlite::SqliteConnection& c, const std::string& tabela, const V& antiga, const V& nova) {
+// table itself the copy takes the values `proprias` gives for some of its columns (SQL expressions).
+void copiaDaCategoria(db::sqlite::SqliteConnection& c, const std::string& tabela, const V& antiga, const V& nova,
+                      const std::map<std::string, std::string>& proprias) {
   std::string colunas, valores;
   for (const auto& col : c.executeNative("PRAGMA table_info(" + tabela + ")").rows) {
     const std::string nome = col[1].toText(), citado = '"' + nome + '"';  // some are called DEFAULT
     colunas += (colunas.empty() ? "" : ", ") + citado;
+    const auto propria = proprias.find(nome);
     valores += std::string(valores.empty() ? "" : ", ") +
-               (nome == "SEQUENCIAL_CATEGORIA_PEDIDO"                            ? ":NOVA"
-                : tabela == "NEXOR_VEN__CATEGORIA_PEDIDO" && nome == "ATIVA"     ? "0"
-                : tabela == "NEXOR_VEN__CATEGORIA_PEDIDO" && nome == "DESCRICAO" ? "DESCRICAO || ' (antiga)'"
-                                                                                 : citado);
+               (nome == "SEQUENCIAL_CATEGORIA_PEDIDO"                                  ? ":NOVA"
+                : tabela == "NEXOR_VEN__CATEGORIA_PEDIDO" && propria != proprias.end() ? propria->second
+                                                                                       : citado);
   }
   c.executeNative("INSERT INTO " + tabela + " (" + colunas + ") SELECT " + valores + " FROM " + tabela +
                       " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :ANTIGA",
                   {{"NOVA", nova}, {"ANTIGA", antiga}});
 }
 
-// A copy of the order's category, deactivated, with the same agents, customers, companies and tax
-// rows (which the stock screen reads to list the order): the order keeps a category it could be
-// saved with, which may no longer be used to close.
-void categoriaDesativada(db::sqlite::SqliteConnection& c, const V& pedido) {
+// A copy of the order's category with the same agents, customers, companies and tax rows (which
+// the stock screen reads to list the order), differing in `proprias`, becomes the order's.
+void categoriaPropria(db::sqlite::SqliteConnection& c, const V& pedido,
+                      const std::map<std::string, std::string>& proprias) {
   const auto atual = c.executeNative(
       "SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {{"P", pedido}});
   if (atual.rows.empty() || atual.rows[0][0].isNull()) return;
@@ -53,9 +55,14 @@ void categoriaDesativada(db::sqlite::SqliteConnection& c, const V& pedido) {
   for (const char* tabela :
        {"NEXOR_VEN__CATEGORIA_PEDIDO", "NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE",
         "NEXOR_VEN__CATEGORIA_PEDIDO_CLIENTE", "NEXOR_VEN__CATEGORIA_PEDIDO_EMPRESA", "NEXOR_VEN__ITEM_GRUPO_ICMS"})
-    copiaDaCategoria(c, tabela, antiga, nova);
+    copiaDaCategoria(c, tabela, antiga, nova, proprias);
   c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = :NOVA WHERE SEQUENCIAL_PEDIDO = :P",
                   {{"NOVA", nova}, {"P", pedido}});
+}
+
+// The order keeps a category it could be saved with, which may no longer be used to close.
+void categoriaDesativada(db::sqlite::SqliteConnection& c, const V& pedido) {
+  categoriaPropria(c, pedido, {{"ATIVA", "0"}, {"DESCRICAO", "DESCRICAO || ' (antiga)'"}});
 }
 
 // The order's first item (by key), for the item faults.
@@ -135,6 +142,9 @@ void gerarFechamentoPedidos(World& w) {
         observacao(c, pedido, "Pedido de demonstração: a categoria foi desativada e o fechamento é recusado.");
         break;
       case 3:
+        // Its category asks the registry, so the detail offers "Habilitar Pedido" on every road.
+        categoriaPropria(c, pedido,
+                         {{"CONSULTA_SIT_CLIENTE_SEFAZ", "1"}, {"DESCRICAO", "DESCRICAO || ' (consulta Sefaz)'"}});
         c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = :P",
                         {{"P", pedido}});
         observacao(c, pedido,

@@ -104,18 +104,23 @@ std::optional<std::string> reason(db::Connection& c, double order) {
     std::string soma;
     for (int n = 1; n <= kSlots; ++n)
       soma += (n > 1 ? " + " : "") + std::string("COALESCE(PDR.QUANTIDADE_") + std::to_string(n) + ", 0)";
-    const auto rede = runSql(c,
-                             "SELECT PR.CODIGO_PRODUTO, COALESCE(IP.QUANTIDADE, 0), COALESCE(" + soma +
-                                 ", 0) FROM NEXOR_VEN__ITEM_PEDIDO IP JOIN NEXOR_VEN__PRODUTO PR ON "
-                                 "PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO LEFT JOIN "
-                                 "NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE PDR ON PDR.SEQUENCIAL_ITEM_PEDIDO = "
-                                 "IP.SEQUENCIAL_ITEM_PEDIDO WHERE IP.SEQUENCIAL_PEDIDO = :P AND "
-                                 "COALESCE(IP.ROTULO, ' ') <> 'CANCELADO' ORDER BY IP.SEQUENCIAL_ITEM_PEDIDO",
-                             p);
+    const auto rede =
+        runSql(c,
+               "SELECT PR.CODIGO_PRODUTO, COALESCE(IP.QUANTIDADE, 0), COALESCE(" + soma +
+                   ", 0), IP.TIPO_UNIDADE_MEDIDA FROM NEXOR_VEN__ITEM_PEDIDO IP JOIN NEXOR_VEN__PRODUTO PR ON "
+                   "PR.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO LEFT JOIN "
+                   "NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE PDR ON PDR.SEQUENCIAL_ITEM_PEDIDO = "
+                   "IP.SEQUENCIAL_ITEM_PEDIDO WHERE IP.SEQUENCIAL_PEDIDO = :P AND "
+                   "COALESCE(IP.ROTULO, ' ') <> 'CANCELADO' ORDER BY IP.SEQUENCIAL_ITEM_PEDIDO",
+               p);
+    // The stores' quantities are in the item's own unit: a weighed item's in kilos, whatever
+    // boxes the grid shows beside them, so the unit is said.
     for (const auto& r : rede.rows)
-      if (std::fabs(r[2].toFloat() - r[1].toFloat()) > 0.0005)
-        return "Distribuição Rede incompleta: o produto " + text(r[0]) + " tem " + number(r[2].toFloat()) +
-               " distribuído de " + number(r[1].toFloat()) + ".";
+      if (std::fabs(r[2].toFloat() - r[1].toFloat()) > 0.0005) {
+        const std::string unidade = text(r[3]) == "P" ? " KG" : " UN";
+        return "Distribuição Rede incompleta: o produto " + text(r[0]) + " tem " + number(r[2].toFloat()) + unidade +
+               " distribuído de " + number(r[1].toFloat()) + unidade + ".";
+      }
   }
   return std::nullopt;
 }

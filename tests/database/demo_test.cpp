@@ -492,3 +492,15 @@ TEST_F(DemoTest, OrdersHoldWhatTheirSaveRulesWrite) {
                    "COALESCE(P.DESCONTO_DUPLICATA, 0) <> D.DESCONTO_FINANCEIRO"),
             0);
 }
+
+// An order the registry could not confirm is of a category that asks the registry: only then does
+// the detail offer to enable it.
+TEST_F(DemoTest, TheOrderTheRegistryStoppedCanBeEnabled) {
+  auto c = smallDemo();
+  const char* const parado =
+      "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__CATEGORIA_PEDIDO C ON "
+      "C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO WHERE P.SITUACAO_SINTEGRA = 'N' AND "
+      "COALESCE(C.CONSULTA_SIT_CLIENTE_SEFAZ, 1) ";
+  EXPECT_GT(scalar(*c, std::string(parado) + "= 1"), 0);
+  EXPECT_EQ(scalar(*c, std::string(parado) + "<> 1"), 0);
+}

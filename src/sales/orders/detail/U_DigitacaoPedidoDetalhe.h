@@ -566,6 +566,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void executaReabertura();
   // "Fechar o pedido?" when saving an order the close button could close; true on Yes.
   bool perguntaFechamento();
+  // What became of the distribution of an order just closed: waiting for approval, or generated.
+  void avisaDistribuicaoFechada();
   // The header takes the close state that the blocks stored.
   void sincronizaSituacaoGravada(const nexor::db::Query& Gravado);
 };

@@ -76,7 +76,10 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick(QObject*) {
   ValidaPedidoMinimo();
   validaPedidoCliente();
   ValidaFecharAutomatico();
-  if (perguntaFechamento()) fechaPedido();
+  if (perguntaFechamento()) {
+    fechaPedido();
+    avisaDistribuicaoFechada();
+  }
   // The checks above may have saved already; a save with nothing to write is not run again.
   if (CabecalhoEditando() && CabecalhoComAlteracoes()) Grava();
   TF_DetailGrid5::B_SairClick(this);
@@ -97,7 +100,10 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick(QObject* Sender) {
     realiza_consulta = !Q_Item_Pedido_.active() || Q_Item_Pedido_.isEmpty();
     atualizaControlesMixProduto();
     ValidaFecharAutomatico();
-    if (perguntaFechamento()) fechaPedido();
+    if (perguntaFechamento()) {
+      fechaPedido();
+      avisaDistribuicaoFechada();
+    }
     PostaDistribuicaoRede();
     TF_DetailGrid5::B_NovoClick(Sender);
   }
@@ -130,6 +136,13 @@ bool TF_DigitacaoPedidoDetalhe::perguntaFechamento() {
 
 // --- the close button ------------------------------------------------------------------------------
 
+// Said on every road that closes the order: the "Fechar o pedido?" of a save as well as the button.
+void TF_DigitacaoPedidoDetalhe::avisaDistribuicaoFechada() {
+  if (numero(Cabecalho("FECHADO")) != 1 || numero(Cabecalho("DISTRIBUICAO_REDE")) != 1) return;
+  if (const auto aviso = AvisoDistribuicaoFechada(BuscaSituacao(Cabecalho("SEQUENCIAL_PEDIDO")).SITUACAO_PED.toText()))
+    nexor::ui::messageDlg(aviso->Texto, aviso->Tipo, nexor::ui::buttons::Ok);
+}
+
 void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(QObject* Sender) {
   bool fechouPeloBotao = false;
   if (B_FecharPedido->text() != "&Fechar") {
@@ -144,10 +157,7 @@ void TF_DigitacaoPedidoDetalhe::B_FecharPedidoClick(QObject* Sender) {
       fechaPedido();
     }
     fechouPeloBotao = numero(Cabecalho("FECHADO")) == 1 && Sender == B_FecharPedido;
-    if (fechouPeloBotao && numero(Cabecalho("DISTRIBUICAO_REDE")) == 1)
-      if (const auto aviso =
-              AvisoDistribuicaoFechada(BuscaSituacao(Cabecalho("SEQUENCIAL_PEDIDO")).SITUACAO_PED.toText()))
-        nexor::ui::messageDlg(aviso->Texto, aviso->Tipo, nexor::ui::buttons::Ok);
+    if (fechouPeloBotao) avisaDistribuicaoFechada();
   }
   atualizaControlesMixProduto();
   Q_Item_PedidoAfterScroll(Q_Item_Pedido_);

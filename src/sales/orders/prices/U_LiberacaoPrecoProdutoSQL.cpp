@@ -16,7 +16,8 @@ const char* const SQL_PermissaoUsuario =
     "  FROM NEXOR_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)";
 
 // Completed around the rules known. The period condition: the release covers both ends of the
-// header's period.
+// header's period. The releasing user is written as the record editor writes it, so the list
+// shows who released.
 const char* const SQL_Atualiza =
     "BEGIN /*PRG #6575*/\n"
     "  IF :preco_liberado <> 0 THEN\n"
@@ -25,7 +26,8 @@ const char* const SQL_Atualiza =
     "           peso_minimo_liberacao = decode(:rede, 1, null, :peso_minimo_liberacao),\n"
     "           data_vencimento = :data_vencimento, data_vencimento_final = :data_vencimento_final,\n"
     "           comissao = :comissao, altera_comissao = :altera_comissao, rede = :rede,\n"
-    "           venda_liberada = :venda_liberada, liberado_preco_fora_alcada = :liberado_preco_fora_alcada\n"
+    "           venda_liberada = :venda_liberada, liberado_preco_fora_alcada = :liberado_preco_fora_alcada,\n"
+    "           usuario = USER\n"
     "     WHERE sequencial_produto = :sequencial_produto\n"
     "       AND codigo_empresa = :codigo_empresa\n"
     "       AND codigo_representante = :codigo_representante\n"
@@ -39,13 +41,13 @@ const char* const SQL_Atualiza =
     "      INSERT INTO nexor_ven.liberacao_preco (id_liberacao_preco, codigo_cliente, codigo_empresa,\n"
     "        codigo_representante, sequencial_tabela_preco, sequencial_condicao_pagamento, sequencial_produto,\n"
     "        preco_anterior, preco_liberado, peso_minimo_liberacao, data_vencimento, data_vencimento_final,\n"
-    "        comissao, altera_comissao, rede, venda_liberada, liberado_preco_fora_alcada)\n"
+    "        comissao, altera_comissao, rede, venda_liberada, liberado_preco_fora_alcada, usuario)\n"
     "      VALUES (:id_liberacao_preco, :codigo_cliente, :codigo_empresa, :codigo_representante,\n"
     "        :sequencial_tabela_preco,\n"
     "        decode(:sequencial_condicao_pagamento, 0, NULL, :sequencial_condicao_pagamento),\n"
     "        :sequencial_produto, :preco_anterior, :preco_liberado, decode(:rede, 1, null, :peso_minimo_liberacao),\n"
     "        :data_vencimento, :data_vencimento_final, :comissao, :altera_comissao, :rede, :venda_liberada,\n"
-    "        :liberado_preco_fora_alcada);\n"
+    "        :liberado_preco_fora_alcada, USER);\n"
     "    END IF;\n"
     "  END IF;\n"
     "  COMMIT;\n"

@@ -74,6 +74,18 @@ TEST_F(FechamentoRedeTest, TheCloseButtonTellsWhatBecameOfTheDistribution) {
   EXPECT_FALSE(texto("DATA_CANCELAMENTO").empty());
 }
 
+TEST_F(FechamentoRedeTest, ASaveThatClosesTellsWhatBecameOfTheDistributionToo) {
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 101");
+  detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
+    respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Fechar o pedido?");
+    respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_DistribuicaoAguardaAprovacao);
+    clica(d.B_Grava);
+  });
+  EXPECT_TRUE(erros.empty()) << erros.front();
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(texto("FECHADO"), "1");
+}
+
 TEST_F(FechamentoRedeTest, ASaveAfterTheCloseKeepsWhatTheCloseStoredAndTheReopenUndoesIt) {
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     // The close as the automatic one runs it: the detail stays open.

@@ -92,7 +92,7 @@ TEST_F(ValidarPedidoTest, EachReasonComesFromTheTablesAndAReadyOrderHasNone) {
        "Data de entrega anterior à data de emissão do pedido."},
       {"distribution short",
        {distribuido, distribuicao(10.5)},
-       "Distribuição Rede incompleta: o produto 1001 tem 30,5 distribuído de 50."},
+       "Distribuição Rede incompleta: o produto 1001 tem 30,5 KG distribuído de 50 KG."},
       {"distribution whole", {distribuido, distribuicao(30)}, ""},
   };
   for (const Caso& c : casos) {

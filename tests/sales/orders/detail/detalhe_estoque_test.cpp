@@ -146,6 +146,15 @@ TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNo
   EXPECT_DOUBLE_EQ(tela->Q_Consulta.fieldByName("PEDIDO_PESO").asFloat(), 160);
 }
 
+TEST_F(DetalheEstoqueTest, AnOrderTheRegistryCouldNotConfirmCanBeEnabledFromThisRoadToo) {
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 1, SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = "
+      "1");
+  abrePedido(1, [](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_TRUE(d.gbConsultaSefaz->isVisibleTo(&d));
+    EXPECT_TRUE(d.btnHabilitaPedido->isEnabled());
+  });
+}
+
 TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsEdit) {
   // Order 2 is of the same day and company: a search from the list's bar would list it too.
   struct Leitura {

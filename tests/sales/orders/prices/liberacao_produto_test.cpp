@@ -52,6 +52,9 @@ TEST_F(LiberacaoProdutoTest, TheBlockInsertsThenUpdatesTheHeadersReleaseOfThePro
   ASSERT_EQ(liberacoes(), 1);
   EXPECT_TRUE(coluna("SEQUENCIAL_CONDICAO_PAGAMENTO", 1).isNull()) << "condition 0 is stored as none";
   EXPECT_DOUBLE_EQ(coluna("PESO_MINIMO_LIBERACAO", 1).toFloat(), 50);
+  const std::string usuario = sql("SELECT USER FROM DUAL").rows[0][0].toText();
+  EXPECT_EQ(coluna("USUARIO", 1).toText(), usuario) << "the list shows who released";
+  sql("UPDATE NEXOR_VEN.LIBERACAO_PRECO SET USUARIO = NULL");
 
   TLiberacaoProduto segunda = base;
   segunda.PrecoLiberado = 17.5;
@@ -61,6 +64,7 @@ TEST_F(LiberacaoProdutoTest, TheBlockInsertsThenUpdatesTheHeadersReleaseOfThePro
   EXPECT_DOUBLE_EQ(coluna("PRECO_LIBERADO", 1).toFloat(), 17.5);
   EXPECT_TRUE(coluna("PESO_MINIMO_LIBERACAO", 1).isNull()) << "a chain release has no minimum weight";
   EXPECT_EQ(coluna("REDE", 1).toInteger(), 1);
+  EXPECT_EQ(coluna("USUARIO", 1).toText(), usuario);
 
   TLiberacaoProduto zero = base;
   zero.PrecoLiberado = 0;
