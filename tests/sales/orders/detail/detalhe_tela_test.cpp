@@ -493,6 +493,30 @@ TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
 
 INSTANTIATE_TEST_SUITE_P(TipoAgente, EquipeTest, ::testing::Values("R", "S"));
 
+// The item grid keeps the re-invoicing units out of sight, and its minimum price, kept as the text
+// it shows, lines up to the right with the other prices.
+TEST_F(DetalheTest, TheItemGridHidesTheUnitsAndAlignsTheMinimumPriceWithThePrices) {
+  bool visto = false;
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    EXPECT_FALSE(d.GridItens->columnVisible("QUANTIDADE_EXPEDIDO"));
+    nexor::ui::DatasetModel& m = *d.GridItens->model();
+    EXPECT_GT(m.rowCount(), 0);
+    for (const char* campo : {"PRECO_MINIMO", "VALOR_UNITARIO"}) {
+      const int coluna = m.columnOf(campo);
+      if (coluna < 0) {
+        ADD_FAILURE() << campo << " has no column";
+        continue;
+      }
+      EXPECT_EQ(Qt::Alignment(m.data(m.index(0, coluna), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                Qt::AlignRight)
+          << campo;
+    }
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(visto);
+}
+
 TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndLimitLabel) {
   struct Caso {
     const char* nome;
