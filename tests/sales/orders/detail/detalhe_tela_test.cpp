@@ -265,6 +265,31 @@ TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   EXPECT_EQ(texto("SELECT SITUACAO_SINTEGRA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "N");
 }
 
+// An order the registry blocked, or already enabled or released, is not enabled again: the button
+// says why, with the registry's text, and asks for no supervisor.
+TEST_F(DetalheTest, EnablingRefusesAnOrderTheRegistryBlockedOrThatIsEnabledAlready) {
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
+  lista->B_LocalizaClick(lista.get());
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    for (const char* situacao : {"B", "H", "F"}) {
+      if (d.MainTable->state() == nexor::db::DatasetState::Browse) d.MainTable->edit();
+      d.MainTable->fieldByName("SITUACAO_SINTEGRA").setAsString(situacao);
+      d.txtSituacaoConsultaSefaz->setText(QString("SITUAÇÃO ") + situacao);
+      respostas.answer(
+          ModalResult::Ok, MessageKind::Warning,
+          std::string("Não é possivel Habilitar o pedido por que o pedido esta com a situação: SITUAÇÃO ") + situacao);
+      nexor::ui::runGuarded([&] { d.btnHabilitaPedido->click(); });
+      EXPECT_EQ(d.MainTable->fieldByName("SITUACAO_SINTEGRA").asString(), situacao);
+    }
+    d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_FIN.OCORRENCIA_CLIENTE"), 0);
+}
+
 }  // namespace
 
 namespace {
