@@ -200,6 +200,36 @@ TEST_F(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAre
   EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").empty());
 }
 
+// No item is started for a customer the registry blocked, nor, with a negotiated mix, before the
+// expected quantity: an error says why and the items stay as they were.
+TEST_F(DetalheTest, ANewItemIsRefusedForABlockedCustomerOrAMixWithoutItsExpectedQuantity) {
+  struct Caso {
+    const char* nome;
+    const char* sintegra;
+    bool mix;
+    const char* mensagem;
+  };
+  for (const Caso& c : {Caso{"blocked by the registry", "B", false, "O Cliente está com a Situação Bloqueado na Sefaz"},
+                        Caso{"mix without expected quantity", "N", true, "Quantidade Negociada por Pedido"}}) {
+    nativo(std::string("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = '") + c.sintegra +
+           "', QUANTIDADE_PREVISTA = 0 WHERE SEQUENCIAL_PEDIDO = 101");
+    lista->B_LocalizaClick(lista.get());
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      d.Contexto.vExibirQtdeNegociadaMixProduto = c.mix;
+      const int itens = d.Q_Item_Pedido_.recordCount();
+      respostas.answer(ModalResult::Ok, MessageKind::Error, c.mensagem);
+      EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Q_Item_Pedido_.insert(); })) << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido_.state(), nexor::db::DatasetState::Browse) << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), itens) << c.nome;
+      d.Contexto.vExibirQtdeNegociadaMixProduto = false;
+      if (d.MainTable->state() != nexor::db::DatasetState::Browse) d.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    EXPECT_TRUE(respostas.done()) << c.nome;
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
