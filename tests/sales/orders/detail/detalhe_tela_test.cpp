@@ -230,6 +230,32 @@ TEST_F(DetalheTest, ANewItemIsRefusedForABlockedCustomerOrAMixWithoutItsExpected
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
+// An order a transfer order generated is shown only: everything is locked but Sair, and the user
+// is told why.
+TEST_F(DetalheTest, AnOrderOfATransferOrderOpensLockedButForSair) {
+  nativo("INSERT INTO NEXOR_PCP__ORDEM_TRANSFERENCIA (TRANSF_SEQUENCIAL_PEDIDO) VALUES (101)");
+  ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+  auto detalhe = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+  bool visto = false;
+  // The notice comes as the form shows, before the user can act.
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+    visto = true;
+    EXPECT_TRUE(d.B_Sair->isEnabled());
+    for (QWidget* c : std::initializer_list<QWidget*>{d.B_Grava, d.B_FecharPedido, d.B_Adiciona, d.CheckBox1})
+      EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    // Text fields are shown read-only.
+    EXPECT_TRUE(d.DBEdit3->isReadOnly());
+    EXPECT_TRUE(d.DBEdit4->isReadOnly());
+    return ModalResult::Cancel;
+  });
+  respostas.answer(ModalResult::Ok, MessageKind::Information, "Ordem de Transferência. Somente é permitido visualizar");
+  nexor::ui::runGuarded([&] { detalhe->AlteraRegistro(lista->MainTable); });
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
