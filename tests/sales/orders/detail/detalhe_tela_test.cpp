@@ -14,6 +14,7 @@
 #include "framework/U_MotivoSintegra.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
+#include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/items/itens_fixture.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
@@ -460,6 +461,35 @@ TEST_F(DetalheTest, FreightAndCreditRequestFollowTheParametersAndTheUsersRights)
       return ModalResult::Cancel;
     });
   }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// A seller with the right asks for credit from the order: the request opens on the order's
+// customer, from the order, and the customer cannot be changed there.
+TEST_F(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1 WHERE CODIGO_EMPRESA = 1");
+  nativo(
+      "INSERT INTO NEXOR_VEN__PERMISSAO_ANALISE_CREDITO (CODIGO_EMPRESA, USUARIO, SOLICITAR_CREDITO) VALUES (1, "
+      "'VENDAS', 1)");
+  lista->Q_Parametros.close();
+  lista->Q_Parametros.open();
+  bool pedido = false;
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    respostas.modal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [&](QWidget& w) {
+      auto& f = static_cast<TF_Solicita_Alteracao_Limite_Credito_Detalhe&>(w);
+      pedido = true;
+      EXPECT_EQ(f.MainTable->fieldByName("CODIGO_CLIENTE").asInteger(), 500);
+      EXPECT_EQ(f.MainTable->fieldByName("ORIGEM").asString(), "PD");
+      EXPECT_FALSE(f.DBE_Codigo->isEnabled());
+      f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d.B_SolicitaCredito->click(); });
+    d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(pedido);
+  EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
