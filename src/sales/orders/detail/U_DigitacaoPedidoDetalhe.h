@@ -283,6 +283,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void B_ClienteClick(QObject* Sender);
   void DBEdit4Enter(QObject* Sender);
   void DBEdit4Exit(QObject* Sender);
+  // The customer exit's last step: a changed customer's freight terms, and its credit figures.
+  void FinalizaSaidaCliente();
   void PreencheClienteAgente();
   void b_representanteClick(QObject* Sender);
   void DBEdit1Exit(QObject* Sender);

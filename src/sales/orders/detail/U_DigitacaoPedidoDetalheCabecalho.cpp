@@ -303,7 +303,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
     if (!vazio(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE"))) return;
   }
   vcodClienteNovo = NumeroDe(c.Campo("CODIGO_ENTIDADE_CLIENTE"));
-  if (vazio(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE")) || !c.Alterado()) return;
+  // An unchanged header is not checked again, but its customer's credit is still shown.
+  if (vazio(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE")) || !c.Alterado()) return FinalizaSaidaCliente();
   const TParametrosCabecalho prm = ParametrosCabecalho();
   const bool mesmoCliente = vcodClienteAntigo == vcodClienteNovo;
   // Cleared on every way out: a refusal ends the exit with the flag down.
@@ -393,12 +394,23 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   Visualiza_Descontos();
   validandoCliente_ = false;
   atualizaControlesMixProduto();
+  // The credit panel is filled before the item entry can open.
+  FinalizaSaidaCliente();
   if (QWidget* incompleto = c.Inserindo() ? CampoIncompleto() : nullptr) {
     // The user goes on where the header still needs him; the item entry waits for a complete header.
     if (saidaDoUsuario_ && incompleto != this) incompleto->setFocus(Qt::OtherFocusReason);
   } else {
     GatilhoCabecalho(true);
   }
+}
+
+void TF_DigitacaoPedidoDetalhe::FinalizaSaidaCliente() {
+  if (vcodClienteAntigo != vcodClienteNovo) {
+    // Another customer: its head-office figures are fetched afresh and its freight terms proposed.
+    vExecutouAtualizacaoLimiteCredCliente = false;
+    modalidadeFretePadrao();
+  }
+  if (!vazio(CabecalhoPedido.Campo("CODIGO_ENTIDADE_CLIENTE"))) AtualizaCreditoCliente();
 }
 
 QWidget* TF_DigitacaoPedidoDetalhe::CampoIncompleto() const {
