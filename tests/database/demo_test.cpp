@@ -378,6 +378,12 @@ TEST_F(DemoTest, OrdersHoldWhatTheirSaveRulesWrite) {
                    "P.CODIGO_EMPRESA AND D.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL WHERE P.SITUACAO <> 'F' AND "
                    "COALESCE(P.DESCONTO_DUPLICATA, 0) <> D.DESCONTO_FINANCEIRO"),
             0);
+  // The section is one the customer buys under: another is refused at the first save.
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P WHERE NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_VEN__SECAO_COMERCIAL_CLIENTE S WHERE S.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND "
+                   "S.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL)"),
+            0);
 }
 
 // An order the registry could not confirm is of a category that asks the registry: only then does
