@@ -475,7 +475,10 @@ void gerarClientes(World& w) {
                        "DESCONTO_FINANCEIRO", "DESCONTO_FINANCEIRO_ATE", "DESCONTO_PROMOCIONAL",
                        "DESCONTO_PROMOCIONAL_ATE", "DESCONTO_ESPECIAL", "DESCONTO_ESPECIAL_ATE", "INCLUIR_REDE"});
   descontos.add({1, kEmpresaAcordoRedes, V(), kSecaoRedes, kDescontoFinanceiroRedes, 3, 0, 2, 0, 1, 1});
+  // Every section has its agreement at the slaughterhouse, so an agent's own agreement (demo_order_header.cpp)
+  // reaches only the customers without a section.
   descontos.add({2, 1, V(), 1, 0, 1, 0, 1, 0, 0, 0});
+  descontos.add({3, 1, V(), 2, 0, 1, 0, 1, 0, 0, 0});
 
   RowWriter portos(c, "NEXOR_VEN__PORTO", {"SEQUENCIAL_PORTO", "DESCRICAO", "UF"});
   portos.add({1, "Porto de Santos", "SP"});
