@@ -408,9 +408,11 @@ void gerarClientes(World& w) {
     clienteEspecie.add({cl.codigo, 2, 0});
     if (cl.rede) {
       locais.add({cl.codigo, 1, rua, numero, bairro, g.cidade, cep, g.uf});
-      secaoCliente.add({kSecaoRedes, cl.codigo, 3});
+      cl.secao = kSecaoRedes;
+      secaoCliente.add({cl.secao, cl.codigo, 3});
     } else {
-      secaoCliente.add({n % 3 == 0 ? 2 : 1, cl.codigo, cl.tabela});
+      cl.secao = n % 3 == 0 ? 2 : 1;
+      secaoCliente.add({cl.secao, cl.codigo, cl.tabela});
     }
     if (situacao == 2)
       bloqueios.add({++bloqueio, cl.codigo, w.dia(-r.between(1, 30)), "B", "Títulos vencidos", "SUPERVISOR", 1});
@@ -473,7 +475,10 @@ void gerarClientes(World& w) {
                        "DESCONTO_FINANCEIRO", "DESCONTO_FINANCEIRO_ATE", "DESCONTO_PROMOCIONAL",
                        "DESCONTO_PROMOCIONAL_ATE", "DESCONTO_ESPECIAL", "DESCONTO_ESPECIAL_ATE", "INCLUIR_REDE"});
   descontos.add({1, kEmpresaAcordoRedes, V(), kSecaoRedes, kDescontoFinanceiroRedes, 3, 0, 2, 0, 1, 1});
+  // Every section has its agreement at the slaughterhouse, so an agent's own agreement (demo_order_header.cpp)
+  // reaches only the customers without a section.
   descontos.add({2, 1, V(), 1, 0, 1, 0, 1, 0, 0, 0});
+  descontos.add({3, 1, V(), 2, 0, 1, 0, 1, 0, 0, 0});
 
   RowWriter portos(c, "NEXOR_VEN__PORTO", {"SEQUENCIAL_PORTO", "DESCRICAO", "UF"});
   portos.add({1, "Porto de Santos", "SP"});
@@ -726,16 +731,16 @@ void gerarPedidos(World& w) {
     // Half the waiting orders are closed (pending in the order list).
     const int fechado = situacao == "E" ? sequencial % 2 : 1;
     const V equipe = comEquipe ? V(a.equipe) : V();
-    pedidos.add(
-        {sequencial, std::to_string(sequencial), empresa, situacao, "D", fechado, emissao, emissao, entrega, embarque,
-         situacao == "C" ? V(db::DateTime{std::min(emissao.days + 1, w.hoje.days)}) : V(), categoria, cl.codigo,
-         cl.tabela, condicao, a.codigo, 1, g.sequencial, equipe, cl.rede ? V(1) : V(), cl.rede ? kSecaoRedes : 1,
-         romaneioPedido, ordem, situacao == "C" ? V(r.between(2, 6)) : V(), "T", "I", 0, 0,
-         // The chains' agreement gives its financial discount, as the detail writes it.
-         cl.rede && empresa == kEmpresaAcordoRedes ? kDescontoFinanceiroRedes : 0, 0, 3, 0,
-         r.chance(0.3) ? V("PC-" + std::to_string(r.between(1000, 99999))) : V("S/N"), digitador, "C", "0", 0, 0, 0, 0,
-         "H", "L", 0, faturado ? 1 : 0, faturado ? 1 : 0, digitador, criacao, situacao == "C" ? V("SUPERVISOR") : V(),
-         faturado ? V(embarque) : V(), r.chance(0.1) ? V("Entregar pela manhã") : V()});
+    pedidos.add({sequencial, std::to_string(sequencial), empresa, situacao, "D", fechado, emissao, emissao, entrega,
+                 embarque, situacao == "C" ? V(db::DateTime{std::min(emissao.days + 1, w.hoje.days)}) : V(), categoria,
+                 cl.codigo, cl.tabela, condicao, a.codigo, 1, g.sequencial, equipe, cl.rede ? V(1) : V(), cl.secao,
+                 romaneioPedido, ordem, situacao == "C" ? V(r.between(2, 6)) : V(), "T", "I", 0, 0,
+                 // The chains' agreement gives its financial discount, as the detail writes it.
+                 cl.rede && empresa == kEmpresaAcordoRedes ? kDescontoFinanceiroRedes : 0, 0, 3, 0,
+                 r.chance(0.3) ? V("PC-" + std::to_string(r.between(1000, 99999))) : V("S/N"), digitador, "C", "0", 0,
+                 0, 0, 0, "H", "L", 0, faturado ? 1 : 0, faturado ? 1 : 0, digitador, criacao,
+                 situacao == "C" ? V("SUPERVISOR") : V(), faturado ? V(embarque) : V(),
+                 r.chance(0.1) ? V("Entregar pela manhã") : V()});
     for (const auto& linha : linhasItem) itens.add(linha);
     // The open items' reservations follow from the schema's triggers.
     for (const auto& linha : linhasLote) lotes.add(linha);

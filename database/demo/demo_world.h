@@ -60,6 +60,8 @@ struct Cliente {
   int representante = 0;
   int tabela = 0;
   bool rede = false;
+  // The commercial section the customer buys under, and its orders with it.
+  int secao = 0;
 };
 
 struct World {

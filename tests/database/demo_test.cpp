@@ -486,10 +486,29 @@ TEST_F(DemoTest, OrdersHoldWhatTheirSaveRulesWrite) {
                    "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__PARAMETROS PR ON PR.CODIGO_EMPRESA = "
                    "P.CODIGO_EMPRESA WHERE (PR.FILTRO_DIGITACAO_PEDIDO = 'E') <> (P.ID_EQUIPE_VENDA IS NOT NULL)"),
             0);
+  // The discounts page writes the agreement's promotional and financial discounts into every order
+  // not yet invoiced.
+  database::registerDiscountRoutines(db::RoutineRegistry::global());
+  db::CallContext context{*c};
+  const auto abertos = c->executeNative(
+                            "SELECT NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_REPRESENTANTE, CODIGO_CLIENTE, "
+                            "ID_ESPECIE_COBRANCA, SEQUENCIAL_CONDICAO_PAGAMENTO, COALESCE(DESCONTO_PROMOCIONAL, 0), "
+                            "COALESCE(DESCONTO_DUPLICATA, 0) FROM NEXOR_VEN__PEDIDO WHERE SITUACAO <> 'F'")
+                           .rows;
+  ASSERT_FALSE(abertos.empty());
+  for (const auto& p : abertos) {
+    const std::vector<db::Value> chave(p.begin() + 1, p.begin() + 6);
+    auto acordo = [&](const char* coluna) {
+      return db::callFunction(context, std::string("NEXOR_VEN.PKG_CONDICAO_DESCONTO.") + coluna, chave).toFloat();
+    };
+    EXPECT_EQ(p[6].toFloat(), acordo("DESCONTO_PROMOCIONAL")) << "order " << p[0].toText();
+    EXPECT_EQ(p[7].toFloat(), acordo("DESCONTO_FINANCEIRO")) << "order " << p[0].toText();
+  }
+  // The section is one the customer buys under: another is refused at the first save.
   EXPECT_EQ(scalar(*c,
-                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_VEN__CONDICAO_DESCONTO D ON D.CODIGO_EMPRESA = "
-                   "P.CODIGO_EMPRESA AND D.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL WHERE P.SITUACAO <> 'F' AND "
-                   "COALESCE(P.DESCONTO_DUPLICATA, 0) <> D.DESCONTO_FINANCEIRO"),
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P WHERE NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_VEN__SECAO_COMERCIAL_CLIENTE S WHERE S.CODIGO_CLIENTE = P.CODIGO_CLIENTE AND "
+                   "S.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL)"),
             0);
 }
 

@@ -298,6 +298,26 @@ TEST_F(DetalheCabecalhoTest, ASectionNotTheCustomersIsRefusedAndTheRightOneThenT
   EXPECT_TRUE(visto);
 }
 
+TEST_F(DetalheCabecalhoTest, TheCustomersCreditShowsAsSoonAsItsFieldIsLeftThoughTheHeaderIsIncomplete) {
+  clienteCompleto();
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1234.5)");
+  // The section the customer must still be given keeps the header from being stored.
+  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (3, 'Redes')");
+  nativo(
+      "INSERT INTO NEXOR_VEN__SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) "
+      "VALUES (3, 500, 10)");
+  bool visto = false;
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "");
+    digitaAgenteECliente(d);
+    EXPECT_FALSE(d.Secao_OK);
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Insert);
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.234,50");
+  });
+  EXPECT_TRUE(visto);
+}
+
 TEST_F(DetalheCabecalhoTest, AnInactiveCustomerStopsTheChainBeforeTheItemEntry) {
   clienteCompleto();
   nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 80");
