@@ -164,6 +164,46 @@ TEST_F(EngineRoutines, TableFunctionsRegisteredAfterTheConnectionOpenedAreAttach
   EXPECT_EQ(e.code(), 942);
 }
 
+// A table function's failure, raised inside SQLite's scan, reaches the caller with its own code and
+// text, and the statement it failed is usable again.
+TEST_F(EngineRoutines, TableFunctionFailuresReachTheCallerUnchanged) {
+  Routine grava;
+  grava.name = "NEXOR_TEST.PKG_SALDO.PPL_GRAVA";
+  grava.kind = RoutineKind::TableFunction;
+  grava.params = {in("P_PRODUTO", FieldType::Float)};
+  grava.columns = {{"SALDO", FieldType::Float, 0}};
+  grava.tableFunction = [](CallContext& ctx, const std::vector<Value>& args) {
+    if (args[0].toInteger() == 0) throw Error::oracle(20001, "Produto sem saldo");
+    ctx.connection.execute("INSERT INTO NEXOR_TEST__LOG VALUES ('x')");
+    return std::vector<std::vector<Value>>{};
+  };
+  RoutineRegistry::global().add(grava);
+  struct Case {
+    const char* sql;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SELECT * FROM NEXOR_TEST__PKG_SALDO__PPL_GRAVA(0)", 20001, "ORA-20001: Produto sem saldo"},
+      {"SELECT * FROM NEXOR_TEST__PKG_SALDO__PPL_GRAVA(1)", 14551,
+       "ORA-14551: cannot perform a DML operation inside a query"},
+      {"SELECT P.CODIGO FROM NEXOR_TEST__PRODUTO P, NEXOR_TEST__PKG_SALDO__PPL_GRAVA(P.CODIGO - 1) T", 20001,
+       "ORA-20001: Produto sem saldo"},
+  };
+  for (const Case& k : cases) {
+    Error e = errorOf([&] { c->execute(k.sql); });
+    EXPECT_EQ(e.code(), k.code) << k.sql;
+    EXPECT_EQ(e.message(), k.message) << k.sql;
+  }
+  setRoutineFault(*c, "NEXOR_TEST.PKG_SALDO.PPL_SALDO", "estoque bloqueado");
+  Error faulted = errorOf([&] { c->execute("SELECT * FROM NEXOR_TEST__PKG_SALDO__PPL_SALDO(1, 1, 45000)"); });
+  EXPECT_EQ(faulted.code(), 20999);
+  EXPECT_EQ(faulted.message(), "ORA-20999: estoque bloqueado");
+  clearRoutineFaults(*c);
+  EXPECT_EQ(c->execute("SELECT * FROM NEXOR_TEST__PKG_SALDO__PPL_SALDO(1, 1, 45000)").rows.size(), 1u);
+  EXPECT_EQ(scalar(*c, "SELECT count(*) FROM NEXOR_TEST__LOG").toInteger(), 0);
+}
+
 TEST_F(EngineRoutines, ScalarFunctionsRunFromSqlWithDefaults) {
   Result r = c->execute(
       "SELECT ora_call('nexor_test.pkg_produto.nome', CODIGO), ora_call('NEXOR_TEST.PKG_PRODUTO.NOME', CODIGO, 'P') "

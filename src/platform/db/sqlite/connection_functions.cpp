@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql_params.h"
+#include "platform/db/sqlite/callback_guard.h"
 #include "platform/db/sqlite/dialect/functions/oracle_functions.h"
 #include "platform/db/sqlite/sequences.h"
 #include "platform/db/sqlite/sqlite_connection.h"
@@ -21,15 +22,7 @@ SqliteConnection& connectionOf(sqlite3_context* context) {
 // Runs a function body; a raised error fails the statement and reaches the caller unchanged.
 template <typename Body>
 void guarded(sqlite3_context* context, Body body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    connectionOf(context).setPendingError(std::current_exception());
-    sqlite3_result_error(context, e.what(), -1);
-  } catch (...) {
-    connectionOf(context).setPendingError(std::current_exception());
-    sqlite3_result_error(context, "unknown failure in a SQL function", -1);
-  }
+  if (const char* failure = failureOf(connectionOf(context), body)) sqlite3_result_error(context, failure, -1);
 }
 
 std::string textArg(sqlite3_value* value) {
@@ -42,7 +35,7 @@ void sysdate(sqlite3_context* context, int, sqlite3_value**) {
 }
 
 void user(sqlite3_context* context, int, sqlite3_value**) {
-  resultValue(context, Value(connectionOf(context).session().user));
+  guarded(context, [&] { resultValue(context, Value(connectionOf(context).session().user)); });
 }
 
 void uid(sqlite3_context* context, int, sqlite3_value**) {

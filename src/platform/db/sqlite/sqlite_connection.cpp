@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "platform/db/error.h"
 #include "platform/db/packed_row.h"
@@ -638,6 +639,8 @@ sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
       tail.remove_prefix(rest ? static_cast<std::size_t>(rest - tail.data()) : tail.size());
       return stmt;
     }
+    // A table function's callback that failed while the statement was planned raises its own error.
+    if (pendingError_) std::rethrow_exception(std::exchange(pendingError_, nullptr));
     std::string message = sqlite3_errmsg(db_);
     int code = sqlite3_extended_errcode(db_);
     // Table functions registered after this connection opened are attached on first use, one by

@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/db/error.h"
+#include "platform/db/sqlite/callback_guard.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/statement.h"
 
@@ -46,27 +49,33 @@ void setError(sqlite3_vtab* table, const char* message) {
 
 int connect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char** error) {
   auto* data = static_cast<ModuleData*>(aux);
-  const Routine* routine = RoutineRegistry::global().find(data->routineName);
-  if (!routine || routine->kind != RoutineKind::TableFunction) {
-    *error = sqlite3_mprintf("ORA-00904: \"%s\": invalid identifier", data->routineName.c_str());
-    return SQLITE_ERROR;
-  }
-  std::string ddl = "CREATE TABLE x(";
-  for (std::size_t i = 0; i < routine->columns.size(); ++i)
-    ddl += (i ? ", " : "") + quoted(routine->columns[i].name) + " " + declaredTypeOf(routine->columns[i]);
-  // Argument columns get names of their own: a parameter may share its name with a result column.
-  for (std::size_t i = 0; i < routine->params.size(); ++i)
-    ddl += (routine->columns.empty() && i == 0 ? "" : ", ") + quoted("ARG$" + std::to_string(i + 1)) + " HIDDEN";
-  ddl += ")";
-  int rc = sqlite3_declare_vtab(db, ddl.c_str());
-  if (rc != SQLITE_OK) return rc;
-  sqlite3_vtab_config(db, SQLITE_VTAB_INNOCUOUS);
-  auto* table = new FunctionTable();
-  table->data = data;
-  table->columnCount = static_cast<int>(routine->columns.size());
-  table->params = routine->params;
-  *out = table;
-  return SQLITE_OK;
+  int rc = SQLITE_OK;
+  const char* failure = failureOf(*data->connection, [&] {
+    const Routine* routine = RoutineRegistry::global().find(data->routineName);
+    if (!routine || routine->kind != RoutineKind::TableFunction) {
+      *error = sqlite3_mprintf("ORA-00904: \"%s\": invalid identifier", data->routineName.c_str());
+      rc = SQLITE_ERROR;
+      return;
+    }
+    std::string ddl = "CREATE TABLE x(";
+    for (std::size_t i = 0; i < routine->columns.size(); ++i)
+      ddl += (i ? ", " : "") + quoted(routine->columns[i].name) + " " + declaredTypeOf(routine->columns[i]);
+    // Argument columns get names of their own: a parameter may share its name with a result column.
+    for (std::size_t i = 0; i < routine->params.size(); ++i)
+      ddl += (routine->columns.empty() && i == 0 ? "" : ", ") + quoted("ARG$" + std::to_string(i + 1)) + " HIDDEN";
+    ddl += ")";
+    rc = sqlite3_declare_vtab(db, ddl.c_str());
+    if (rc != SQLITE_OK) return;
+    sqlite3_vtab_config(db, SQLITE_VTAB_INNOCUOUS);
+    auto table = std::make_unique<FunctionTable>();
+    table->data = data;
+    table->columnCount = static_cast<int>(routine->columns.size());
+    table->params = routine->params;
+    *out = table.release();
+  });
+  if (!failure) return rc;
+  *error = sqlite3_mprintf("%s", failure);
+  return SQLITE_ERROR;
 }
 
 int disconnect(sqlite3_vtab* table) {
@@ -74,8 +83,7 @@ int disconnect(sqlite3_vtab* table) {
   return SQLITE_OK;
 }
 
-int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
-  auto* table = static_cast<FunctionTable*>(vtab);
+int planIndex(FunctionTable* table, sqlite3_index_info* info) {
   const int paramCount = static_cast<int>(table->params.size());
   std::vector<int> constraintOf(static_cast<std::size_t>(paramCount), -1);
   for (int i = 0; i < info->nConstraint; ++i) {
@@ -103,9 +111,18 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
   return SQLITE_OK;
 }
 
+int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info) {
+  auto* table = static_cast<FunctionTable*>(vtab);
+  int rc = SQLITE_OK;
+  const char* failure = failureOf(*table->data->connection, [&] { rc = planIndex(table, info); });
+  if (!failure) return rc;
+  setError(vtab, failure);
+  return SQLITE_ERROR;
+}
+
 int open(sqlite3_vtab*, sqlite3_vtab_cursor** out) {
-  *out = new FunctionCursor();
-  return SQLITE_OK;
+  *out = new (std::nothrow) FunctionCursor();
+  return *out ? SQLITE_OK : SQLITE_NOMEM;
 }
 
 int close(sqlite3_vtab_cursor* cursor) {
@@ -117,28 +134,26 @@ int filter(sqlite3_vtab_cursor* base, int idxNum, const char*, int argc, sqlite3
   auto* cursor = static_cast<FunctionCursor*>(base);
   auto* table = static_cast<FunctionTable*>(base->pVtab);
   SqliteConnection& connection = *table->data->connection;
-  cursor->rows = TableRows();
-  cursor->args.clear();
-  cursor->row = 0;
-  int next = 0;
-  for (std::size_t p = 0; p < table->params.size(); ++p) {
-    const RoutineParam& param = table->params[p];
-    bool given = p < 31 ? (idxNum & (1 << p)) != 0 : next < argc;
-    if (given && next < argc)
-      cursor->args.push_back(conformValue(storedValue(argv[next++]), param.type));
-    else
-      cursor->args.push_back(param.defaultValue);
-  }
-  try {
+  const char* failure = failureOf(connection, [&] {
+    cursor->rows = TableRows();
+    cursor->args.clear();
+    cursor->row = 0;
+    int next = 0;
+    for (std::size_t p = 0; p < table->params.size(); ++p) {
+      const RoutineParam& param = table->params[p];
+      bool given = p < 31 ? (idxNum & (1 << p)) != 0 : next < argc;
+      if (given && next < argc)
+        cursor->args.push_back(conformValue(storedValue(argv[next++]), param.type));
+      else
+        cursor->args.push_back(param.defaultValue);
+    }
     SqliteConnection::QueryCallScope scope(connection);
     CallContext context{connection, true};
     cursor->rows = callTableFunction(context, table->data->routineName, cursor->args);
-  } catch (const std::exception& e) {
-    connection.setPendingError(std::current_exception());
-    setError(base->pVtab, e.what());
-    return SQLITE_ERROR;
-  }
-  return SQLITE_OK;
+  });
+  if (!failure) return SQLITE_OK;
+  setError(base->pVtab, failure);
+  return SQLITE_ERROR;
 }
 
 int nextRow(sqlite3_vtab_cursor* base) {
@@ -154,17 +169,21 @@ int eof(sqlite3_vtab_cursor* base) {
 int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int i) {
   auto* cursor = static_cast<FunctionCursor*>(base);
   auto* table = static_cast<FunctionTable*>(base->pVtab);
-  if (i >= table->columnCount) {
-    std::size_t arg = static_cast<std::size_t>(i - table->columnCount);
-    resultValue(context, arg < cursor->args.size() ? cursor->args[arg] : Value());
-    return SQLITE_OK;
-  }
-  const auto row = cursor->rows[cursor->row];
-  if (static_cast<std::size_t>(i) < row.size())
-    resultValue(context, row[static_cast<std::size_t>(i)]);
-  else
-    sqlite3_result_null(context);
-  return SQLITE_OK;
+  const char* failure = failureOf(*table->data->connection, [&] {
+    if (i >= table->columnCount) {
+      std::size_t arg = static_cast<std::size_t>(i - table->columnCount);
+      resultValue(context, arg < cursor->args.size() ? cursor->args[arg] : Value());
+      return;
+    }
+    const auto row = cursor->rows[cursor->row];
+    if (static_cast<std::size_t>(i) < row.size())
+      resultValue(context, row[static_cast<std::size_t>(i)]);
+    else
+      sqlite3_result_null(context);
+  });
+  if (!failure) return SQLITE_OK;
+  sqlite3_result_error(context, failure, -1);
+  return SQLITE_ERROR;
 }
 
 int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* out) {

@@ -68,6 +68,8 @@ void sqliteEntry(sqlite3_context* context, int argc, sqlite3_value** argv) noexc
     sqlite3_result_error_nomem(context);
   } catch (const std::exception& e) {
     sqlite3_result_error(context, e.what(), -1);
+  } catch (...) {
+    sqlite3_result_error(context, "unknown failure in a SQL function", -1);
   }
 }
 
