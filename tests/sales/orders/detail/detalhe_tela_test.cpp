@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/U_Login_Confirmacao.h"
 #include "framework/U_MotivoSintegra.h"
@@ -490,6 +491,30 @@ TEST_F(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
   });
   EXPECT_TRUE(pedido);
   EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// Opening an order whose charging species its agent is not authorised for (the customer has no
+// species of its own) says so and takes the user to the species.
+TEST_F(DetalheTest, OpeningAnOrderWithASpeciesNotAuthorisedGivesTheSpeciesBack) {
+  for (const bool autorizada : {true, false}) {
+    if (!autorizada) nativo("DELETE FROM NEXOR_FIN__ESPECIE_COBRANCA_REPRES WHERE CODIGO_REPRESENTANTE = 7");
+    lista->B_LocalizaClick(lista.get());
+    ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+    auto detalhe = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+      auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+      EXPECT_EQ(d.activeControl() == d.DBEdit11, !autorizada);
+      d.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    // The refusal comes as the form shows, before the user can act.
+    if (!autorizada)
+      respostas.answer(ModalResult::Ok, MessageKind::Error,
+                       "Essa Espécie Cobrança não é autorizada para este Cliente!");
+    nexor::ui::runGuarded([&] { detalhe->AlteraRegistro(lista->MainTable); });
+    EXPECT_TRUE(respostas.done()) << autorizada;
+  }
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
