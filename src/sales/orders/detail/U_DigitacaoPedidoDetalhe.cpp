@@ -700,8 +700,9 @@ void TF_DigitacaoPedidoDetalhe::AtivaPedido() {
   ++Ativacoes;
   if (!MainTable || MainTable->state() == DatasetState::Insert) return;
   nexor::db::Query especies(Data_Base());
+  // The customer edit shows the entity's code; the species belong to the customer's.
   especies.sql().setText(SQL_EspecieCobrancaCliente);
-  especies.paramByName("CLIENTE").setAsString(DBEdit4->text().toStdString());
+  especies.paramByName("CLIENTE").setValue(Cabecalho("CODIGO_CLIENTE"));
   especies.open();
   if (ParametroVenda("busca_especie_cobranca_venda") != 0) return;
   nexor::db::Query autorizada(Data_Base());
@@ -710,7 +711,7 @@ void TF_DigitacaoPedidoDetalhe::AtivaPedido() {
     autorizada.paramByName("REPRESENTANTE").setValue(Cabecalho("CODIGO_REPRESENTANTE"));
   } else {
     autorizada.sql().setText(SQL_EspecieCobrancaClienteAutorizada);
-    autorizada.paramByName("CLIENTE").setAsString(DBEdit4->text().toStdString());
+    autorizada.paramByName("CLIENTE").setValue(Cabecalho("CODIGO_CLIENTE"));
   }
   autorizada.paramByName("ID_ESPECIE_COBRANCA").setAsString(DBEdit11->text().toStdString());
   autorizada.open();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/U_Login_Confirmacao.h"
 #include "framework/U_MotivoSintegra.h"
@@ -559,6 +560,48 @@ TEST_F(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
   });
   EXPECT_TRUE(pedido);
   EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// Opening an order whose charging species is not authorised — for the customer when it has species
+// of its own (listed under its customer code, not its entity's), else for the agent — says so and
+// takes the user to the species.
+TEST_F(DetalheTest, OpeningAnOrderWithASpeciesNotAuthorisedGivesTheSpeciesBack) {
+  nativo("INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (31, 'Cheque', 'CH')");
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> preparo;
+    bool autorizada;
+  };
+  const Caso casos[] = {
+      {"the agent's", {}, true},
+      {"not the customer's own",
+       {"INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA) VALUES (500, 31)"},
+       false},
+      {"not the agent's",
+       {"DELETE FROM NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = 500",
+        "DELETE FROM NEXOR_FIN__ESPECIE_COBRANCA_REPRES WHERE CODIGO_REPRESENTANTE = 7"},
+       false},
+  };
+  for (const Caso& c : casos) {
+    const bool autorizada = c.autorizada;
+    for (const std::string& comando : c.preparo) nativo(comando);
+    lista->B_LocalizaClick(lista.get());
+    ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+    auto detalhe = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+    respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+      auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+      EXPECT_EQ(d.activeControl() == d.DBEdit11, !autorizada);
+      d.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    // The refusal comes as the form shows, before the user can act.
+    if (!autorizada)
+      respostas.answer(ModalResult::Ok, MessageKind::Error,
+                       "Essa Espécie Cobrança não é autorizada para este Cliente!");
+    nexor::ui::runGuarded([&] { detalhe->AlteraRegistro(lista->MainTable); });
+    EXPECT_TRUE(respostas.done()) << c.nome;
+  }
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 

@@ -136,6 +136,29 @@ TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
             600);
 }
 
+// A network order without any distribution row yet gives its new item one with no stores: there is
+// none to copy them from.
+TEST_F(ItensTelaTest, TheFirstDistributedItemOfAnOrderGetsADistributionRowWithoutStores) {
+  nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      f.MainTable->fieldByName("DATA_VALIDADE").setValue(Value(nexor::db::DateTime{hoje() + 30}));
+      f.B_Grava->click();
+      EXPECT_FALSE(f.isVisible());
+    });
+    d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  const std::string linha =
+      " FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE D, NEXOR_VEN.ITEM_PEDIDO I WHERE D.SEQUENCIAL_ITEM_PEDIDO = "
+      "I.SEQUENCIAL_ITEM_PEDIDO AND I.SEQUENCIAL_PEDIDO = 101 AND I.SEQUENCIAL_PRODUTO = 2";
+  EXPECT_EQ(numero("SELECT COUNT(*)" + linha), 1);
+  EXPECT_EQ(numero("SELECT COUNT(D.CODIGO_CLIENTE_1) + COUNT(D.CODIGO_CLIENTE_2) + COUNT(D.CODIGO_CLIENTE_50)" + linha),
+            0);
+}
+
 TEST_F(ItensTelaTest, ANewItemShipsByHandOnlyForAnIndirectExportOrAMaterialOfTypeS) {
   // Product 1 ships by the reader by default.
   nativo("INSERT INTO NEXOR_MAT__MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL) VALUES (10, 'P')");
