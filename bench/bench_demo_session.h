@@ -1,10 +1,11 @@
 #pragma once
-// The plug-in's session on the large demo company, in a folder of the benchmark's own that goes
-// when the program ends: where the screens' benchmarks start, as the host would open them.
+// The plug-in's session on the large demo company (times NEXOR_BENCH_SCALE), in a folder of the
+// benchmark's own that goes when the program ends: where the screens' benchmarks start, as the
+// host would open them.
 
 #include <QApplication>
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -20,18 +21,22 @@
 
 namespace nexor::bench {
 
+// The large demo company `multiple` times, times NEXOR_BENCH_SCALE.
+inline database::DemoScale demoScale(int multiple = 1) {
+  const double factor = scale() * multiple;
+  database::DemoScale s = database::DemoScale::large();
+  for (int* n : {&s.products, &s.customers, &s.agents, &s.orders, &s.warehouses})
+    *n = std::max(2, static_cast<int>(std::lround(*n * factor)));
+  return s;
+}
+
 inline std::shared_ptr<db::sqlite::SqliteConnection> openDemoSession(const std::string& folderName) {
-  static std::filesystem::path folder;
-  folder = std::filesystem::temp_directory_path() / folderName;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::string file = (folder / "demo.db").string();
+  const std::string file = (runFolder(folderName) / "demo.db").string();
   db::dialect::installOracleDialect();
   {
     auto owner = db::sqlite::openTrusted(file, "NEXOR");
-    database::generateDemoCompany(*owner, database::DemoScale::large());
+    database::generateDemoCompany(*owner, demoScale());
   }
-  std::atexit([] { std::filesystem::remove_all(folder); });
   auto session = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(file, "DEMO"));
   if (!session) throw std::runtime_error("the benchmark needs the SQLite engine");
   IniciaBiblioteca();

@@ -33,6 +33,11 @@ inline OrderRoad openOrderRoad(const std::string& folderName, int itens) {
   if (r.tela->Q_ConsultaDetalhe.isEmpty()) throw std::runtime_error("no product with orders");
   r.pedido = r.tela->Q_ConsultaDetalhe.fieldByName("SEQUENCIAL_PEDIDO").asFloat();
   const std::string p = std::to_string(static_cast<long long>(r.pedido));
+  // The floors price items as typed: the road's order holds no cancelled, weighed or shipped item.
+  r.sessao->executeNative(
+      "UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = NULL, EXPEDIDO = 0, QUANTIDADE_PESO = NULL, QUANTIDADE_EXPEDIDO = "
+      "NULL WHERE SEQUENCIAL_PEDIDO = " +
+      p);
   r.sessao->executeNative(
       "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
       "QUANTIDADE, QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, EXPEDIDO, VALOR_UNITARIO) "

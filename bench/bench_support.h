@@ -4,17 +4,21 @@
 //
 // NEXOR_BENCH_SCALE (a positive number, default 1) multiplies each benchmark's size: the demo
 // company of the demo-based benchmarks, the row count of the others. A benchmark whose two sides
-// give different rows fails the run (exit status 1); a goal missed is reported, not failed, since
-// timings depend on the machine.
+// give different rows, or that stops with an error, fails the run (exit status 1); a goal missed
+// is reported, not failed, since timings depend on the machine. NEXOR_BENCH_SMOKE=1 makes each
+// fixed iteration count one: the test run's short pass over every benchmark, which proves them,
+// not the times.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -38,6 +42,28 @@ inline double scale() {
   return value;
 }
 inline int scaled(int base) { return std::max(1, static_cast<int>(std::lround(base * scale()))); }
+
+inline bool smoke() {
+  const char* text = std::getenv("NEXOR_BENCH_SMOKE");
+  return text && std::string_view(text) == "1";
+}
+// A benchmark's fixed iteration count, one in the smoke pass.
+inline int iterations(int count) { return smoke() ? 1 : count; }
+
+// A folder of this process's own in the temporary folder, empty, removed at exit: benchmarks run
+// at once (the test runs of several checkouts) must not remove each other's databases.
+inline std::filesystem::path runFolder(const std::string& name) {
+  static std::vector<std::filesystem::path> folders;
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  if (folders.empty())
+    std::atexit([] {
+      for (const auto& f : folders) std::filesystem::remove_all(f);
+    });
+  folders.push_back(folder);
+  return folder;
+}
 
 // Opens `file` with plain SQLite, none of our functions, with the cache size and journal mode the
 // engine gives its own connections, so that both sides of a comparison read the same way.
@@ -174,6 +200,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
+      if (run.error_occurred) failed_ = true;
+    for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
         const double n = static_cast<double>(run.iterations);
         // By the whole run name ("Name/iterations:10/real_time") and by the benchmark with its
@@ -192,6 +220,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
   // By real time, or by CPU time after useCpuTime(): on a machine other programs keep busy the
   // process's own time tells more. NaN when the benchmark did not run.
   void useCpuTime(bool cpu) { cpu_time_ = cpu; }
+  // Some benchmark stopped with an error: its figure is missing, which no goal may pass over.
+  bool failed() const { return failed_; }
   double milliseconds(const std::string& name) const {
     const auto& samples = cpu_time_ ? cpu_ : real_;
     auto it = samples.find(name);
@@ -204,6 +234,7 @@ class GoalReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, std::vector<double>> real_, cpu_;
   bool cpu_time_ = false;
+  bool failed_ = false;
 };
 
 // One line of the goals: the figure, its limit and the ratio of the two.
@@ -225,7 +256,8 @@ inline void figure(const std::string& text, double value, const char* unit) {
 }
 
 // Runs the benchmarks chosen on the command line, then `goals` with their times, then `beforeExit`
-// (what must go while the libraries it uses are still there); the exit status.
+// (what must go while the libraries it uses are still there); the exit status, 1 when two sides
+// differed or a benchmark stopped with an error.
 inline int runAll(int argc, char** argv, const std::function<void(const GoalReporter&)>& goals,
                   const std::function<void()>& beforeExit = {}) {
   benchmark::Initialize(&argc, argv);
@@ -238,7 +270,7 @@ inline int runAll(int argc, char** argv, const std::function<void(const GoalRepo
   goals(reporter);
   if (beforeExit) beforeExit();
   benchmark::Shutdown();
-  return anyDifference() ? 1 : 0;
+  return anyDifference() || reporter.failed() ? 1 : 0;
 }
 
 }  // namespace nexor::bench

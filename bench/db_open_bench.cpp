@@ -2,17 +2,22 @@
 // loop over the same statement on the same file, with the same cache size and journal mode; the
 // engine's share alone in between. Before timing, each side's rows and sums must be the bare loop's.
 // Goal: the dataset within twice the bare loop.
+// With NEXOR_BENCH_POSTGRES (or NEXOR_TEST_POSTGRES) set to a postgresql:// address, the same on
+// that server: the Query against a bare libpq loop (PQexec, each value read from its text).
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "bench/bench_support.h"
 #include "platform/db/datetime.h"
+#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 
@@ -29,10 +34,7 @@ const char* const kSelect = "SELECT SEQUENCIAL_PEDIDO, NOME_CLIENTE, DATA_EMISSA
 // The file is built once per run, in the temporary folder, and removed at exit.
 const std::string& databaseFile() {
   static const std::string path = [] {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "nexor-db-open-bench";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::string file = (dir / "bench.db").string();
+    std::string file = (nexor::bench::runFolder("nexor-db-open-bench") / "bench.db").string();
     auto c = sqlite::openTrusted(file, "BENCH");
     c->execute(
         "CREATE TABLE NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO NUMBER(10) PRIMARY KEY, NOME_CLIENTE VARCHAR2(60), "
@@ -47,7 +49,6 @@ const std::string& databaseFile() {
                   {"VALOR", i * 1.25, FieldType::Float}});
     }
     c->commit();
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() / "nexor-db-open-bench"); });
     return file;
   }();
   return path;
@@ -110,12 +111,13 @@ void EngineExecute(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows());
 }
 
-void QueryOpen(benchmark::State& state) {
-  auto connection = sqlite::openTrusted(databaseFile(), "BENCH");
-  Query q(connection);
-  q.sql().add(kSelect);
+// Opens `sql` into a Query on `connection` again and again, once its rows are the bare loop's.
+void openRepeatedly(benchmark::State& state, std::shared_ptr<Connection> connection, const char* sql,
+                    const std::string& what) {
+  Query q(std::move(connection));
+  q.sql().add(sql);
   q.open();
-  if (!nexor::bench::sameFigures("query against the bare loop", nexor::bench::figuresOf(q), bare()))
+  if (!nexor::bench::sameFigures(what, nexor::bench::figuresOf(q), bare()))
     return state.SkipWithError("different rows");
   q.close();
   for (auto _ : state) {
@@ -126,6 +128,72 @@ void QueryOpen(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows());
 }
 
+void QueryOpen(benchmark::State& state) {
+  openRepeatedly(state, sqlite::openTrusted(databaseFile(), "BENCH"), kSelect, "query against the bare loop");
+}
+
+// --- the same on a server ---
+
+const char* const kServerSelect =
+    "SELECT sequencial_pedido, nome_cliente, data_emissao, valor_total FROM nexor_bench.pedido";
+
+std::string serverAddress() {
+  for (const char* name : {"NEXOR_BENCH_POSTGRES", "NEXOR_TEST_POSTGRES"})
+    if (const char* address = std::getenv(name); address && *address) return address;
+  return {};
+}
+
+// The rows, made once per run on the server and dropped at exit.
+std::shared_ptr<postgres::PostgresConnection> serverConnection() {
+  static bool filled = false;
+  auto c = postgres::PostgresConnection::open(serverAddress());
+  if (!filled) {
+    c->executeNative("DROP SCHEMA IF EXISTS nexor_bench CASCADE");
+    c->executeNative("CREATE SCHEMA nexor_bench");
+    c->executeNative(
+        "CREATE TABLE nexor_bench.pedido (sequencial_pedido numeric(10) PRIMARY KEY, nome_cliente varchar(60), "
+        "data_emissao timestamp(0), valor_total numeric(15,2))");
+    c->executeNative(
+        "INSERT INTO nexor_bench.pedido SELECT i, 'CLIENTE DE TESTE NUMERO ' || i, "
+        "timestamp '2024-01-01' + make_interval(days => CAST(i % 365 AS integer)), i * 1.25 FROM generate_series(1, "
+        ":N) AS i",
+        {{"N", rows()}});
+    c->executeNative("ANALYZE nexor_bench.pedido");
+    filled = true;
+  }
+  return c;
+}
+
+void BarePostgresLoop(benchmark::State& state) {
+  PGconn* conn = PQconnectdb(serverAddress().c_str());
+  if (PQstatus(conn) != CONNECTION_OK) {
+    PQfinish(conn);
+    return state.SkipWithError("no server");
+  }
+  for (auto _ : state) {
+    PGresult* r = PQexec(conn, kServerSelect);
+    const int n = PQntuples(r);
+    std::size_t bytes = 0;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+      sum += std::strtod(PQgetvalue(r, i, 0), nullptr);
+      bytes += static_cast<std::size_t>(PQgetlength(r, i, 1)) + static_cast<std::size_t>(PQgetlength(r, i, 2));
+      sum += std::strtod(PQgetvalue(r, i, 3), nullptr);
+    }
+    PQclear(r);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(bytes);
+    if (n != rows()) state.SkipWithError("wrong row count");
+  }
+  PQfinish(conn);
+  state.SetItemsProcessed(state.iterations() * rows());
+}
+
+// The server's rows are the file's: the same numbers, names, dates and values.
+void ServerQueryOpen(benchmark::State& state) {
+  openRepeatedly(state, serverConnection(), kServerSelect, "server query against the bare loop");
+}
+
 }  // namespace
 
 BENCHMARK(BareSqliteLoop)->Unit(benchmark::kMillisecond);
@@ -133,10 +201,24 @@ BENCHMARK(EngineExecute)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryOpen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  return nexor::bench::runAll(argc, argv, [](const nexor::bench::GoalReporter& r) {
-    nexor::bench::goal("query open / bare loop", r.milliseconds("QueryOpen") / r.milliseconds("BareSqliteLoop"), 2,
-                       "x");
-    nexor::bench::figure("engine execute / bare loop",
-                         r.milliseconds("EngineExecute") / r.milliseconds("BareSqliteLoop"), "x");
-  });
+  const bool server = !serverAddress().empty();
+  if (server) {
+    benchmark::RegisterBenchmark("ServerQueryOpen", ServerQueryOpen)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BarePostgresLoop", BarePostgresLoop)->Unit(benchmark::kMillisecond);
+  }
+  return nexor::bench::runAll(
+      argc, argv,
+      [server](const nexor::bench::GoalReporter& r) {
+        nexor::bench::goal("query open / bare loop", r.milliseconds("QueryOpen") / r.milliseconds("BareSqliteLoop"), 2,
+                           "x");
+        nexor::bench::figure("engine execute / bare loop",
+                             r.milliseconds("EngineExecute") / r.milliseconds("BareSqliteLoop"), "x");
+        if (server)
+          nexor::bench::goal("server query open / bare libpq loop",
+                             r.milliseconds("ServerQueryOpen") / r.milliseconds("BarePostgresLoop"), 2, "x");
+      },
+      [server] {
+        if (server)
+          postgres::PostgresConnection::open(serverAddress())->executeNative("DROP SCHEMA nexor_bench CASCADE");
+      });
 }

@@ -98,6 +98,7 @@ double fecha(benchmark::State* medido) {
     if (d.MainTable->state() == db::DatasetState::Browse) d.MainTable->edit();
     d.MainTable->fieldByName("OBS_CONT").setAsString("fechamento " + std::to_string(++vez));
     respostas.answer(ui::ModalResult::Yes, ui::MessageKind::Confirmation, MSG_FecharPedido);
+    if (banco().lojas > 0) respostas.answer(ui::ModalResult::Ok, ui::MessageKind::Information, MSG_DistribuicaoGerada);
     clica(d.B_Grava, medido);
     fim = std::chrono::steady_clock::now();
     if (d.isVisible()) throw std::runtime_error("the detail stayed open after the close");
@@ -163,8 +164,7 @@ void CloseDistributedOrder100Items(benchmark::State& state) {
       "COALESCE((SELECT H.TIPO FROM NEXOR_FIN__HISTORICO_BLOQUEIO_CLIENTE H WHERE H.CODIGO_CLIENTE = L.CODIGO_CLIENTE "
       "ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO DESC LIMIT 1), 'D') <> 'B' ORDER BY L.CODIGO_CLIENTE LIMIT 3",
       p);
-  // Not a wrong result: the demo's road order may be of a customer outside any chain, and the
-  // goal then says it was not measured.
+  // The demo makes the road order's customer a store of a chain of at least three.
   if (lojas.rows.size() < 3) {
     state.SkipWithError("the order's customer has no chain of three stores");
     return;
@@ -198,9 +198,12 @@ void CloseDistributedOrder100Items(benchmark::State& state) {
 
 void ReopenOrder100Items(benchmark::State& state) { roda(state, true); }
 
-BENCHMARK(CloseOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(CloseDistributedOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(ReopenOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(CloseOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10))->UseRealTime();
+BENCHMARK(CloseDistributedOrder100Items)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(3))
+    ->UseRealTime();
+BENCHMARK(ReopenOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10))->UseRealTime();
 
 }  // namespace
 

@@ -108,8 +108,11 @@ void NativeOrderAndItems(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(nativo());
 }
 
-BENCHMARK(NativeOrderAndItems)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(DetailFromStockScreen100Items)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(NativeOrderAndItems)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(200));
+BENCHMARK(DetailFromStockScreen100Items)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(10))
+    ->UseRealTime();
 
 }  // namespace
 

@@ -165,9 +165,12 @@ void NativeHeaderUpdate(benchmark::State& state) {
   for (auto _ : state) nativo("nativo " + std::to_string(++n));
 }
 
-BENCHMARK(NativeHeaderUpdate)->Unit(benchmark::kMillisecond)->Iterations(500);
-BENCHMARK(HeaderSaveOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
-BENCHMARK(HeaderSaveNewTermsOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
+BENCHMARK(NativeHeaderUpdate)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(500));
+BENCHMARK(HeaderSaveOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(50))->UseManualTime();
+BENCHMARK(HeaderSaveNewTermsOrder100Items)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::iterations(50))
+    ->UseManualTime();
 
 }  // namespace
 

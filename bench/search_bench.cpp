@@ -41,11 +41,7 @@ int linhas() {
 
 const std::string& arquivo() {
   static const std::string caminho = [] {
-    const auto pasta = std::filesystem::temp_directory_path() / "nexor-search-bench";
-    std::filesystem::remove_all(pasta);
-    std::filesystem::create_directories(pasta);
-    std::atexit([] { std::filesystem::remove_all(std::filesystem::temp_directory_path() / "nexor-search-bench"); });
-    return (pasta / "search.db").string();
+    return (nexor::bench::runFolder("nexor-search-bench") / "search.db").string();
   }();
   return caminho;
 }

@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_demo_session.h"
 #include "bench/bench_support.h"
 #include "database/demo/demo_company.h"
 #include "platform/db/datetime.h"
@@ -41,7 +42,9 @@ using namespace nexor;
 namespace {
 
 // The screen's rows on the physical basis. ?1 the delivery date, ?2 today, ?3 the user. The
-// candidates: products with a reservation up to the date, and the chosen warehouses' others. The
+// candidates: products with a reservation up to the date, and the chosen warehouses' others (the
+// first company's: the session's IN-list is a table of its own, which this connection cannot
+// read). The
 // figures: each warehouse's latest balance up to today summed per product and company, the open
 // orders' reservations (read from the orders through the reservations' index by order) summed per
 // product and company before they meet the balances.
@@ -60,7 +63,8 @@ WITH candidatos AS (
                     JOIN NEXOR_VEN__PEDIDO pe ON pe.SEQUENCIAL_PEDIDO = e.SEQUENCIAL_PEDIDO
                    WHERE e.SEQUENCIAL_PRODUTO_PRINCIPAL = p.SEQUENCIAL_PRODUTO
                      AND COALESCE(pe.DATA_ENTREGA, pe.DATA_EMISSAO) <= ?1)
-          OR m.CODIGO_ALMOXARIFADO IN (SELECT c.NUMERO FROM NEXOR__CLAUSULA_IN c WHERE c.CHAVE = 1))),
+          OR m.CODIGO_ALMOXARIFADO IN (SELECT a.CODIGO_ALMOXARIFADO FROM NEXOR_MAT__ALMOXARIFADO a
+                                        WHERE a.CODIGO_EMPRESA = 1))),
 ultimos AS (
   SELECT s.CODIGO_MATERIAL, s.SEQUENCIAL_PRODUTO, s.CODIGO_EMPRESA, s.QUANTIDADE_ESTOQUE AS QE,
          s.PESO_ESTOQUE AS PE, s.QUANTIDADE_RESERVADA AS QR, s.PESO_RESERVADO AS PR, s.QUANTIDADE_DIA AS QD,
@@ -120,34 +124,22 @@ struct Banco {
   db::DateTime entrega;
 };
 
-// One folder per process: two runs at once must not remove each other's databases.
-std::filesystem::path pasta() {
-  return std::filesystem::temp_directory_path() / ("nexor-stock-screen-bench-" + std::to_string(::getpid()));
-}
-
-database::DemoScale tamanho(int multiplo) {
-  const double fator = bench::scale() * multiplo;
-  database::DemoScale escala = database::DemoScale::large();
-  for (int* n : {&escala.products, &escala.customers, &escala.agents, &escala.orders, &escala.warehouses})
-    *n = std::max(2, static_cast<int>(std::lround(*n * fator)));
-  return escala;
+std::map<int, Banco>& bancos() {
+  static std::map<int, Banco> todos;
+  return todos;
 }
 
 Banco& banco(int multiplo) {
-  static std::map<int, Banco> bancos;
+  auto& bancos = ::bancos();
   auto it = bancos.find(multiplo);
   if (it != bancos.end()) return it->second;
-  if (bancos.empty()) {
-    std::filesystem::remove_all(pasta());
-    std::filesystem::create_directories(pasta());
-    std::atexit([] { std::filesystem::remove_all(pasta()); });
-    db::dialect::installOracleDialect();
-  }
+  static const std::filesystem::path pasta = bench::runFolder("nexor-stock-screen-bench");
+  db::dialect::installOracleDialect();
   Banco b;
-  b.arquivo = (pasta() / ("demo" + std::to_string(multiplo) + ".db")).string();
+  b.arquivo = (pasta / ("demo" + std::to_string(multiplo) + ".db")).string();
   {
     auto dono = db::sqlite::openTrusted(b.arquivo, "NEXOR");
-    database::generateDemoCompany(*dono, tamanho(multiplo));
+    database::generateDemoCompany(*dono, bench::demoScale(multiplo));
   }
   b.sessao = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(b.arquivo, "DEMO"));
   if (!b.sessao) throw std::runtime_error("the benchmark needs the SQLite engine");
@@ -297,13 +289,21 @@ BENCHMARK(ScreenQueryRerun)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  return bench::runAll(argc, argv, [](const bench::GoalReporter& r) {
-    const double abre = r.milliseconds("ScreenQueryOpen/1");
-    bench::goal("open, base size", abre, 100, " ms");
-    bench::goal("open / floor, base size", abre / r.milliseconds("Floor/1"), 3, "x");
-    bench::goal("open / floor, twice the size", r.milliseconds("ScreenQueryOpen/2") / r.milliseconds("Floor/2"), 3,
-                "x");
-    bench::goal("rerun with nothing changed, base size", r.milliseconds("ScreenQueryRerun/1"), 10, " ms");
-    bench::goal("open at twice the size / at base size", r.milliseconds("ScreenQueryOpen/2") / abre, 2.2, "x");
-  });
+  // The plain connections close before the sessions' files go.
+  auto fecha = [] {
+    for (auto& [multiplo, b] : bancos()) sqlite3_close(b.puro);
+    bancos().clear();
+  };
+  return bench::runAll(
+      argc, argv,
+      [](const bench::GoalReporter& r) {
+        const double abre = r.milliseconds("ScreenQueryOpen/1");
+        bench::goal("open, base size", abre, 100, " ms");
+        bench::goal("open / floor, base size", abre / r.milliseconds("Floor/1"), 3, "x");
+        bench::goal("open / floor, twice the size", r.milliseconds("ScreenQueryOpen/2") / r.milliseconds("Floor/2"), 3,
+                    "x");
+        bench::goal("rerun with nothing changed, base size", r.milliseconds("ScreenQueryRerun/1"), 10, " ms");
+        bench::goal("open at twice the size / at base size", r.milliseconds("ScreenQueryOpen/2") / abre, 2.2, "x");
+      },
+      fecha);
 }

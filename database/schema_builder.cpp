@@ -51,6 +51,58 @@ BEGIN
 END;
 )"};
 
+// What an open item reserves: a product sold by weight holds the weight and the whole boxes of its
+// net weight; one sold by the unit or by the box holds its quantity, each weighing the product's net
+// weight, as the stock screen counts and weighs the item below. Open orders are
+// those the stock screen counts: waiting ('E') and approved ('A'), closed or not. A quantity from
+// nothing or another product is reserved anew; the open items that older versions left without a
+// reservation get theirs.
+constexpr SchemaScript kReservationsFollowOpenItems{"reservations_follow_open_items.sql", R"(
+CREATE VIEW NEXOR_VEN__V_RESERVA_ITEM_ABERTO AS
+SELECT I.SEQUENCIAL_PRODUTO AS SEQUENCIAL_PRODUTO_PRINCIPAL, I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO,
+       CASE WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN
+              CASE WHEN PR.PESO_LIQUIDO > 0 THEN ROUND(I.QUANTIDADE * 1.0 / PR.PESO_LIQUIDO, 0) ELSE 0 END
+            ELSE I.QUANTIDADE END AS QUANTIDADE_RESERVADA,
+       CASE WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN ROUND(I.QUANTIDADE, 3)
+            ELSE ROUND(I.QUANTIDADE * COALESCE(PR.PESO_LIQUIDO, 0), 3) END AS QUANTIDADE_RESERVADA_PESO
+FROM NEXOR_VEN__ITEM_PEDIDO I
+JOIN NEXOR_VEN__PEDIDO P ON P.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO
+LEFT JOIN NEXOR_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+WHERE P.SITUACAO IN ('A', 'E') AND COALESCE(I.QUANTIDADE, 0) <> 0;
+CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA_INCLUSAO AFTER INSERT ON NEXOR_VEN__ITEM_PEDIDO
+BEGIN
+  INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO,
+                                            QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO)
+  SELECT * FROM NEXOR_VEN__V_RESERVA_ITEM_ABERTO WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
+END;
+CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA_REFEITA AFTER UPDATE OF QUANTIDADE, SEQUENCIAL_PRODUTO
+ON NEXOR_VEN__ITEM_PEDIDO
+WHEN (COALESCE(OLD.QUANTIDADE, 0) = 0 AND COALESCE(NEW.QUANTIDADE, 0) <> 0)
+  OR NEW.SEQUENCIAL_PRODUTO IS NOT OLD.SEQUENCIAL_PRODUTO
+BEGIN
+  DELETE FROM NEXOR_VEN__ESTOQUE_RESERVADO WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
+  INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO,
+                                            QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO)
+  SELECT * FROM NEXOR_VEN__V_RESERVA_ITEM_ABERTO WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
+END;
+CREATE TRIGGER NEXOR_VEN__TG_PEDIDO_RESERVA_SITUACAO AFTER UPDATE OF SITUACAO ON NEXOR_VEN__PEDIDO
+WHEN (COALESCE(OLD.SITUACAO, ' ') IN ('A', 'E')) <> (COALESCE(NEW.SITUACAO, ' ') IN ('A', 'E'))
+BEGIN
+  DELETE FROM NEXOR_VEN__ESTOQUE_RESERVADO WHERE SEQUENCIAL_PEDIDO = NEW.SEQUENCIAL_PEDIDO;
+  INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO,
+                                            QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO)
+  SELECT * FROM NEXOR_VEN__V_RESERVA_ITEM_ABERTO WHERE SEQUENCIAL_PEDIDO = NEW.SEQUENCIAL_PEDIDO;
+END;
+CREATE TRIGGER NEXOR_VEN__TG_PEDIDO_RESERVA_EXCLUSAO AFTER DELETE ON NEXOR_VEN__PEDIDO
+BEGIN
+  DELETE FROM NEXOR_VEN__ESTOQUE_RESERVADO WHERE SEQUENCIAL_PEDIDO = OLD.SEQUENCIAL_PEDIDO;
+END;
+INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, SEQUENCIAL_ITEM_PEDIDO,
+                                          QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO)
+SELECT * FROM NEXOR_VEN__V_RESERVA_ITEM_ABERTO V
+WHERE NOT EXISTS (SELECT 1 FROM NEXOR_VEN__ESTOQUE_RESERVADO E WHERE E.SEQUENCIAL_ITEM_PEDIDO = V.SEQUENCIAL_ITEM_PEDIDO);
+)"};
+
 // The IN-lists belong to the session that fills them, as a global temporary table's rows do: two
 // users listing orders at once must not read or clear each other's. What the shared table still
 // holds from before meant nothing to anyone.
@@ -147,6 +199,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({4, "Índice dos pedidos por data de faturamento", {kInvoicingDateIndexes}});
     list.push_back({5, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
     list.push_back({6, "Listas IN de cada sessão", {kSessionInLists}});
+    list.push_back({7, "Reservas acompanham os itens abertos e a situação do pedido", {kReservationsFollowOpenItems}});
     return list;
   }();
   return changes;
@@ -161,6 +214,21 @@ int schemaVersion(db::Connection& connection) {
   auto version = run(connection, "SELECT MAX(VERSION) FROM SYS__SCHEMA_VERSION");
   if (version.rows.empty() || version.rows[0][0].isNull()) return 0;
   return static_cast<int>(version.rows[0][0].toInteger());
+}
+
+bool holdsData(db::Connection& connection) {
+  const auto tables =
+      run(connection,
+          "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+          "AND upper(name) NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__SCHEMA_VERSION', "
+          "'SYS__SESSION_TABLES', 'NEXOR__MENSAGEM_ERRO', 'NEXOR__NEXOR_SESSION', 'NEXOR__CLAUSULA_IN')");
+  for (const auto& table : tables.rows) {
+    std::string quoted = "\"";
+    for (char c : table[0].toText()) quoted.append(c == '"' ? 2 : 1, c);
+    quoted += '"';
+    if (!run(connection, "SELECT 1 FROM " + quoted + " LIMIT 1").rows.empty()) return true;
+  }
+  return false;
 }
 
 int applySchemaChanges(db::Connection& connection, const std::vector<SchemaChange>& changes) {

@@ -29,6 +29,11 @@ int latestSchemaVersion();
 // The version recorded in the database; 0 when it has no schema.
 int schemaVersion(nexor::db::Connection& connection);
 
+// Whether any table holds rows beyond those the schema brings itself (the sequences, the error
+// messages, the version) and the sessions' own scratch rows: a schema and nothing in it is a
+// first run that stopped, anything more is someone's data.
+bool holdsData(nexor::db::Connection& connection);
+
 // Creates the schema in a database that has none. A database that already has one is refused
 // with an error and left as it was.
 void createSchema(nexor::db::Connection& connection);

@@ -2,6 +2,8 @@
 // its data folder, gives its session the state the ERP's has, hands the session over to the
 // plug-in and opens the stock screen, or the screen of the ERP's menu named with --screen.
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <iostream>
 #include <string>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Whatever the host writes (the database, its log, a screenshot) is its user's alone.
+  ::umask(077);
   nexor::ui::Application app(argc, argv);
   nexor::db::dialect::installOracleDialect();
   reportIgnoredSettings();

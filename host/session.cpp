@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,8 @@ using db::sqlite::SqliteConnection;
 namespace {
 
 constexpr const char* kDatabaseFile = "nexor.db";
+// The engine's code for a write the disk had no room for.
+constexpr int kDiskFull = 1653;
 // A database being built: the process's number follows, so a run can tell its own from one that
 // a killed run left.
 constexpr std::string_view kPartialPrefix = "nexor.db.partial-";
@@ -56,12 +59,16 @@ std::string inWords(const OpenError& e) {
     case OpenError::Reason::CannotOpen:
       break;
   }
-  return "O arquivo " + e.path() + " não pode ser aberto: " + e.message();
+  // The Oracle code stays for support, and the engine's own words where the code is its internal one.
+  const std::string code = e.code() == 600 ? e.message() : e.message().substr(0, e.message().find(':'));
+  return "O arquivo " + e.path() + " não pode ser aberto: verifique se ele existe, é um arquivo e pode ser lido. (" +
+         code + ")";
 }
 
-std::shared_ptr<SqliteConnection> openFile(const std::string& file) {
+std::shared_ptr<SqliteConnection> openFile(const std::string& file,
+                                           SqliteConnection::Access access = SqliteConnection::Access::ReadWrite) {
   try {
-    return SqliteConnection::open(file);
+    return SqliteConnection::open(file, access);
   } catch (const OpenError& e) {
     throw StartupFailure(inWords(e));
   }
@@ -76,10 +83,45 @@ std::string existingAncestor(fs::path path) {
   return path.empty() ? "." : path.string();
 }
 
+constexpr const char* kLogSuffixes[] = {"-wal", "-shm"};
+
+void removeLogs(const fs::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : kLogSuffixes) fs::remove(file.string() + suffix, ignored);
+}
+
 void removeDatabase(const fs::path& file) {
   std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ignored);
+  fs::remove(file, ignored);
+  removeLogs(file);
 }
+
+// The database and its log hold the accounts' hashes and every order: files of the owner's that
+// an earlier version or a copy left open to others are closed to them.
+void keepToOwner(const fs::path& file) {
+  for (const std::string& name : {file.string(), file.string() + "-wal", file.string() + "-shm"}) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+      ::chmod(name.c_str(), st.st_mode & 0700);
+  }
+}
+
+// Held while a run decides what the folder's database is and builds it: a log found without its
+// database is then surely a stale one, not that of a database another first run is naming.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 void makeFolder(const fs::path& folder) {
   std::error_code ec;
@@ -130,11 +172,9 @@ void buildDatabase(const fs::path& folder, const fs::path& file, bool replacing)
       auto owner = openFile(partial.string());
       database::generateDemoCompany(*owner);
     }  // the last connection's close moves the log into the file and removes it
+    // The log of the database replaced, or of one deleted by hand, would be read as the new one's.
+    removeLogs(file);
     if (replacing) {
-      // The log of the database replaced would be read as the new one's.
-      std::error_code ignored;
-      fs::remove(file.string() + "-wal", ignored);
-      fs::remove(file.string() + "-shm", ignored);
       fs::rename(partial, file);
     } else if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
       // Another first run in the same folder finished before this one: its database is the one.
@@ -144,13 +184,20 @@ void buildDatabase(const fs::path& folder, const fs::path& file, bool replacing)
       return;
     }
     syncFolder(folder);
+  } catch (const db::Error& e) {
+    removeDatabase(partial);
+    // The file being built has a name of the moment: the person looks for the database's own.
+    if (e.code() == kDiskFull)
+      throw StartupFailure("Não há espaço no disco para criar o banco de dados " + file.string() +
+                           ": nada foi gravado. Libere espaço no disco e abra o programa de novo. (ORA-01653)");
+    throw;
   } catch (...) {
     removeDatabase(partial);
     throw;
   }
 }
 
-enum class Contents { Complete, Incomplete, Foreign };
+enum class Contents { Complete, Incomplete, DataWithoutCompany, Foreign };
 
 Contents contentsOf(SqliteConnection& connection, const std::string& file) {
   try {
@@ -161,10 +208,11 @@ Contents contentsOf(SqliteConnection& connection, const std::string& file) {
       const auto tables = connection.executeNative(
           "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
           "AND upper(name) NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__CREDENTIALS')");
-      return tables.rows[0][0].toInteger() == 0 ? Contents::Incomplete : Contents::Foreign;
+      if (tables.rows[0][0].toInteger() != 0) return Contents::Foreign;
+    } else if (connection.executeNative("SELECT COUNT(*) FROM NEXOR_FIS__EMPRESA").rows[0][0].toInteger() != 0) {
+      return Contents::Complete;
     }
-    const auto companies = connection.executeNative("SELECT COUNT(*) FROM NEXOR_FIS__EMPRESA");
-    return companies.rows[0][0].toInteger() == 0 ? Contents::Incomplete : Contents::Complete;
+    return database::holdsData(connection) ? Contents::DataWithoutCompany : Contents::Incomplete;
   } catch (const db::Error& e) {
     if (e.code() == 54) throw StartupFailure(inUse(file));
     throw StartupFailure(notADatabase(file) + " (" + e.message() + ")");
@@ -175,10 +223,25 @@ Contents contentsOf(SqliteConnection& connection, const std::string& file) {
 // (which a database of schema 6 or later gives every session already, see SYS__SESSION_TABLES).
 constexpr const char* kScratchTables[] = {"NEXOR__NEXOR_SESSION", "NEXOR__CLAUSULA_IN"};
 
-// A file open for reading cannot take them: tables of the session's own, in memory, of the same
-// names and columns, stand in front of the database's for every statement of the session.
+// Tables of the session's own, in memory, of the same names and columns, stand in front of the
+// database's for every statement of the session: the handover rows, which may carry the password,
+// never reach the file, and a file open for reading takes the IN-lists too.
 void keepScratchRows(SqliteConnection& session) {
   for (const char* table : kScratchTables) session.attachSessionTable(table);
+}
+
+// Handover rows that an earlier version wrote into the file and a killed run left there.
+void removeStoredHandover(SqliteConnection& session) {
+  if (session.readOnly()) return;
+  constexpr const char* stored = "FROM main.NEXOR__NEXOR_SESSION WHERE NAME LIKE '*BDE*%'";
+  try {
+    if (session.executeNative(std::string("SELECT 1 ") + stored + " LIMIT 1").rows.empty()) return;
+    session.executeNative(std::string("DELETE ") + stored);
+    session.checkpoint();
+  } catch (const db::Error& e) {
+    // Another program writing now: the next start removes them.
+    if (e.code() != 54) throw;
+  }
 }
 
 }  // namespace
@@ -186,26 +249,36 @@ void keepScratchRows(SqliteConnection& session) {
 std::string prepareDataFolder(const std::string& folderName) {
   const fs::path folder(folderName);
   makeFolder(folder);
+  const FolderLock lock(folder);
   const fs::path file = folder / kDatabaseFile;
   std::error_code ec;
   const bool exists = fs::exists(file, ec);
   if (::access(folder.c_str(), W_OK) != 0 && !exists) throw StartupFailure(notWritable(folder.string()));
   removeAbandonedBuilds(folder);
+  keepToOwner(file);
   // An empty file with no log holds nothing: a run that stopped before writing anything.
   const bool empty = exists && fs::file_size(file, ec) == 0 && !fs::exists(file.string() + "-wal", ec);
   if (exists && !empty) {
-    auto owner = openFile(file.string());
-    switch (contentsOf(*owner, file.string())) {
-      case Contents::Complete:
+    // Read without writing a byte: a file that is not the system's is left as it was found.
+    const Contents contents = contentsOf(*openFile(file.string(), SqliteConnection::Access::ReadOnly), file.string());
+    switch (contents) {
+      case Contents::Complete: {
         // A folder made by an earlier version gets the schema's later changes; a database open
         // for reading is read as it is.
+        auto owner = openFile(file.string());
         if (!owner->readOnly() && database::schemaVersion(*owner) < database::latestSchemaVersion())
           database::upgradeSchema(*owner);
         return file.string();
+      }
       case Contents::Foreign:
         throw StartupFailure("O arquivo " + file.string() + " não é um banco de dados do sistema: não tem o esquema.");
+      case Contents::DataWithoutCompany:
+        throw StartupFailure("O banco de dados " + file.string() +
+                             " não tem empresa cadastrada, mas guarda dados: ele foi mantido como está. "
+                             "Para criar o banco de demonstração, mova esse arquivo para fora da pasta " +
+                             folder.string() + ".");
       case Contents::Incomplete:
-        if (owner->readOnly())
+        if (openFile(file.string())->readOnly())
           throw StartupFailure("O banco de dados " + file.string() + " está incompleto (sem empresa). " +
                                notWritable(file.string()));
         break;
@@ -241,7 +314,9 @@ std::shared_ptr<db::Connection> openSession(const Login& login) {
   }
   try {
     auto session = db::sqlite::connect({login.database, login.user, login.password});
-    if (auto* sqlite = dynamic_cast<SqliteConnection*>(session.get()); sqlite->readOnly()) keepScratchRows(*sqlite);
+    auto& sqlite = dynamic_cast<SqliteConnection&>(*session);
+    removeStoredHandover(sqlite);
+    keepScratchRows(sqlite);
     return session;
   } catch (const OpenError& e) {
     throw StartupFailure(inWords(e));

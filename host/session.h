@@ -26,11 +26,13 @@ struct Login {
 };
 
 // The data folder's database file. The folder and a missing database are created readable by
-// their owner only; the database is built under a temporary name and takes its own name once the
-// demo company is complete, so a run killed midway leaves none. A database left incomplete by an
-// earlier run (empty, or a schema without company) is rebuilt. Raises StartupFailure for a folder
-// that cannot be written, a file that is no database or is damaged, one in use by another program,
-// or one that is not the system's. Returns the file's path.
+// their owner only, and the owner's database files found open to others are closed to them; the
+// database is built under a temporary name and takes its own name once the demo company is
+// complete, so a run killed midway leaves none, and a log left without its database never meets
+// the new one. A database left incomplete by an earlier run (empty, or a schema and nothing in it)
+// is rebuilt. Raises StartupFailure, leaving the file as it was, for a folder that cannot be
+// written, a file that is no database or is damaged, one in use by another program, one that is
+// not the system's, or one without company that holds data. Returns the file's path.
 std::string prepareDataFolder(const std::string& folder);
 
 // The user and password the host logs in with: --user, else the setting "USER NAME", else the demo
@@ -38,8 +40,9 @@ std::string prepareDataFolder(const std::string& folder);
 Login loginFor(const std::string& database, const Options& options);
 
 // Opens the session. Only a user with an account gets in, with its password; anyone else is
-// refused with StartupFailure. A database that cannot be written opens for reading, with the
-// tables the session writes for itself alone (handover rows, IN-lists) kept in memory.
+// refused with StartupFailure. The handover rows live in the session's memory alone (those an
+// earlier version left in the file are removed); a database that cannot be written opens for
+// reading, with its IN-lists kept in memory too.
 std::shared_ptr<db::Connection> openSession(const Login& login);
 
 // What attaching does not run in the plug-in: NLS settings, the company, no prohibitions. A company

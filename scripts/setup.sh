@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build ccache lld pkg-config clang-format
-  qt6-base-dev libgl-dev
-  libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
+  libsqlite3-dev sqlite3 postgresql-15 postgresql-15-orafce libpq-dev libcurl4-openssl-dev nlohmann-json3-dev libsodium-dev
   libpugixml-dev libxlsxwriter-dev zlib1g-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth python3 python3-openpyxl python3-xlrd poppler-utils

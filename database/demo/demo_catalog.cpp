@@ -262,7 +262,7 @@ void gerarProdutos(World& w) {
                                                          : "02071400";
     materiais.add({p.sequencial, "P", p.almoxarifado, "D", base.familia});
     produtos.add({p.sequencial, p.codigo, descricao, p.sequencial, base.linha, p.unidade,
-                  p.unidade == "KG" ? V("KG") : V(), p.pesoLiquido, q3(p.pesoCaixa() * 1.04), p.embalagem,
+                  p.unidade == "KG" ? V("KG") : V(), p.pesoLiquido, q3(p.pesoVolume() * 1.04), p.embalagem,
                   base.familia == 1 && p.unidade == "KG" ? V("CCO") : V(), 1, p.congelado ? V(24) : V(), "L",
                   p.congelado ? 0 : 1, p.unidade == "KG" ? "P" : "U", "L", industrializado ? 2 : 1, ncm});
     w.produtos.push_back(p);
@@ -372,14 +372,15 @@ void gerarEstoque(World& w) {
       caixas.add({id, p.codigo + "-" + std::to_string(id), p.sequencial, producao, producao, producao,
                   db::DateTime{std::floor(producao.days) + (p.congelado ? 365 : 30)}, endereco, endereco, 0, 0, peso});
       Conta& conta = saldo[{a.empresa, a.codigo, p.sequencial}];
-      conta.qe += 1;
+      const int volumes = p.volumesPorCaixa();
+      conta.qe += volumes;
       conta.pe += peso;
       if (quarentena) {
-        conta.qb += 1;
+        conta.qb += volumes;
         conta.pb += peso;
       }
       if (idade == 0) {
-        conta.qd += 1;
+        conta.qd += volumes;
         conta.pd += peso;
       }
     }
@@ -396,7 +397,7 @@ void gerarEstoque(World& w) {
     // Some fresh lines still expect part of the day's production.
     const int producao = !p.congelado && produto % 7 == 0 && empresa == 1 ? 10 : 0;
     saldos.add({empresa, codigoAlmoxarifado, produto, produto, w.hoje, conta.qe, q3(conta.pe), 0, 0, conta.qb,
-                q3(conta.pb), conta.qd, q3(conta.pd), producao, q3(producao * p.pesoCaixa())});
+                q3(conta.pb), conta.qd, q3(conta.pd), producao, q3(producao * p.pesoVolume())});
   }
 }
 

@@ -12,14 +12,14 @@
 
 namespace nexor::database::demo {
 
+void observacao(db::sqlite::SqliteConnection& c, const db::Value& pedido, const std::string& texto) {
+  c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET OBSERVACAO_PEDIDO = :T WHERE SEQUENCIAL_PEDIDO = :P",
+                  {{"T", db::Value(texto)}, {"P", pedido}});
+}
+
 namespace {
 
 using V = db::Value;
-
-void observacao(db::sqlite::SqliteConnection& c, const V& pedido, const std::string& texto) {
-  c.executeNative("UPDATE NEXOR_VEN__PEDIDO SET OBSERVACAO_PEDIDO = :T WHERE SEQUENCIAL_PEDIDO = :P",
-                  {{"T", V(texto)}, {"P", pedido}});
-}
 
 // The rows of `tabela` that belong to category `antiga`, copied to category `nova`; in the category
 // table itself the copy takes the values `proprias` gives for some of its columns (SQL expressions).

@@ -1,5 +1,6 @@
 #include "database/demo/demo_company.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,11 @@ struct Usuario {
 
 void gerarUsuarios(World& w, const std::string& senha) {
   auto& c = w.connection;
+  // The published password is no secret, so the cheapest hash protects it as well as any (the
+  // first run would otherwise spend most of its time hashing); a password someone chose gets the
+  // full cost.
+  const std::optional<db::sqlite::PasswordHashCost> custoDoHash =
+      senha == kDefaultDemoPassword ? std::optional(db::sqlite::PasswordHashCost::Minimal) : std::nullopt;
   const std::vector<Usuario> usuarios = {
       {kDemoUsers[0], true, false, true, "F"},    // DEMO
       {kDemoUsers[1], false, true, true, "F"},    // VENDEDOR
@@ -241,9 +247,7 @@ void gerarUsuarios(World& w, const std::string& senha) {
       for (int faixa = 1; faixa <= (nome == "DEMO" ? 3 : 2); ++faixa) faixasUsuario.add({faixa, nome});
     }
     if (nome == "DEMO" || nome == "EXPEDICAO") formaExpedicao.add({nome, 1});
-    // The demo's accounts share a published password, so the cheapest hash protects them as well
-    // as any: the first run would otherwise spend most of its time hashing.
-    db::sqlite::createUser(c, nome, senha, ++uid, db::sqlite::PasswordHashCost::Minimal);
+    db::sqlite::createUser(c, nome, senha, ++uid, custoDoHash);
   }
 }
 
@@ -338,6 +342,7 @@ void generateDemoCompany(db::Connection& connection, const DemoScale& scale) {
     demo::gerarQuantidadesItens(world);
     demo::gerarPlanilhaLiberacao(world);
     demo::gerarFechamentoPedidos(world);
+    demo::gerarCasosDetalhePedido(world);
     demo::moverSequencias(world);
     sqlite->commit();
   } catch (...) {

@@ -1,6 +1,7 @@
 // Store-network distribution in the demo company: a few open orders of chain stores are
 // distributed over stores of their chain (one whole, one in part, one with its stores chosen and
-// nothing typed yet), and one store of that chain is blocked, as the store choice shows it.
+// nothing typed yet), and one store of that chain is blocked, as the store choice shows it. The
+// first order the stock screen lists is of a store of a chain, so that it too can be distributed.
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,40 @@ std::string colunasSlots(const char* name, int count) {
   std::string s;
   for (int n = 1; n <= count; ++n) s += std::string(", ") + name + "_" + std::to_string(n);
   return s;
+}
+
+// The customer of the first order the stock screen lists on its first product (the first order
+// delivering first, up to the screen's 30 days) joins the chain with the most stores that may take
+// goods, when it is in none of three or more: the order opened from there can be distributed.
+void lojaNaPrimeiraLinhaDoEstoque(World& w) {
+  auto& c = w.connection;
+  const auto primeiro = c.executeNative(
+      "SELECT p.CODIGO_CLIENTE FROM NEXOR_VEN__PEDIDO p WHERE p.CODIGO_EMPRESA = 1 AND p.SITUACAO IN ('E', 'A') AND "
+      "COALESCE(p.DATA_ENTREGA, p.DATA_EMISSAO) < :LIMITE AND EXISTS (SELECT 1 FROM NEXOR_VEN__ITEM_PEDIDO i WHERE "
+      "i.SEQUENCIAL_PEDIDO = p.SEQUENCIAL_PEDIDO AND i.SEQUENCIAL_PRODUTO = (SELECT MIN(SEQUENCIAL_PRODUTO) FROM "
+      "NEXOR_VEN__PRODUTO) AND (i.QUANTIDADE > 0 OR i.QUANTIDADE_CORTE > 0) AND COALESCE(i.ID_CAMPANHA_FIFO, 0) = 0) "
+      "ORDER BY COALESCE(p.DATA_ENTREGA, p.DATA_EMISSAO), p.NUMERO_PEDIDO LIMIT 1",
+      {{"LIMITE", V(db::DateTime{w.hoje.days + 31})}});
+  if (primeiro.rows.empty()) return;
+  const char* const livres =
+      "COALESCE((SELECT h.TIPO FROM NEXOR_FIN__HISTORICO_BLOQUEIO_CLIENTE h WHERE h.CODIGO_CLIENTE = l.CODIGO_CLIENTE "
+      "ORDER BY h.DATA DESC, h.ID_HISTORICO_BLOQUEIO DESC LIMIT 1), 'D') <> 'B'";
+  const V cliente = primeiro.rows[0][0];
+  const auto jaTem =
+      c.executeNative(std::string("SELECT COUNT(*) FROM NEXOR_FIN__CLIENTE cl JOIN NEXOR_FIN__CLIENTE "
+                                  "l ON l.CGC_MATRIZ = cl.CGC_MATRIZ WHERE cl.CODIGO_CLIENTE = :C AND ") +
+                          livres,
+                      {{"C", cliente}});
+  if (jaTem.rows[0][0].toFloat() >= 3) return;
+  const auto rede = c.executeNative(std::string("SELECT l.CGC_MATRIZ FROM NEXOR_FIN__CLIENTE l WHERE l.CGC_MATRIZ IS "
+                                                "NOT NULL AND ") +
+                                        livres +
+                                        " GROUP BY l.CGC_MATRIZ HAVING COUNT(*) >= 2 ORDER BY COUNT(*) DESC, "
+                                        "l.CGC_MATRIZ LIMIT 1",
+                                    {});
+  if (rede.rows.empty()) return;
+  c.executeNative("UPDATE NEXOR_FIN__CLIENTE SET CGC_MATRIZ = :M WHERE CODIGO_CLIENTE = :C",
+                  {{"M", rede.rows[0][0]}, {"C", cliente}});
 }
 
 }  // namespace
@@ -94,6 +129,7 @@ void gerarDistribuicaoRede(World& w) {
           {{"C", bloqueada}, {"D", V(w.dia(-2))}});
     }
   }
+  lojaNaPrimeiraLinhaDoEstoque(w);
 }
 
 }  // namespace nexor::database::demo

@@ -587,9 +587,6 @@ void gerarPedidos(World& w) {
                    "PERMITE_CARREGAR_PRODUCAO_DIA",
                    "DESATIVAR_CONTRATO",
                    "TRAVA_QTDE_ITEM_REFATURADO"});
-  RowWriter reservas(c, "NEXOR_VEN__ESTOQUE_RESERVADO",
-                     {"SEQUENCIAL_PRODUTO_PRINCIPAL", "SEQUENCIAL_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO",
-                      "QUANTIDADE_RESERVADA", "QUANTIDADE_RESERVADA_PESO"});
   RowWriter lotes(c, "NEXOR_VEN__ITEM_PEDIDO_LOTE",
                   {"ID_ITEM_PEDIDO_LOTE", "SEQUENCIAL_ITEM_PEDIDO", "QUANTIDADE", "PESO"});
   RowWriter notas(
@@ -661,9 +658,14 @@ void gerarPedidos(World& w) {
       ordem = posicao;
     }
     const db::DateTime criacao{emissao.days + r.between(7, 17) / 24.0};
+    // Approved orders already on tomorrow's manifest are being loaded: one in three shipped whole
+    // ("Expedido"), one in three with its first item weighed ("Em Expedição").
+    const bool naCarga = situacao == "A" && !romaneioPedido.isNull();
+    const bool cargaExpedida = naCarga && sequencial % 3 == 0;
+    const bool cargaPesando = naCarga && sequencial % 3 == 1;
 
     // The header goes in before its items (an enforced key), so the items wait here.
-    std::vector<std::vector<V>> linhasItem, linhasReserva, linhasLote;
+    std::vector<std::vector<V>> linhasItem, linhasLote;
     double total = 0;
     const int quantosItens = r.between(1, 6);
     std::set<int> escolhidos;
@@ -680,12 +682,16 @@ void gerarPedidos(World& w) {
                                 : p.unidade == "UN" ? caixas * p.embalagem
                                                     : caixas;
       const double peso = q3(caixas * p.pesoCaixa());
+      const int volumes = caixas * p.volumesPorCaixa();
       const double tabela = w.precos[{cl.tabela, p.sequencial}];
       const double desconto = r.between(0, 3);
       const double unitario = q4(tabela * (1 - desconto / 100));
       total += unitario * quantidade;
       ++item;
       const double pesoExpedido = faturado ? q3(peso * r.between(0.97, 1.03)) : 0;
+      const bool enviado = faturado || cargaExpedida;
+      const bool pesado = enviado || (cargaPesando && k == 0);
+      const double pesoCarga = faturado ? pesoExpedido : peso;
       linhasItem.push_back({item,
                             sequencial,
                             p.sequencial,
@@ -693,11 +699,11 @@ void gerarPedidos(World& w) {
                             0,
                             quantidade,
                             quantidade,
-                            faturado ? V(caixas) : V(),
-                            faturado ? V(pesoExpedido) : V(),
-                            faturado ? V(q3(pesoExpedido * 1.04)) : V(),
+                            enviado ? V(volumes) : V(),
+                            pesado ? V(pesoCarga) : V(),
+                            pesado ? V(q3(pesoCarga * 1.04)) : V(),
                             faturado && r.chance(0.05) ? V(porPeso ? q3(p.pesoLiquido) : 1.0) : V(),
-                            q3(p.pesoCaixa()),
+                            q3(p.pesoVolume()),
                             unitario,
                             tabela,
                             q4(tabela * 0.95),
@@ -708,19 +714,18 @@ void gerarPedidos(World& w) {
                             porPeso ? "P" : "U",
                             "L",
                             V(),  // no invoicing criterion: the item invoices as it sells
-                            faturado ? 1 : 0,
+                            enviado ? 1 : 0,
                             p.congelado ? 0 : 1,
                             0,
                             0});
-      if (aberto) linhasReserva.push_back({p.sequencial, sequencial, item, caixas, peso});
-      if (faturado) linhasLote.push_back({++lote, item, caixas, pesoExpedido});
+      if (faturado) linhasLote.push_back({++lote, item, volumes, pesoExpedido});
       if (situacao != "C" && situacao != "R" && emissao.days == w.hoje.days) {
         auto& v = vendidoHoje[{empresa, p.sequencial}];
-        v.first += caixas;
+        v.first += volumes;
         v.second += peso;
         itensHoje[{empresa, p.sequencial}].push_back(item);
-        vendidoRegiao[{empresa, p.sequencial, g.sequencial}] += caixas;
-        if (comEquipe) vendidoEquipe[{empresa, p.sequencial, a.equipe}] += caixas;
+        vendidoRegiao[{empresa, p.sequencial, g.sequencial}] += volumes;
+        if (comEquipe) vendidoEquipe[{empresa, p.sequencial, a.equipe}] += volumes;
       }
     }
     // Half the waiting orders are closed (pending in the order list).
@@ -737,7 +742,7 @@ void gerarPedidos(World& w) {
                  situacao == "C" ? V("SUPERVISOR") : V(), faturado ? V(embarque) : V(),
                  r.chance(0.1) ? V("Entregar pela manhã") : V()});
     for (const auto& linha : linhasItem) itens.add(linha);
-    for (const auto& linha : linhasReserva) reservas.add(linha);
+    // The open items' reservations follow from the schema's triggers.
     for (const auto& linha : linhasLote) lotes.add(linha);
     ocorrencias.add({sequencial, sequencial, empresa, criacao, criacao, faturado ? 1 : 0, faturado ? 1 : 0, digitador});
     if (faturado) {
@@ -787,8 +792,8 @@ void gerarPedidos(World& w) {
     const auto vendido = vendidoHoje[{empresa, produto}];
     const double campanhaCaixas = empresa == 1 ? naCampanha[produto] : 0;
     ++cota;
-    cotas.add({cota, empresa, produto, caixas, q3(row[3].toFloat()), campanhaCaixas, q3(campanhaCaixas * p.pesoCaixa()),
-               vendido.first, q3(vendido.second)});
+    cotas.add({cota, empresa, produto, caixas, q3(row[3].toFloat()), campanhaCaixas,
+               q3(campanhaCaixas * p.pesoVolume()), vendido.first, q3(vendido.second)});
     for (int itemVendido : itensHoje[{empresa, produto}]) vendidas.add({cota, itemVendido});
     const double porRegiao = std::floor(caixas / static_cast<double>(w.regioes.size()));
     std::set<int> setores;

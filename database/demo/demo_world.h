@@ -33,6 +33,10 @@ struct Produto {
   bool congelado = false;
   int almoxarifado = 0;  // its material's warehouse
   double pesoCaixa() const { return unidade == "UN" ? pesoLiquido * embalagem : pesoLiquido; }
+  // What the screens count as one volume: the unit of a product sold by the unit (a tray), so that
+  // stock, reservations and order items agree; a box otherwise.
+  int volumesPorCaixa() const { return unidade == "UN" ? embalagem : 1; }
+  double pesoVolume() const { return pesoCaixa() / volumesPorCaixa(); }
 };
 
 struct Regiao {
@@ -80,6 +84,9 @@ struct World {
   db::DateTime dia(int offset) const { return db::DateTime{hoje.days + offset}; }
 };
 
+// The order's remark says what the demo shows with it ("Pedido de demonstração: ...").
+void observacao(db::sqlite::SqliteConnection& c, const db::Value& pedido, const std::string& texto);
+
 // --- the orders' calendar ---
 // When an order was typed and delivers, its company and its status today: A approved, E being
 // typed, F invoiced, C cancelled, R refused.
@@ -108,6 +115,9 @@ void gerarClientes(World& world);
 void gerarPedidos(World& world);
 // Commission entries and re-delivery history of the orders, for the order detail's pages.
 void gerarDetalhePedido(World& world);
+// What the order detail shows for a few named cases: customers with a freight of their own and
+// with Suframa registrations, orders with cancelled items, a direct-export category.
+void gerarCasosDetalhePedido(World& world);
 // The agents' lines and commissions, price releases on items of open orders.
 void gerarItensPedido(World& world);
 // Open and sent load manifests, overdue debts and return bulletins over the orders.

@@ -73,6 +73,16 @@ TF_Erro::TF_Erro(QWidget* parent) : Form(parent, "F_Erro") {
   Fechar1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
   connect(Memo1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { PopupMenu1->popup(Memo1->mapToGlobal(p)); });
+  // Without a frame there is no title bar to read, but the task bar and the window list show the
+  // title: the kind of message, as every other error box has it.
+  setWindowTitle(QString::fromStdString(nexor::ui::defaultCaption(nexor::ui::MessageKind::Error)));
+  // The box has only OK: Enter and Esc both close it, as the menu's "Fechar" (Enter) promises.
+  setKeyPreview(true);
+  onKeyDown = [this](QObject* s, int& Key, Qt::KeyboardModifiers) {
+    if (Key != Qt::Key_Return && Key != Qt::Key_Enter && Key != Qt::Key_Escape) return;
+    Key = 0;
+    SpeedButton1Click(s);
+  };
 }
 
 void TF_Erro::SpeedButton1Click(QObject*) { setModalResult(nexor::ui::ModalResult::Ok); }

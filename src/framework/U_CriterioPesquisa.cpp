@@ -4,19 +4,12 @@
 #include "framework/C_OrdenaTitulo.h"
 #include "platform/db/datetime.h"
 #include "platform/db/format.h"
+#include "platform/text/text.h"
 
 namespace {
 
 // The pattern text for LIKE: the wildcards and the escape character itself stand for themselves.
-QString Literal(const QString& Texto) {
-  QString r;
-  r.reserve(Texto.size());
-  for (QChar c : Texto) {
-    if (c == u'%' || c == u'_' || c == u'\\') r += u'\\';
-    r += c;
-  }
-  return r;
-}
+QString Literal(const QString& Texto) { return QString::fromStdString(nexor::text::likeLiteral(Texto.toStdString())); }
 
 nexor::db::Value ValorComparado(nexor::db::FieldType Tipo, TModoCaixa Modo, const QString& Texto) {
   const std::string texto = Texto.toStdString();
@@ -36,6 +29,28 @@ nexor::db::Value ValorComparado(nexor::db::FieldType Tipo, TModoCaixa Modo, cons
   // An empty text binds NULL, as the original database took it: "=" then finds nothing.
   if (texto.empty()) return {};
   return texto;
+}
+
+// Outside "Idêntico" the search ignores accents as it ignores case: a clerk typing "familia" means
+// "Família". The column goes through TRANSLATE with the same pairs the typed text goes through.
+struct TAcentos {
+  const char* Com;
+  const char* Sem;
+};
+constexpr TAcentos AcentosMaiusculos{"ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑ", "AAAAAEEEEIIIIOOOOOUUUUCN"};
+constexpr TAcentos AcentosMinusculos{"áàâãäéèêëíìîïóòôõöúùûüçñ", "aaaaaeeeeiiiiooooouuuucn"};
+
+std::string SemAcentos(const std::string& Coluna, const TAcentos& Acentos) {
+  return "TRANSLATE(" + Coluna + ", '" + Acentos.Com + "', '" + Acentos.Sem + "')";
+}
+
+QString SemAcentos(QString Texto, const TAcentos& Acentos) {
+  const QString com = QString::fromUtf8(Acentos.Com), sem = QString::fromUtf8(Acentos.Sem);
+  for (QChar& c : Texto) {
+    const qsizetype i = com.indexOf(c);
+    if (i >= 0) c = sem[i];
+  }
+  return Texto;
 }
 
 }  // namespace
@@ -58,19 +73,19 @@ TCriterioPesquisa MontaCriterio(const std::string& Campo, nexor::db::FieldType T
   std::string coluna = CampoEntreAspas(Campo);
   switch (Modo) {
     case TModoCaixa::Maiusculas:
-      coluna = "UPPER(" + coluna + ")";
-      texto = texto.toUpper();
+      coluna = SemAcentos("UPPER(" + coluna + ")", AcentosMaiusculos);
+      texto = SemAcentos(texto.toUpper(), AcentosMaiusculos);
       break;
     case TModoCaixa::Minusculas:
-      coluna = "LOWER(" + coluna + ")";
-      texto = texto.toLower();
+      coluna = SemAcentos("LOWER(" + coluna + ")", AcentosMinusculos);
+      texto = SemAcentos(texto.toLower(), AcentosMinusculos);
       break;
     case TModoCaixa::Identico:
       break;
   }
 
   const std::string parametro = std::string(":") + ParametroPesquisa;
-  const std::string like = "LIKE " + parametro + " ESCAPE '\\'";
+  const std::string like = "LIKE " + parametro + nexor::text::likeEscapeClause;
   TCriterioPesquisa c;
   switch (Operador) {
     case TOperadorPesquisa::Contendo:

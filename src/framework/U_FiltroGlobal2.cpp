@@ -11,6 +11,7 @@
 #include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "platform/db/format.h"
+#include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
 
@@ -143,6 +144,8 @@ TFiltroMontado MontaFiltro(const nexor::db::Query& Tabela, nexor::db::Dataset& C
         linhas.push_back("WHERE ");
       }
       std::string linha;
+      // A typed % or _ is looked for as such.
+      const std::string escape = nexor::text::likeEscapeClause;
       if (r.Criterios > 0) linha = TextoDe(Criterios, "CONECTOR") == "OU" ? "OR " : "AND ";
       linha += CampoEntreAspas(campo);
       if (operador == "DIFERENTE")
@@ -156,11 +159,11 @@ TFiltroMontado MontaFiltro(const nexor::db::Query& Tabela, nexor::db::Dataset& C
       else if (operador == "MENOR IGUAL")
         linha += " <= " + vincula(*f, valor1, true);
       else if (operador == "CONTENDO")
-        linha += " LIKE " + vincula(*f, "%" + valor1 + "%", false);
+        linha += " LIKE " + vincula(*f, "%" + nexor::text::likeLiteral(valor1) + "%", false) + escape;
       else if (operador == "INICIADO")
-        linha += " LIKE " + vincula(*f, valor1 + "%", false);
+        linha += " LIKE " + vincula(*f, nexor::text::likeLiteral(valor1) + "%", false) + escape;
       else if (operador == "FINALIZADO")
-        linha += " LIKE " + vincula(*f, "%" + valor1, false);
+        linha += " LIKE " + vincula(*f, "%" + nexor::text::likeLiteral(valor1), false) + escape;
       else if (operador == "ENTRE")
         linha += " BETWEEN " + vincula(*f, valor1, false) + " AND " + vincula(*f, valor2, true);
       else if (operador == "DENTRO") {
@@ -195,11 +198,19 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
                   {"OPERADOR", nexor::db::FieldType::Text, 15},
                   {"VALOR1", nexor::db::FieldType::Text, 40},
                   {"VALOR2", nexor::db::FieldType::Text, 40}}),
-      DS_Criterio(&Q_Criterio) {
+      DS_Criterio(&Q_Criterio),
+      Q_Campos({{"CAMPO", nexor::db::FieldType::Text, 30}, {"LEGENDA", nexor::db::FieldType::Text, 80}}),
+      DS_Campos(&Q_Campos) {
   using namespace nexor::ui;
   setWindowTitle("Filtro");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   Q_Criterio.setName("Q_Criterio");
+  Q_Campos.setName("Q_Campos");
+  Q_Criterio.addCalculatedField("LEGENDA", nexor::db::FieldType::Text, 80);
+  Q_Criterio.onCalcFields = [this](nexor::db::Dataset& d) {
+    d.fieldByName("LEGENDA").setValue(
+        LegendaDoCampo(d.fieldByName("CAMPO").isNull() ? std::string() : d.fieldByName("CAMPO").asString()));
+  };
   QryTeste.setName("QryTeste");
   B_Sair->setVisible(false);
   B_OK = speedButton(ToolBar1, "B_OK", "&OK");
@@ -211,7 +222,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
   DBCtrlGrid1->setDataSource(&DS_Criterio);
   // The connector has no heading of its own; a blank one keeps the field name off it.
   DBCtrlGrid1->addColumn("CONECTOR", " ", 40);
-  DBCtrlGrid1->addColumn("CAMPO", "Campo", 200);
+  DBCtrlGrid1->addColumn("LEGENDA", "Campo", 200);
   DBCtrlGrid1->addColumn("OPERADOR", "Operador", 120);
   DBCtrlGrid1->addColumn("VALOR1", "Valor", 180);
   DBCtrlGrid1->addColumn("VALOR2", "Valor", 180);
@@ -222,9 +233,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
   DBComboBox3 = new DbComboBox(linha, "DBComboBox3");
   place(DBComboBox3, "DBComboBox3");
   DBComboBox3->addItems({"E", "OU"});
-  DBComboBox1 = new DbComboBox(linha, "DBComboBox1");
+  DBComboBox1 = new DbLookupComboBox(linha, "DBComboBox1");
   place(DBComboBox1, "DBComboBox1");
   DBComboBox1->setMinimumWidth(200);
+  DBComboBox1->setListSource(&DS_Campos, "CAMPO", "LEGENDA");
   DBComboBox2 = new DbComboBox(linha, "DBComboBox2");
   place(DBComboBox2, "DBComboBox2");
   for (const std::string& o : OperadoresFiltro()) DBComboBox2->addItem(QString::fromStdString(o));
@@ -242,6 +254,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
   for (auto [controle, campo] : ligacoes) {
     controle->setDataSource(&DS_Criterio);
     controle->setDataField(campo);
+    // Choosing a field or an operator before "+" starts the first criterion.
+    controle->setAppendWhenEmpty(true);
   }
 
   Q_Criterio.afterInsert = [this](nexor::db::Dataset& d) { Q_CriterioAfterInsert(d); };
@@ -262,10 +276,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent)
 
 void TF_FiltroGlobal2::Filtro(nexor::db::Query& Tabela) {
   tabela_ = &Tabela;
-  QStringList campos;
-  for (int i = 0; i < Tabela.fieldCount(); ++i) campos << QString::fromStdString(Tabela.field(i).fieldName());
-  DBComboBox1->setItems(campos);
-  CampoDefault = Tabela.fieldCount() > 0 ? Tabela.field(0).fieldName() : std::string();
+  PreencheCampos(Tabela);
+  // A new criterion starts on the first field offered.
+  CampoDefault = Q_Campos.isEmpty() ? std::string() : Q_Campos.fieldByName("CAMPO").asString();
   ParametersValues.clear();
   for (int i = 0; i < Tabela.paramCount(); ++i)
     ParametersValues.emplace_back(Tabela.param(i).name(), Tabela.param(i).value());
@@ -322,6 +335,59 @@ bool TF_FiltroGlobal2::Aplica(nexor::db::Query& Tabela, const TFiltroMontado& Fi
   return true;
 }
 
+std::string TF_FiltroGlobal2::LegendaDoCampo(const std::string& Campo) const {
+  if (Campo.empty() || !Q_Campos.active()) return Campo;
+  const nexor::db::Field& nome = Q_Campos.fieldByName("CAMPO");
+  for (int r = 0; r < Q_Campos.recordCount(); ++r)
+    if (Q_Campos.valueAt(r, nome).toText() == Campo)
+      return Q_Campos.valueAt(r, Q_Campos.fieldByName("LEGENDA")).toText();
+  return Campo;
+}
+
+// The list's fields by the captions its grid shows them with; the fields the grid does not show
+// are the statement's own (keys, flags) and stay out, unless the list has no grid to say. A
+// caption two fields share comes with its group ("Data (Cancelamento)"), or else its field, so
+// that no two entries read the same.
+void TF_FiltroGlobal2::PreencheCampos(const nexor::db::Query& Tabela) {
+  struct Entrada {
+    std::string nome;
+    TLegendaCampo legenda;
+  };
+  std::vector<Entrada> campos, todos;
+  for (int i = 0; i < Tabela.fieldCount(); ++i) {
+    const std::string nome = Tabela.field(i).fieldName();
+    TLegendaCampo legenda = Legenda ? Legenda(nome) : TLegendaCampo{};
+    if (!legenda.Titulo.empty()) campos.push_back({nome, legenda});
+    if (legenda.Titulo.empty()) legenda.Titulo = Tabela.field(i).displayLabel();
+    todos.push_back({nome, legenda});
+  }
+  if (campos.empty()) campos = std::move(todos);
+  auto repetidos = [&](auto mesmo) { return std::count_if(campos.begin(), campos.end(), mesmo) > 1; };
+  Q_Campos.close();
+  Q_Campos.open();
+  for (const Entrada& e : campos) {
+    std::string texto = e.legenda.Titulo;
+    if (repetidos([&](const Entrada& o) { return o.legenda.Titulo == e.legenda.Titulo; }) && texto != e.nome) {
+      const bool grupoBasta = !e.legenda.Grupo.empty() && !repetidos([&](const Entrada& o) {
+        return o.legenda.Titulo == e.legenda.Titulo && o.legenda.Grupo == e.legenda.Grupo;
+      });
+      texto += " (" + (grupoBasta ? e.legenda.Grupo : e.nome) + ")";
+    }
+    Q_Campos.append();
+    Q_Campos.fieldByName("CAMPO").setValue(e.nome);
+    Q_Campos.fieldByName("LEGENDA").setValue(texto);
+    Q_Campos.post();
+  }
+  Q_Campos.first();
+  // Criteria kept from an earlier use were copied in before the captions were known.
+  if (!Q_Criterio.active()) return;
+  for (Q_Criterio.first(); !Q_Criterio.eof(); Q_Criterio.next()) {
+    Q_Criterio.edit();
+    Q_Criterio.fieldByName("CAMPO").setValue(Q_Criterio.fieldByName("CAMPO").value());
+    Q_Criterio.post();
+  }
+}
+
 void TF_FiltroGlobal2::B_OK1Click(QObject*) {
   setActiveControl(nullptr);
   if (Q_Criterio.state() != nexor::db::DatasetState::Browse) Q_Criterio.post();
@@ -375,7 +441,21 @@ void TF_FiltroGlobal2::DBEdit2Click() {
   DBEdit2->setCursor(entre ? Qt::IBeamCursor : Qt::ForbiddenCursor);
 }
 
+TLegendaCampo LegendaDaGrade(const TF_EntryGrid5& Lista, const std::string& Campo) {
+  QString titulo, grupo;
+  if (Lista.Grid) {
+    if (const nexor::ui::GridColumn* c = Lista.Grid->column(Campo)) titulo = c->caption;
+  } else if (Lista.cxGridBandTV) {
+    titulo = Lista.cxGridBandTV->columnCaption(Campo);
+    grupo = Lista.cxGridBandTV->columnBandCaption(Campo);
+  }
+  return {titulo.simplified().toStdString(), grupo.simplified().toStdString()};
+}
+
 void InstalaFiltroGlobal2() {
-  DefineCriaFiltroGlobal2(
-      [](TF_EntryGrid5&) -> std::unique_ptr<IFiltroGlobal2> { return std::make_unique<TF_FiltroGlobal2>(); });
+  DefineCriaFiltroGlobal2([](TF_EntryGrid5& Lista) -> std::unique_ptr<IFiltroGlobal2> {
+    auto f = std::make_unique<TF_FiltroGlobal2>();
+    f->Legenda = [&Lista](const std::string& Campo) { return LegendaDaGrade(Lista, Campo); };
+    return f;
+  });
 }

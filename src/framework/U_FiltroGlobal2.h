@@ -3,6 +3,7 @@
 // list query's own WHERE clause after its WHERE marker, every value bound as a parameter, after a
 // trial run shows that the statement is valid.
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,13 @@ struct TFiltroMontado {
   std::string Erro;
 };
 
+// How a list shows a field: its column's caption and the caption of the group of columns it is
+// in (a band), both on one line and either empty.
+struct TLegendaCampo {
+  std::string Titulo;
+  std::string Grupo;
+};
+
 // Reads the criteria rows (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2) against `Tabela`'s fields:
 // text fields bind text, date fields a date typed "dd/mm/yyyy" (the end of "ENTRE" is taken to the
 // end of its day), other fields a number. Criteria without a field are skipped.
@@ -43,16 +51,22 @@ class TF_FiltroGlobal2 : public TF_Single_Form5, public IFiltroGlobal2 {
  public:
   explicit TF_FiltroGlobal2(QWidget* parent = nullptr);
 
+  // LEGENDA: the caption of CAMPO, for the grid.
   nexor::db::MemDataset Q_Criterio;
   nexor::db::DataSource DS_Criterio;
+  // The fields the criteria may name (CAMPO) with the caption the user knows them by (LEGENDA).
+  nexor::db::MemDataset Q_Campos;
+  nexor::db::DataSource DS_Campos;
+  // The caption of a field of the list, empty when the list shows none; set by who opens it.
+  std::function<TLegendaCampo(const std::string& Campo)> Legenda;
   nexor::db::Query QryTeste;
 
   nexor::ui::GridView* DBCtrlGrid1;
-  nexor::ui::DbComboBox* DBComboBox1;  // CAMPO
-  nexor::ui::DbComboBox* DBComboBox2;  // OPERADOR
-  nexor::ui::DbEdit* DBEdit1;          // VALOR1
-  nexor::ui::DbEdit* DBEdit2;          // VALOR2
-  nexor::ui::DbComboBox* DBComboBox3;  // CONECTOR
+  nexor::ui::DbLookupComboBox* DBComboBox1;  // CAMPO, shown by its caption
+  nexor::ui::DbComboBox* DBComboBox2;        // OPERADOR
+  nexor::ui::DbEdit* DBEdit1;                // VALOR1
+  nexor::ui::DbEdit* DBEdit2;                // VALOR2
+  nexor::ui::DbComboBox* DBComboBox3;        // CONECTOR
   nexor::ui::SpeedButton* B_Insere;
   nexor::ui::SpeedButton* B_Apaga;
   nexor::ui::SpeedButton* B_OK;
@@ -70,6 +84,8 @@ class TF_FiltroGlobal2 : public TF_Single_Form5, public IFiltroGlobal2 {
   void DBEdit2Click();
 
  private:
+  void PreencheCampos(const nexor::db::Query& Tabela);
+  std::string LegendaDoCampo(const std::string& Campo) const;
   // Applies the criteria to `Tabela` when the trial run passes; false after "Erro no Critério".
   bool Aplica(nexor::db::Query& Tabela, const TFiltroMontado& Filtro);
 
@@ -78,6 +94,9 @@ class TF_FiltroGlobal2 : public TF_Single_Form5, public IFiltroGlobal2 {
   std::vector<std::pair<std::string, nexor::db::Value>> ParametersValues;
   bool OK_ = false;
 };
+
+// The caption a list's grid shows for a field; empty when the grid has no column of it.
+TLegendaCampo LegendaDaGrade(const TF_EntryGrid5& Lista, const std::string& Campo);
 
 // Installs the dialog as the one the list base's "&Filtro" opens.
 void InstalaFiltroGlobal2();

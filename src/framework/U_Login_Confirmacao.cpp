@@ -23,6 +23,10 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent, const std::string& D
   Query1.sql().add(SQL_Probe);
 
   QWidget* corpo = nexor::ui::panel(this, "Panel1");
+  // A login popping up after a question must say what it confirms.
+  lblMotivo = nexor::ui::label(corpo, "lblMotivo", QString::fromUtf8(MotivoConfirmacao(direito_)));
+  lblMotivo->setStyleSheet("font-weight: bold");
+  lblMotivo->setWordWrap(true);
   Image1 = nexor::ui::label(corpo, "Image1", {});
   const TCamposLogin campos = MontaCamposLogin(corpo, "Usuário", "Senha");
   Label3 = campos.Label3;
@@ -47,6 +51,12 @@ TF_Login_Confirmacao::TF_Login_Confirmacao(QWidget* parent, const std::string& D
   onShow = [this](QObject* s) { FormShow(s); };
   onActivate = [this](QObject* s) { FormActivate(s); };
   onClose = [this](QObject* s, nexor::ui::CloseAction& a) { FormClose(s, a); };
+}
+
+const char* MotivoConfirmacao(const std::string& Direito) {
+  if (Direito == DireitoClienteDevRomaneio) return MSG_MotivoClienteDevRomaneio;
+  if (Direito == DireitoPedidoSemSintegra) return MSG_MotivoPedidoSemSintegra;
+  return "";
 }
 
 TF_Login_Confirmacao::~TF_Login_Confirmacao() { Database_Login.close(); }

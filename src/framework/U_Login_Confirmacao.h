@@ -17,6 +17,13 @@
 inline constexpr const char* DireitoClienteDevRomaneio = "PERMITE_CLIENTE_DEV_ROMANEIO";
 inline constexpr const char* DireitoPedidoSemSintegra = "LIBERA_PEDIDO_SEM_SINTEGRA";
 
+inline constexpr const char* MSG_MotivoClienteDevRomaneio =
+    "Um usuário autorizado deve confirmar a inclusão de cliente inadimplente no romaneio.";
+inline constexpr const char* MSG_MotivoPedidoSemSintegra =
+    "Um usuário autorizado deve confirmar a habilitação do pedido que a consulta do Sintegra barrou.";
+// What a login for `Direito` confirms, as the dialog tells it.
+const char* MotivoConfirmacao(const std::string& Direito);
+
 inline constexpr const char* MSG_SenhaUsuario = "Senha e usuário não combinam !";
 inline constexpr const char* MSG_SemDireitoConfirmacao = "O usuário informado não tem permissão para esta confirmação!";
 inline constexpr const char* MSG_FalhaConexaoLogin = "Não foi possível conectar para confirmar o usuário: ";
@@ -28,6 +35,7 @@ class TF_Login_Confirmacao : public TFilter {
   TF_Login_Confirmacao(QWidget* parent, const std::string& Direito);
   ~TF_Login_Confirmacao() override;
 
+  QLabel* lblMotivo;
   QLabel* Image1;
   QLabel* Label3;
   QLabel* Label1;

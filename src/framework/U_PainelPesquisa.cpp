@@ -43,11 +43,20 @@ void TPainelPesquisa::MontaMenusPesquisa(QWidget* form, QWidget* grade, const QS
   AssociaMenu(Word_Search, PopupMenu2);
 }
 
-void TPainelPesquisa::LigaConfirmacao(const nexor::ui::NotifyHandler& ok, const nexor::ui::NotifyHandler& cancela) {
+void TPainelPesquisa::LigaConfirmacao(nexor::ui::Form& form, const nexor::ui::NotifyHandler& ok,
+                                      const nexor::ui::NotifyHandler& cancela) {
   B_OK->onClick = ok;
   OK1->onClick = ok;
   B_Cancela->onClick = cancela;
   Cancela1->onClick = cancela;
+  // The grid's menu answers Esc only in the grid; the dialog opens with the focus in the search
+  // text, and Esc must cancel from there too.
+  form.setKeyPreview(true);
+  form.onKeyDown = [&form, cancela](QObject*, int& Key, Qt::KeyboardModifiers) {
+    if (Key != Qt::Key_Escape) return;
+    Key = 0;
+    cancela(&form);
+  };
 }
 
 TModoCaixa TPainelPesquisa::ModoCaixa() const {

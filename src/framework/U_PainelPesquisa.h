@@ -13,6 +13,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/control_events.h"
+#include "platform/ui/form.h"
 
 class QComboBox;
 class QFrame;
@@ -45,8 +46,9 @@ class TPainelPesquisa {
   // PopupMenu1 on `grade`, its search item captioned `pesquisar`; PopupMenu2 on Word_Search, its
   // item captioned `localizar`.
   void MontaMenusPesquisa(QWidget* form, QWidget* grade, const QString& pesquisar, const QString& localizar);
-  // OK and Cancela by button and by the grid's menu.
-  void LigaConfirmacao(const nexor::ui::NotifyHandler& ok, const nexor::ui::NotifyHandler& cancela);
+  // OK and Cancela by button and by the grid's menu; Esc anywhere in `form` cancels.
+  void LigaConfirmacao(nexor::ui::Form& form, const nexor::ui::NotifyHandler& ok,
+                       const nexor::ui::NotifyHandler& cancela);
   // The operator of the search; without a field or an operator chosen, a warning and the search
   // stops (raises Abort).
   TOperadorPesquisa OperadorEscolhido() const;

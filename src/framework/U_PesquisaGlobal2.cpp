@@ -35,7 +35,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : TF_Global_Form5(parent
   DBGrid1->setDataset(&Query);
 
   MontaMenusPesquisa(this, DBGrid1, "&Pesquisar", "Pesquisar");
-  LigaConfirmacao([this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
+  LigaConfirmacao(
+      *this, [this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
   B_Pesquisa->onClick = [this](QObject* s) { B_PesquisaClick(s); };
   Pesquisar1->onClick = [this](QObject* s) { B_PesquisaClick(s); };
   Localizar1->onClick = [this](QObject* s) { B_PesquisaClick(s); };

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLayout>
+#include <QTableView>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_FuncoesGlobais.h"
@@ -41,9 +43,17 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TF_Global_Form5(parent
   place(DBGrid1, "DBGrid1");
   DBGrid1->setReadOnly(true);
   DBGrid1->setDataset(&Query);
+  // Descriptions that differ only at their end ("Picanha Maturada 1 kg", "Picanha Maturada 2 kg")
+  // must show whole: each search sizes the columns to what they hold, and the person may widen them.
+  QHeaderView* titulos = DBGrid1->table()->horizontalHeader();
+  titulos->setSectionResizeMode(QHeaderView::Interactive);
+  titulos->setStretchLastSection(true);
+  connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this, [this] { AjustaColunas(); });
+  resize(720, 440);
 
   MontaMenusPesquisa(this, DBGrid1, "&Localizar", "Localizar");
-  LigaConfirmacao([this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
+  LigaConfirmacao(
+      *this, [this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
   B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Pesquisar1->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Localizar1->onClick = [this](QObject* s) { Localizar1Click(s); };
@@ -110,6 +120,15 @@ void TF_PesquisaGlobal5::LeColunas() {
     if (!nexor::text::equalsIgnoreCase(c.name, "ROWID")) visiveis.push_back(c.name);
   // The grid keeps these columns across the searches and sorts of this opening.
   DBGrid1->model()->setColumns(visiveis);
+}
+
+void TF_PesquisaGlobal5::AjustaColunas() {
+  // A very long text must not push the other columns out of sight.
+  constexpr int LarguraMaxima = 420;
+  QTableView* tabela = DBGrid1->table();
+  tabela->resizeColumnsToContents();
+  for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+    if (tabela->columnWidth(c) > LarguraMaxima) tabela->setColumnWidth(c, LarguraMaxima);
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject*) {

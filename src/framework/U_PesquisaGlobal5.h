@@ -56,4 +56,6 @@ class TF_PesquisaGlobal5 : public TF_Global_Form5, public TPainelPesquisa {
  private:
   // The statement's columns, for the search and, but ROWID, for the grid.
   void LeColunas();
+  // Columns as wide as their texts, up to a limit.
+  void AjustaColunas();
 };

@@ -56,7 +56,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
   cxGrid1->onCellStyle() = [this](const CellContext& c, CellStyle& s) { cxGrid1DBTableView1CustomDrawCell(c, s); };
 
   MontaMenusPesquisa(this, cxGrid1, "&Localizar", "Localizar");
-  LigaConfirmacao([this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
+  LigaConfirmacao(
+      *this, [this](QObject* s) { B_OKClick(s); }, [this](QObject* s) { B_CancelaClick(s); });
   B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Pesquisar1->onClick = [this](QObject* s) { B_LocalizaClick(s); };
   Localizar1->onClick = [this](QObject* s) { Localizar1Click(s); };

@@ -17,6 +17,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/grid_view.h"
+#include "support/input.h"
 
 namespace core_testing {
 namespace {
@@ -66,6 +67,23 @@ TEST_F(ErrorFormTest, ShowsTheDatabaseWordingAndKeepsTheTechnicalText) {
     F_Erro->Translate(nullptr, Error(0, c.erro));
     EXPECT_EQ(memo, c.exibido);
     EXPECT_EQ(F_Erro->MensagemTecnica(), c.erro);
+  }
+}
+
+TEST_F(ErrorFormTest, EnterAndEscCloseTheFormWhichIsTitledAsAnError) {
+  for (int tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    ModalResult fechou = ModalResult::None;
+    QString titulo;
+    respostas.modal("F_Erro", [&](QWidget& w) {
+      auto& form = static_cast<TF_Erro&>(w);
+      titulo = form.windowTitle();
+      nexor::test::pressKey(*form.Memo1, tecla);
+      fechou = form.modalResult();
+      return ModalResult::None;
+    });
+    F_Erro->Translate(nullptr, Error(0, "Pedido sem itens"));
+    EXPECT_EQ(fechou, ModalResult::Ok) << tecla;
+    EXPECT_EQ(titulo, "Erro");
   }
 }
 

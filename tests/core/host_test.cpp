@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,10 +28,12 @@
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
+#include "platform/db/sqlite/statement_translator.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "session.h"
 #include "startup.h"
+#include "support/another_user.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ int run(const std::string& command) {
 }
 
 std::string conteudo(const fs::path& arquivo) {
+  if (!fs::is_regular_file(arquivo)) return {};
   std::ifstream in(arquivo, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -52,23 +56,6 @@ unsigned modo(const fs::path& caminho) {
   ::stat(caminho.c_str(), &st);
   return st.st_mode & 0777;
 }
-
-// Root reads and writes whatever the permissions say: the cases about them run as another user.
-// seteuid keeps root as the saved user, so the test gets it back.
-class ComoOutroUsuario {
- public:
-  ComoOutroUsuario() : trocou_(::geteuid() == 0) {
-    if (trocou_ && ::seteuid(65534) != 0) trocou_ = false;
-  }
-  ~ComoOutroUsuario() {
-    if (trocou_ && ::seteuid(0) != 0) std::abort();
-  }
-  ComoOutroUsuario(const ComoOutroUsuario&) = delete;
-  ComoOutroUsuario& operator=(const ComoOutroUsuario&) = delete;
-
- private:
-  bool trocou_;
-};
 
 // One folder per test and process: ctest runs the cases of this suite side by side.
 fs::path pastaDoTeste() {
@@ -272,12 +259,29 @@ TEST_F(HostStart, FailuresBeforeTheFirstScreenAreSaidInAMessageBoxAndOnStandardE
          outroPrograma->executeNative("BEGIN EXCLUSIVE");
        },
        "O arquivo " + banco + " está sendo usado por outro programa."},
-      {"another system's database",
+      {"another program's database, in its own journal mode",
        [&] {
          fs::create_directories(pasta);
-         SqliteConnection::open(banco)->executeNative("CREATE TABLE CLIENTES (NOME TEXT)");
+         sqlite3* outro = nullptr;
+         sqlite3_open(banco.c_str(), &outro);
+         sqlite3_exec(outro, "CREATE TABLE CLIENTES (NOME TEXT); INSERT INTO CLIENTES VALUES ('Ana')", nullptr, nullptr,
+                      nullptr);
+         sqlite3_close(outro);
        },
        "O arquivo " + banco + " não é um banco de dados do sistema: não tem o esquema."},
+      {"data without company",
+       [&] {
+         fs::create_directories(pasta);
+         auto dados = SqliteConnection::open(banco);
+         nexor::database::createSchema(*dados);
+         dados->executeNative("INSERT INTO NEXOR_FIN__CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (1, 'Chapecó', 'SC')");
+       },
+       "O banco de dados " + banco +
+           " não tem empresa cadastrada, mas guarda dados: ele foi mantido como está. Para criar o banco de "
+           "demonstração, mova esse arquivo para fora da pasta " +
+           pasta.string() + "."},
+      {"a folder in the database's place", [&] { fs::create_directories(arquivo); },
+       "O arquivo " + banco + " não pode ser aberto: verifique se ele existe, é um arquivo e pode ser lido. (ORA-"},
       {"wrong password",
        [&] {
          bancoCompleto();
@@ -319,7 +323,7 @@ TEST_F(HostStart, FailuresBeforeTheFirstScreenAreSaidInAMessageBoxAndOnStandardE
 }
 
 TEST_F(HostStart, AFolderThatCannotBeWrittenIsSaidWithItsPath) {
-  ComoOutroUsuario outro;
+  nexor::test::AsAnotherUser outro;
   ASSERT_EQ(::mkdir(pasta.c_str(), 0500), 0);
   for (const fs::path& dados : {pasta, pasta / "dentro"}) {
     SCOPED_TRACE(dados);
@@ -372,6 +376,110 @@ TEST_F(HostStart, AnIncompleteDatabaseIsBuiltAgainOwnerOnly) {
     sessao.reset();
     fs::remove_all(pasta);
   }
+}
+
+// --- start-up states of the data folder -----------------------------------------------------------
+
+TEST_F(HostStart, ALogLeftWithoutItsDatabaseNeverMeetsTheNewOne) {
+  fs::create_directories(pasta);
+  const fs::path outra = pasta.string() + "-outra";
+  fs::create_directories(outra);
+  {
+    auto velho = SqliteConnection::open((outra / "nexor.db").string());
+    velho->executeNative("CREATE TABLE RASTRO_DO_LOG_VELHO (X TEXT)");
+    for (int i = 0; i < 50; ++i) velho->executeNative("INSERT INTO RASTRO_DO_LOG_VELHO VALUES (hex(randomblob(500)))");
+    // Someone deleted the database after a crash and left its log and index behind.
+    for (const std::string suffix : {"-wal", "-shm"})
+      fs::copy_file(outra / ("nexor.db" + suffix), pasta / ("nexor.db" + suffix));
+  }
+  fs::remove_all(outra);
+  nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+  ASSERT_TRUE(inicia()) << saida;
+  auto& banco = dynamic_cast<SqliteConnection&>(*sessao);
+  EXPECT_EQ(banco.executeNative("PRAGMA integrity_check").rows[0][0].toText(), "ok");
+  EXPECT_EQ(banco.executeNative("SELECT COUNT(*) FROM sqlite_master WHERE name = 'RASTRO_DO_LOG_VELHO'")
+                .rows[0][0]
+                .toInteger(),
+            0);
+  EXPECT_GT(banco.executeNative("SELECT COUNT(*) FROM NEXOR_FIS__EMPRESA").rows[0][0].toInteger(), 0);
+}
+
+TEST_F(HostStart, ADatabaseOnAReadOnlyMediumOpensForReadingAsItStands) {
+  bancoCompleto();
+  const std::string antes = conteudo(arquivo);
+  ::chmod(arquivo.c_str(), 0444);
+  ::chmod(pasta.c_str(), 0555);
+  {
+    nexor::test::AsAnotherUser outro;
+    nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+    EXPECT_TRUE(inicia()) << saida;
+    ASSERT_NE(sessao, nullptr);
+    EXPECT_TRUE(dynamic_cast<SqliteConnection&>(*sessao).readOnly());
+    EXPECT_EQ(sessao->execute("SELECT COUNT(*) FROM NEXOR.NEXOR_SESSION").rows[0][0].toInteger(), 4);
+    try {
+      sessao->execute("UPDATE NEXOR_FIS.EMPRESA SET RAZAO_SOCIAL = 'Outra'");
+      ADD_FAILURE() << "written";
+    } catch (const nexor::db::Error& e) {
+      EXPECT_EQ(e.code(), 16000);
+      EXPECT_NE(e.message().find("O banco de dados " + arquivo.string() + " está aberto só para leitura"),
+                std::string::npos)
+          << e.message();
+    }
+    sessao.reset();
+  }
+  ::chmod(pasta.c_str(), 0700);
+  EXPECT_TRUE(conteudo(arquivo) == antes) << "the file was changed";
+  EXPECT_FALSE(fs::exists(arquivo.string() + "-wal"));
+}
+
+TEST_F(HostStart, AFullDiskOnTheFirstRunNamesTheDatabaseAndLeavesNothingBehind) {
+  // The database being built runs out of room early, as on a full disk.
+  const nexor::db::sqlite::ConnectionSetup dialeto = nexor::db::sqlite::connectionSetup();
+  nexor::db::sqlite::setConnectionSetup([dialeto](SqliteConnection& conexao) {
+    if (dialeto) dialeto(conexao);
+    if (conexao.databaseName().find(".partial-") != std::string::npos)
+      conexao.executeNative("PRAGMA max_page_count = 200");
+  });
+  nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+  const std::string texto = "Não há espaço no disco para criar o banco de dados " + arquivo.string() +
+                            ": nada foi gravado. Libere espaço no disco e abra o programa de novo. (ORA-01653)";
+  caixas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, texto);
+  EXPECT_FALSE(inicia());
+  nexor::db::sqlite::setConnectionSetup(dialeto);
+  EXPECT_EQ(saida, "nexor-host: " + texto + "\n");
+  for (const auto& entrada : fs::directory_iterator(pasta)) ADD_FAILURE() << entrada.path() << " was left";
+}
+
+// A kill after any step leaves the files as they are after it; an exit with another program
+// reading keeps the log in use.
+TEST_F(HostStart, TheLoginPasswordNeverReachesAFileAndTheFilesAreTheOwnersAlone) {
+  bancoCompleto();
+  const std::string antiga = "senha-entregue-por-uma-versao-anterior";
+  SqliteConnection::open(arquivo.string())
+      ->executeNative("INSERT INTO NEXOR__NEXOR_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*PASSWORD', :V, 5)",
+                      {{"V", nexor::db::Value(antiga)}});
+  auto leitor = SqliteConnection::open(arquivo.string());
+  for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((arquivo.string() + suffix).c_str(), 0644);
+  ::setenv("NEXOR_PASSWORD", senha.c_str(), 1);
+  auto nenhumArquivoGuarda = [&](const std::string& segredo, const char* passo) {
+    for (const auto& entrada : fs::directory_iterator(pasta))
+      EXPECT_EQ(conteudo(entrada.path()).find(segredo), std::string::npos) << entrada.path() << " after " << passo;
+  };
+
+  const nexor::host::Login login = nexor::host::loginFor(nexor::host::prepareDataFolder(opcoes.dataFolder), opcoes);
+  for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(modo(arquivo.string() + suffix), 0600u) << suffix;
+  sessao = nexor::host::openSession(login);
+  nenhumArquivoGuarda(antiga, "the login");
+  nexor::host::prepareSession(*sessao, opcoes);
+  nexor::host::writeHandover(*sessao, login, opcoes);
+  nenhumArquivoGuarda(senha, "the handover");
+  EXPECT_EQ(sessao->execute("SELECT C_VALUE FROM NEXOR.NEXOR_SESSION WHERE NAME = '*BDE*PASSWORD'").rows.at(0).at(0),
+            nexor::db::Value(senha));
+  leitor->startTransaction();
+  leitor->executeNative("SELECT COUNT(*) FROM NEXOR__NEXOR_SESSION");
+  sessao.reset();
+  nenhumArquivoGuarda(senha, "the exit");
+  EXPECT_EQ(leitor->executeNative("SELECT COUNT(*) FROM NEXOR__NEXOR_SESSION").rows[0][0].toInteger(), 0);
 }
 
 TEST_F(HostStart, AnIgnoredSettingsFileIsSaidOnceInAMessageBoxAndOnStandardError) {

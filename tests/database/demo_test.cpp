@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,76 @@ TEST_F(DemoTest, DemoHoldsWhatTheScreensOpenOn) {
   }
 }
 
+TEST_F(DemoTest, TheOrderDetailsNamedCasesAreThere) {
+  auto c = smallDemo();
+  // A customer freight unlike the company's default ('0', not charged).
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_FIN__CLIENTE WHERE CODIGO_MODALIDADE_FRETE = '3' AND "
+                   "COBRAR_FRETE_VENDA = 1"),
+            1);
+  // Suframa in force, expired and without expiry, with the rate of their state's region.
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(DISTINCT CASE WHEN DATA_VALIDADE_SUFRAMA IS NULL THEN 'sem' WHEN "
+                   "DATA_VALIDADE_SUFRAMA >= (SELECT MAX(DATA_EMISSAO) FROM NEXOR_VEN__PEDIDO) THEN 'vigente' ELSE "
+                   "'vencido' END) FROM NEXOR_FIN__CLIENTE WHERE SUFRAMA IS NOT NULL AND UF = 'AM'"),
+            3);
+  EXPECT_GT(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__ITEM_GRUPO_ICMS G JOIN NEXOR_MAT__ESTADO E ON "
+                   "E.CODIGO_REGIAO_UF = G.CODIGO_REGIAO_UF WHERE E.UF = 'AM' AND G.DESCONTO_SUFRAMA > 0"),
+            0);
+  // Orders with cancelled items, one of them below its species' minimum without them, of a customer
+  // charged by its agent's species (the only one the minimum binds).
+  EXPECT_GE(scalar(*c,
+                   "SELECT COUNT(DISTINCT SEQUENCIAL_PEDIDO) FROM NEXOR_VEN__ITEM_PEDIDO WHERE ROTULO = "
+                   "'CANCELADO'"),
+            2);
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_FIN__ESPECIE_COBRANCA_REPRES R ON "
+                   "R.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA AND R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE "
+                   "WHERE (SELECT SUM(I.QUANTIDADE * I.VALOR_UNITARIO) FROM NEXOR_VEN__ITEM_PEDIDO I WHERE "
+                   "I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND COALESCE(I.ROTULO, '') <> 'CANCELADO') < "
+                   "R.PEDIDO_MINIMO AND EXISTS (SELECT 1 FROM NEXOR_VEN__ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = "
+                   "P.SEQUENCIAL_PEDIDO AND I.ROTULO = 'CANCELADO') AND NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE E WHERE E.CODIGO_CLIENTE = P.CODIGO_CLIENTE)"),
+            1);
+  // A direct-export category beside the indirect one, allowed for the company, with an open order
+  // that takes new items.
+  EXPECT_EQ(scalar(*c,
+                   "SELECT COUNT(*) FROM NEXOR_VEN__CATEGORIA_PEDIDO C WHERE C.SUB_OPERACAO = 'EXP' AND "
+                   "C.VENDA_EXPORTACAO_INDIRETA = 0 AND EXISTS (SELECT 1 FROM NEXOR_VEN__PEDIDO P WHERE "
+                   "P.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND P.SITUACAO IN ('A', 'E') AND "
+                   "COALESCE(P.FECHADO, 0) = 0) AND (COALESCE(C.PERMISSAO_EMPRESA, 0) = 0 OR EXISTS (SELECT 1 FROM "
+                   "NEXOR_VEN__CATEGORIA_PEDIDO_EMPRESA E WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                   "C.SEQUENCIAL_CATEGORIA_PEDIDO AND E.CODIGO_EMPRESA = 1))"),
+            1);
+}
+
+// The Suframa rate goes into the order's promotional discount, which its agreement's ceiling then
+// checks on saving: the ceiling that applies to each Suframa customer's open orders lets the rate
+// through, or none of them could be saved.
+TEST_F(DemoTest, TheSuframaRateFitsUnderThePromotionalCeilingOfItsCustomersOrders) {
+  database::registerDiscountRoutines(db::RoutineRegistry::global());
+  auto c = smallDemo();
+  db::CallContext context{*c};
+  const auto pedidos = c->executeNative(
+                            "SELECT P.CODIGO_EMPRESA, P.CODIGO_REPRESENTANTE, P.CODIGO_CLIENTE, P.ID_ESPECIE_COBRANCA, "
+                            "P.SEQUENCIAL_CONDICAO_PAGAMENTO, (SELECT MAX(G.DESCONTO_SUFRAMA) FROM "
+                            "NEXOR_VEN__ITEM_GRUPO_ICMS G JOIN NEXOR_MAT__ESTADO E ON E.CODIGO_REGIAO_UF = "
+                            "G.CODIGO_REGIAO_UF WHERE E.UF = CL.UF AND G.SEQUENCIAL_CATEGORIA_PEDIDO = "
+                            "P.SEQUENCIAL_CATEGORIA_PEDIDO) FROM NEXOR_VEN__PEDIDO P JOIN NEXOR_FIN__CLIENTE CL ON "
+                            "CL.CODIGO_CLIENTE = P.CODIGO_CLIENTE WHERE CL.SUFRAMA IS NOT NULL AND P.SITUACAO IN "
+                            "('A', 'E')")
+                           .rows;
+  ASSERT_FALSE(pedidos.empty());
+  for (const auto& p : pedidos) {
+    const double teto = db::callFunction(context, "NEXOR_VEN.PKG_CONDICAO_DESCONTO.DESCONTO_PROMOCIONAL_ATE",
+                                         {p[0], p[1], p[2], p[3], p[4]})
+                            .toFloat();
+    ASSERT_GT(p[5].toFloat(), 0);
+    EXPECT_TRUE(teto == 0 || teto >= p[5].toFloat()) << "customer " << p[2].toText() << ": ceiling " << teto;
+  }
+}
+
 // The availability balance reads the day's quota by region in a company whose order list works by
 // regions and by sales team in one that works by teams: each has shares to show.
 TEST_F(DemoTest, EachCompanysQuotaIsSharedTheWayItsOrderListWorks) {
@@ -248,6 +319,23 @@ TEST_F(DemoTest, PasswordComesFromTheSetting) {
   EXPECT_FALSE(db::sqlite::verify(*c, "DEMO", database::kDefaultDemoPassword).has_value());
 }
 
+// Only the published password, which protects nothing, gets the cheapest hash.
+TEST_F(DemoTest, AChosenPasswordGetsTheFullHashCost) {
+  auto costs = [](db::sqlite::SqliteConnection& c) {
+    std::set<std::string> found;
+    for (const auto& row : c.executeNative("SELECT PASSWORD_HASH FROM SYS__CREDENTIALS").rows) {
+      const std::string hash = row[0].toText();
+      const auto from = hash.find("$m=");
+      found.insert(hash.substr(from + 1, hash.find(',', from) - from - 1));
+    }
+    return found;
+  };
+  db::sqlite::setPasswordHashCost(db::sqlite::PasswordHashCost::Interactive);
+  EXPECT_EQ(costs(*smallDemo()), std::set<std::string>{"m=8"});
+  setenv(std::string(database::kDemoPasswordVariable).c_str(), "s3gredo-local", 1);
+  EXPECT_EQ(costs(*demo(small())), std::set<std::string>{"m=65536"});
+}
+
 TEST_F(DemoTest, RefusesBadScalesAndFilledDatabasesWithoutChangingThem) {
   auto empty = open();
   auto bad = small();
@@ -293,6 +381,30 @@ TEST_F(DemoTest, StockCoversTheOpenOrdersAsAPlantsDoes) {
   EXPECT_LT(estoque / reservado, 2.5);
   EXPECT_GT(curtos, 0) << "a few products are short";
   EXPECT_LT(curtos, static_cast<int>(rows.size()) * 3 / 10);
+}
+
+// The stock screen counts a unit item's quantity as its volumes and weighs it by its average weight;
+// the reservations it sums above must say the same of the same items (trays sold by the unit too).
+TEST_F(DemoTest, ReservationsCountAndWeighTheItemsAsTheItemsDo) {
+  database::DemoScale scale = small();
+  scale.products = 140;  // the third variant of each base is its tray sold by the unit
+  auto c = demo(scale);
+  const auto rows =
+      c->executeNative(
+           "SELECT PR.CODIGO_UNIDADE_MEDIDA, I.QUANTIDADE, ROUND(I.QUANTIDADE * I.PESO_MEDIO_ESTOQUE, 3), "
+           "E.QUANTIDADE_RESERVADA, E.QUANTIDADE_RESERVADA_PESO FROM NEXOR_VEN__ESTOQUE_RESERVADO E "
+           "JOIN NEXOR_VEN__ITEM_PEDIDO I ON I.SEQUENCIAL_ITEM_PEDIDO = E.SEQUENCIAL_ITEM_PEDIDO "
+           "JOIN NEXOR_VEN__PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO "
+           "WHERE I.TIPO_UNIDADE_MEDIDA = 'U'")
+          .rows;
+  ASSERT_FALSE(rows.empty());
+  bool bandeja = false;
+  for (const auto& r : rows) {
+    bandeja = bandeja || r[0].toText() == "UN";
+    EXPECT_DOUBLE_EQ(r[1].toFloat(), r[3].toFloat()) << r[0].toText();
+    EXPECT_NEAR(r[2].toFloat(), r[4].toFloat(), 0.001) << r[0].toText();
+  }
+  EXPECT_TRUE(bandeja) << "the demo reserves tray products";
 }
 
 TEST_F(DemoTest, ThreeCustomersAreOverNearAndUnderTheirCreditLimits) {

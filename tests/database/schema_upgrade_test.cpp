@@ -18,6 +18,35 @@ bool hasTable(db::sqlite::SqliteConnection& connection, const std::string& name)
               .rows.empty();
 }
 
+// Items entered before reservations followed them get theirs; the reservations already there stay.
+TEST(SchemaVersion, AVersionSixDatabaseGivesItsOpenItemsTheirReservations) {
+  auto connection = openMemory();
+  const std::vector<database::SchemaChange> upToSix(database::schemaChanges().begin(),
+                                                    database::schemaChanges().begin() + 6);
+  database::applySchemaChanges(*connection, upToSix);
+  ASSERT_EQ(database::schemaVersion(*connection), 6);
+  for (const char* statement :
+       {"INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO) "
+        "VALUES (1, '1', 'CX', 20)",
+        "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) VALUES "
+        "(1, '1', 1, 'A'), (2, '2', 1, 'F')",
+        "INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
+        "QUANTIDADE) "
+        "VALUES (1, 1, 1, 2), (2, 1, 1, 3), (3, 2, 1, 4)",
+        "INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, "
+        "SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) VALUES (1, 1, 1, 1, 21)"})
+    connection->executeNative(statement);
+  EXPECT_EQ(database::upgradeSchema(*connection), database::latestSchemaVersion());
+  std::string reservas;
+  for (const auto& r :
+       connection
+           ->executeNative("SELECT SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO "
+                           "FROM NEXOR_VEN__ESTOQUE_RESERVADO ORDER BY 1")
+           .rows)
+    reservas += r[0].toText() + "=" + r[1].toText() + "/" + r[2].toText() + " ";
+  EXPECT_EQ(reservas, "1=1/21 2=3/60 ");
+}
+
 TEST(SchemaVersion, EmptyDatabaseHasNoneAndCreatingTwiceIsRefused) {
   auto connection = openMemory();
   EXPECT_EQ(database::schemaVersion(*connection), 0);

@@ -59,10 +59,15 @@ TEST_F(LoginConfirmacaoTest, OpensWithTheSessionUserAndAMaskedPassword) {
     EXPECT_EQ(dialogo.Usuario->text().toStdString(), "VENDAS");
     EXPECT_EQ(dialogo.Senha->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialogo.windowTitle().toStdString(), "Login");
+    // The box says what the login confirms.
+    EXPECT_TRUE(dialogo.lblMotivo->isVisible());
+    EXPECT_EQ(dialogo.lblMotivo->text().toStdString(), MSG_MotivoClienteDevRomaneio);
     return ModalResult::Cancel;
   });
   dialogo.showModal();
   EXPECT_FALSE(dialogo.conectou);
+  EXPECT_EQ(TF_Login_Confirmacao(nullptr, DireitoPedidoSemSintegra).lblMotivo->text().toStdString(),
+            MSG_MotivoPedidoSemSintegra);
 }
 
 TEST_F(LoginConfirmacaoTest, AcceptsOnlyRightCredentialsOfAUserWithTheRight) {

@@ -173,6 +173,40 @@ TEST_F(FiltroGlobal2Test, OpeningOnNoCriteriaShowsNoErrorAndEditsNothing) {
   EXPECT_EQ(f.Q_Criterio.fieldByName("CAMPO").asString(), "NOME");
 }
 
+// The fields go by the captions the list shows (a field it does not show stays out, a shared
+// caption comes with its field), the criteria keep the field's name, and picking a field or an
+// operator before "+" starts the first criterion instead of failing on an empty list.
+TEST_F(FiltroGlobal2Test, FieldsAreOfferedByTheirCaptionsAndTheFirstChoiceStartsACriterion) {
+  TF_FiltroGlobal2 f;
+  f.Legenda = [](const std::string& campo) -> TLegendaCampo {
+    if (campo == "NOME") return {"Nome Cliente", "Cliente"};
+    if (campo == "DATA") return {"Pedido", "Entrega"};
+    if (campo == "VALOR") return {"Pedido", ""};
+    return {};
+  };
+  f.Q_Criterio.open();
+  respostas.modal("F_FiltroGlobal2", [&](QWidget&) {
+    QStringList itens;
+    for (int i = 0; i < f.DBComboBox1->count(); ++i) itens << f.DBComboBox1->itemText(i);
+    EXPECT_EQ(itens, (QStringList{"Nome Cliente", "Pedido (Entrega)", "Pedido (VALOR)"}));
+    f.DBComboBox2->setCurrentText("INICIADO");
+    f.DBComboBox2Change();
+    EXPECT_EQ(f.Q_Criterio.state(), nexor::db::DatasetState::Insert);
+    EXPECT_EQ(f.Q_Criterio.fieldByName("OPERADOR").asString(), "INICIADO");
+    EXPECT_EQ(f.Q_Criterio.fieldByName("CONECTOR").asString(), "E");
+    f.DBComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(f.Q_Criterio.fieldByName("CAMPO").asString(), "NOME");
+    EXPECT_EQ(f.Q_Criterio.fieldByName("LEGENDA").asString(), "Nome Cliente");
+    f.Q_Criterio.fieldByName("VALOR1").setValue("ANA");
+    f.B_OK->click();
+    return ModalResult::Cancel;
+  });
+  f.Filtro(*q);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(f.OK());
+  EXPECT_EQ(ids(), (std::vector<long long>{4, 1}));
+}
+
 TEST_F(FiltroGlobal2Test, ChangingTheOperatorClearsTheValuesItDoesNotTake) {
   TF_FiltroGlobal2 f;
   f.Q_Criterio.open();

@@ -1,6 +1,8 @@
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -9,6 +11,7 @@
 #include "pesquisa_fixture.h"
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "support/input.h"
 
 namespace {
 
@@ -76,6 +79,28 @@ TEST_F(PesquisaGlobal5Test, CancelReturnsNullAndClosesTheQuery) {
   EXPECT_FALSE(dialogo->Query.active());
 }
 
+TEST_F(PesquisaGlobal5Test, ColumnsAreAsWideAsTheirTextsAndStayResizable) {
+  sql("INSERT INTO NEXOR.TESTE_PESQUISA (CODIGO, NOME) VALUES (9, 'Picanha Maturada Embalada a Vácuo 1 kg')");
+  abre(kSelect, 1, 2, 3, [](TF_PesquisaGlobal5& d) {
+    QTableView* tabela = d.DBGrid1->table();
+    const int largura = tabela->fontMetrics().horizontalAdvance("Picanha Maturada Embalada a Vácuo 1 kg");
+    EXPECT_GE(tabela->columnWidth(1), largura);
+    EXPECT_EQ(tabela->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    return ModalResult::Cancel;
+  });
+}
+
+TEST_F(PesquisaGlobal5Test, EscInTheSearchTextCancels) {
+  ModalResult fechou = ModalResult::None;
+  nexor::db::Value v = abre(kSelect, 1, 2, 1, [&](TF_PesquisaGlobal5& d) {
+    nexor::test::pressKey(*d.Word_Search, Qt::Key_Escape);
+    fechou = d.modalResult();
+    return ModalResult::Ok;
+  });
+  EXPECT_EQ(fechou, ModalResult::Cancel);
+  EXPECT_TRUE(v.isNull());
+}
+
 TEST_F(PesquisaGlobal5Test, OkReturnsTheResultFieldOfTheCurrentRow) {
   nexor::db::Value v = abre(kSelect + std::string(" ORDER BY CODIGO"), 2, 2, 1, [](TF_PesquisaGlobal5& d) {
     d.Query.next();
@@ -98,6 +123,9 @@ TEST_F(PesquisaGlobal5Test, WordSearchFindsByModeAndOperatorWithTheTextOnlyBound
       {"upper case finds mixed case", "abc", 0, "Contendo", {"xABCx"}},
       {"exact case does not", "abc", 2, "Contendo", {}},
       {"upper case is Unicode", "ção", 0, "Contendo", {"Ação Social"}},
+      {"upper case ignores accents", "acao", 0, "Iniciado", {"Ação Social"}},
+      {"lower case ignores accents", "MOIDA", 1, "Finalizado", {"Carne_moída"}},
+      {"exact case keeps them", "Acao", 2, "Iniciado", {}},
       {"lower case mode", "AÇÃO", 1, "Iniciado", {"Ação Social"}},
       {"a quote is literal", "d'á", 0, "Iniciado", {"D'Ávila"}},
       {"a percent sign is literal", "0%", 0, "Finalizado", {"Desconto 50%"}},

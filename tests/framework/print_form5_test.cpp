@@ -1,6 +1,8 @@
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "framework/C_Print_Form5.h"
 #include "pesquisa_fixture.h"
@@ -22,6 +24,17 @@ class ImpressaoTeste : public TF_Print_Form5 {
     ++impressoes;
     if (durante) durante();
   }
+};
+
+// Takes the place of the desktop's spreadsheet program: records the files it is asked to open.
+class Planilhas : public QObject {
+  Q_OBJECT
+ public:
+  Planilhas() { QDesktopServices::setUrlHandler("file", this, "abre"); }
+  ~Planilhas() override { QDesktopServices::unsetUrlHandler("file"); }
+  std::vector<std::string> abertas;
+ public slots:
+  void abre(const QUrl& url) { abertas.push_back(url.toLocalFile().toStdString()); }
 };
 
 class PrintForm5Test : public ::testing::Test {
@@ -105,6 +118,20 @@ TEST_F(PrintForm5Test, TheLimitedWorkbookTakesTheFirstColumnsAndAsksBeforeReplac
   EXPECT_TRUE(respostas.done());
 }
 
+// "Yes" to the question after the export opens the written sheet; "No" opens nothing.
+TEST_F(PrintForm5Test, YesAfterTheExportOpensTheSheet) {
+  Planilhas planilhas;
+  TF_Print_Form5 f;
+  respostas.answer(ModalResult::No, MessageKind::Confirmation, MSG_ExportacaoConcluidaVisualiza);
+  f.exportar_excel2(dados, caminho("nao.xlsx"));
+  EXPECT_TRUE(planilhas.abertas.empty());
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, MSG_ExportacaoConcluidaVisualiza);
+  f.exportar_excel2(dados, caminho("sim.xlsx"));
+  EXPECT_EQ(planilhas.abertas, std::vector<std::string>{caminho("sim.xlsx")});
+  EXPECT_TRUE(existe(caminho("sim.xlsx")));
+  EXPECT_TRUE(respostas.done());
+}
+
 TEST_F(PrintForm5Test, AFailedWriteSaysWhyAndNamesNoOfficeSuite) {
   TF_Print_Form5 f;
   const std::string semPasta = caminho("nao/existe/pedidos.xlsx");
@@ -156,3 +183,5 @@ TEST_F(PrintForm5Test, TheExportDialogWithoutAPathAsksForOneAndWritesNothing) {
 }
 
 }  // namespace
+
+#include "print_form5_test.moc"

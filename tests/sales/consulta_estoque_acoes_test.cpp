@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QTreeView>
 
 #include "consulta_estoque_fixture.h"
 #include "core/U_Library.h"
@@ -90,8 +91,10 @@ TEST_F(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
   };
   const Caso casos[] = {
       {"ran", true, false, MessageKind::Information, "Procedimento de atualização do Estoque concluído."},
-      {"missing job", false, false, MessageKind::Error, "Ocorreu algum erro na atualização do Estoque."},
-      {"job failed", true, true, MessageKind::Error, "Ocorreu algum erro na atualização do Estoque."},
+      {"missing job", false, false, MessageKind::Error,
+       "Ocorreu algum erro na atualização do Estoque.\nO processo automático de atualização do estoque não está "
+       "agendado no banco de dados: peça ao suporte que o agende. (ORA-01403)"},
+      {"job failed", true, true, MessageKind::Error, "Ocorreu algum erro na atualização do Estoque.\nORA-"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -105,6 +108,9 @@ TEST_F(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
     tela->b_AtualizarEstoque->click();
     EXPECT_TRUE(respostas.done());
     EXPECT_EQ(respostas.messages().back().caption, ".:: Advertência ::.");
+    if (caso.falha) {
+      EXPECT_NE(respostas.messages().back().text.find("câmara sem leitura"), std::string::npos) << "the cause";
+    }
     EXPECT_TRUE(erros.empty());
     if (caso.job && !caso.falha) {
       EXPECT_EQ(ultimaExecucao().toDateTime(), agora);
@@ -374,6 +380,21 @@ TEST_F(ConsultaEstoqueRelatorio, ThePreviewPrintsThroughThePrintSeam) {
   });
   respostas.print(false);
   tela->Imprimir1->click();
+  EXPECT_TRUE(respostas.done());
+}
+
+TEST_F(ConsultaEstoqueAcoes, EnterOnAnOrderRowOpensItAsADoubleClickDoes) {
+  auto tela = abreNoProduto();
+  EXPECT_TRUE(tela->lbl_UltimaConsulta->text().startsWith("Consultado às ")) << "the search says it ran";
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(tela->DBTVConsultaDetalhe->tree(), &enter);
+  EXPECT_TRUE(respostas.asked().empty()) << "no order row focused yet";
+  QTreeView* pedidos = tela->DBTVConsultaDetalhe->tree();
+  pedidos->setCurrentIndex(pedidos->model()->index(0, 1));
+  ASSERT_TRUE(tela->B_DetalhePedido->isEnabled());
+  // The fixture's clerk may not alter orders: the open action's own refusal shows it ran.
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, "Este pedido não pode ser exibido");
+  QCoreApplication::sendEvent(tela->DBTVConsultaDetalhe->tree(), &enter);
   EXPECT_TRUE(respostas.done());
 }
 

@@ -83,6 +83,26 @@ TEST_F(ConsultaEstoqueConsulta, PhysicalBasisSumsStockReservationsUpToTheDatePro
   EXPECT_EQ(tela->Q_Consulta.recordCount(), 2);
 }
 
+TEST_F(ConsultaEstoqueConsulta, ANewlyEnteredItemLowersTheAvailableStockAndItsCancellationGivesItBack) {
+  // An order entered as the order screens write it: the header, then its item of 3 boxes of 20 kg.
+  sql("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
+      "DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, USUARIO_DIGITACAO) "
+      "VALUES (9, '9', 1, 'A', TRUNC(SYSDATE), TRUNC(SYSDATE) + 1, 500, 7, 1, 'VENDAS')");
+  sql("INSERT INTO NEXOR_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+      "QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE, EXPEDIDO, VALOR_UNITARIO, ID_CAMPANHA_FIFO) "
+      "VALUES (9, 9, 2, 3, 3, 'U', 'L', 0, 90, 0)");
+  auto tela = abre();
+  auto p2 = linha(*tela, "1002", 1);
+  EXPECT_DOUBLE_EQ(p2.at("PEDIDO_CAIXA"), 3);
+  EXPECT_DOUBLE_EQ(p2.at("PEDIDO_PESO"), 60);
+  EXPECT_DOUBLE_EQ(p2.at("DISPONIVEL_CAIXA"), 4);  // 8 - 1 blocked - 3 reserved
+
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 9");
+  tela->B_LocalizaClick(tela->B_Localiza);
+  p2 = linha(*tela, "1002", 1);
+  EXPECT_DOUBLE_EQ(p2.at("DISPONIVEL_CAIXA"), 7);
+}
+
 TEST_F(ConsultaEstoqueConsulta, LaterDeliveryDateCountsTheLaterOrdersToo) {
   auto tela = abre();
   tela->cxDataEntrega->setDate(tela->cxDataEntrega->date().addDays(20));
@@ -113,13 +133,21 @@ TEST_F(ConsultaEstoqueConsulta, MemoListsEachKnownWarehouseOnceAndSkipsUnknownCo
   EXPECT_DOUBLE_EQ(linhas[1][0].toFloat(), 11);
 }
 
-TEST_F(ConsultaEstoqueConsulta, MemoLineThatIsNoNumberStopsTheSearchAndKeepsTheGrid) {
+TEST_F(ConsultaEstoqueConsulta, MemoLineThatIsNoNumberIsToldNamingTheFieldAndKeepsTheGrid) {
   auto tela = abre();
   const int antes = tela->Q_Consulta.recordCount();
   tela->Memo1->setPlainText("10\nCâmara");
-  EXPECT_THROW(tela->B_LocalizaClick(tela->B_Localiza), nexor::db::Error);
+  respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                   "'Câmara' não é um número válido para o campo Código Almoxarifado.");
+  EXPECT_THROW(tela->B_LocalizaClick(tela->B_Localiza), nexor::db::Abort);
   EXPECT_TRUE(tela->Q_Consulta.active());
   EXPECT_EQ(tela->Q_Consulta.recordCount(), antes);
+  // The lookup reads the same lines, and a code is a whole number.
+  tela->Memo1->setPlainText("2.5");
+  respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                   "'2,5' não é um número inteiro válido para o campo Código Almoxarifado.");
+  EXPECT_THROW(tela->b_AlmoxarifadoClick(tela->b_Almoxarifado), nexor::db::Abort);
+  EXPECT_TRUE(respostas.done());
 }
 
 TEST_F(ConsultaEstoqueConsulta, OrderItemsFollowTheFocusedProductWithQuantitiesAndTotals) {
@@ -210,6 +238,8 @@ TEST_F(ConsultaEstoqueCota, CommercialBasisShowsTheDaysQuotaWhatWasSoldAndTheAve
   EXPECT_EQ(d.fieldByName("NUMERO_PEDIDO").asString(), "4");
   EXPECT_EQ(d.fieldByName("CHAVE").asString(), "4-4");
   EXPECT_DOUBLE_EQ(d.fieldByName("QUANTIDADE_PEDIDO_PESO").asFloat(), 20);
+  // Kilos are counted in volumes by the product's weight, as the physical basis does, not as volumes.
+  EXPECT_DOUBLE_EQ(d.fieldByName("QUANTIDADE_PEDIDO_CAIXA").asFloat(), 2) << "20 kg of a 10 kg product";
 }
 
 TEST_F(ConsultaEstoqueCota, LatestAvailabilityCompanyReadsItsLastQuotaDay) {

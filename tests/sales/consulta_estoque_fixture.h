@@ -123,10 +123,10 @@ class EstoqueTest : public nexor::test::LibraryFixture {
         "QUANTIDADE_ORIGINAL, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE, EXPEDIDO, VALOR_UNITARIO, VALOR_UNITARIO_TABELA, "
         "ID_CAMPANHA_FIFO) VALUES (:S, :S, :P, :Q, :Q, :T, 'L', 0, :V, :V, 0)",
         {{"S", sequencial}, {"P", produto}, {"Q", quantidade}, {"T", tipo}, {"V", valor}});
-    if (situacao == "A" || situacao == "E")
-      sql("INSERT INTO NEXOR_VEN.ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, "
-          "SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) VALUES (:P, :S, :S, :QC, :QP)",
-          {{"P", produto}, {"S", sequencial}, {"QC", caixas}, {"QP", peso}});
+    // The item's reservation came with it; the test's figures replace what the product's weights give.
+    sql("UPDATE NEXOR_VEN.ESTOQUE_RESERVADO SET QUANTIDADE_RESERVADA = :QC, QUANTIDADE_RESERVADA_PESO = :QP "
+        "WHERE SEQUENCIAL_ITEM_PEDIDO = :S",
+        {{"S", sequencial}, {"QC", caixas}, {"QP", peso}});
   }
 };
 

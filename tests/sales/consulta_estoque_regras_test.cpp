@@ -97,7 +97,7 @@ TEST(ConsultaEstoqueRegras, RegionRowAndSearchFilterFollowTheQuotaSegmentation) 
 TEST(ConsultaEstoqueRegras, WarehouseMemoGivesTheCodesOfItsNonBlankLinesAndRefusesText) {
   EXPECT_EQ(CodigosAlmoxarifado(" 10\n\n  \n11 \n10"), (std::vector<double>{10, 11, 10}));
   EXPECT_TRUE(CodigosAlmoxarifado("").empty());
-  EXPECT_THROW(CodigosAlmoxarifado("10\nabc\n11"), nexor::db::Error);
+  EXPECT_THROW(CodigosAlmoxarifado("10\nabc\n11"), nexor::db::ValueError);
 }
 
 TEST(ConsultaEstoqueRegras, RegionEditNamesTheRegionOrSectorOrRefusesAnUnknownCode) {

@@ -5,6 +5,7 @@
 
 #include "core/U_FuncoesGlobais.h"
 #include "framework/U_ClausulaIn.h"
+#include "framework/U_Login_Confirmacao.h"
 #include "platform/db/query.h"
 #include "romaneio_fixture.h"
 #include "sales/stock_and_manifests/U_AdicionaPedidoRomaneioSQL.h"
@@ -234,7 +235,7 @@ TEST_F(RomaneioConsultaTest, OverdueDebtsAsked) {
   ASSERT_TRUE(PrimeiroDebitoVencido(600, 1).has_value());
   EXPECT_FALSE(PrimeiroDebitoVencido(700, 2).has_value());
   EXPECT_EQ(PerguntaClienteInadimplente(600, *PrimeiroDebitoVencido(600, 1)),
-            "O cliente \"600 - Frigorífico\" possui título vencido desde 11/12/2024. Confirma a inclusão deste "
+            "O cliente \"600 - Mercado Um Ltda\" possui título vencido desde 11/12/2024. Confirma a inclusão deste "
             "pedido no Romaneio?");
   // A returned cheque counts too.
   nativo("INSERT INTO NEXOR_FIN__MOTIVO_DEVOLUCAO (CODIGO_MOTIVO_DEVOLUCAO, DESCRICAO) VALUES (11, 'Sem fundos')");
@@ -257,6 +258,33 @@ TEST_F(RomaneioConsultaTest, OverdueDebtsAsked) {
   respostas.answer(nexor::ui::ModalResult::Yes, nexor::ui::MessageKind::Confirmation, "possui título vencido");
   respostas.modal("F_Login_Confirmacao", [](QWidget&) { return nexor::ui::ModalResult::Cancel; });
   EXPECT_FALSE(ValidaClienteInadimplente(c, nullptr, 600, 1));
+
+  // A supervisor who confirmed: with the right the typed user is recorded; without it ".:Aviso:."
+  // says so and the order stays out.
+  nativo(
+      "INSERT INTO NEXOR_RH__FUNCIONARIO (USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO) VALUES ('SUPERV', 1), "
+      "('SEMDIREITO', 0)");
+  auto supervisor = [&](const char* usuario) {
+    respostas.answer(nexor::ui::ModalResult::Yes, nexor::ui::MessageKind::Confirmation, "possui título vencido");
+    respostas.modal("F_Login_Confirmacao", [usuario](QWidget& w) {
+      auto& login = static_cast<TF_Login_Confirmacao&>(w);
+      login.Usuario->setText(usuario);
+      login.conectou = true;
+      return nexor::ui::ModalResult::Ok;
+    });
+  };
+  c.usuarioInclusaoRomaneio.clear();
+  supervisor("superv");
+  EXPECT_TRUE(ValidaClienteInadimplente(c, nullptr, 600, 1));
+  EXPECT_EQ(c.usuarioInclusaoRomaneio, "SUPERV");
+  c.usuarioInclusaoRomaneio.clear();
+  supervisor("SEMDIREITO");
+  respostas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, MSG_SupervisorSemPermissaoInadimplente);
+  EXPECT_FALSE(ValidaClienteInadimplente(c, nullptr, 600, 1));
+  EXPECT_TRUE(c.usuarioInclusaoRomaneio.empty());
+  ASSERT_FALSE(respostas.messages().empty());
+  EXPECT_EQ(respostas.messages().back().caption, TituloAvisoRomaneio);
+  EXPECT_TRUE(respostas.done());
 }
 
 }  // namespace

@@ -82,6 +82,19 @@ TEST(RomaneioVariante, TheLoadingOrderScreenDiffersOnlyInItsValues) {
   EXPECT_NE(p.MsgMarchantAberto, c.MsgMarchantAberto);
 }
 
+TEST(RomaneioSaida, ANewManifestLeavesOnTheOrdersDeliveryDateAndNeverInThePast) {
+  const double hoje = 45642;  // 16/12/2024
+  const struct {
+    Value entrega;
+    double saida;
+  } casos[] = {{Value(nexor::db::DateTime{hoje + 3.5}), hoje + 3},
+               {Value(nexor::db::DateTime{hoje}), hoje},
+               {Value(nexor::db::DateTime{hoje - 10}), hoje},
+               {Value(), hoje}};
+  for (const auto& c : casos)
+    EXPECT_DOUBLE_EQ(DataSaidaRomaneio(c.entrega, hoje + 0.4).toFloat(), c.saida) << c.entrega.toFloat();
+}
+
 TEST(RomaneioPlaca, SevenCharactersGetTheBlank) {
   EXPECT_EQ(FormataPlaca(Value("ABC1234")).toText(), "ABC 1234");
   EXPECT_EQ(FormataPlaca(Value("  ABC1234 ")).toText(), "ABC 1234");

@@ -31,20 +31,22 @@ void teclaDaJanela(QWidget& alvo, int tecla, const QString& texto) {
 TEST_F(RomaneioTelaTest, AddingCreatesTheManifestAndNumbersIt) {
   auto t = abre();
   EXPECT_EQ(candidatos(*t), "1001 1002 1008 1009");
-  EXPECT_TRUE(t->b_Romaneio->isVisible());  // 9001 is the user's, not sent
+  EXPECT_TRUE(t->b_Romaneio->isVisible());   // 9001 is the user's, not sent
+  EXPECT_EQ(t->Label5->text(), "0,000 KG");  // an empty manifest weighs as a full one is written
   seleciona(*t, {1009, 1001});
   t->b_Adiciona->click();
   ASSERT_FALSE(t->sequencial_romaneio.empty());
   const int romaneio = novoRomaneio(*t);
   EXPECT_EQ(ordens(romaneio), "1001:1 1009:2");
-  const auto r = sql("SELECT CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE, USUARIO_VISTO, EXPEDIDO "
-                     "FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
+  const auto r = sql("SELECT CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO, CODIGO_MODALIDADE_FRETE, USUARIO_VISTO, EXPEDIDO, "
+                     "DATA_SAIDA FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
                      {{"R", Value(romaneio)}})
                      .rows.at(0);
   EXPECT_EQ(r[0].toText(), "1");
   EXPECT_EQ(r[1].toText(), "CC1");
   EXPECT_EQ(r[2].toText(), "1");
   EXPECT_EQ(r[3].toText(), "VENDAS");
+  EXPECT_DOUBLE_EQ(r[5].toFloat(), hoje() + 2) << "the orders' delivery date, not their emission date";
   EXPECT_EQ(valor("SELECT USUARIO_INCLUSAO_ROMANEIO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1009").toText(),
             "VENDAS");
   EXPECT_EQ(candidatos(*t), "1002 1008");
@@ -367,6 +369,24 @@ TEST_F(RomaneioTelaTest, TheSelectionDialogAcceptsOnlyAListedManifest) {
   EXPECT_FALSE(d.cancela);
   EXPECT_EQ(d.sequencial_romaneio, "9001");
   EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(RomaneioTelaTest, TheChoiceOpensOnTheNumberSoEnterConfirmsAndEscCancels) {
+  TF_DigitacaoPedidoSelecionaRomaneio d(nullptr, 1);
+  nexor::test::activate(d);
+  EXPECT_EQ(QApplication::focusWidget(), d.NumEdit1);
+  EXPECT_EQ(d.SpeedButton3->text(), "&Cancelar");
+  d.NumEdit1->SetValue(9001);
+  teclaDaJanela(*d.NumEdit1, Qt::Key_Escape, "\x1b");
+  EXPECT_TRUE(d.cancela) << "Esc accepted nothing";
+  EXPECT_TRUE(d.sequencial_romaneio.empty());
+  EXPECT_FALSE(d.isVisible());
+
+  nexor::test::activate(d);
+  d.NumEdit1->SetValue(9001);
+  teclaDaJanela(*QApplication::focusWidget(), Qt::Key_Return, "\r");
+  EXPECT_FALSE(d.cancela);
+  EXPECT_EQ(d.sequencial_romaneio, "9001");
 }
 
 TEST_F(RomaneioTelaTest, TheLookupFillsTheNumberAndEnterConfirmsIt) {

@@ -97,4 +97,17 @@ same "missing folder" "$err" \
   "nexor-sql: cannot create the database $dir/missing/x.db: the folder $dir/missing does not exist"
 same "missing folder left alone" "$([ -e "$dir/missing" ] && echo created || echo absent)" absent
 
+# On a server (NEXOR_TEST_POSTGRES, as scripts/pg_cluster.sh prints it): the same tool, and a
+# refused login names the server but never the password given.
+if [ -n "${NEXOR_TEST_POSTGRES:-}" ]; then
+  out=$("$tool" --database "$NEXOR_TEST_POSTGRES" -c "select 'x' from dual where 1 = 1" 2>&1)
+  same "server query" "$(printf '%s' "$out" | tail -1)" "x"
+  wrong=$(printf '%s' "$NEXOR_TEST_POSTGRES" | sed -E 's#^(postgres(ql)?://[^:/@]*):[^@]*@#\1:Not-The-Pw0rd@#')
+  if err=$("$tool" --database "$wrong" -c "select 1 from dual" 2>&1); then
+    echo "a refused login must exit non-zero"; exit 1
+  fi
+  same "refused login" "$(printf '%s' "$err" | cut -c1-52)" "ORA-01017: invalid username/password; logon denied ("
+  same "no password shown" "$(printf '%s' "$err" | grep -c Not-The-Pw0rd || true)" "0"
+fi
+
 echo "nexor-sql: $passed passed, 0 failed"

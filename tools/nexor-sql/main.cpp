@@ -1,10 +1,10 @@
-// nexor-sql --database PATH [--user NAME] -c "STATEMENT" [-c "STATEMENT" ...]
-// nexor-sql --database PATH [--user NAME] FILE
+// nexor-sql --database PATH|ADDRESS [--user NAME] -c "STATEMENT" [-c "STATEMENT" ...]
+// nexor-sql --database PATH|ADDRESS [--user NAME] FILE
 //
 // Runs the statements in order on one connection, with auto-commit, through the same engine,
 // Oracle dialect and stored routines as the system. A database file that does not exist is
 // created with the schema, and standard error says so (a mistyped name would otherwise go
-// unnoticed).
+// unnoticed). A postgresql:// address opens that server's database with the address's login.
 // Query rows are printed tab-separated under a header of column names. The text goes to the
 // Oracle path as it stands, no parameters bound: DDL and the engine's own statements are refused
 // there, so only the schema builder changes the schema.
@@ -20,9 +20,10 @@
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/open_database.h"
+#include "platform/db/postgres/postgres_address.h"
 #include "platform/db/routines.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
-#include "platform/db/sqlite/sqlite_engine.h"
 #include "tools/nexor-sql/sql_script.h"
 
 namespace {
@@ -37,8 +38,9 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-  std::cerr << "usage: nexor-sql --database PATH [--user NAME] -c \"STATEMENT\" [-c \"STATEMENT\" ...]\n"
-               "       nexor-sql --database PATH [--user NAME] FILE\n";
+  std::cerr << "usage: nexor-sql --database PATH|ADDRESS [--user NAME] -c \"STATEMENT\" [-c \"STATEMENT\" ...]\n"
+               "       nexor-sql --database PATH|ADDRESS [--user NAME] FILE\n"
+               "ADDRESS: postgresql://[user[:password]@][host][:port]/database[?host=socket-folder&...]\n";
   return 2;
 }
 
@@ -96,9 +98,11 @@ int main(int argc, char** argv) {
       if (in.bad()) return fail("cannot read " + file);
       statements = splitScript(text.str());
     }
+    const bool server = nexor::db::postgres::isServerAddress(database);
     const bool memory = database == ":memory:";
-    const bool fresh = !memory && !fs::exists(database, ec);
-    if (!memory && fs::is_directory(database, ec)) return fail(database + " is a folder, not a database file");
+    const bool fresh = !memory && !server && !fs::exists(database, ec);
+    if (!memory && !server && fs::is_directory(database, ec))
+      return fail(database + " is a folder, not a database file");
     if (fresh) {
       const fs::path folder = fs::absolute(database, ec).parent_path();
       if (!fs::is_directory(folder, ec))
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
     }
     // Before connecting: a connection binds the table functions it finds registered.
     nexor::database::registerDatabaseRoutines(nexor::db::RoutineRegistry::global());
-    auto connection = nexor::db::sqlite::openTrusted(database, user);
+    auto connection = nexor::db::openDatabaseTrusted(database, user);
     if (fresh || memory) nexor::database::createSchema(*connection);
     if (fresh) std::cerr << "nexor-sql: " << database << " did not exist: created a new database with the schema\n";
     nexor::db::dialect::installOracleDialect();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/db/error.h"
+#include "platform/db/open_database.h"
 #include "platform/db/query.h"
-#include "platform/db/sqlite/sqlite_engine.h"
 
 namespace nexor::db {
 
@@ -45,7 +45,7 @@ void Database::detach() {
 void Database::open() {
   if (connected()) return;
   ConnectParams params{params_.value("SERVER NAME"), params_.value("USER NAME"), params_.value("PASSWORD")};
-  connection_ = factory_ ? factory_(params) : sqlite::connect(params);
+  connection_ = factory_ ? factory_(params) : connectDatabase(params);
   if (!connection_) throw Error(0, "Database " + databaseName_ + ": the connection could not be opened");
   if (!afterConnect) return;
   try {

@@ -46,7 +46,7 @@ class Database {
   void setConnected(bool connected) { connected ? open() : close(); }
 
   std::function<void(Database&)> afterConnect;
-  // Replaces how open() connects; the default is the SQLite engine's connect.
+  // Replaces how open() connects; the default opens a file or a server address (open_database.h).
   void setConnectionFactory(ConnectionFactory factory) { factory_ = std::move(factory); }
 
   // Outside a transaction every statement commits on its own.

@@ -699,8 +699,10 @@ void Dataset::edit() {
   if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return;
   if (rowCount() == 0) throw Error(0, fieldError("Cannot perform this operation on an empty dataset"));
   if (beforeEdit) beforeEdit(*this);
+  Row& row = rows_[storageIndex(current_)];
+  readBaseline(row);
   origin_ = 0;
-  buffer_ = unpack(rows_[storageIndex(current_)].cells);
+  buffer_ = unpack(row.cells);
   modified_ = false;
   setState(DatasetState::Edit);
   if (afterEdit) afterEdit(*this);
@@ -713,18 +715,32 @@ void Dataset::requireFields(const std::vector<Value>& values) const {
 }
 
 void Dataset::writeWithContext(UpdateKind kind, const std::vector<Value>* newValues,
-                               const std::vector<Value>* oldValues) {
+                               const std::vector<Value>* oldValues, const Row* row) {
   applying_ = true;
   applyNew_ = newValues;
   applyOld_ = oldValues;
+  applyBaseline_ = row && row->baseline ? row->baseline.get() : nullptr;
   struct Reset {
     Dataset& d;
-    ~Reset() { d.applying_ = false, d.applyNew_ = nullptr, d.applyOld_ = nullptr; }
+    ~Reset() { d.applying_ = false, d.applyNew_ = nullptr, d.applyOld_ = nullptr, d.applyBaseline_ = nullptr; }
   } reset{*this};
   if (onUpdateRecord)
     onUpdateRecord(*this, kind);
   else if (updateObject_)
     updateObject_->apply(*this, kind);
+}
+
+void Dataset::readBaseline(Row& row) {
+  if (row.baselineRead || !updateObject_ || onUpdateRecord || row.status == UpdateStatus::Inserted) return;
+  // Read while the fields still read the row as it stands, before the edit buffer exists.
+  std::optional<std::vector<Value>> stored = updateObject_->readBaseline(*this);
+  if (stored) row.baseline = std::make_shared<const std::vector<Value>>(std::move(*stored));
+  row.baselineRead = true;
+}
+
+void Dataset::forgetBaseline(Row& row) {
+  row.baseline.reset();
+  row.baselineRead = false;
 }
 
 void Dataset::post() {
@@ -738,7 +754,8 @@ void Dataset::post() {
   if (!cachedUpdates_) {
     // Written at once; a failure keeps the edit so the user can correct it.
     const std::vector<Value> old = inserting ? std::vector<Value>() : unpack(row.cells);
-    writeWithContext(inserting ? UpdateKind::Insert : UpdateKind::Modify, &buffer_, inserting ? nullptr : &old);
+    writeWithContext(inserting ? UpdateKind::Insert : UpdateKind::Modify, &buffer_, inserting ? nullptr : &old, &row);
+    forgetBaseline(row);
   } else if (inserting) {
     row.status = UpdateStatus::Inserted;
   } else if (row.status == UpdateStatus::Unmodified) {
@@ -847,7 +864,7 @@ void Dataset::applyUpdates() {
       case UpdateStatus::Modified: {
         const std::vector<Value> values = unpack(row.cells);
         const std::vector<Value> old = row.original ? unpack(*row.original) : values;
-        writeWithContext(UpdateKind::Modify, &values, &old);
+        writeWithContext(UpdateKind::Modify, &values, &old, &row);
         break;
       }
       case UpdateStatus::Inserted: {
@@ -875,6 +892,8 @@ void Dataset::commitUpdates() {
     if (row.status == UpdateStatus::Unmodified) continue;
     row.status = UpdateStatus::Unmodified;
     row.original.reset();
+    // What the row holds now is what this dataset wrote.
+    forgetBaseline(row);
   }
 }
 
@@ -907,6 +926,25 @@ void Dataset::cancelUpdates() {
   if (current_ < 0 && count > 0) current_ = 0;
   eof_ = bof_ = count == 0;
   notify([this](DatasetObserver& o) { o.rowsReset(*this); });
+}
+
+void Dataset::acceptStoredValue(Field& field, const Value& value) {
+  checkActive();
+  if (field.kind() != FieldKind::Data) throw Error(0, fieldError("Field '" + field.fieldName() + "' is not stored"));
+  if (current_ < 0) throw Error(0, fieldError("No current record"));
+  const std::size_t i = static_cast<std::size_t>(field.index());
+  const bool editing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+  if (editing) buffer_[i] = value;
+  if (state_ != DatasetState::Insert) {
+    Row& row = rows_[storageIndex(current_)];
+    for (Cells* cells : {&row.cells, row.original.get()}) {
+      if (!cells) continue;
+      std::vector<Value> values = unpack(*cells);
+      values[i] = value;
+      *cells = pack(std::move(values));
+    }
+  }
+  notify([&](DatasetObserver& o) { o.rowChanged(*this, current_, &field); });
 }
 
 void Dataset::revertRecord() {

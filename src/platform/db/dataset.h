@@ -147,8 +147,16 @@ class Dataset {
   // Undoes the current row's cached change: an edit in progress is cancelled, a modified row gets
   // its values as read back, a cached insert goes away. Cancelling a new row ends it there.
   void revertRecord();
+  // The current row's stored copy takes the data field's value, as the database now holds it after
+  // a write of its own: a cancel of the edit in progress, or a revert of the row's cached changes,
+  // comes back to it; the edit buffer takes it too. A row being inserted has no stored copy: only
+  // its buffer changes. The value is of the field's type.
+  void acceptStoredValue(Field& field, const Value& value);
   // The connection the update object writes on; nullptr when the dataset has none.
   virtual Connection* updateConnection() const { return nullptr; }
+  // While a row is written: what the update object's modify statement found in it when the row's
+  // edit began; nullptr when nothing was read (a new row, no update object).
+  const std::vector<Value>* applyBaseline() const { return applying_ ? applyBaseline_ : nullptr; }
 
   // --- observers ---------------------------------------------------------------------------
   void addObserver(DatasetObserver* observer);
@@ -180,6 +188,10 @@ class Dataset {
     UpdateStatus status = UpdateStatus::Unmodified;
     bool deleted = false;  // a cached delete: hidden from the cursor until committed
     std::uint64_t id = 0;
+    // The stored row at its first edit since it was read or last written, for the modify to
+    // check against; read once, null when there was nothing to read.
+    std::shared_ptr<const std::vector<Value>> baseline;
+    bool baselineRead = false;
   };
 
   // Builds the data fields and hands the rows over with loadRows.
@@ -233,7 +245,10 @@ class Dataset {
   void requireFields(const std::vector<Value>& values) const;
   void discardRows();
   // Runs onUpdateRecord or the update object with the fields reading these values.
-  void writeWithContext(UpdateKind kind, const std::vector<Value>* newValues, const std::vector<Value>* oldValues);
+  void writeWithContext(UpdateKind kind, const std::vector<Value>* newValues, const std::vector<Value>* oldValues,
+                        const Row* row = nullptr);
+  void readBaseline(Row& row);
+  static void forgetBaseline(Row& row);
 
   // Observer fan-out; dropped (and remembered) while controls are disabled.
   template <typename Call>
@@ -262,6 +277,7 @@ class Dataset {
   std::vector<FieldType> conform_;
   const std::vector<Value>* applyNew_ = nullptr;  // the row being written
   const std::vector<Value>* applyOld_ = nullptr;
+  const std::vector<Value>* applyBaseline_ = nullptr;
   bool applying_ = false;
 
   bool cachedUpdates_ = false;

@@ -55,8 +55,8 @@ Value Field::oldValue() const {
 Value Field::convert(const Value& v) const {
   const std::string* text = v.textIf();
   if (v.isNull() || (text && trimmed(*text).empty() && type_ != FieldType::Blob)) return Value();
-  auto refuse = [&](const char* kind) {
-    return Error(0, dataset_.fieldError("'" + *text + "' is not a valid " + kind));
+  auto refuse = [&](const char* what, ValueError::Kind kind) {
+    return ValueError(dataset_.fieldError("'" + *text + "' is not a valid " + what), *text, kind, name_);
   };
   switch (type_) {
     case FieldType::Unknown:
@@ -67,7 +67,7 @@ Value Field::convert(const Value& v) const {
       if (v.type() == ValueType::Integer) return v;
       if (text) {
         if (auto parsed = parseInteger(*text)) return Value(static_cast<long long>(*parsed));
-        throw refuse("integer value");
+        throw refuse("integer value", ValueError::Kind::Integer);
       }
       if (v.type() == ValueType::Blob) break;
       return Value(static_cast<long long>(roundToInteger(v.toFloat(), "'" + name_ + "'")));
@@ -75,7 +75,7 @@ Value Field::convert(const Value& v) const {
       if (v.type() == ValueType::Float) return v;
       if (text) {
         if (auto parsed = strToFloat(*text)) return Value(*parsed);
-        throw refuse("floating point value");
+        throw refuse("floating point value", ValueError::Kind::Number);
       }
       if (v.type() == ValueType::Blob) break;
       return Value(v.toFloat());
@@ -83,7 +83,7 @@ Value Field::convert(const Value& v) const {
       if (v.type() == ValueType::DateTime) return v;
       if (text) {
         if (auto parsed = parseDateTime(trimmed(*text))) return Value(*parsed);
-        throw refuse("date and time");
+        throw refuse("date and time", ValueError::Kind::Date);
       }
       if (v.isNumber()) return Value(DateTime{v.toFloat()});
       break;
@@ -189,7 +189,10 @@ std::string Field::format(const Value& v, const std::string& mask) const {
   return asStringOf(v);
 }
 
-std::string Field::displayTextOf(const Value& v) const { return format(v, displayFormat_); }
+std::string Field::displayTextOf(const Value& v) const {
+  if (onGetText && !v.isNull()) return onGetText(v);
+  return format(v, displayFormat_);
+}
 std::string Field::displayText() const { return displayTextOf(value()); }
 std::string Field::text() const { return format(value(), editFormat_); }
 

@@ -94,6 +94,10 @@ class Field {
   std::string displayTextOf(const Value& value) const;
   std::string asStringOf(const Value& value) const;
 
+  // When set, what grids, labels and exports show for a value in place of the display format
+  // (a document number with its punctuation); NULL still shows empty.
+  std::function<std::string(const Value&)> onGetText;
+
   // Runs after a value is stored.
   Handler onChange;
   // Runs before a value is kept; value() already reads the new value. Throwing refuses it.

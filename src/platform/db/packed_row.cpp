@@ -17,6 +17,7 @@ struct PackedRow::Block {
   std::atomic<std::uint32_t> refs{1};
   std::uint32_t cells = 0;
   std::uint32_t dataBytes = 0;
+  Slab* slab = nullptr;
 
   static std::size_t endsOffset(std::uint32_t cells) { return (sizeof(Block) + cells + 3) & ~std::size_t{3}; }
   static std::size_t dataOffset(std::uint32_t cells) { return endsOffset(cells) + std::size_t{cells} * 4; }
@@ -29,7 +30,34 @@ struct PackedRow::Block {
   std::size_t bytes() const { return dataOffset(cells) + dataBytes; }
 };
 
-namespace {}  // namespace
+// Followed by the blocks cut from it. Held by each of its blocks and by the packer cutting from it.
+struct PackedRow::Slab {
+  std::atomic<std::uint32_t> refs{1};
+  std::size_t size = 0;  // bytes after the header
+  std::size_t used = 0;
+
+  static constexpr std::size_t kHeader = (sizeof(std::atomic<std::uint32_t>) + 2 * sizeof(std::size_t) + 15) & ~15;
+  char* at(std::size_t offset) { return reinterpret_cast<char*>(this) + kHeader + offset; }
+
+  static Slab* make(std::size_t size) {
+    auto* slab = new (::operator new(kHeader + size)) Slab;
+    slab->size = size;
+    return slab;
+  }
+  static void release(Slab* slab) noexcept {
+    if (slab->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      slab->~Slab();
+      ::operator delete(slab);
+    }
+  }
+};
+
+void PackedRow::release(Block* block) noexcept {
+  if (!block || block->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  Slab* slab = block->slab;
+  block->~Block();
+  Slab::release(slab);
+}
 
 PackedRow::PackedRow(const PackedRow& other) noexcept : block_(other.block_) {
   if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
@@ -39,10 +67,7 @@ PackedRow& PackedRow::operator=(const PackedRow& other) noexcept {
   if (other.block_) other.block_->refs.fetch_add(1, std::memory_order_relaxed);
   Block* old = block_;
   block_ = other.block_;
-  if (old && old->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    old->~Block();
-    ::operator delete(old);
-  }
+  release(old);
   return *this;
 }
 
@@ -55,12 +80,7 @@ PackedRow& PackedRow::operator=(PackedRow&& other) noexcept {
   return *this;
 }
 
-PackedRow::~PackedRow() {
-  if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    block_->~Block();
-    ::operator delete(block_);
-  }
-}
+PackedRow::~PackedRow() { release(block_); }
 
 PackedRow PackedRow::of(const std::vector<Value>& values, std::size_t count) {
   RowPacker packer;
@@ -185,11 +205,28 @@ void RowPacker::add(const Value& value) {
   }
 }
 
+RowPacker::~RowPacker() {
+  if (slab_) PackedRow::Slab::release(slab_);
+}
+
 PackedRow RowPacker::take() {
+  using Slab = PackedRow::Slab;
+  // The first slab holds just the first row, as a packer of one row needs; each next one twice
+  // the last, up to a size that keeps what a single row kept from a large query holds alive small.
+  constexpr std::size_t kLargestSlab = 64 * 1024;
   const auto cells = static_cast<std::uint32_t>(tags_.size());
   const std::size_t size = PackedRow::Block::dataOffset(cells) + data_.size();
-  void* memory = ::operator new(size);
+  const std::size_t room = (size + alignof(PackedRow::Block) - 1) & ~(alignof(PackedRow::Block) - 1);
+  if (!slab_ || slab_->size - slab_->used < room) {
+    if (slab_) Slab::release(slab_);
+    slab_ = Slab::make(std::max(room, nextSlab_));
+    nextSlab_ = std::min(kLargestSlab, std::max(nextSlab_, room) * 2);
+  }
+  void* memory = slab_->at(slab_->used);
+  slab_->used += room;
+  slab_->refs.fetch_add(1, std::memory_order_relaxed);
   auto* block = new (memory) PackedRow::Block;
+  block->slab = slab_;
   block->cells = cells;
   block->dataBytes = static_cast<std::uint32_t>(data_.size());
   char* base = static_cast<char*>(memory);

@@ -2,7 +2,9 @@
 // The cells of one row in a single block: a type tag and an end offset per cell, then the
 // numbers and texts one after the other. A dataset of tens of thousands of wide rows holds them
 // in a fraction of what one Value per cell takes, with no allocation per text. Rows are immutable
-// and shared when copied; a change builds a new one.
+// and shared when copied; a change builds a new one. The rows one packer builds are cut from
+// slabs of growing size, so a query's rows take a few allocations, not one each; a slab goes
+// with the last of its rows.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +41,8 @@ class PackedRow {
  private:
   friend class RowPacker;
   struct Block;
+  struct Slab;
+  static void release(Block* block) noexcept;
   explicit PackedRow(Block* block) : block_(block) {}
   Block* block_ = nullptr;
 };
@@ -46,6 +50,11 @@ class PackedRow {
 // Builds packed rows cell by cell, keeping its buffers from one row to the next.
 class RowPacker {
  public:
+  RowPacker() = default;
+  RowPacker(const RowPacker&) = delete;
+  RowPacker& operator=(const RowPacker&) = delete;
+  ~RowPacker();
+
   void addNull();
   void addInteger(std::int64_t value);
   void addFloat(double value);
@@ -62,6 +71,8 @@ class RowPacker {
   std::vector<std::uint8_t> tags_;
   std::vector<std::uint32_t> ends_;
   std::string data_;
+  PackedRow::Slab* slab_ = nullptr;  // the slab rows are cut from, while it has room
+  std::size_t nextSlab_ = 0;         // the size of the slab after it
 };
 
 // The value as a column of `type` holds it: whole numbers of a Float column as double (beyond a

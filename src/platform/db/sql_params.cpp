@@ -70,7 +70,7 @@ ScannedSql scanParams(std::string_view sql) {
   return out;
 }
 
-std::string substituteParams(std::string_view sql, const ScannedSql& scanned) {
+std::string substituteParams(std::string_view sql, const ScannedSql& scanned, char prefix) {
   std::string out;
   out.reserve(sql.size());
   std::size_t copied = 0;
@@ -80,7 +80,8 @@ std::string substituteParams(std::string_view sql, const ScannedSql& scanned) {
         out.append(sql.substr(copied, m.offset - copied));
         std::size_t index = 0;
         while (index < scanned.names.size() && scanned.names[index] != m.name) ++index;
-        out += "?" + std::to_string(index + 1);
+        out += prefix;
+        out += std::to_string(index + 1);
         copied = m.offset + m.length;
       },
       [&](std::size_t at) {

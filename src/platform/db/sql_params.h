@@ -22,9 +22,10 @@ struct ScannedSql {
 
 ScannedSql scanParams(std::string_view sql);
 
-// Replaces each marker with "?N", N being the 1-based position of its name in `names`, and
-// each `::` with ':'. What it gives is what an engine with positional parameters expects.
-std::string substituteParams(std::string_view sql, const ScannedSql& scanned);
+// Replaces each marker with "?N" (or "$N" with that `prefix`), N being the 1-based position of its
+// name in `names`, and each `::` with ':'. What it gives is what an engine with positional
+// parameters expects.
+std::string substituteParams(std::string_view sql, const ScannedSql& scanned, char prefix = '?');
 
 // Case-insensitive ASCII comparison for names of parameters, fields and objects.
 bool sameName(std::string_view a, std::string_view b);

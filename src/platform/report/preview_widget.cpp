@@ -27,7 +27,7 @@ PreviewWidget::PreviewWidget(QWidget* parent) : QScrollArea(parent), canvas_(new
   setWidget(canvas_);
   setWidgetResizable(false);
   setFocusPolicy(Qt::StrongFocus);
-  printHandler_ = printWithDialog;
+  printHandler_ = [](const Document& d) { return printWithDialog(d).has_value(); };
 }
 
 void PreviewWidget::setDocument(Document document) {

@@ -16,7 +16,7 @@ QPageLayout pageLayoutOf(const PageSetup& setup) {
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void printDocument(const Document& document, QPrinter& printer) {
+PrintedPages printDocument(const Document& document, QPrinter& printer) {
   printer.setFullPage(true);
   printer.setPageLayout(pageLayoutOf(document.setup));
   printer.setDocName(QString::fromStdString(document.title));
@@ -26,7 +26,7 @@ void printDocument(const Document& document, QPrinter& printer) {
     from = std::max(1, printer.fromPage());
     to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
   }
-  if (from > to) return;
+  if (from > to) return {};
   QPainter painter;
   if (!painter.begin(&printer)) throw db::Error(0, "Não foi possível iniciar a impressão.");
   double pixelsPerMm = printer.resolution() / 25.4;
@@ -35,15 +35,15 @@ void printDocument(const Document& document, QPrinter& printer) {
     paintPage(painter, document.pages[page - 1], pixelsPerMm);
   }
   painter.end();
+  return {from, to};
 }
 
-bool printWithDialog(const Document& document) {
+std::optional<PrintedPages> printWithDialog(const Document& document) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(pageLayoutOf(document.setup));
   printer.setFromTo(1, static_cast<int>(document.pages.size()));
-  if (!ui::printDialog(printer)) return false;
-  printDocument(document, printer);
-  return true;
+  if (!ui::printDialog(printer)) return std::nullopt;
+  return printDocument(document, printer);
 }
 
 void printStraight(const Document& document) {

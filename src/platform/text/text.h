@@ -104,4 +104,17 @@ inline std::string percentEncode(std::string_view text, std::string_view keep = 
   return out;
 }
 
+// The text as a LIKE pattern that matches only itself, for "LIKE :p ESCAPE '\'": the wildcards
+// and the escape character are escaped, so that the caller's own % and _ are the only wildcards.
+inline constexpr const char* likeEscapeClause = " ESCAPE '\\'";
+inline std::string likeLiteral(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace nexor::text

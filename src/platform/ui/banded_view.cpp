@@ -567,6 +567,13 @@ QString BandedView::columnCaption(std::string_view fieldName) const {
   return logical < 0 ? QString() : model_.headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
+QString BandedView::columnBandCaption(std::string_view fieldName) const {
+  const int i = columnIndex(fieldName);
+  if (i < 0) return {};
+  const int b = columns_[static_cast<std::size_t>(i)].band;
+  return b >= 0 && b < bandCount() ? bands_[static_cast<std::size_t>(b)].caption : QString();
+}
+
 void BandedView::setColumnWidth(std::string_view fieldName, int width) {
   const int i = columnIndex(fieldName);
   if (i < 0) return;

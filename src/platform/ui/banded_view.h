@@ -97,6 +97,8 @@ class BandedView : public QWidget {
   // A carriage return in the caption starts a new line.
   void setColumnCaption(std::string_view fieldName, const QString& caption);
   QString columnCaption(std::string_view fieldName) const;
+  // The caption of the band the column is in; empty without a column or a band caption.
+  QString columnBandCaption(std::string_view fieldName) const;
   void setColumnWidth(std::string_view fieldName, int width);
   int columnWidth(std::string_view fieldName) const;
   void setColumnFocusable(std::string_view fieldName, bool focusable);

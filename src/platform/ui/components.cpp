@@ -1,5 +1,6 @@
 #include "platform/ui/components.h"
 
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,12 +33,29 @@ void decorate(B* b, const QString& hint, const QString& shortcut) {
   if (!shortcut.isEmpty()) b->setShortcut(QKeySequence(shortcut));
 }
 
+bool typedInto(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+         qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// A caption laid out just before an input names it, so messages about the input can say what the
+// person reads there. Captions with '&' are left alone: a buddy would turn the '&' into a shortcut.
+void nameByPrecedingLabel(QLayout& layout, QWidget* input) {
+  if (!typedInto(input) || layout.count() == 0) return;
+  auto* label = qobject_cast<QLabel*>(layout.itemAt(layout.count() - 1)->widget());
+  if (label && !label->buddy() && !label->text().contains('&')) label->setBuddy(input);
+}
+
 }  // namespace
 
 QWidget* place(QWidget* widget, const QString& name) {
   if (!name.isEmpty()) widget->setObjectName(name);
   QWidget* parent = widget->parentWidget();
-  if (parent && parent->layout() && !qobject_cast<PageControl*>(parent)) parent->layout()->addWidget(widget);
+  if (parent && parent->layout() && !qobject_cast<PageControl*>(parent)) {
+    QLayout* layout = parent->layout();
+    nameByPrecedingLabel(*layout, widget);
+    layout->addWidget(widget);
+  }
   return widget;
 }
 

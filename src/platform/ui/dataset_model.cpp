@@ -6,6 +6,7 @@
 
 #include "platform/db/error.h"
 #include "platform/text/text.h"
+#include "platform/ui/invalid_value.h"
 
 namespace nexor::ui {
 namespace {
@@ -169,6 +170,10 @@ void DatasetModel::setColumnHint(std::string_view fieldName, const QString& hint
   changeColumn(fieldName, [&](Column& c) { c.hint = hint; });
 }
 
+void DatasetModel::setColumnAlignment(std::string_view fieldName, Qt::Alignment alignment) {
+  changeColumn(fieldName, [&](Column& c) { c.alignment = alignment; });
+}
+
 void DatasetModel::setKeyFields(std::vector<std::string> fieldNames) {
   keyFields_ = std::move(fieldNames);
   forgetClientValues();
@@ -264,7 +269,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return qs(f->asStringOf(value(record, index.column())));
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(Qt::Alignment((isNumeric(f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+      return QVariant::fromValue(
+          Qt::Alignment(column.alignment.value_or(isNumeric(f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     default:
       return {};
   }
@@ -325,6 +331,11 @@ bool DatasetModel::writeCell(int record, int column, const std::string& text) {
     return true;
   } catch (const db::Abort&) {
     // The refusal has already been told.
+    return false;
+  } catch (const db::ValueError& e) {
+    const QString caption =
+        columns_[column].caption.isEmpty() ? QString::fromStdString(f->displayLabel()) : columns_[column].caption;
+    lastError_ = QString::fromStdString(invalidValueMessage(e, caption));
     return false;
   } catch (const std::exception& e) {
     lastError_ = QString::fromStdString(e.what());

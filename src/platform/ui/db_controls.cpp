@@ -9,6 +9,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/invalid_value.h"
 
 namespace nexor::ui {
 namespace {
@@ -24,8 +25,16 @@ void nameControl(QWidget* w, const QString& name) {
 FieldBinding::FieldBinding(QWidget* control) {
   link_.onDataChange = [this] { refresh(); };
   link_.onActiveChange = [this] { applyReadOnly(effectiveReadOnly()); };
-  link_.onUpdateData = [this] {
-    if (db::Field* f = field()) writeField(*f);
+  // Leaving the control and posting the row both write the text; a value the field cannot hold is
+  // told the same way on either road.
+  link_.onUpdateData = [this, control] {
+    db::Field* f = field();
+    if (!f) return;
+    try {
+      writeField(*f);
+    } catch (const db::ValueError& e) {
+      refuseInvalidValue(e, control, f);
+    }
   };
   // Leaving the control writes its text first; a refused value keeps the focus there.
   events(control).commit = [this] { link_.updateRecord(); };
@@ -56,7 +65,13 @@ bool FieldBinding::beginChange() {
     refresh();
     return false;
   }
-  bool ok = runGuarded([this] { link_.edit(); });
+  bool ok = runGuarded([this] {
+    db::Dataset* d = link_.dataset();
+    if (appendWhenEmpty_ && d && d->isEmpty() && d->state() == db::DatasetState::Browse)
+      d->append();
+    else
+      link_.edit();
+  });
   db::Dataset* ds = link_.dataset();
   ok = ok && ds && (ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert);
   if (!ok) {
@@ -126,7 +141,9 @@ void DbCurrencyEdit::writeField(db::Field& field) {
     return;
   }
   std::optional<double> value = db::strToFloat(typed);
-  if (!value) throw db::Error(0, "'" + typed + "' não é um valor válido");
+  if (!value)
+    throw db::ValueError("'" + typed + "' is not a valid floating point value", typed, db::ValueError::Kind::Number,
+                         field.fieldName());
   field.setAsFloat(*value);
 }
 

@@ -31,6 +31,9 @@ class FieldBinding {
   // The control's own read-only flag; a read-only field makes it read-only too.
   void setReadOnly(bool readOnly);
   bool readOnly() const { return readOnly_; }
+  // A change on an empty dataset appends its first row instead of failing to edit no row, as the
+  // new-row line of an editing grid does.
+  void setAppendWhenEmpty(bool append) { appendWhenEmpty_ = append; }
   // Writes pending text into the field now (what leaving the control does).
   void updateRecord() { link_.updateRecord(); }
 
@@ -50,6 +53,7 @@ class FieldBinding {
 
  private:
   bool readOnly_ = false;
+  bool appendWhenEmpty_ = false;
 };
 
 class DbEdit : public QLineEdit, public FieldBinding {

@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/ui/message_box.h"
+
 namespace nexor::ui {
 namespace {
 
@@ -50,31 +52,7 @@ class QtMessageAnswerer final : public MessageAnswerer {
  public:
   ModalResult ask(const Question& q) override {
     QMessageBox box(QApplication::activeWindow());
-    switch (q.kind) {
-      case MessageKind::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-      case MessageKind::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-      case MessageKind::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-      case MessageKind::Confirmation:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
-    box.setWindowTitle(QString::fromStdString(q.caption));
-    box.setText(QString::fromStdString(q.text));
-    QAbstractButton* first = nullptr;
-    for (const auto& info : kButtons) {
-      if (!q.buttons.has(info.button)) continue;
-      QPushButton* b = box.addButton(info.qt);
-      b->setText(QString::fromUtf8(portugueseCaption(info.button)));
-      if (!first) first = b;
-    }
-    if (!first) first = box.addButton(QMessageBox::Ok);
-    box.setDefaultButton(static_cast<QPushButton*>(first));
+    prepareMessageBox(box, q);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked) return safeAnswer(q.buttons);
@@ -97,6 +75,39 @@ MessageAnswerer*& installed() {
 }
 
 }  // namespace
+
+void prepareMessageBox(QMessageBox& box, const Question& q) {
+  switch (q.kind) {
+    case MessageKind::Warning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageKind::Error:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MessageKind::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageKind::Confirmation:
+      box.setIcon(QMessageBox::Question);
+      break;
+  }
+  box.setWindowTitle(QString::fromStdString(q.caption));
+  box.setText(QString::fromStdString(q.text));
+  QPushButton* first = nullptr;
+  QPushButton* safe = nullptr;
+  const ModalResult safeResult = safeAnswer(q.buttons);
+  for (const auto& info : kButtons) {
+    if (!q.buttons.has(info.button)) continue;
+    QPushButton* b = box.addButton(info.qt);
+    b->setText(QString::fromUtf8(portugueseCaption(info.button)));
+    if (!first) first = b;
+    if (resultOf(info.button) == safeResult) safe = b;
+  }
+  if (!first) first = safe = box.addButton(QMessageBox::Ok);
+  // Enter answers the first button; Esc the one that changes nothing (Cancel, else No, else OK).
+  box.setDefaultButton(first);
+  box.setEscapeButton(safe ? safe : first);
+}
 
 ModalResult resultOf(MessageButton b) {
   switch (b) {

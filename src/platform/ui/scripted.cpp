@@ -114,6 +114,15 @@ ScriptedAnswerer& ScriptedAnswerer::print(bool confirm) {
   return *this;
 }
 
+ScriptedAnswerer& ScriptedAnswerer::printToPdf(std::string pdfFile, std::optional<std::pair<int, int>> pages) {
+  Step step = stepOf(Asked::Kind::Print);
+  step.confirm = true;
+  step.path = std::move(pdfFile);
+  step.pages = pages;
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
 ScriptedAnswerer& ScriptedAnswerer::defaultPrinter(std::optional<std::string> pdfFile) {
   Step step = stepOf(Asked::Kind::DefaultPrinter);
   step.path = std::move(pdfFile);
@@ -212,10 +221,19 @@ std::optional<std::string> ScriptedAnswerer::openFileName(const FileQuestion& qu
   return step ? step->path : std::nullopt;
 }
 
-bool ScriptedAnswerer::printDialog(QPrinter&) {
+bool ScriptedAnswerer::printDialog(QPrinter& printer) {
   asked_.push_back(askedOf(Asked::Kind::Print));
   auto step = take(Asked::Kind::Print, "print");
-  return step && step->confirm;
+  if (!step || !step->confirm) return false;
+  if (step->path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(*step->path));
+  }
+  if (step->pages) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(step->pages->first, step->pages->second);
+  }
+  return true;
 }
 
 bool ScriptedAnswerer::defaultPrinter(QPrinter& printer) {

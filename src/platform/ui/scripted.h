@@ -47,6 +47,9 @@ class ScriptedAnswerer final : public MessageAnswerer, public ModalRunner {
   ScriptedAnswerer& saveFile(std::optional<std::string> path, int filterIndex = -1);
   ScriptedAnswerer& openFile(std::optional<std::string> path);
   ScriptedAnswerer& print(bool confirm);
+  // The next print dialog is confirmed with the job going to a PDF file at `pdfFile`, for the pages
+  // `from` to `to` when given (a range the person typed), else all of them.
+  ScriptedAnswerer& printToPdf(std::string pdfFile, std::optional<std::pair<int, int>> pages = {});
   // The next print without a dialog goes to a PDF file at `pdfFile`; nullopt: there is no printer.
   ScriptedAnswerer& defaultPrinter(std::optional<std::string> pdfFile);
 
@@ -74,6 +77,7 @@ class ScriptedAnswerer final : public MessageAnswerer, public ModalRunner {
     std::optional<std::string> path;
     bool confirm = false;
     int filterIndex = -1;
+    std::optional<std::pair<int, int>> pages;
   };
 
   static Step stepOf(Asked::Kind kind, ModalResult result = ModalResult::None);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/ui/components.h"
+#include "platform/ui/qt_texts.h"
 
 namespace nexor::ui {
 
@@ -28,6 +29,7 @@ LanguageDispatcher& LanguageDispatcher::instance() {
 
 void LanguageDispatcher::setLanguage(int language) {
   language_ = language >= 1 && language <= 3 ? static_cast<Language>(language) : Language::Portuguese;
+  useQtTexts(language_);
   for (Translation* t : translations_) t->apply();
 }
 

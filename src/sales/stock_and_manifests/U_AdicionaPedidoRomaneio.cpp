@@ -163,7 +163,7 @@ void TF_AdicionaPedidoRomaneio::CriaComponentes() {
   label(rodape, "Label2", "Quantidade Pedidos");
   Label4 = label(rodape, "Label4", "0");
   label(rodape, "Label3", "Peso");
-  Label5 = label(rodape, "Label5", "0.000");
+  Label5 = label(rodape, "Label5", QString::fromStdString(TextoPeso(0)));
   label(rodape, "Label6", "Observações");
   Edit1 = edit(rodape, "Edit1", 4000);
   static_cast<QBoxLayout*>(rodape->layout())->setStretchFactor(Edit1, 1);
@@ -427,7 +427,7 @@ void TF_AdicionaPedidoRomaneio::AtualizaRotulos() {
   const bool pedidos = Q_Pedido_Romaneio.active() && !Q_Pedido_Romaneio.isEmpty();
   Label4->setText(pedidos ? QString::number(Q_Pedido_Romaneio.recordCount()) : QString("0"));
   if (!pedidos) {
-    Label5->setText("0.000");
+    Label5->setText(QString::fromStdString(TextoPeso(0)));
     return;
   }
   double peso = 0;
@@ -448,7 +448,7 @@ void TF_AdicionaPedidoRomaneio::FechaRomaneio() {
   somenteVisualiza_ = false;
   GroupBox2->setTitle("Romaneio");
   Label4->setText("0");
-  Label5->setText("0.000");
+  Label5->setText(QString::fromStdString(TextoPeso(0)));
   B_Sair->setEnabled(true);
   b_enviar->setEnabled(false);
   b_Remove->setEnabled(false);
@@ -539,7 +539,7 @@ std::optional<TNovoRomaneio> TF_AdicionaPedidoRomaneio::CriaRomaneio() {
   TNovoRomaneio n;
   n.Sequencial = ProximoSequencial("Nexor_Ven.SQ_Romaneio");
   n.CodigoEmpresa = Q_Pedidos.fieldByName("CODIGO_EMPRESA").value();
-  n.DataSaida = Q_Pedidos.fieldByName("DATA_EMISSAO").value();
+  n.DataSaida = DataSaidaRomaneio(Q_Pedidos.fieldByName("DATA_ENTREGA").value(), DataServidor().days);
   n.SequencialRegiaoVenda = Q_Pedidos.fieldByName("SEQUENCIAL_REGIAO_VENDA").value();
   n.Usuario = RetornaUsuario();
   const Value objeto =

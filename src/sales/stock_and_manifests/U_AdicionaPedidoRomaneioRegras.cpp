@@ -1,5 +1,7 @@
 #include "sales/stock_and_manifests/U_AdicionaPedidoRomaneioRegras.h"
 
+#include <cmath>
+
 #include "core/U_DataModule_Library.h"
 #include "framework/C_TransacaoGravacao.h"
 #include "framework/U_ClausulaIn.h"
@@ -60,6 +62,13 @@ std::string ListaPedidos(const std::vector<double>& Pedidos) {
 }
 
 std::string TextoPeso(double Peso) { return nexor::db::formatFloat("###,###,##0.000", Peso) + " KG"; }
+
+nexor::db::Value DataSaidaRomaneio(const nexor::db::Value& DataEntrega, double Hoje) {
+  const double hoje = std::floor(Hoje);
+  if (DataEntrega.isNull() || std::floor(DataEntrega.toFloat()) < hoje)
+    return nexor::db::Value(nexor::db::DateTime{hoje});
+  return nexor::db::Value(nexor::db::DateTime{std::floor(DataEntrega.toFloat())});
+}
 
 TLoteRomaneio SeparaLote(const std::vector<TCandidatoRomaneio>& Selecionados) {
   TLoteRomaneio l;

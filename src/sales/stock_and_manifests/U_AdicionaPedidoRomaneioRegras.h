@@ -117,3 +117,8 @@ int RemovePedidosRomaneio(double Romaneio, double Empresa, const std::vector<dou
 std::string ListaPedidos(const std::vector<double>& Pedidos);
 // A weight as the labels show it: "###,###,##0.000" and " KG".
 std::string TextoPeso(double Peso);
+
+// A new manifest's planned departure: the delivery date of the order it is made for (the date the
+// screen shows as "Previsão Embarque"), or today when the order has none or it has passed; never
+// the order's emission date, which lies in the past.
+nexor::db::Value DataSaidaRomaneio(const nexor::db::Value& DataEntrega, double Hoje);

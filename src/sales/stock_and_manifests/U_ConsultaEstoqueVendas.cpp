@@ -5,9 +5,12 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTime>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,12 +25,15 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/db/format.h"
 #include "platform/text/text.h"
 #include "platform/ui/components.h"
 #include "platform/ui/control_events.h"
 #include "platform/ui/exceptions.h"
+#include "platform/ui/invalid_value.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qt_dates.h"
+#include "platform/ui/wait_cursor.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
 #include "sales/stock_and_manifests/U_ConsultaPedidosDetalheCliente.h"
 
@@ -272,6 +278,8 @@ void TF_ConsultaEstoqueVendas::CriaComponentes() {
           [this] { runGuarded([&] { ckbProducao_DisponivelClick(ckbProducao_Disponivel); }); });
   Label1 = label(PnlDataEntrega, "Label1", "Estoque Atualizado em ");
   lbl_ultimaAtualizacaoJob = label(PnlDataEntrega, "lbl_ultimaAtualizacaoJob", "");
+  // A search that finds the same figures changes nothing on screen: the time says it ran.
+  lbl_UltimaConsulta = label(PnlDataEntrega, "lbl_UltimaConsulta", "");
 
   TimerAtualiacaoAuto = new nexor::ui::Timer(this, "TimerAtualiacaoAuto", 45000, false);
   TimerAtualiacaoAuto->onTimer = [this](QObject* s) { TimerAtualiacaoAutoTimer(s); };
@@ -385,6 +393,12 @@ void TF_ConsultaEstoqueVendas::CriaGrades() {
   };
   d.onFocusRecord = [this](int r) { DBTVConsultaDetalheCanFocusRecord(r); };
   d.onDblClick = [this](QObject* s) { B_DetalhePedidoClick(s); };
+  // Enter on an order row opens it, as a double click does.
+  nexor::ui::events(d.tree()).onKeyDown = [this](QObject* s, int& Key, Qt::KeyboardModifiers) {
+    if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) || !B_DetalhePedido->isEnabled()) return;
+    Key = 0;
+    B_DetalhePedidoClick(s);
+  };
   Q_ConsultaDetalhe.setMasterSource(&DS_Consulta);
 }
 
@@ -470,6 +484,7 @@ void TF_ConsultaEstoqueVendas::B_LocalizaClick(QObject* Sender) {
 }
 
 void TF_ConsultaEstoqueVendas::Localiza() {
+  const nexor::ui::WaitCursor espera(nexor::ui::CursorKind::DatabaseWait);
   // The warehouses listed for this search and the rows read with them go together: a search that
   // fails leaves the list, the grids and their state as they were.
   TPassoConsulta passo(*Data_Base(), {&Q_Consulta, &Q_ConsultaDetalhe});
@@ -525,6 +540,7 @@ void TF_ConsultaEstoqueVendas::Localiza() {
   // The view sorts the groups by their captions, the statement by codes: the first record read
   // may sit far down the view, and a search with no former place to go back to shows it.
   if (!restaura) DBTVConsulta->showFocusedRow();
+  lbl_UltimaConsulta->setText("Consultado às " + QTime::currentTime().toString("HH:mm:ss"));
 }
 
 void TF_ConsultaEstoqueVendas::RestauraLayouts() {
@@ -534,11 +550,19 @@ void TF_ConsultaEstoqueVendas::RestauraLayouts() {
   LayoutDetalhe.reset();
 }
 
+std::vector<double> TF_ConsultaEstoqueVendas::AlmoxarifadosDoMemo() {
+  try {
+    return CodigosAlmoxarifado(Memo1->toPlainText().toStdString());
+  } catch (const nexor::db::ValueError& e) {
+    nexor::ui::refuseInvalidValue(e, Memo1, nullptr);
+  }
+}
+
 void TF_ConsultaEstoqueVendas::PreencheAlmoxarifados(int Chave) {
   // The memo's warehouses that exist, each once; none listed stands for 0.
   std::vector<double> lista;
   if (Memo1->toPlainText().trimmed().isEmpty()) lista.push_back(0);
-  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
+  for (double codigo : AlmoxarifadosDoMemo()) {
     if (std::find(lista.begin(), lista.end(), codigo) != lista.end()) continue;
     if (!BuscaValor("nexor_mat.almoxarifado", "codigo_almoxarifado", "codigo_almoxarifado", "", Value(codigo)).isNull())
       lista.push_back(codigo);
@@ -757,21 +781,37 @@ bool TF_ConsultaEstoqueVendas::NumEdit1Exit(QObject*) {
 
 // --- the stock job -----------------------------------------------------------------------------
 
+namespace {
+
+// Why the job did not run, in words the user can act on; the Oracle code stays for support.
+std::string CausaFalhaAtualizacaoEstoque(const std::exception& e) {
+  const auto* erro = dynamic_cast<const nexor::db::Error*>(&e);
+  if (erro && erro->code() == 1403)
+    return "O processo automático de atualização do estoque não está agendado no banco de dados: peça ao suporte "
+           "que o agende. (ORA-01403)";
+  if (erro && erro->code() == 54)
+    return "Outra estação de trabalho está gravando no banco de dados agora: tente atualizar o estoque de novo em "
+           "alguns instantes. (ORA-00054)";
+  return e.what();
+}
+
+}  // namespace
+
 bool TF_ConsultaEstoqueVendas::ExecutaAtualizacaoEstoque() {
-  bool concluido = true;
+  std::optional<std::string> causa;
   try {
     nexor::db::Query q(Data_Base());
     q.sql().setText(SQL_AtualizaEstoque);
     q.execSql();
-  } catch (const std::exception&) {
-    // The user is told in the screen's words; a job that is missing or failed is no refresh.
-    concluido = false;
+  } catch (const std::exception& e) {
+    // The user is told in the screen's words and why; a job that is missing or failed is no refresh.
+    causa = CausaFalhaAtualizacaoEstoque(e);
   }
   lbl_ultimaAtualizacaoJob->setText(QString::fromStdString(UltimaAtualizacaoEstoque()));
-  if (!concluido)
-    nexor::ui::messageBox(MSG_ErroAtualizacaoEstoque, TituloAdvertencia, nexor::ui::MessageKind::Error,
-                          nexor::ui::buttons::Ok);
-  return concluido;
+  if (causa)
+    nexor::ui::messageBox(std::string(MSG_ErroAtualizacaoEstoque) + "\n" + *causa, TituloAdvertencia,
+                          nexor::ui::MessageKind::Error, nexor::ui::buttons::Ok);
+  return !causa;
 }
 
 void TF_ConsultaEstoqueVendas::b_AtualizarEstoqueClick(QObject*) {
@@ -1032,9 +1072,13 @@ void TF_ConsultaEstoqueVendas::Memo1KeyDown(QObject*, int& Key, Qt::KeyboardModi
 void TF_ConsultaEstoqueVendas::b_AlmoxarifadoClick(QObject*) {
   const TAcaoEmCurso acao(*this);
   LimpaClausulaIn(3);
-  for (double codigo : CodigosAlmoxarifado(Memo1->toPlainText().toStdString())) {
-    if (codigo != std::floor(codigo))
-      throw nexor::db::Error(0, "'" + QString::number(codigo).toStdString() + "' is not a valid integer value");
+  for (double codigo : AlmoxarifadosDoMemo()) {
+    if (codigo != std::floor(codigo)) {
+      const std::string texto = nexor::db::floatToStr(codigo);
+      nexor::ui::refuseInvalidValue(nexor::db::ValueError("'" + texto + "' is not a valid integer value", texto,
+                                                          nexor::db::ValueError::Kind::Integer, "Código Almoxarifado"),
+                                    Memo1, nullptr);
+    }
     InsereClausulaIn(3, Value(codigo));
   }
   const Value empresa = RetornaEmpresa();

@@ -67,6 +67,7 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   QCheckBox* ckbProducao_Disponivel;
   QLabel* Label1;
   QLabel* lbl_ultimaAtualizacaoJob;
+  QLabel* lbl_UltimaConsulta;  // when the last search ran
 
   // --- toolbar and menu -----------------------------------------------------------------------
   nexor::ui::SpeedButton* B_DetalhePedido;
@@ -169,6 +170,8 @@ class TF_ConsultaEstoqueVendas : public TF_Consult_Form5 {
   // Fills IN-list `Chave` with the known warehouse codes of the memo, each once; an empty memo
   // lists the code 0.
   void PreencheAlmoxarifados(int Chave);
+  // The memo's codes; a line that is no number is refused naming the field.
+  std::vector<double> AlmoxarifadosDoMemo();
   // The last run of the stock job as text; empty when there is none or it cannot be read.
   std::string UltimaAtualizacaoEstoque();
 

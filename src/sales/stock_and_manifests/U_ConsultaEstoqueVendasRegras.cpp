@@ -102,7 +102,9 @@ std::vector<double> CodigosAlmoxarifado(const std::string& TextoMemo) {
     if (texto.isEmpty()) continue;
     bool ok = false;
     const double codigo = texto.toDouble(&ok);
-    if (!ok) throw nexor::db::Error(0, "'" + texto.toStdString() + "' is not a valid floating point value");
+    if (!ok)
+      throw nexor::db::ValueError("'" + texto.toStdString() + "' is not a valid floating point value",
+                                  texto.toStdString(), nexor::db::ValueError::Kind::Number, "Código Almoxarifado");
     codigos.push_back(codigo);
   }
   return codigos;

@@ -275,9 +275,8 @@ std::string consultaDetalhe() {
        decode(sign(t1.qtde_corte), 1, t1.qtde_corte, null) qtde_corte_nulo,
        (SELECT f.verifica_estoque FROM nexor_rh.funcionario f WHERE f.username = t1.usuario_digitacao) valida_cota_estoque
   from (select t.*,
-               decode(:base_estoque_comercial, 'C', t.quantidade,
-                      decode(t.tipo_unidade_medida, 'U', t.quantidade,
-                             trunc(round((t.quantidade / decode(t.media_peso_estoque,0,1,t.media_peso_estoque)),1)))) quantidade_pedido_cx,
+               decode(t.tipo_unidade_medida, 'U', t.quantidade,
+                      trunc(round((t.quantidade / decode(t.media_peso_estoque,0,1,t.media_peso_estoque)),1))) quantidade_pedido_cx,
                decode(:base_estoque_comercial, 'C', t.peso_item,
                       decode(t.tipo_unidade_medida, 'P', t.quantidade, round(t.quantidade * t.media_peso_estoque, 3))) quantidade_pedido_peso,
                sum(decode(t.tipo_unidade_medida, 'U', t.quantidade_comparacao,

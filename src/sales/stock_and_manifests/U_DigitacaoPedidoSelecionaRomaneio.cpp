@@ -16,7 +16,8 @@ TF_DigitacaoPedidoSelecionaRomaneio::TF_DigitacaoPedidoSelecionaRomaneio(QWidget
     : TF_Single_Form5(parent, "F_DigitacaoPedidoSelecionaRomaneio"), empresa_(Empresa) {
   setWindowTitle("Selecione o Romaneio");
   B_Sair->setText("&Ok");
-  SpeedButton3 = nexor::ui::speedButton(ToolBar1, "SpeedButton3", "&Cancel", "Sair do programa");
+  // The only English word of the screen; every other cancel button of the system reads Portuguese.
+  SpeedButton3 = nexor::ui::speedButton(ToolBar1, "SpeedButton3", "&Cancelar", "Sair do programa");
   Confirma1 = nexor::ui::menuItem(PopupMenu3, "Confirma1", "C&onfirma", "Return");
   // Either Enter key confirms, as the one Enter key of the original's shortcut did.
   Confirma1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -34,6 +35,10 @@ TF_DigitacaoPedidoSelecionaRomaneio::TF_DigitacaoPedidoSelecionaRomaneio(QWidget
   SpeedButton1->onClick = [this](QObject* s) { SpeedButton1Click(s); };
   SpeedButton3->onClick = [this](QObject* s) { SpeedButton3Click(s); };
   Confirma1->onClick = [this](QObject* s) { B_SairClick(s); };
+  // The base's Esc presses B_Sair, which here is "&Ok": Esc must cancel, not accept the number.
+  Sair1->onClick = [this](QObject* s) { SpeedButton3Click(s); };
+  // Enter confirms only while the focus is in the window: it starts on the number.
+  onShow = [this](QObject*) { NumEdit1->setFocus(); };
 }
 
 std::string TF_DigitacaoPedidoSelecionaRomaneio::ListaAtual() const {

@@ -90,14 +90,15 @@ std::optional<TDebitoVencido> PrimeiroDebitoVencido(double CodigoCliente, double
   q.paramByName("codigo_empresa").setAsFloat(CodigoEmpresa);
   q.open();
   if (q.isEmpty()) return std::nullopt;
-  return TDebitoVencido{q.fieldByName("DATA_VENCIMENTO").value(), q.fieldByName("NOME_EMPRESA").asString()};
+  const Value nome = BuscaValor("NEXOR_FIN.CLIENTE", "RAZAO_SOCIAL", "CODIGO_CLIENTE", "", Value(CodigoCliente));
+  return TDebitoVencido{q.fieldByName("DATA_VENCIMENTO").value(), nome.isNull() ? std::string() : nome.toText()};
 }
 
 std::string PerguntaClienteInadimplente(double CodigoCliente, const TDebitoVencido& Debito) {
   const std::string vencimento = Debito.Vencimento.isNull()
                                      ? std::string()
                                      : nexor::db::formatDateTime("dd/mm/yyyy", Debito.Vencimento.toDateTime());
-  return "O cliente \"" + nexor::db::formatFloat("0", CodigoCliente) + " - " + Debito.NomeEmpresa +
+  return "O cliente \"" + nexor::db::formatFloat("0", CodigoCliente) + " - " + Debito.NomeCliente +
          "\" possui título vencido desde " + vencimento + ". Confirma a inclusão deste pedido no Romaneio?";
 }
 

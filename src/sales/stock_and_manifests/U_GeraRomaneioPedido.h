@@ -27,7 +27,8 @@ void GeraRomaneioPedido(TF_DigitacaoPedido& Lista);
 // The customer's earliest overdue debt in the company, when the company checks them.
 struct TDebitoVencido {
   nexor::db::Value Vencimento;
-  std::string NomeEmpresa;
+  // The customer's name, which the question shows beside its code (not the company's).
+  std::string NomeCliente;
 };
 std::optional<TDebitoVencido> PrimeiroDebitoVencido(double CodigoCliente, double CodigoEmpresa);
 std::string PerguntaClienteInadimplente(double CodigoCliente, const TDebitoVencido& Debito);

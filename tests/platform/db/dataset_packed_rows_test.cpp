@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/datetime.h"
+#include "platform/db/packed_row.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/db/update_sql.h"
@@ -141,3 +142,34 @@ TEST_F(PackedRows, AReusedRunGivesTheRowsAsReadWhateverTheDatasetChanged) {
 }
 
 }  // namespace
+
+// Rows cut from the packer's shared slabs keep their cells whichever goes first: the packer, the
+// other rows of the slab, or every row but one kept copy; a row too large for any slab stands alone.
+TEST(PackedRowSlabs, RowsOutliveThePackerAndEachOther) {
+  std::vector<PackedRow> rows;
+  std::vector<std::string> texts;
+  {
+    RowPacker packer;
+    for (int i = 0; i < 3000; ++i) {
+      texts.push_back(std::string(static_cast<std::size_t>(i % 7 == 0 ? 70000 : i % 50), 'a' + i % 26));
+      packer.addInteger(i);
+      packer.addText(texts.back());
+      packer.addFloat(i * 0.5);
+      rows.push_back(packer.take());
+    }
+  }
+  const std::vector<std::size_t> kept = {0, 1, 7, 1499, 2999};
+  std::vector<PackedRow> copies;
+  for (std::size_t k : kept) copies.push_back(rows[k]);
+  for (std::size_t i = 0; i < rows.size(); i += 2) rows[i] = PackedRow();
+  for (std::size_t i = 1; i < rows.size(); i += 2) {
+    ASSERT_EQ(rows[i].value(0).toInteger(), static_cast<long long>(i));
+    ASSERT_EQ(*rows[i].value(1).textIf(), texts[i]);
+  }
+  rows.clear();
+  for (std::size_t n = 0; n < kept.size(); ++n) {
+    EXPECT_EQ(copies[n].value(0).toInteger(), static_cast<long long>(kept[n]));
+    EXPECT_EQ(*copies[n].value(1).textIf(), texts[kept[n]]);
+    EXPECT_EQ(copies[n].value(2).toFloat(), kept[n] * 0.5);
+  }
+}

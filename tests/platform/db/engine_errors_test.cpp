@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine_test_support.h"
 #include "platform/db/sqlite/sqlite_connection.h"
+#include "support/another_user.h"
 
 using namespace nexor::db;
 using namespace engine_test;
@@ -165,7 +167,7 @@ TEST_F(EngineOpen, OpenFailuresSayTheirReasonAndPath) {
        },
        OpenError::Reason::InUse, 54},
       {"folder in the file's place", [&] { std::filesystem::create_directory(path); }, OpenError::Reason::CannotOpen,
-       600},
+       1157},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +193,78 @@ TEST_F(EngineOpen, AFileThatCannotBeWrittenOpensForReading) {
   auto c = SqliteConnection::open(temp.path());
   EXPECT_TRUE(c->readOnly());
   EXPECT_EQ(c->executeNative("SELECT COUNT(*) FROM T").rows[0][0].toInteger(), 0);
-  EXPECT_EQ(errorOf([&] { c->executeNative("INSERT INTO T VALUES (1)"); }).code(), 600);
+  EXPECT_EQ(errorOf([&] { c->executeNative("INSERT INTO T VALUES (1)"); }).code(), 16000);
+}
+
+// A read-only medium: no log or index can be made beside the file.
+TEST_F(EngineOpen, AFileInAFolderThatCannotBeWrittenOpensForReadingAsItStands) {
+  TempDatabase temp;
+  {
+    auto c = SqliteConnection::open(temp.path());
+    c->executeNative("CREATE TABLE T (X NUMBER)");
+    c->executeNative("INSERT INTO T VALUES (1)");
+  }
+  const std::string folder = std::filesystem::path(temp.path()).parent_path().string();
+  ::chmod(folder.c_str(), 0555);
+  {
+    nexor::test::AsAnotherUser other;
+    auto c = SqliteConnection::open(temp.path());
+    EXPECT_TRUE(c->readOnly());
+    EXPECT_EQ(c->executeNative("SELECT COUNT(*) FROM T").rows[0][0].toInteger(), 1);
+    EXPECT_EQ(errorOf([&] { c->executeNative("INSERT INTO T VALUES (2)"); }).code(), 16000);
+  }
+  ::chmod(folder.c_str(), 0700);
+}
+
+// Opened for reading, a file keeps every byte, its journal mode included, and gains no log.
+TEST_F(EngineOpen, AFileOpenedForReadingIsLeftByteForByteAsItWas) {
+  TempDatabase temp;
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(temp.path().c_str(), &other), SQLITE_OK);
+  sqlite3_exec(other, "CREATE TABLE CLIENTES (NOME TEXT); INSERT INTO CLIENTES VALUES ('Ana')", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(other);
+  auto bytes = [&] {
+    std::ifstream in(temp.path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes();
+  {
+    auto c = SqliteConnection::open(temp.path(), SqliteConnection::Access::ReadOnly);
+    EXPECT_TRUE(c->readOnly());
+    EXPECT_EQ(c->executeNative("SELECT COUNT(*) FROM CLIENTES").rows[0][0].toInteger(), 1);
+  }
+  EXPECT_TRUE(bytes() == before);
+  EXPECT_FALSE(std::filesystem::exists(temp.path() + "-wal"));
+}
+
+// What befalls the file is said in plain words with its path; the Oracle code and the engine's stay.
+TEST_F(EngineOpen, FileFailuresSayWhatHappenedToWhichFileAndWhatToDo) {
+  TempDatabase temp;
+  {
+    auto c = SqliteConnection::open(temp.path());
+    c->executeNative("CREATE TABLE T (X TEXT)");
+  }
+  auto full = SqliteConnection::open(temp.path());
+  full->executeNative("PRAGMA max_page_count = " +
+                      std::to_string(full->executeNative("PRAGMA page_count").rows[0][0].toInteger()));
+  const Error noRoom = errorOf([&] { full->executeNative("INSERT INTO T VALUES (hex(randomblob(20000)))"); });
+  EXPECT_EQ(noRoom.message(), "ORA-01653: Não há espaço no disco para gravar no banco de dados " + temp.path() +
+                                  ": a alteração não foi gravada. Libere espaço no disco e tente de novo. [sqlite 13]");
+  auto reader = SqliteConnection::open(temp.path(), SqliteConnection::Access::ReadOnly);
+  const Error readOnly = errorOf([&] { reader->executeNative("INSERT INTO T VALUES ('x')"); });
+  EXPECT_EQ(readOnly.message(), "ORA-16000: O banco de dados " + temp.path() +
+                                    " está aberto só para leitura: a alteração não foi gravada. Para alterar dados, "
+                                    "peça permissão de escrita no arquivo e na sua pasta. [sqlite 8]");
+  const std::string missing = temp.path() + ".pasta-que-falta/nexor.db";
+  try {
+    SqliteConnection::open(missing);
+    ADD_FAILURE() << "opened";
+  } catch (const OpenError& e) {
+    EXPECT_EQ(e.message(), "ORA-01157: O banco de dados " + missing +
+                               " não pode ser aberto: verifique se o arquivo e a sua pasta existem e podem ser lidos "
+                               "e gravados. [sqlite 14]");
+  }
 }
 
 TEST_F(EngineOpen, DeletedRowsLeaveNoBytesInTheFileOrTheLogOnceCheckpointed) {

@@ -183,7 +183,7 @@ TEST_F(EngineTransactions, OpeningSomethingThatIsNoDatabaseFailsInOracleForm) {
   Error notDatabase = errorOf([&] { sqlite::openTrusted(file.path(), "tester"); });
   EXPECT_EQ(notDatabase.code(), 600);
   EXPECT_NE(notDatabase.message().find("file is not a database"), std::string::npos) << notDatabase.message();
-  EXPECT_EQ(errorOf([&] { sqlite::openTrusted(file.path() + "/no/such/folder.db", "tester"); }).code(), 600);
+  EXPECT_EQ(errorOf([&] { sqlite::openTrusted(file.path() + "/no/such/folder.db", "tester"); }).code(), 1157);
 }
 
 // A query's rows may be reused while the mark stands still: it moves with every write of the

@@ -86,6 +86,15 @@ void oraLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int(ctx, like(v.c_str(), p.c_str()));
 }
 
+// ASCII stand-in: the value upper-cased, then LIKE.
+void oraLikeUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+  std::string v = text(argv[0]), p = text(argv[1]);
+  for (char& c : v)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c ^ 0x20);
+  sqlite3_result_int(ctx, like(v.c_str(), p.c_str()));
+}
+
 void oraNvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]);
 }
@@ -176,6 +185,7 @@ void registerStandIns(sqlite3* db) {
   fn("ora_add", chain<false>);
   fn("ora_mul", chain<true>);
   fn("ora_like", oraLike);
+  fn("ora_like_upper", oraLikeUpper);
   fn("ora_nvl", oraNvl);
   fn("ora_store_text", oraStoreText);
   fn("ora_store_number", oraStoreNumber);

@@ -53,7 +53,7 @@ const std::vector<Case>& cases() {
        {"\"E\".rowid AS \"ROWID\"", "\"E\".rowid AS \"RID\""}},
       {"SELECT 1 FROM DBA_JOBS WHERE UPPER(WHAT) LIKE '%X%'",
        {},
-       {"FROM \"DBA_JOBS\" AS \"DBA_JOBS\"", "ora_like(ora_upper(\"DBA_JOBS\".\"WHAT\"), '%X%')"}},
+       {"FROM \"DBA_JOBS\" AS \"DBA_JOBS\"", "ora_like_upper(\"DBA_JOBS\".\"WHAT\", '%X%')"}},
       // Implicit conversions by static type, on the converting side only.
       {"SELECT 1 FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
        {textBind("SEQUENCIAL_PEDIDO")},

@@ -64,6 +64,44 @@ TEST(OracleTextFunctions, UpperAndLowerMapEveryLetter) {
                    });
 }
 
+TEST(OracleTextFunctions, TranslateMapsCharactersByPlaceAndDropsThoseWithoutPartner) {
+  SqliteProbe probe;
+  expectAll(probe, {
+                       {"ora_translate('FAMÍLIA Ção', 'ÍÇã', 'ICa')", "'FAMILIA Cao'"},
+                       {"ora_translate('a-b-c', '-b', '+')", "'a++c'"},
+                       {"ora_translate('--', '-', '')", "NULL"},
+                       {"ora_translate('abc', NULL, 'x')", "NULL"},
+                       {"ora_translate(NULL, 'a', 'b')", "NULL"},
+                   });
+}
+
+// UPPER(x) LIKE p is printed as one call; it must give what the two calls give, NULLs, empty
+// text, numbers, letters beyond ASCII, escapes and errors included.
+TEST(OracleTextFunctions, LikeUpperMatchesLikeOfUpper) {
+  SqliteProbe probe;
+  const char* const cases[][3] = {
+      {"'produto congelado 42'", "'%CONGELADO 4_'", nullptr},
+      {"'produto congelado 42'", "'%congelado%'", nullptr},
+      {"'Ação é'", "'AÇÃO%'", nullptr},
+      {"'straße'", "'STRAßE'", nullptr},
+      {"'zebra{}'", "'ZEBRA{}'", nullptr},
+      {"12.5", "'%,5'", nullptr},
+      {"NULL", "'%'", nullptr},
+      {"''", "'%'", nullptr},
+      {"'a'", "NULL", nullptr},
+      {"'a_b'", "'A!_B'", "'!'"},
+      {"'axb'", "'A!_B'", "'!'"},
+      {"'ab'", "'A\\B'", "'\\'"},
+      {"'ab'", "'A%'", "'xy'"},
+  };
+  for (const auto& [value, pattern, escape] : cases) {
+    const std::string tail = std::string(pattern) + (escape ? std::string(", ") + escape : "") + ")";
+    EXPECT_EQ(probe.query("SELECT ora_like_upper(" + std::string(value) + ", " + tail),
+              probe.query("SELECT ora_like(ora_upper(" + std::string(value) + "), " + tail))
+        << value << " " << pattern;
+  }
+}
+
 TEST(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
   SqliteProbe probe;
   expectAll(probe, {

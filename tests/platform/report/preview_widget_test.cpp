@@ -206,12 +206,23 @@ TEST_F(PrintSeam, APageRangePrintsOnlyThosePagesAndCancelPrintsNothing) {
   PrintToFile runner(path);
   runner.range = std::make_pair(2, 3);
   install(runner);
-  ASSERT_TRUE(printWithDialog(pages(4)));
+  const std::optional<PrintedPages> printed = printWithDialog(pages(4));
+  ASSERT_TRUE(printed);
+  EXPECT_EQ(printed->from, 2);
+  EXPECT_EQ(printed->to, 3);
+  EXPECT_TRUE(printed->includes(2, 3));
+  EXPECT_FALSE(printed->includes(1, 2));
   std::string text = testing::pdfText(path);
   EXPECT_EQ(text.find("página 1"), std::string::npos);
   EXPECT_NE(text.find("página 2"), std::string::npos);
   EXPECT_NE(text.find("página 3"), std::string::npos);
   EXPECT_EQ(text.find("página 4"), std::string::npos);
+
+  // A range past the last page prints nothing, and says so.
+  runner.range = std::make_pair(5, 6);
+  const std::optional<PrintedPages> past = printWithDialog(pages(4));
+  ASSERT_TRUE(past);
+  EXPECT_TRUE(past->none());
 
   PrintToFile cancel("");
   ui::setModalRunner(&cancel);

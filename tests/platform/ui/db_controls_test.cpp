@@ -3,6 +3,7 @@
 #include "platform/ui/db_controls.h"
 
 #include <QBuffer>
+#include <QFrame>
 #include <QImage>
 #include <stdexcept>
 
@@ -153,8 +154,9 @@ TEST_F(Header, LookupComboStoresTheKeyOfTheChosenRowAndWorksUnboundAsASelector) 
 }
 
 TEST_F(Header, DateEditIsNullableAndRefusesATextThatIsNoDate) {
-  std::vector<std::string> reported;
-  ExceptionHandler previous = setExceptionHandler([&](const std::exception& e) { reported.push_back(e.what()); });
+  auto answers = test::scripted();
+  answers->answer(ModalResult::Ok, MessageKind::Warning,
+                  "'31/02/2024' não é uma data válida para o campo DATA_ENTREGA.");
   typeInto(*entrega, "25/12/2024");
   test::focus(*other);
   EXPECT_EQ(entrega->text(), "25/12/2024");
@@ -165,8 +167,56 @@ TEST_F(Header, DateEditIsNullableAndRefusesATextThatIsNoDate) {
   typeInto(*entrega, "31/02/2024");
   test::focus(*other);
   EXPECT_EQ(QApplication::focusWidget(), entrega);
-  EXPECT_EQ(reported.size(), 1u);
-  setExceptionHandler(previous);
+  EXPECT_EQ(answers->messages().size(), 1u);
+}
+
+// What the person reads beside a control names it in the message, on leaving and on posting alike.
+struct InvalidValues : test::UiTest {};
+
+TEST_F(InvalidValues, AreToldInPortugueseNamingTheCaptionAndKeepTheFocus) {
+  db::MemDataset item;
+  item.addFieldDef({"QUANTIDADE", FieldType::Float});
+  item.addFieldDef({"VOLUMES", FieldType::Integer});
+  item.addFieldDef({"OBS", FieldType::Text, 10});
+  item.open();
+  item.append();
+  db::DataSource source{&item};
+  Form form{nullptr, "F_Item"};
+  QFrame* linha = panel(&form, "pnlValores", Qt::Horizontal);
+  label(linha, "lblQuantidade", "Quantidade:");
+  auto* quantidade = make<DbEdit>(linha, "DBEdit2");
+  label(linha, "lblVolumes", "Volumes");
+  auto* volumes = make<DbEdit>(linha, "DBEdit3");
+  auto* obs = make<DbEdit>(linha, "DBEdit4");
+  auto* valor = make<DbCurrencyEdit>(linha, "DBEdit5");
+  for (auto [edit, field] :
+       {std::pair{quantidade, "QUANTIDADE"}, {volumes, "VOLUMES"}, {obs, "OBS"}, {valor, "QUANTIDADE"}}) {
+    edit->setDataSource(&source);
+    edit->setDataField(field);
+  }
+  test::activate(form);
+  test::focus(*obs);
+
+  auto answers = test::scripted();
+  answers->answer(ModalResult::Ok, MessageKind::Warning, "'abc' não é um número válido para o campo Quantidade.")
+      .answer(ModalResult::Ok, MessageKind::Warning, "'1,5' não é um número inteiro válido para o campo Volumes.")
+      .answer(ModalResult::Ok, MessageKind::Warning, "'x' não é um número válido para o campo QUANTIDADE.");
+  typeInto(*quantidade, "abc");
+  test::focus(*obs);
+  EXPECT_EQ(QApplication::focusWidget(), quantidade);
+  EXPECT_TRUE(item.fieldByName("QUANTIDADE").isNull());
+
+  typeInto(*quantidade, "2,5");
+  typeInto(*volumes, "1,5");
+  EXPECT_THROW(item.post(), db::Abort);
+  EXPECT_EQ(QApplication::focusWidget(), volumes);
+  EXPECT_EQ(item.state(), DatasetState::Insert);
+
+  typeInto(*volumes, "3");
+  typeInto(*valor, "x");
+  test::focus(*obs);
+  EXPECT_EQ(QApplication::focusWidget(), valor);
+  EXPECT_EQ(answers->messages().size(), 3u);
 }
 
 TEST_F(Header, CurrencyEditShowsItsMaskAndReadsThousands) {

@@ -97,6 +97,10 @@ TEST_F(Items, CellEditsGoThroughTheDatasetAndRefusalsKeepTheRowEditing) {
   EXPECT_FALSE(model.setData(model.index(1, 1), "-1", Qt::EditRole));
   EXPECT_EQ(model.lastError(), "Quantidade inválida");
   EXPECT_DOUBLE_EQ(items.fieldByName("QUANTIDADE").asFloat(), 4.5);
+  // A text the column cannot hold is worded for the person, naming the column's caption.
+  model.setColumnCaption("QUANTIDADE", "Qtde");
+  EXPECT_FALSE(model.setData(model.index(1, 1), "abc", Qt::EditRole));
+  EXPECT_EQ(model.lastError(), "'abc' não é um número válido para o campo Qtde.");
   items.post();
 
   grid.setReadOnly(true);

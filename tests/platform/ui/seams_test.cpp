@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <stdexcept>
 
@@ -17,6 +19,7 @@
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/page_control.h"
@@ -63,6 +66,24 @@ TEST_F(Seams, UnexpectedOrMismatchedQuestionsFailAndGetTheAnswerThatChangesNothi
   EXPECT_NE(failures[1].find("expected a error message"), std::string::npos);
   EXPECT_NE(failures[2].find("expected a save dialog, got print dialog"), std::string::npos);
   EXPECT_NE(failures[3].find("never shown"), std::string::npos);
+}
+
+TEST_F(Seams, EveryBoxAnswersEnterWithItsFirstButtonAndEscWithTheOneThatChangesNothing) {
+  struct Caso {
+    MessageButtons botoes;
+    const char *enter, *esc;
+  };
+  for (const Caso& c :
+       {Caso{buttons::Ok, "OK", "OK"}, Caso{buttons::OkCancel, "OK", "Cancelar"}, Caso{buttons::YesNo, "&Sim", "&Não"},
+        Caso{buttons::YesNoCancel, "&Sim", "Cancelar"},
+        Caso{MessageButton::Abort | MessageButton::Retry | MessageButton::Ignore, "&Abortar", "&Abortar"}}) {
+    QMessageBox box;
+    prepareMessageBox(box, Question{MessageKind::Confirmation, "Confirmação", "Fechar o pedido?", c.botoes});
+    ASSERT_TRUE(box.defaultButton() && box.escapeButton()) << describe(c.botoes);
+    EXPECT_EQ(box.defaultButton()->text(), QString::fromUtf8(c.enter)) << describe(c.botoes);
+    EXPECT_EQ(box.escapeButton()->text(), QString::fromUtf8(c.esc)) << describe(c.botoes);
+    EXPECT_EQ(box.windowTitle(), "Confirmação");
+  }
 }
 
 TEST_F(Seams, FileAndPrintDialogsAnswerFromTheScript) {

@@ -57,6 +57,18 @@ TEST_F(Translated, SwitchingTheLanguageUpdatesEveryOpenFormAndFallsBackToPortugu
   EXPECT_EQ(lang->message("IDS_0"), "Listagem ");
 }
 
+TEST_F(Translated, QtsOwnTextsFollowTheLanguage) {
+  auto qt = [](const char* context, const char* text) { return QCoreApplication::translate(context, text); };
+  LanguageDispatcher::instance().setLanguage(1);
+  EXPECT_EQ(qt("QFileDialog", "Look in:"), "Procurar em:");
+  EXPECT_EQ(qt("QPlatformTheme", "Cancel"), "Cancelar");
+  LanguageDispatcher::instance().setLanguage(2);
+  EXPECT_EQ(qt("QPlatformTheme", "Cancel"), "Cancelar");
+  EXPECT_EQ(qt("QFileDialog", "Look in:"), "Ver en:");
+  LanguageDispatcher::instance().setLanguage(3);
+  EXPECT_EQ(qt("QFileDialog", "Look in:"), "Look in:");
+}
+
 TEST_F(Translated, AFormOpenedAfterTheSwitchShowsTheActiveLanguage) {
   LanguageDispatcher::instance().setLanguage(2);
   Form form(nullptr, "F");

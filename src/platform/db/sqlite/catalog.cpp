@@ -187,11 +187,6 @@ Statement prepare(sqlite3* db, const char* sql) {
   return Statement(stmt);
 }
 
-std::string columnText(sqlite3_stmt* stmt, int i) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-  return text ? std::string(text) : std::string();
-}
-
 }  // namespace
 
 std::unique_ptr<CatalogObject> Catalog::load(const std::string& mapped) const {

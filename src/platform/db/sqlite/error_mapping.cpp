@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
 
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/object_names.h"
@@ -85,18 +85,28 @@ Error notNullError(const std::string& message, std::string_view sql) {
 
 }  // namespace
 
-Error unknownSavepoint(const std::string& name) {
-  return Error::oracle(1086, "savepoint '" + name + "' never established in this session or is invalid");
-}
-
-int oracleCodeOf(std::string_view message) {
-  if (message.size() < 11 || message.substr(0, 4) != "ORA-" || message.substr(9, 2) != ": ") return 0;
-  int code = 0;
-  for (std::size_t i = 4; i < 9; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(message[i]))) return 0;
-    code = code * 10 + (message[i] - '0');
+std::optional<Error> fileFailure(int extendedCode, std::string_view database) {
+  const std::string file =
+      database.empty() || database == ":memory:" ? std::string("em memória") : std::string(database);
+  const std::string engineCode = " [sqlite " + std::to_string(extendedCode) + "]";
+  switch (extendedCode & 0xff) {
+    case SQLITE_READONLY:
+      return Error::oracle(16000, "O banco de dados " + file +
+                                      " está aberto só para leitura: a alteração não foi gravada. Para alterar "
+                                      "dados, peça permissão de escrita no arquivo e na sua pasta." +
+                                      engineCode);
+    case SQLITE_FULL:
+      return Error::oracle(1653, "Não há espaço no disco para gravar no banco de dados " + file +
+                                     ": a alteração não foi gravada. Libere espaço no disco e tente de novo." +
+                                     engineCode);
+    case SQLITE_CANTOPEN:
+      return Error::oracle(1157, "O banco de dados " + file +
+                                     " não pode ser aberto: verifique se o arquivo e a sua pasta existem e podem ser "
+                                     "lidos e gravados." +
+                                     engineCode);
+    default:
+      return std::nullopt;
   }
-  return code;
 }
 
 Error mapSqliteError(int extendedCode, const std::string& message, const FailedStatement& statement) {
@@ -142,6 +152,7 @@ Error mapSqliteError(int extendedCode, const std::string& message, const FailedS
     default:
       break;
   }
+  if (auto error = fileFailure(extendedCode, statement.database)) return *error;
   return Error::oracle(
       600, "internal error code, arguments: [sqlite " + std::to_string(extendedCode) + "], [" + message + "]");
 }

@@ -2,6 +2,7 @@
 // Turns SQLite failures into Oracle's codes and texts, which screens and the error form read.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,19 +11,19 @@
 
 namespace nexor::db::sqlite {
 
-// The code of a text of the form "ORA-nnnnn: ..." (a trigger's RAISE, a dialect function); 0 otherwise.
-int oracleCodeOf(std::string_view message);
-
 struct FailedStatement {
   const Catalog& catalog;
   std::string_view sql;  // the SQLite text that failed
   // Names the foreign key a failed write broke, as "SCHEMA.NAME"; sets parentSide when a parent
   // row was the one written (a delete or key update with children left).
   std::function<std::string(bool& parentSide)> brokenForeignKey;
+  std::string_view database;  // the file, named where the failure is the file's
 };
 
-// ORA-01086, for a savepoint that is not there (never set, or gone with the transaction).
-Error unknownSavepoint(const std::string& name);
+// A file that cannot be written, a full disk, a file that cannot be opened: said in the words of the
+// person who has to act on it, with the file's path, and the engine's code at the end for support.
+// Nothing for other failures.
+std::optional<Error> fileFailure(int extendedCode, std::string_view database);
 
 Error mapSqliteError(int extendedCode, const std::string& message, const FailedStatement& statement);
 

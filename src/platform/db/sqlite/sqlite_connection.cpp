@@ -1,5 +1,8 @@
 #include "platform/db/sqlite/sqlite_connection.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -94,11 +97,6 @@ FieldType storedType(const std::vector<std::vector<Value>>& rows, std::size_t co
   return FieldType::Unknown;
 }
 
-std::string columnText(sqlite3_stmt* stmt, int i) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-  return text ? std::string(text) : std::string();
-}
-
 // Live connections by database, so that one connection can tell whether another holds a transaction.
 std::mutex openMutex;
 std::multimap<std::string, const SqliteConnection*> openConnections;
@@ -139,22 +137,60 @@ void configureLibrary() {
   });
 }
 
+// The name and flags SQLite opens `path` with.
+struct OpenTarget {
+  std::string name;
+  int flags;
+};
+
+std::string uriOf(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+OpenTarget targetOf(const std::string& path, SqliteConnection::Access access) {
+  // Connections live on the UI thread only, so SQLite's own locking is pure cost.
+  constexpr int threading = SQLITE_OPEN_NOMUTEX;
+  if (path == ":memory:") return {path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threading};
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  // Where the folder cannot be written (a read-only medium) no log or shared-memory index can be
+  // made beside the file: it is read as it stands, and without a log nothing is changing it.
+  if (std::filesystem::exists(path, ec) &&
+      ::faccessat(AT_FDCWD, absolute.parent_path().c_str(), W_OK, AT_EACCESS) != 0) {
+    if (!std::filesystem::exists(path + "-wal", ec))
+      return {uriOf(absolute) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | threading};
+    return {path, SQLITE_OPEN_READONLY | threading};
+  }
+  if (access == SqliteConnection::Access::ReadOnly) return {path, SQLITE_OPEN_READONLY | threading};
+  return {path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threading};
+}
+
 }  // namespace
 
-std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& database) {
+std::shared_ptr<SqliteConnection> SqliteConnection::open(const std::string& database, Access access) {
   configureLibrary();
   sqlite3* db = nullptr;
   const std::string path = isMemory(database) ? ":memory:" : database;
-  // Connections live on the UI thread only, so SQLite's own locking is pure cost.
-  int rc =
-      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const OpenTarget target = targetOf(path, access);
+  int rc = sqlite3_open_v2(target.name.c_str(), &db, target.flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db ? sqlite3_errmsg(db) : "out of memory";
     const int systemErrno = db ? sqlite3_system_errno(db) : 0;
     sqlite3_close_v2(db);
     throw OpenError(
         reasonOf(rc, systemErrno), path,
-        Error::oracle(600, "internal error code, arguments: [sqlite " + std::to_string(rc) + "], [" + message + "]"));
+        fileFailure(rc, path).value_or(Error::oracle(
+            600, "internal error code, arguments: [sqlite " + std::to_string(rc) + "], [" + message + "]")));
   }
   std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, path, keyOf(path, db)));
   {
@@ -205,7 +241,7 @@ void SqliteConnection::execSimple(const char* sql) {
   std::string text = message ? message : sqlite3_errstr(rc);
   sqlite3_free(message);
   failedCode_ = sqlite3_extended_errcode(db_);
-  throw mapSqliteError(sqlite3_extended_errcode(db_), text, FailedStatement{*catalog_, sql, {}});
+  throw mapSqliteError(sqlite3_extended_errcode(db_), text, FailedStatement{*catalog_, sql, {}, database_});
 }
 
 void SqliteConnection::configure() {
@@ -217,7 +253,8 @@ void SqliteConnection::configure() {
   execSimple("PRAGMA foreign_keys = ON");
   // What is deleted (a handed-over password, an old hash) does not linger in free space.
   execSimple("PRAGMA secure_delete = ON");
-  if (!isMemory(database_)) execSimple("PRAGMA journal_mode = WAL");
+  // A file open for reading is left as it is, in whatever journal mode it has.
+  if (!isMemory(database_) && !readOnly()) execSimple("PRAGMA journal_mode = WAL");
   // 32 MiB of pages: the screens read the same order and stock tables all day.
   execSimple("PRAGMA cache_size = -32768");
   // The sorts and window levels of the wide lists (the order list's month) stay in memory rather
@@ -239,7 +276,7 @@ void SqliteConnection::configure() {
       if (row[0].toText() == name) return true;
     return false;
   };
-  if (present.rows.size() == 3) return;
+  if (present.rows.size() == 3 || readOnly()) return;
   execSimple("BEGIN IMMEDIATE");
   try {
     if (!has("DUAL")) {
@@ -359,7 +396,8 @@ bool SqliteConnection::checkpoint() {
   int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
   if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
-  throw mapSqliteError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_), FailedStatement{*catalog_, "", {}});
+  throw mapSqliteError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_),
+                       FailedStatement{*catalog_, "", {}, database_});
 }
 
 bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
@@ -610,7 +648,7 @@ sqlite3_stmt* SqliteConnection::prepareNext(std::string_view& tail) {
       if (name.rfind("main.", 0) == 0) name.erase(0, 5);
       if (attached.insert(upperAscii(name)).second && ensureTableFunction(name)) continue;
     }
-    throw mapSqliteError(code, message, FailedStatement{*catalog_, tail, {}});
+    throw mapSqliteError(code, message, FailedStatement{*catalog_, tail, {}, database_});
   }
 }
 
@@ -766,8 +804,8 @@ void SqliteConnection::raiseStepError(sqlite3_stmt* stmt, int rc) {
   }
   const std::string message = sqlite3_errmsg(db_);
   const std::string sql = sqlite3_sql(stmt);
-  FailedStatement failed{*catalog_, sql,
-                         [&](bool& parentSide) { return foreignKeyName(stmt, writtenTable(sql), parentSide); }};
+  FailedStatement failed{
+      *catalog_, sql, [&](bool& parentSide) { return foreignKeyName(stmt, writtenTable(sql), parentSide); }, database_};
   staleSnapshot_ = rc == SQLITE_BUSY_SNAPSHOT;
   Error error = mapSqliteError(rc, message, failed);
   sqlite3_reset(stmt);

@@ -50,9 +50,12 @@ class SqliteConnection : public Connection {
   // keys on, deleted content overwritten, no busy wait, DQS off, DUAL and the engine's own tables
   // (SYS__SEQUENCES, SYS__CREDENTIALS), the session functions, Oracle's LIKE/UPPER/LOWER, the
   // table functions registered so far and the installed connection setup. A file that cannot be
-  // written opens for reading. Failures raise OpenError. The session is empty: connect() and
-  // openTrusted() in sqlite_engine.h fill it.
-  static std::shared_ptr<SqliteConnection> open(const std::string& database);
+  // written opens for reading; one in a folder that cannot be written (a read-only medium) opens
+  // for reading as it is, unchangeable while it has no log. A connection open for reading writes
+  // nothing to the file: it keeps its journal mode and gets no engine tables. Failures raise
+  // OpenError. The session is empty: connect() and openTrusted() in sqlite_engine.h fill it.
+  enum class Access { ReadWrite, ReadOnly };
+  static std::shared_ptr<SqliteConnection> open(const std::string& database, Access access = Access::ReadWrite);
   ~SqliteConnection() override;
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -1,13 +1,9 @@
 #include "platform/db/sqlite/sqlite_engine.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/db/error.h"
+#include "platform/db/host_identity.h"
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/credential_store.h"
 
@@ -15,28 +11,16 @@ namespace nexor::db::sqlite {
 
 namespace {
 
-std::string hostName() {
-  char buf[HOST_NAME_MAX + 1] = {};
-  if (gethostname(buf, sizeof buf - 1) != 0) return "localhost";
-  return buf;
-}
-
-std::string osUser() {
-  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name) return pw->pw_name;
-  if (const char* user = std::getenv("USER")) return user;
-  return {};
-}
-
 void fillSession(SqliteConnection& connection, const std::string& user, std::int64_t uid) {
   SessionState& session = connection.session();
   session.user = upperAscii(user);
   session.uid = uid;
-  session.serverHost = hostName();
+  session.serverHost = localHostName();
   session.clientHost = session.serverHost;
   const std::string& database = connection.databaseName();
   session.databaseName =
       database == ":memory:" ? "MEMORY" : upperAscii(std::filesystem::path(database).stem().string());
-  session.osUser = osUser();
+  session.osUser = osUserName();
 }
 
 }  // namespace

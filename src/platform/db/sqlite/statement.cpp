@@ -7,6 +7,11 @@
 
 namespace nexor::db::sqlite {
 
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text) : std::string();
+}
+
 void bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
   switch (value.type()) {
     case ValueType::Null:

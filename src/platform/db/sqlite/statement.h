@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <string_view>
 
 #include "platform/db/connection.h"
@@ -45,6 +46,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& value);
 // The value as SQLite holds it: INTEGER, REAL, TEXT, BLOB or NULL.
 Value storedValue(sqlite3_value* value);
 Value columnValue(sqlite3_stmt* stmt, int column);
+// A column's text; "" for NULL.
+std::string columnText(sqlite3_stmt* stmt, int column);
 void resultValue(sqlite3_context* context, const Value& value);
 
 // Reads a declared column type: NUMBER/NUMERIC/INTEGER/FLOAT... -> Float; VARCHAR2(n)/CHAR(n)/

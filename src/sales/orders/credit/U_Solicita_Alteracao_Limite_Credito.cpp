@@ -102,18 +102,20 @@ void TF_Solicita_Alteracao_Limite_Credito::CriaGrade() {
   v.setKeyFieldNames("ID_LIMITE_SOLICITACAO");
   const int solicitacao = v.addBand("Solicitação");
   const int aprovacao = v.addBand("Aprovação");
-  v.addColumn(solicitacao, "ID_LIMITE_SOLICITACAO", "ID", 50);
-  v.addColumn(solicitacao, "ORIGEM_SOLICITACAO", "Origem", 105);
-  v.addColumn(solicitacao, "CODIGO_CLIENTE", "Código Cliente", 95);
-  v.addColumn(solicitacao, "RAZAO_SOCIAL", "Razão Social", 230);
-  v.addColumn(solicitacao, "DATA", "Data", 145);
-  v.addColumn(solicitacao, "USUARIO", "Usuário", 85);
-  v.addColumn(solicitacao, "MOTIVO", "Motivo", 280);
-  v.addColumn(solicitacao, "VALOR_SOLICITADO", "Valor", 95);
-  v.addColumn(aprovacao, "VALOR_APROVADO", "Valor", 95);
-  v.addColumn(aprovacao, "DATA_APROVACAO", "Data", 145);
-  v.addColumn(aprovacao, "USUARIO_APROVACAO", "Usuário", 95);
-  v.addColumn(aprovacao, "INFO_SITUACAO", "Situação", 100);
+  // Widths that fit a landscape page: the listing drops the columns past its edge, and the amounts
+  // and the situation are the last ones.
+  v.addColumn(solicitacao, "ID_LIMITE_SOLICITACAO", "ID", 35);
+  v.addColumn(solicitacao, "ORIGEM_SOLICITACAO", "Origem", 85);
+  v.addColumn(solicitacao, "CODIGO_CLIENTE", "Código Cliente", 80);
+  v.addColumn(solicitacao, "RAZAO_SOCIAL", "Razão Social", 120);
+  v.addColumn(solicitacao, "DATA", "Data", 105);
+  v.addColumn(solicitacao, "USUARIO", "Usuário", 65);
+  v.addColumn(solicitacao, "MOTIVO", "Motivo", 100);
+  v.addColumn(solicitacao, "VALOR_SOLICITADO", "Valor", 75);
+  v.addColumn(aprovacao, "VALOR_APROVADO", "Valor", 75);
+  v.addColumn(aprovacao, "DATA_APROVACAO", "Data", 105);
+  v.addColumn(aprovacao, "USUARIO_APROVACAO", "Usuário", 65);
+  v.addColumn(aprovacao, "INFO_SITUACAO", "Situação", 80);
   v.onCellStyle() = [this](const CellContext& c, CellStyle& s) {
     if (c.row < 0 || !MainTable.active()) return;
     if (c.selected) {
@@ -209,7 +211,8 @@ void TF_Solicita_Alteracao_Limite_Credito::B_AlteraClick(QObject*) {
 void TF_Solicita_Alteracao_Limite_Credito::B_ExcluiClick(QObject*) {
   if (!MainTable.active() || MainTable.isEmpty()) return;
   if (const TRecusaRegra recusa =
-          ValidaExclusaoSolicitacao(SituacaoGravadaSolicitacao(MainTable.fieldByName("ID_LIMITE_SOLICITACAO").value())))
+          ValidaExclusaoSolicitacao(SituacaoGravadaSolicitacao(MainTable.fieldByName("ID_LIMITE_SOLICITACAO").value()),
+                                    Texto(MainTable, "USUARIO"), RetornaUsuario()))
     Recusa(recusa->Texto, recusa->Tipo);
   F_Solicita_Alteracao_Limite_Credito_Detalhe->ExcluiRegistro(MainTable, true, 0);
 }

@@ -27,8 +27,12 @@ TRecusaRegra ValidaGravacaoSolicitacao(const TSolicitacaoCredito& S) {
   return std::nullopt;
 }
 
-TRecusaRegra ValidaExclusaoSolicitacao(const std::string& SituacaoGravada) {
+TRecusaRegra ValidaExclusaoSolicitacao(const std::string& SituacaoGravada, const std::string& UsuarioSolicitacao,
+                                       const std::string& UsuarioAtual) {
   if (!SolicitacaoEditavel(SituacaoGravada)) return TMensagemRegra{MSG_SolicitacaoNaoPendenteExclui};
+  // Another clerk's request is their word to the credit department, not this clerk's to withdraw.
+  if (!nexor::text::equalsIgnoreCase(nexor::text::trim(UsuarioSolicitacao), nexor::text::trim(UsuarioAtual)))
+    return TMensagemRegra{MSG_SolicitacaoDeOutroUsuario + UsuarioSolicitacao + "."};
   return std::nullopt;
 }
 

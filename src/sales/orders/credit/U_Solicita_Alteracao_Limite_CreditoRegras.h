@@ -20,6 +20,7 @@ inline constexpr const char* MSG_MotivoSolicitacaoVazio = "O Motivo da Solicita�
 inline constexpr const char* MSG_MotivoSolicitacaoLongo = "O Motivo da Solicitação deve ter no máximo 128 caracteres!";
 inline constexpr const char* MSG_SolicitacaoNaoPendenteAltera = "Somente solicitações pendentes podem ser alteradas!";
 inline constexpr const char* MSG_SolicitacaoNaoPendenteExclui = "Somente solicitações pendentes podem ser excluídas!";
+inline constexpr const char* MSG_SolicitacaoDeOutroUsuario = "Somente o usuário que fez a solicitação pode excluí-la: ";
 inline constexpr const char* TextoTodosClientes = "< Todos >";
 
 inline constexpr int TamanhoMotivoSolicitacao = 128;
@@ -42,8 +43,10 @@ struct TSolicitacaoCredito {
 
 // The first refusal of saving the request, in the order the fields show; none when it may be saved.
 TRecusaRegra ValidaGravacaoSolicitacao(const TSolicitacaoCredito& S);
-// Deleting a request stored in `SituacaoGravada`.
-TRecusaRegra ValidaExclusaoSolicitacao(const std::string& SituacaoGravada);
+// Deleting a request stored in `SituacaoGravada`, asked by `UsuarioSolicitacao`, by the session's
+// `UsuarioAtual`: a clerk deletes only a pending request of their own.
+TRecusaRegra ValidaExclusaoSolicitacao(const std::string& SituacaoGravada, const std::string& UsuarioSolicitacao,
+                                       const std::string& UsuarioAtual);
 // Whether a request in `Situacao` may still be changed (amount, reason, Save).
 bool SolicitacaoEditavel(const std::string& Situacao);
 

@@ -92,7 +92,13 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::CriaCliente() {
   static_cast<QBoxLayout*>(nomes->layout())->setStretchFactor(textos, 1);
   for (QLabel* l : {DBT_CNPJ, static_cast<QLabel*>(DBT_RazaoSocial)}) l->setStyleSheet("font-weight: bold");
   B_ProcuraCliente->onClick = [this](QObject* s) { B_ProcuraClienteClick(s); };
-  events(DBE_Codigo).onExit = [this](QObject* s) { return DBE_CodigoExit(s); };
+  // The clerk learns of a code that names no customer on leaving it, not only at Grava.
+  events(DBE_Codigo).onExit = [this](QObject* s) {
+    DBE_CodigoExit(s);
+    if (numero(Campo("CODIGO_CLIENTE")) == 0 || !Campo("RAZAO_SOCIAL").isNull()) return true;
+    nexor::ui::messageDlg(MSG_ClienteNaoCadastrado, nexor::ui::MessageKind::Warning, nexor::ui::buttons::Ok);
+    return false;
+  };
   events(DBE_Codigo).onKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
     if (Key != Qt::Key_F3 || !B_ProcuraCliente->isEnabled()) return;
     Key = 0;

@@ -218,13 +218,17 @@ void TF_DigitacaoPedidoDetalhe::CriaDescontos() {
   using namespace nexor::ui;
   TabSheet1 = tabSheet(PageControl1, "TabSheet1", "&Descontos");
   QFrame* l = panel(TabSheet1, "pnlDescontos", Qt::Horizontal);
-  label(l, "lblDescontoPromocional", "Promocional");
-  campoDados(l, "DBDescontoPromocional", Contexto.DS_MainTable, "DESCONTO_PROMOCIONAL", 80);
-  label(l, "lblDescontoEspecial", "Especial");
-  campoDados(l, "DBDescontoEspecial", Contexto.DS_MainTable, "DESCONTO_ESPECIAL", 80);
-  label(l, "lblDescontoDuplicata", "Duplicata");
-  campoDados(l, "DBDescontoDuplicata", Contexto.DS_MainTable, "DESCONTO_DUPLICATA", 80);
+  const char* descontos[][4] = {
+      {"Label14", "Desconto Promocional", "DBEdit2", "DESCONTO_PROMOCIONAL"}, {"Label19", "%", nullptr, nullptr},
+      {"Label15", "Desconto Especial", "DBEdit7", "DESCONTO_ESPECIAL"},       {"Label21", "%", nullptr, nullptr},
+      {"Label16", "Desconto Financeiro", "DBEdit8", "DESCONTO_DUPLICATA"},    {"Label22", "%", nullptr, nullptr}};
+  for (const auto& d : descontos) {
+    label(l, d[0], d[1]);
+    if (d[2]) campoDados(l, d[2], Contexto.DS_MainTable, d[3], 80);
+  }
   qobject_cast<QHBoxLayout*>(l->layout())->addStretch();
+  label(TabSheet1, "Label34", "* Desconto referênte ao Suframa")->hide();
+  static_cast<QBoxLayout*>(TabSheet1->layout())->addStretch();
 }
 
 void TF_DigitacaoPedidoDetalhe::CriaEntrega() {
@@ -411,12 +415,15 @@ void TF_DigitacaoPedidoDetalhe::ReabreItens() {
 }
 
 double TF_DigitacaoPedidoDetalhe::VALOR_TOTAL_GERAL_PEDIDO() const {
-  // Walks the cache, so unsaved item changes count as the user sees them.
+  // Walks the cache, so unsaved item changes count as the user sees them; a cancelled item is no
+  // longer sold.
   double total = 0;
   if (!Q_Item_Pedido_.active()) return 0;
   const nexor::db::Field& valor = Q_Item_Pedido_.fieldByName("VALOR_TOTAL");
+  const nexor::db::Field& rotulo = Q_Item_Pedido_.fieldByName("ROTULO");
   const int n = Q_Item_Pedido_.recordCount();
-  for (int i = 0; i < n; ++i) total += numero(Q_Item_Pedido_.valueAt(i, valor));
+  for (int i = 0; i < n; ++i)
+    if (Q_Item_Pedido_.valueAt(i, rotulo).toText() != "CANCELADO") total += numero(Q_Item_Pedido_.valueAt(i, valor));
   return total;
 }
 
@@ -612,12 +619,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(QObject* Sender) {
   Colore(DBEdit1, inserindo && !DBEdit1->readOnly());
   B_Altera->setEnabled(true);
 
-  // Any fault of the registry check hides its group.
-  try {
-    gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(numero(Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO"))));
-  } catch (const std::exception&) {
-    gbConsultaSefaz->hide();
-  }
+  MostraConsultaSefaz();
   if (Q_Item_Pedido_.active()) Q_Item_Pedido_.first();
   // The item buttons follow the items' own rules, on the first item.
   Q_Item_PedidoAfterScroll(Q_Item_Pedido_);
@@ -827,7 +829,12 @@ void TF_DigitacaoPedidoDetalhe::gravaObservacoesPedido(bool Excluindo) {
   if (Excluindo) return;
   // Items, observations and the occurrence row go in the save's own transaction.
   if (Q_Item_Pedido_.active() && Q_Item_Pedido_.updatesPending()) Q_Item_Pedido_.applyUpdates();
-  if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->state() == DatasetState::Edit) obs->post();
+  if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->active()) {
+    if (obs->state() == DatasetState::Edit)
+      obs->post();
+    else if (obs->updatesPending())
+      obs->applyUpdates();  // kept by a save whose commit failed
+  }
   if (ocorrenciaPendente_) {
     nexor::db::Query q(Data_Base());
     q.sql().setText(SQL_RegistraOcorrenciaCliente);
@@ -838,10 +845,23 @@ void TF_DigitacaoPedidoDetalhe::gravaObservacoesPedido(bool Excluindo) {
 }
 
 void TF_DigitacaoPedidoDetalhe::Grava() {
-  if (Q_Item_Pedido_.state() != DatasetState::Browse) Q_Item_Pedido_.post();
-  TF_DetailGrid5::Grava();
-  if (Q_Item_Pedido_.active()) Q_Item_Pedido_.commitUpdates();
-  ocorrenciaPendente_.reset();
+  try {
+    if (Q_Item_Pedido_.state() != DatasetState::Browse) Q_Item_Pedido_.post();
+    TF_DetailGrid5::Grava();
+    if (Q_Item_Pedido_.active()) Q_Item_Pedido_.commitUpdates();
+    if (nexor::db::Query* obs = Contexto.Q_Observacoes; obs && obs->active()) obs->commitUpdates();
+    ocorrenciaPendente_.reset();
+  } catch (const nexor::db::Error& e) {
+    // Another workstation holds the database's write lock: the user is told which order and what
+    // to do; the code stays for support.
+    if (e.code() != 54) throw;
+    const nexor::db::Field* numero = MainTable->findField("SEQUENCIAL_PEDIDO");
+    const std::string pedido = numero && !numero->isNull() ? "O pedido " + numero->asString() : "O pedido";
+    throw nexor::db::Error::oracle(54, pedido +
+                                           " não foi gravado: outra estação de trabalho está gravando no banco de "
+                                           "dados agora. O que você digitou continua na tela: grave de novo em "
+                                           "alguns instantes.");
+  }
 }
 
 // --- minimum order value -------------------------------------------------------------------------

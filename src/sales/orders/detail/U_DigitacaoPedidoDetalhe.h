@@ -283,8 +283,6 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   void B_ClienteClick(QObject* Sender);
   void DBEdit4Enter(QObject* Sender);
   void DBEdit4Exit(QObject* Sender);
-  // The customer exit's last step: a changed customer's freight terms, and its credit figures.
-  void FinalizaSaidaCliente();
   void PreencheClienteAgente();
   void b_representanteClick(QObject* Sender);
   void DBEdit1Exit(QObject* Sender);
@@ -378,6 +376,9 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
 
   void AtualizaCreditoCliente() override;
   void ExibeLimitesRede();
+  // What a customer brings once chosen: its freight default (when it changed), its credit figures
+  // and the network columns.
+  void AplicaClienteNoCredito();
   void AjustaPainelSituacaoCliente();
   void Q_Credito_ClienteAfterOpen(nexor::db::Dataset& DataSet);
   void btnAtualizaLimiteCreditoClick(QObject* Sender);
@@ -399,6 +400,8 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   bool UltrapassouLimitePedido(double valorPendente) override;
   bool UltrapassouLimiteDia(double valorPendente) override;
   bool ativaConsultaSEFAZ(double categoriaPedido) override;
+  // The registry-check group, shown for a category that checks.
+  void MostraConsultaSefaz();
   bool Habilitado(const std::string& Componente) const override;
   void Foca(const std::vector<std::string>& Componentes) override;
   void MostraPagina(const std::string& Pagina) override;
@@ -409,6 +412,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
 
  private:
   struct TSincronizaCredito;
+  struct TReabreAposCorte;
   struct TControleTravado {
     QPointer<QWidget> Controle;
     bool Anterior = false;  // enabled, or for an edit read-only
@@ -480,6 +484,7 @@ class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5, public IDetalhePedido {
   nexor::ui::SpeedButton* btnCalcular = nullptr;
   QMenu* PopupMenu5 = nullptr;
   nexor::ui::MenuItem *Adiciona2 = nullptr, *Exclui2 = nullptr, *Modifica2 = nullptr;
+  nexor::ui::MenuItem *ListadeCortesdeProdutos1 = nullptr, *CortarProduto1 = nullptr;
   void atualizaControlesMixProduto();
   bool edtQuantidadePrevistaExit(QObject* Sender);
   void btnCalcularClick(QObject* Sender);

@@ -303,8 +303,10 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
     if (!vazio(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE"))) return;
   }
   vcodClienteNovo = NumeroDe(c.Campo("CODIGO_ENTIDADE_CLIENTE"));
-  // An unchanged header is not checked again, but its customer's credit is still shown.
-  if (vazio(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE")) || !c.Alterado()) return FinalizaSaidaCliente();
+  if (vazio(c.Campo("CODIGO_ENTIDADE_REPRESENTANTE")) || !c.Alterado()) {
+    AplicaClienteNoCredito();
+    return;
+  }
   const TParametrosCabecalho prm = ParametrosCabecalho();
   const bool mesmoCliente = vcodClienteAntigo == vcodClienteNovo;
   // Cleared on every way out: a refusal ends the exit with the flag down.
@@ -394,8 +396,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   Visualiza_Descontos();
   validandoCliente_ = false;
   atualizaControlesMixProduto();
-  // The credit panel is filled before the item entry can open.
-  FinalizaSaidaCliente();
+  // Before the item entry opens: the first item is checked on this customer's figures.
+  AplicaClienteNoCredito();
   if (QWidget* incompleto = c.Inserindo() ? CampoIncompleto() : nullptr) {
     // The user goes on where the header still needs him; the item entry waits for a complete header.
     if (saidaDoUsuario_ && incompleto != this) incompleto->setFocus(Qt::OtherFocusReason);
@@ -404,13 +406,15 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(QObject*) {
   }
 }
 
-void TF_DigitacaoPedidoDetalhe::FinalizaSaidaCliente() {
+void TF_DigitacaoPedidoDetalhe::AplicaClienteNoCredito() {
   if (vcodClienteAntigo != vcodClienteNovo) {
-    // Another customer: its head-office figures are fetched afresh and its freight terms proposed.
+    // Another customer: its own history is due, and its freight terms replace the last one's.
     vExecutouAtualizacaoLimiteCredCliente = false;
     modalidadeFretePadrao();
   }
-  if (!vazio(CabecalhoPedido.Campo("CODIGO_ENTIDADE_CLIENTE"))) AtualizaCreditoCliente();
+  if (vazio(Cabecalho("CODIGO_ENTIDADE_CLIENTE"))) return;
+  AtualizaCreditoCliente();
+  ExibeLimitesRede();
 }
 
 QWidget* TF_DigitacaoPedidoDetalhe::CampoIncompleto() const {
@@ -523,9 +527,14 @@ void TF_DigitacaoPedidoDetalhe::DBEdit3Exit(QObject*) {
     ConfiguraAbasCategoria();
     const TCategoria cat = ValidaCategoria(c, prm);
     Categoria_OK = cat.Valida;
+    // The tolerance and the available amount depend on the category.
+    AtualizaCreditoCliente();
     if (!cat.Valida) Recusa(MSG_CategoriaNaoLocalizada);
     pnlNotaDevolucao->setVisible(cat.ExigeDevolucao);
     NotaDevolucao_Ok = !cat.ExigeDevolucao;
+    // The auxiliary-quantity and quota rules of the items follow the category from now on.
+    Credito.AbreCategoria();
+    MostraConsultaSefaz();
     GatilhoCabecalho();
   }
   // Whatever the category: its reserved numbering, and the species the company searches for it.
@@ -614,6 +623,8 @@ void TF_DigitacaoPedidoDetalhe::DBEdit6Exit(QObject*) {
   CondicaoPagamento_OK = true;
   GatilhoCabecalho();
   Visualiza_Descontos();
+  // The due dates shown depend on the condition.
+  AtualizaCreditoCliente();
 }
 
 void TF_DigitacaoPedidoDetalhe::HabilitaCondicaoPagamento() {
@@ -672,18 +683,20 @@ void TF_DigitacaoPedidoDetalhe::Visualiza_Descontos() {
   struct TDesconto {
     const char* Rotulo;
     const char* Campo;
+    const char* Percentual;
     bool Visivel, Habilitado;
   };
-  for (const TDesconto& x :
-       {TDesconto{"lblDescontoPromocional", "DBDescontoPromocional", d.PromocionalVisivel, d.PromocionalHabilitado},
-        TDesconto{"lblDescontoEspecial", "DBDescontoEspecial", d.EspecialVisivel, d.EspecialHabilitado},
-        TDesconto{"lblDescontoDuplicata", "DBDescontoDuplicata", d.FinanceiroVisivel, d.FinanceiroHabilitado}}) {
-    if (auto* l = TabSheet1->findChild<QWidget*>(x.Rotulo)) l->setVisible(x.Visivel);
+  for (const TDesconto& x : {TDesconto{"Label14", "DBEdit2", "Label19", d.PromocionalVisivel, d.PromocionalHabilitado},
+                             TDesconto{"Label15", "DBEdit7", "Label21", d.EspecialVisivel, d.EspecialHabilitado},
+                             TDesconto{"Label16", "DBEdit8", "Label22", d.FinanceiroVisivel, d.FinanceiroHabilitado}}) {
+    for (const char* nome : {x.Rotulo, x.Percentual})
+      if (auto* l = TabSheet1->findChild<QWidget*>(nome)) l->setVisible(x.Visivel);
     if (auto* e = TabSheet1->findChild<QWidget*>(x.Campo)) {
       e->setVisible(x.Visivel);
       e->setEnabled(x.Habilitado);
     }
   }
+  if (auto* nota = TabSheet1->findChild<QWidget*>("Label34")) nota->setVisible(d.SuframaVisivel);
 }
 
 // --- commercial section, port, remittance customer, return invoice, customer order number ----------------------
@@ -766,7 +779,13 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit(QObject*) {
   GatilhoCabecalho();
 }
 
-void TF_DigitacaoPedidoDetalhe::DBEdit12Exit(QObject*) { GravaPedidoCliente(CabecalhoPedido); }
+void TF_DigitacaoPedidoDetalhe::DBEdit12Exit(QObject*) {
+  if (!GravaPedidoCliente(CabecalhoPedido)) return;
+  // The number is stored already: the header's record holds it as read, so that a Cancel of the
+  // header shows what the order has.
+  if (nexor::db::Field* numero = MainTable ? MainTable->findField("PEDIDO_CLIENTE") : nullptr)
+    MainTable->acceptStoredValue(*numero, numero->value());
+}
 
 // --- delivery place ---------------------------------------------------------------------------------------------
 
@@ -844,7 +863,8 @@ void TF_DigitacaoPedidoDetalhe::B_Local_EntregaClick(QObject*) {
       SQL_PesquisaLocalEntrega, {{"CODIGO_CLIENTE", Cabecalho("CODIGO_CLIENTE")}}, 1, 1, 3, pgStyle::pgWordSearch);
   if (escolhido.isNull()) return;
   CabecalhoPedido.Define("SEQUENCIAL_LOCAL_ENTREGA", Value(NumeroDe(escolhido)));
-  ReabreLocalEntrega(Value(0), 1);
+  // For the chosen place: its description is computed for the place the query is opened with.
+  ReabreLocalEntrega(Value(NumeroDe(escolhido)), 1);
   DBLookupComboBox2Exit(DBLookupComboBox2);
 }
 

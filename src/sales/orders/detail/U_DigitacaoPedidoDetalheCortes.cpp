@@ -41,6 +41,18 @@ class TCreditoCortesDetalhe : public ICreditoCortes {
 
 }  // namespace
 
+// After either dialog, also when it failed: the items, their weight and the credit figures as
+// the cut or the recovery left them.
+struct TF_DigitacaoPedidoDetalhe::TReabreAposCorte {
+  TF_DigitacaoPedidoDetalhe& d;
+  ~TReabreAposCorte() {
+    nexor::ui::runGuarded([&] {
+      d.ReabreItens();
+      d.AtualizaCreditoCliente();
+    });
+  }
+};
+
 void TF_DigitacaoPedidoDetalhe::LigaCortesCredito() {
   btnListaCortesProdutos->onClick = [this](QObject* s) { btnListaCortesProdutosClick(s); };
   btnCortarProdutoPedido->onClick = [this](QObject* s) { btnCortarProdutoPedidoClick(s); };
@@ -48,12 +60,7 @@ void TF_DigitacaoPedidoDetalhe::LigaCortesCredito() {
 
 void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick(QObject*) {
   if (!btnListaCortesProdutos->isEnabled() || !MainTable) return;
-  struct Reabre {
-    TF_DigitacaoPedidoDetalhe& d;
-    ~Reabre() {
-      nexor::ui::runGuarded([&] { d.ReabreItens(); });
-    }
-  } reabre{*this};
+  TReabreAposCorte reabre{*this};
   TCreditoCortesDetalhe credito(*this);
   TF_DigitacaoPedidoListaCortesProdutos lista(*MainTable, credito, this);
   lista.showModal();
@@ -64,12 +71,7 @@ void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick(QObject*) {
   if (!verificaItemEmExpedicao(::Texto(Q_Item_Pedido_, "NOME"),
                                numero(Q_Item_Pedido_.fieldByName("SEQUENCIAL_ITEM_PEDIDO").value())))
     return;
-  struct Reabre {
-    TF_DigitacaoPedidoDetalhe& d;
-    ~Reabre() {
-      nexor::ui::runGuarded([&] { d.ReabreItens(); });
-    }
-  } reabre{*this};
+  TReabreAposCorte reabre{*this};
   TF_DigitacaoPedidoCorteProduto corte(Q_Item_Pedido_, this);
   corte.showModal();
 }

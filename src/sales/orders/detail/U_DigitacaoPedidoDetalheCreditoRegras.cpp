@@ -146,6 +146,22 @@ void TCreditoCliente::atualizaHistorico() {
   vExecutouAtualizacaoLimiteCredCliente = true;
 }
 
+TCategoriaCredito TCreditoCliente::AbreCategoria() {
+  TCategoriaCredito categoria;
+  {
+    auto q = AbreConsulta(SQL_Categoria, {{"SEQUENCIAL_CATEGORIA_PEDIDO",
+                                           Value(NumeroDe(cabecalho_.Campo("SEQUENCIAL_CATEGORIA_PEDIDO")))}});
+    categoria.Encontrada = !q->isEmpty();
+    if (categoria.Encontrada) {
+      categoria.BloqueioPorLimite = numero(campo(*q, "BLOQUEIO_POR_LIMITE")) == 1;
+      categoria.InformarQtdeAuxMovEstoque = campo(*q, "INFORMAR_QTDE_AUX_MOV_ESTOQUE");
+      categoria.UtilizaCotaEstoque = campo(*q, "UTILIZA_COTA_ESTOQUE");
+    }
+  }
+  if (AposAbrirCategoria) AposAbrirCategoria(categoria);
+  return categoria;
+}
+
 bool TCreditoCliente::UltrapassouLimiteCredito(double valorPendente, nexor::db::Dataset* Item) {
   if (cabecalho_.Campo("TIPO_ESPECIE_COBRANCA").toText() == "CT") return false;
   // Open figures are used again only in replicated mode; live figures are read afresh.
@@ -163,18 +179,7 @@ bool TCreditoCliente::UltrapassouLimiteCredito(double valorPendente, nexor::db::
     Item->fieldByName("LIMITE_CREDITO_CLIENTE").setValue(Value(disponivel));
   }
 
-  TCategoriaCredito categoria;
-  {
-    auto q = AbreConsulta(SQL_Categoria, {{"SEQUENCIAL_CATEGORIA_PEDIDO",
-                                           Value(NumeroDe(cabecalho_.Campo("SEQUENCIAL_CATEGORIA_PEDIDO")))}});
-    categoria.Encontrada = !q->isEmpty();
-    if (categoria.Encontrada) {
-      categoria.BloqueioPorLimite = numero(campo(*q, "BLOQUEIO_POR_LIMITE")) == 1;
-      categoria.InformarQtdeAuxMovEstoque = campo(*q, "INFORMAR_QTDE_AUX_MOV_ESTOQUE");
-      categoria.UtilizaCotaEstoque = campo(*q, "UTILIZA_COTA_ESTOQUE");
-    }
-  }
-  if (AposAbrirCategoria) AposAbrirCategoria(categoria);
+  const TCategoriaCredito categoria = AbreCategoria();
 
   const bool recusa = categoria.BloqueioPorLimite && numero(Figura("bloqueio_limite_cliente")) == 1 &&
                       centavos(valorPendente) > centavos(disponivel);

@@ -65,6 +65,9 @@ class TCreditoCliente {
   // The limit of the figures as they stand (0 while they are closed).
   double LimitePedidoAtual() const;
 
+  // Reads the header's category (Q_Categoria) and runs AposAbrirCategoria on it.
+  TCategoriaCredito AbreCategoria();
+
   // True when the order must be refused for the credit limit. Item: the current item, whose
   // LIMITE_CREDITO_CLIENTE takes the available amount (nullptr: nothing is written).
   bool UltrapassouLimiteCredito(double valorPendente, nexor::db::Dataset* Item = nullptr);

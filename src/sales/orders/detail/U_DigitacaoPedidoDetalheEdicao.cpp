@@ -169,6 +169,15 @@ bool TF_DigitacaoPedidoDetalhe::ativaConsultaSEFAZ(double categoriaPedido) {
   return AtivaConsultaSefaz(categoriaPedido);
 }
 
+void TF_DigitacaoPedidoDetalhe::MostraConsultaSefaz() {
+  // Any fault of the registry check hides its group.
+  try {
+    gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(numero(Cabecalho("SEQUENCIAL_CATEGORIA_PEDIDO"))));
+  } catch (const std::exception&) {
+    gbConsultaSefaz->hide();
+  }
+}
+
 void TF_DigitacaoPedidoDetalhe::MostraCreditoSituacao() {
   AtualizaCreditoCliente();
   if (!CabecalhoPedido.Inserindo()) ExibeLimitesRede();

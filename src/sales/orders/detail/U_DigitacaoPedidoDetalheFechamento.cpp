@@ -19,6 +19,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/components.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"

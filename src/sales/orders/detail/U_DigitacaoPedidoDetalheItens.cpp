@@ -183,6 +183,10 @@ void TF_DigitacaoPedidoDetalhe::CriaItens() {
   }
   GridItens->setColumnVisible("QUANTIDADE_ITEM_FATOR", false);
   GridItens->setColumnVisible("PRECO_MINIMO", false);
+  // The minimum price is kept as its shown text: it lines up with the other prices all the same.
+  GridItens->model()->setColumnAlignment("PRECO_MINIMO", Qt::AlignRight);
+  // The units of a re-invoiced kilo item belong to the item form.
+  GridItens->setColumnVisible("QUANTIDADE_EXPEDIDO", false);
   GridItens->addSummary("PESO_ITEM", nexor::ui::SummaryKind::Sum, "###,##0.000");
   GridItens->addSummary("VALOR_TOTAL", nexor::ui::SummaryKind::Sum, "###,##0.00");
   GridItens->addSummary("QUANTIDADE_ORIGINAL", nexor::ui::SummaryKind::Sum, "###,##0.000");
@@ -226,12 +230,13 @@ void TF_DigitacaoPedidoDetalhe::CriaItens() {
   pnlMensagemGrid->hide();
 
   Panel2 = panel(Tab_Produto, "Panel2", Qt::Horizontal);
-  B_Adiciona = speedButton(Panel2, "B_Adiciona", "&Adiciona", "Adicionar item");
-  B_Altera = speedButton(Panel2, "B_Altera", "&Modifica", "Modificar item");
-  B_Exclui = speedButton(Panel2, "B_Exclui", "&Exclui", "Excluir item");
-  btnListaCortesProdutos = speedButton(Panel2, "btnListaCortesProdutos", "Lista Cortes", "Lista de cortes de produtos");
-  btnCortarProdutoPedido = speedButton(Panel2, "btnCortarProdutoPedido", "Cortar Produto", "Cortar produto do pedido");
-  btnLiberarPrecoVenda = speedButton(Panel2, "btnLiberarPrecoVenda", "Liberar Preço", "Liberar preço de venda");
+  B_Adiciona = speedButton(Panel2, "B_Adiciona", "&Adiciona", "Inclui Itens Pedido");
+  B_Altera = speedButton(Panel2, "B_Altera", "&Modifica", "Altera Itens Pedido");
+  B_Exclui = speedButton(Panel2, "B_Exclui", "&Exclui", "Exclui Itens Pedido");
+  btnListaCortesProdutos =
+      speedButton(Panel2, "btnListaCortesProdutos", "Lista de Cortes de Produtos", "Lista de Cortes de Produtos");
+  btnCortarProdutoPedido = speedButton(Panel2, "btnCortarProdutoPedido", "Cortar Produto", "Cortar Produto do Pedido");
+  btnLiberarPrecoVenda = speedButton(Panel2, "btnLiberarPrecoVenda", "Liberar Preço", "Liberar Preço de Venda");
   qobject_cast<QHBoxLayout*>(Panel2->layout())->addStretch();
   B_Adiciona->onClick = [this](QObject* s) { B_AdicionaClick(s); };
   B_Altera->onClick = [this](QObject* s) { B_AlteraClick(s); };
@@ -299,6 +304,11 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterInsert(nexor::db::Dataset& d) 
   d.fieldByName("DESATIVAR_CONTRATO").setValue(Value(0));
   d.fieldByName("PERMITE_CARREGAR_PRODUCAO_DIA")
       .setValue(Value(RetornaConfiguracao("CALCULO_FATURAMENTO").toText() == "METODO_J" ? 1 : 0));
+  // The figures as they stand now, for the checks of the new item.
+  if (Credito.Q_Credito_Cliente.active()) {
+    Credito.Q_Credito_Cliente.close();
+    Credito.Q_Credito_Cliente.open();
+  }
 }
 
 void TF_DigitacaoPedidoDetalhe::GravaComplementoItem() {
@@ -506,6 +516,8 @@ void TF_DigitacaoPedidoDetalhe::ExcluiItem() {
 namespace {
 
 const char* const MSG_InformeQuantidadePrevista = "Por favor Informe a Quantidade Prevista, não pode ser 0";
+const char* const MSG_CabecalhoDescartado =
+    "Este pedido não pode mais ser alterado. As alterações do cabeçalho serão descartadas.";
 const char* const MSG_EmExpedicao1 = "ATENÇÃO: O produto ";
 const char* const MSG_EmExpedicao2 = " encontra-se em expedição! Não será possível realizar o corte de produtos.";
 const char* const MSG_MixNaoAtingido =
@@ -583,13 +595,23 @@ void TF_DigitacaoPedidoDetalhe::CriaAdicaoItens() {
   Adiciona2 = menuItem(PopupMenu5, "Adiciona2", "&Adiciona\tIns");
   Modifica2 = menuItem(PopupMenu5, "Modifica2", "&Modifica\tCtrl+Enter");
   Exclui2 = menuItem(PopupMenu5, "Exclui2", "Exclui\tCtrl+Del");
+  ListadeCortesdeProdutos1 = menuItem(PopupMenu5, "ListadeCortesdeProdutos1", "Lista de Cortes de Produtos");
+  CortarProduto1 = menuItem(PopupMenu5, "CortarProduto1", "Cortar Produto");
   Adiciona2->onClick = [this](QObject*) { B_Adiciona->click(); };
   Exclui2->onClick = [this](QObject*) { B_Exclui->click(); };
+  ListadeCortesdeProdutos1->onClick = [this](QObject*) { btnListaCortesProdutos->click(); };
+  CortarProduto1->onClick = [this](QObject*) { btnCortarProdutoPedido->click(); };
   QWidget* grade = GridItens->table();
   grade->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grade, &QWidget::customContextMenuRequested, PopupMenu5, [this, grade](const QPoint& p) {
     Adiciona2->setEnabled(B_Adiciona->isEnabled());
     Exclui2->setEnabled(B_Exclui->isEnabled());
+    // The cut entries follow their buttons: shown only where the company cuts orders.
+    for (auto [m, b] : {std::pair{ListadeCortesdeProdutos1, btnListaCortesProdutos},
+                        std::pair{CortarProduto1, btnCortarProdutoPedido}}) {
+      m->setVisible(nexor::ui::visibleFlag(b));
+      m->setEnabled(b->isEnabled());
+    }
     PopupMenu5->popup(grade->mapToGlobal(p));
   });
   new AtalhosItens(grade, {{QKeySequence(Qt::Key_Insert), Adiciona2},
@@ -622,6 +644,9 @@ void TF_DigitacaoPedidoDetalhe::GravaCabecalhoItem(bool ModificaItem, bool SeAlt
   if (!SeAlteravel || alterarPedido) {
     Grava();
   } else {
+    // The order may no longer be changed: what was typed into the header is not lost unannounced.
+    if (CabecalhoPedido.Alterado())
+      nexor::ui::messageDlg(MSG_CabecalhoDescartado, nexor::ui::MessageKind::Information, nexor::ui::buttons::Ok);
     MainTable->cancel();
   }
   MainTable->edit();
@@ -874,6 +899,8 @@ void TF_DigitacaoPedidoDetalhe::btnCalcularClick(QObject*) {
     nexor::db::Query grava(Data_Base());
     grava.sql().setText(SQL_AtualizaPrecoMixItem);
     for (itens.first(); !itens.eof(); itens.next()) {
+      // A cancelled item is no longer sold: its price stays as it was.
+      if (itens.fieldByName("ROTULO").value().toText() == "CANCELADO") continue;
       abrePrecoTabela(Cabecalho("SEQUENCIAL_TABELA_PRECO"), itens.fieldByName("SEQUENCIAL_PRODUTO").value(),
                       empresaLista(Contexto, Cabecalho("CODIGO_EMPRESA")), Cabecalho("CODIGO_CLIENTE"),
                       Cabecalho("SEQUENCIAL_CONDICAO_PAGAMENTO"), Cabecalho("DATA_EMISSAO"),

@@ -1,7 +1,8 @@
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhePadroesSQL.h"
 
 // Completed: modalities 3 and 4 need the invoice layout 4 or later, read by its first character
-// (compared as a character, so that "3.10" is never taken for a number above 4).
+// (compared as a character, so that "3.10" is never taken for a number above 4). Among the
+// defaults the customer's own modality comes before the company's: a new order takes the first.
 const char* const SQL_ModalidadePadrao =
     "SELECT /*PRG#270*/ X.CODIGO_MODALIDADE_FRETE, X.DESC_MODALIDADE, X.PADRAO, X.COBRAR_FRETE_VENDA FROM (\n"
     " SELECT M.CODIGO_MODALIDADE_FRETE,\n"
@@ -10,11 +11,12 @@ const char* const SQL_ModalidadePadrao =
     "       WHEN M.CODIGO_MODALIDADE_FRETE = PRM.FRETE_PADRAO THEN 1 ELSE 0 END PADRAO,\n"
     "  CASE WHEN M.CODIGO_MODALIDADE_FRETE = C.CODIGO_MODALIDADE_FRETE THEN NVL(C.COBRAR_FRETE_VENDA, 0)\n"
     "       ELSE 0 END COBRAR_FRETE_VENDA,\n"
-    "  SUBSTR(NVL(PRM.VERSAO_XML_NFE, '0'), 1, 1) VERSAO\n"
+    "  SUBSTR(NVL(PRM.VERSAO_XML_NFE, '0'), 1, 1) VERSAO,\n"
+    "  CASE WHEN M.CODIGO_MODALIDADE_FRETE = C.CODIGO_MODALIDADE_FRETE THEN 0 ELSE 1 END DO_CLIENTE\n"
     " FROM NEXOR_FIS.MODALIDADE_FRETE_NFE M,\n"
     "  (SELECT MAX(CODIGO_MODALIDADE_FRETE) CODIGO_MODALIDADE_FRETE, MAX(COBRAR_FRETE_VENDA) COBRAR_FRETE_VENDA\n"
     "    FROM NEXOR_FIN.CLIENTE WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE) C,\n"
     "  (SELECT MAX(FRETE_PADRAO) FRETE_PADRAO, MAX(VERSAO_XML_NFE) VERSAO_XML_NFE\n"
     "    FROM NEXOR_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA) PRM) X\n"
     "WHERE X.CODIGO_MODALIDADE_FRETE NOT IN ('3', '4') OR X.VERSAO IN ('4', '5', '6', '7', '8', '9')\n"
-    "ORDER BY X.PADRAO DESC, X.CODIGO_MODALIDADE_FRETE";
+    "ORDER BY X.PADRAO DESC, X.DO_CLIENTE, X.CODIGO_MODALIDADE_FRETE";

@@ -16,7 +16,8 @@
 
 namespace {
 
-bool enter(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter; }
+// The keys whose release cuts at once.
+bool teclaDeCorte(int Key) { return Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_Tab; }
 
 }  // namespace
 
@@ -131,7 +132,7 @@ void TF_DigitacaoPedidoCorteProduto::FormShow(QObject*) {
   nedtQtdeCortar->SetValue(0);
   nedtQtdeCortar->clear();
   mmJustificativa->clear();
-  enterPressionado_ = false;
+  teclaPressionada_ = false;
   setActiveControl(nedtQtdeCortar);
 }
 
@@ -163,7 +164,7 @@ void TF_DigitacaoPedidoCorteProduto::btnCortarProdutoClick(QObject*) {
 }
 
 void TF_DigitacaoPedidoCorteProduto::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-  if (enter(Key)) enterPressionado_ = true;
+  if (teclaDeCorte(Key)) teclaPressionada_ = true;
 }
 
 void TF_DigitacaoPedidoCorteProduto::FormKeyPress(QObject* Sender, QChar& Key) {
@@ -176,8 +177,8 @@ void TF_DigitacaoPedidoCorteProduto::FormKeyPress(QObject* Sender, QChar& Key) {
 }
 
 void TF_DigitacaoPedidoCorteProduto::FormKeyUp(QObject*, int& Key, Qt::KeyboardModifiers) {
-  if (!enter(Key) || !enterPressionado_) return;
-  enterPressionado_ = false;
+  if (!teclaDeCorte(Key) || !teclaPressionada_) return;
+  teclaPressionada_ = false;
   if (nedtQtdeCortar->Value() > 0 && !JustificativaCorte(mmJustificativa->toPlainText().toStdString()).empty())
     btnCortarProduto->click();
 }

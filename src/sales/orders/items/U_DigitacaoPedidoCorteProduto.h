@@ -41,7 +41,7 @@ class TF_DigitacaoPedidoCorteProduto : public TF_Single_Form5 {
 
  private:
   TItemCorte item() const;
-  // Enter pressed inside this form: only its release cuts (the release of an Enter that answered
-  // a message box must not).
-  bool enterPressionado_ = false;
+  // Enter or Tab pressed inside this form: only its release cuts (the release of an Enter that
+  // answered a message box must not).
+  bool teclaPressionada_ = false;
 };

@@ -1,6 +1,7 @@
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProduto.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 #include <algorithm>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalheAgenteCondicoes.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoGravacaoRegras.h"
+#include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoQuantidadesRegras.h"
 #include "sales/orders/items/U_DigitacaoPedidoDetalheProdutoSQL.h"
 
 using nexor::db::DatasetState;
@@ -106,6 +108,11 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   dbRgTipoUnidadeMedida->setDataField("TIPO_UNIDADE_MEDIDA");
   label(valores, "lblQuantidade", "Quantidade");
   DBEdit2 = campoDados(valores, "DBEdit2", ds, "QUANTIDADE", 90);
+  // The largest quantity shows whole, separators and decimals included.
+  const int larguraQuantidade = DBEdit2->fontMetrics().horizontalAdvance("99.999.999,000") +
+                                2 * DBEdit2->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12;
+  DBEdit2->setMinimumWidth(larguraQuantidade);
+  DBEdit2->setMaximumWidth(larguraQuantidade);
   label(valores, "lblUnitario", "Unitário");
   DBEdit3 = campoDados(valores, "DBEdit3", ds, "VALOR_UNITARIO", 100);
   Label5 = label(valores, "Label5", "Desconto");
@@ -147,7 +154,7 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(TContextoPedi
   fimDaLinha(pnlProdutoCliente);
 
   pnlRefaturamento = panel(TabSheet1, "pnlRefaturamento", Qt::Horizontal);
-  label(pnlRefaturamento, "lblQtdeExpedido", "Unidades");
+  label(pnlRefaturamento, "lblQtdeExpedido", "Unidade");
   edtQtdeExpedido = campoDados(pnlRefaturamento, "edtQtdeExpedido", ds, "QUANTIDADE_EXPEDIDO", 90);
   fimDaLinha(pnlRefaturamento);
 
@@ -227,7 +234,9 @@ bool TF_DigitacaoPedidoDetalheProduto::FormaExpedicaoLiberada() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::HabilitaFormaExpedicao() {
-  AdrockDBRadioGroup2->setEnabled(!Contexto.ProcessoSimplificadoExpedicaoManual && FormaExpedicaoLiberada());
+  // A material of type "S" and an indirect export ship by hand whoever may choose the mode.
+  AdrockDBRadioGroup2->setEnabled(!materialSemLeitura_ && !ExportacaoVisivel() &&
+                                  !Contexto.ProcessoSimplificadoExpedicaoManual && FormaExpedicaoLiberada());
 }
 
 bool TF_DigitacaoPedidoDetalheProduto::PedidoRefaturado() {
@@ -364,11 +373,12 @@ bool TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(QObject*) {
       if (!p.empty()) {
         std::string modo;
         AdrockDBRadioGroup2->setEnabled(true);
-        if (p[4].toText() == "S" || Contexto.ProcessoSimplificadoExpedicaoManual) {
+        materialSemLeitura_ = p[4].toText() == "S";
+        if (materialSemLeitura_ || Contexto.ProcessoSimplificadoExpedicaoManual) {
           AdrockDBRadioGroup2->setEnabled(false);
           modo = "B";
-        } else if (nexor::ui::visibleFlag(PageControl1) && PageControl1->pageVisible(TabSheetExport) &&
-                   Detalhe.Visivel("Tab_Exp")) {
+        } else if (ExportacaoVisivel()) {
+          // Only an indirect export ships by hand; a direct one follows the product.
           modo = "B";
         } else {
           modo = p[2].toText() == "L" ? "L" : "B";
@@ -634,9 +644,16 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick(QObject* Sender) {
   try {
     TF_DetailGrid5::B_GravaClick(Sender);
   } catch (...) {
-    Gravou = false;
+    RecusaGravacao();
     throw;
   }
+}
+
+void TF_DigitacaoPedidoDetalheProduto::RecusaGravacao() {
+  Gravou = false;
+  // The refusal may have come from the stock: the display shows it as it stands now.
+  const std::string codigo = Item("CODIGO_PRODUTO").toText();
+  if (!codigo.empty()) nexor::ui::runGuarded([&] { Estoque_Vendas(codigo); });
 }
 
 void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(QObject* Sender) {
@@ -653,7 +670,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(QObject* Sender) {
   try {
     TF_DetailGrid5::B_NovoClick(Sender);
   } catch (...) {
-    Gravou = false;
+    RecusaGravacao();
     throw;
   }
   Gravou = false;
@@ -671,11 +688,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormClose(QObject* Sender, nexor::ui::Clo
     TF_DetailGrid5::FormClose(Sender, Action);
   }
   if (Action == nexor::ui::CloseAction::None) return;
+  if (MainTable && MainTable->active())
+    if (nexor::db::Field* q = MainTable->findField("QUANTIDADE")) q->setDisplayFormat(FMT_QuantidadeItem);
   Detalhe.inseriu = true;
-  for (QWidget* w : {static_cast<QWidget*>(Detalhe.DBEdit1), static_cast<QWidget*>(Detalhe.dbEquipeVenda),
-                     static_cast<QWidget*>(Detalhe.PageControl1)})
-    if (w->isEnabled() && w->isVisible()) {
-      nexor::ui::runGuarded([&] { Detalhe.setActiveControl(w); });
-      break;
-    }
+  Detalhe.Foca({"DBEdit1", "dbEquipeVenda", "Panel_AgenteCliente", "PageControl1"});
 }

@@ -288,6 +288,10 @@ class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
   // The refusal of the indirect-export check; empty when the lines add up or the check does not apply.
   std::string MensagemExportacao();
   bool FechandoItem = false;
+  // After a failed save: the guard down and the commercial stock display refreshed.
+  void RecusaGravacao();
+  // The new item's product is a material of type "S": its shipment mode stays locked on "B".
+  bool materialSemLeitura_ = false;
   // --- quantities and stock -----------------------------------------------------------------
   void CriaQuantidades(QFrame* Valores, QFrame* Informacoes);
   // The quantity controls' events, once every control exists.

@@ -34,7 +34,6 @@ namespace {
 const char* const HintAtualizaEstoque = "Atualizar Situação do Cliente";
 const char* const FMT_Estoque = ",0.000";
 const char* const FMT_Caixas = ",0";
-const char* const FMT_Quantidade = "###,###,##0.000";
 
 nexor::ui::DbLabel* rotuloDados(QWidget* pai, const char* nome, nexor::db::DataSource* ds, const char* campo) {
   auto* l = nexor::ui::make<nexor::ui::DbLabel>(pai, nome);
@@ -284,7 +283,7 @@ void TF_DigitacaoPedidoDetalheProduto::dbRgTipoUnidadeMedidaClick(QObject*) {
 
 bool TF_DigitacaoPedidoDetalheProduto::dbRgTipoUnidadeMedidaExit(QObject*) {
   if (!Inserindo() && !ItemEditando()) return true;
-  MainTable->fieldByName("QUANTIDADE").setDisplayFormat(FMT_Quantidade);
+  MainTable->fieldByName("QUANTIDADE").setDisplayFormat(FMT_QuantidadeItem);
   MainTable->fieldByName("DESC_UNIDADE")
       .setAsString(ItemPorPeso(Item("TIPO_UNIDADE_MEDIDA").toText()) ? "QUILOS" : "UNIDADE");
   CalculaPesoMedio();
@@ -429,7 +428,7 @@ void TF_DigitacaoPedidoDetalheProduto::MostraQuantidades() {
     Q_Estoque_venda.close();
   } else {
     Estoque_Vendas(Item("CODIGO_PRODUTO").toText());
-    MainTable->fieldByName("QUANTIDADE").setDisplayFormat(FMT_Quantidade);
+    MainTable->fieldByName("QUANTIDADE").setDisplayFormat(FMT_QuantidadeItem);
   }
   pnlItemPedidoQtdeAuxiliar->setVisible(Detalhe.vExigeInfQtdeAuxiliar == 1 && Item("MODO_EMBARQUE").toText() == "B");
 }

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+// How the item's quantity is shown once its unit is known.
+inline constexpr const char* FMT_QuantidadeItem = "###,###,##0.000";
+
 // An item sold by weight: "P", or "KG" as the items query shows it. Every other item is sold by
 // units, so an empty or unknown type counts as units everywhere.
 bool ItemPorPeso(const std::string& TipoUnidadeMedida);

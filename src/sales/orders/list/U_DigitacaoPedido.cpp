@@ -25,6 +25,7 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/qt_dates.h"
+#include "sales/U_FormataDocumento.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/list/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
@@ -304,11 +305,11 @@ void TF_DigitacaoPedido::CriaBarraFiltros() {
   });
   events(Word_Search).onKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-      const int tecla = key == Qt::Key_Tab ? 9 : 13;
       if (!nexor::text::trim(Word_Search->text().toStdString()).empty()) key = 0;
-      Word_SearchKeyPress(tecla);
+      Word_SearchKeyPress();
     }
   };
+  events(Word_Search).onEnter = [this](QObject*) { Word_SearchEnter(); };
   events(Word_Search).setOnExit([this](QObject*) { Word_SearchExit(); });
   connect(cb_somente_aguardando_liberacao, &QCheckBox::clicked, this,
           [this] { runGuarded([&] { cb_somente_aguardando_liberacaoClick(); }); });
@@ -609,6 +610,8 @@ void TF_DigitacaoPedido::MainTableAfterOpen(nexor::db::Dataset& DataSet) {
   Formata(DataSet, "VALOR_TOTAL_GRID", ",0.00");
   Formata(DataSet, "DATA_ENTREGA", "dd/mm/yyyy");
   Formata(DataSet, "DATA_CRIACAO_TRATADA", "dd/mm/yyyy hh:nn");
+  // The grid and its Excel export show the customer's document as the print does.
+  if (nexor::db::Field* cgc = DataSet.findField("CGC_CLIENTE")) MostraDocumentoFormatado(*cgc);
   CarregaItensPedidos();
 }
 
@@ -719,10 +722,15 @@ void TF_DigitacaoPedido::Word_SearchChange() {
   HabilitaFiltrosPeriodo(!PesquisaDireta(campo, Word_Search->text().toStdString()));
 }
 
-void TF_DigitacaoPedido::Word_SearchKeyPress(int Key) {
+// The team and region searches read the user's rights as they are when the box is entered, so
+// that a click on "&Localiza" uses them as well as Enter does.
+void TF_DigitacaoPedido::Word_SearchEnter() {
   const auto campo = static_cast<TCampoPesquisa>(ComboCampo->currentIndex());
-  if (Key == 13 && (campo == TCampoPesquisa::EquipeVenda || campo == TCampoPesquisa::RegiaoVenda))
-    BuscaPermissaoUsuario();
+  if (campo == TCampoPesquisa::EquipeVenda || campo == TCampoPesquisa::RegiaoVenda) BuscaPermissaoUsuario();
+}
+
+void TF_DigitacaoPedido::Word_SearchKeyPress() {
+  const auto campo = static_cast<TCampoPesquisa>(ComboCampo->currentIndex());
   if (nexor::text::trim(Word_Search->text().toStdString()).empty()) return;
   nexor::ui::runGuarded([&] {
     B_Localiza->click();
@@ -759,8 +767,10 @@ void TF_DigitacaoPedido::Word_SearchExit() {
   } else if (campo == TCampoPesquisa::RegiaoVenda) {
     lbRegiaoVenda->clear();
     if (texto.empty()) return;
+    // The text outlives the parse: `fim` points into it.
+    const std::string codigo = RegVenda();
     char* fim = nullptr;
-    const double regiao = std::strtod(RegVenda().c_str(), &fim);
+    const double regiao = std::strtod(codigo.c_str(), &fim);
     if (*fim != '\0') return;  // no region has such a code
     if (!Q_VerificaPermissao.isEmpty() && Numero(Q_VerificaPermissao, "VISUALIZAR_PEDIDOS") != 0) {
       lbRegiaoVenda->setText(QString::fromStdString(
@@ -960,7 +970,8 @@ void TF_DigitacaoPedido::verificaPedidoEntregaFutura() {
 void TF_DigitacaoPedido::MainTableBeforeEdit(nexor::db::Dataset&) { vSelecao = false; }
 
 void TF_DigitacaoPedido::MainTableAfterCancel(nexor::db::Dataset&) {
-  if (Q_Observacoes.active()) Q_Observacoes.cancel();
+  // A failed save may have left the remarks pending; giving the header up gives them up too.
+  if (Q_Observacoes.active()) Q_Observacoes.cancelUpdates();
 }
 
 void TF_DigitacaoPedido::MainTableBeforeDelete(nexor::db::Dataset& DataSet) {
@@ -972,7 +983,9 @@ void TF_DigitacaoPedido::MainTableBeforeDelete(nexor::db::Dataset& DataSet) {
 
 void TF_DigitacaoPedido::Q_ObservacoesAfterPost(nexor::db::Dataset& DataSet) {
   DataSet.applyUpdates();
-  DataSet.commitUpdates();
+  // Inside a save the cache stays until the save's commit: a commit that fails must leave the
+  // remarks for the retry to write.
+  if (!Data_Base()->inTransaction()) DataSet.commitUpdates();
 }
 
 // --- actions -----------------------------------------------------------------------------------
@@ -1151,6 +1164,8 @@ void TF_DigitacaoPedido::B_MoverPedidoClick(QObject*) {
   if (!recusa.empty()) Recusa(recusa);
   if (!mover()) throw std::logic_error("the move dialog is not installed");
   mover()(*this, Numero(MainTable, "SEQUENCIAL_PEDIDO"));
+  // The moved order is cancelled here: the list shows it so at once, not at the next search.
+  AtualizaPedidos();
 }
 
 void TF_DigitacaoPedido::B_CarregamentoClick(QObject*) {

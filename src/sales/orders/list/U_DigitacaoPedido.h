@@ -207,7 +207,9 @@ class TF_DigitacaoPedido : public TF_EntryGrid5, public IListaPedidoRomaneio {
   void ComboPeriodoCloseUp();
   void ComboEmpresaCloseUp();
   void Word_SearchChange();
-  void Word_SearchKeyPress(int Key);
+  // Enter or Tab in the search box.
+  void Word_SearchKeyPress();
+  void Word_SearchEnter();
   void Word_SearchExit();
   void cbSituacoesClick();
   void cbSituacaoClick(QCheckBox* Caixa);

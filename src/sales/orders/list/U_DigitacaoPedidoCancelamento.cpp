@@ -126,7 +126,8 @@ std::string TF_DigitacaoPedidoCancelamento::CancelaPagamentoCartao(const std::st
   // No link was ever created: nothing was charged through it.
   if (TextoAparado(Q_Pedido, "ID_LINK").empty()) return {};
   std::string json;
-  if (!TextoAparado(Q_Pedido, "ORDER_NUMBER_LINK").empty()) {
+  // A card already voided ("C") has nothing left to void: only its link goes.
+  if (!TextoAparado(Q_Pedido, "ORDER_NUMBER_LINK").empty() && TextoAparado(Q_Pedido, "CARTAO_SITUACAO") != "C") {
     const std::string r = TCieloCheckout().CancelarTransacao(Pedido, json);
     // The link stays: the charge it holds is still there to be voided.
     if (r != "OK") return "Erro cancelamento Cielo (CancelarTransacao) \r" + r + MSG_EstornoPendente;

@@ -48,6 +48,7 @@ TF_DigitacaoPedidoConsultaSaldo::TF_DigitacaoPedidoConsultaSaldo(TF_DigitacaoPed
   ToolBar1->layout()->removeWidget(B_Sair);
   ToolBar1->layout()->addWidget(B_Sair);
 
+  lbSelecao = label(this, "lbSelecao", "");
   DBGrid1 = new GridView(this, "DBGrid1");
   place(DBGrid1, "DBGrid1");
   DBGrid1->setReadOnly(true);
@@ -123,6 +124,7 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow(QObject*) {
     Q_ConsultaEstoqueR.paramByName("DATA").setValue(data);
     Q_ConsultaEstoqueR.paramByName("REGIAO_VENDA").setValue(Regiao(Lista_.RegVenda()));
     Q_ConsultaEstoqueR.open();
+    MostraSelecao("Região de Venda", Lista_.RegVenda());
   } else if (vFiltro_digitacao_pedido == "E") {
     dados = &Q_ConsultaEstoqueE;
     Q_ConsultaEstoqueE.close();
@@ -130,6 +132,7 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow(QObject*) {
     Q_ConsultaEstoqueE.paramByName("DATA").setValue(data);
     Q_ConsultaEstoqueE.paramByName("CODIGO_EQUIPE_VENDA").setAsString(nexor::text::trim(Lista_.EqpVenda()));
     Q_ConsultaEstoqueE.open();
+    MostraSelecao("Equipe de Venda", nexor::text::trim(Lista_.EqpVenda()));
   }
   DBGrid1->setDataset(dados);
   const std::tuple<const char*, const char*, int> colunas[] = {{"DESCRICAO_PRODUTO", "Descrição Produto", 380},
@@ -138,6 +141,13 @@ void TF_DigitacaoPedidoConsultaSaldo::FormShow(QObject*) {
                                                                {"DISPONIVEL", "Saldo p/ Venda", 110}};
   if (!DBGrid1->column("DESCRICAO_PRODUTO"))
     for (auto [campo, titulo, largura] : colunas) DBGrid1->addColumn(campo, titulo, largura);
+}
+
+void TF_DigitacaoPedidoConsultaSaldo::MostraSelecao(const std::string& Campo, const std::string& Codigo) {
+  const std::string texto = Codigo.empty() || Codigo == "0"
+                                ? Campo + ": nenhuma informada. Pesquise a lista pelo campo \"" + Campo + "\"."
+                                : Campo + ": " + Codigo;
+  lbSelecao->setText(QString::fromStdString(texto));
 }
 
 void TF_DigitacaoPedidoConsultaSaldo::SpeedButton1Click(QObject*) {

@@ -2,6 +2,7 @@
 // How much of each product the day's allocation gave the sales region or team the order list is
 // searching by, how much of it was sold and what is left, with its printed report.
 
+#include <QLabel>
 #include <string>
 
 #include "framework/C_Single_Form5.h"
@@ -21,6 +22,9 @@ class TF_DigitacaoPedidoConsultaSaldo : public TF_Single_Form5 {
   std::string vFiltro_digitacao_pedido;
   nexor::db::Query Q_ConsultaEstoqueR;
   nexor::db::Query Q_ConsultaEstoqueE;
+  // Which region or team the grid is for; the list's search names it, and without one the grid is
+  // empty, so the label says where to name it.
+  QLabel* lbSelecao;
   nexor::ui::GridView* DBGrid1;
   nexor::ui::SpeedButton* SpeedButton1;
   nexor::report::Report RB_RelatorioR;
@@ -30,6 +34,7 @@ class TF_DigitacaoPedidoConsultaSaldo : public TF_Single_Form5 {
   virtual void SpeedButton1Click(QObject* Sender);
 
  private:
+  void MostraSelecao(const std::string& Campo, const std::string& Codigo);
   void MontaRelatorio(nexor::report::Report& Rel, nexor::db::Query& Dados, const char* Titulo, const char* Campo);
 
   TF_DigitacaoPedido& Lista_;

@@ -27,8 +27,8 @@ TConsultaRegistro consultaRegistroLista(TF_DigitacaoPedido& Lista) {
 
 void TF_DigitacaoPedido::MainTableBeforePost(nexor::db::Dataset& DataSet) {
   if (vSelecao || !validarGravacaoPedido) return;
-  TParametrosGravacao parametros = LeParametrosGravacao(Empresa());
-  parametros.FiltroDigitacao = vFiltro_digitacao_pedido;
+  const Value empresaPedido = DataSet.fieldByName("CODIGO_EMPRESA").value();
+  TParametrosGravacao parametros = LeParametrosGravacao(empresaPedido.isNull() ? Empresa() : empresaPedido, Empresa());
   parametros.EmpresaCorrente =
       Q_Empresa.active() && !Q_Empresa.isEmpty() ? Q_Empresa.fieldByName("CODIGO_EMPRESA").value() : Value();
   parametros.Titulo = windowTitle().toStdString();

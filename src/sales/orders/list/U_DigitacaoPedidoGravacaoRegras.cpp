@@ -145,9 +145,10 @@ bool MesmoValorCabecalho(const Value& A, const Value& B) {
   return A.toText() == B.toText();
 }
 
-TParametrosGravacao LeParametrosGravacao(const Value& EmpresaLista) {
+TParametrosGravacao LeParametrosGravacao(const Value& EmpresaPedido, const Value& EmpresaLista) {
   TParametrosGravacao p;
-  auto q = AbreConsulta(SQL_ParametrosGravacao, {{"codigo_empresa", EmpresaLista}});
+  auto q = AbreConsulta(SQL_ParametrosGravacao, {{"codigo_empresa", EmpresaPedido}});
+  p.FiltroDigitacao = campoGravacao(*q, "FILTRO_DIGITACAO_PEDIDO").toText();
   p.FiltroCategoria = campoGravacao(*q, "FILTRO_CATEGORIA_PEDIDO");
   p.TabelaPrecoDescentralizada = NumeroDe(campoGravacao(*q, "TABELA_PRECO_DESCENTRALIZADA")) == 1;
   p.BuscaEspecieCobrancaVenda = static_cast<int>(NumeroDe(campoGravacao(*q, "BUSCA_ESPECIE_COBRANCA_VENDA")));

@@ -83,7 +83,7 @@ class TCabecalhoGravacaoDataset : public ICabecalhoGravacao {
 // type, an empty text as NULL.
 bool MesmoValorCabecalho(const nexor::db::Value& A, const nexor::db::Value& B);
 
-// What the save rules read besides the header: the sales parameters of the list's company, the
+// What the save rules read besides the header: the sales parameters of the order's company, the
 // user's rights, a setting and the list's own values.
 struct TParametrosGravacao {
   std::string FiltroDigitacao;              // "R" region mode, "E" sales-team mode
@@ -104,8 +104,10 @@ struct TParametrosGravacao {
   bool ModoEquipe() const { return FiltroDigitacao == "E"; }
 };
 
-// The parameters of the list's company and the user's rights as the save reads them.
-TParametrosGravacao LeParametrosGravacao(const nexor::db::Value& EmpresaLista);
+// The parameters of the order's company and the user's rights as the save reads them. The stock
+// screen opens an order of any company in a list that stays on the user's working company, so
+// the rules' limits and modes come from the order's company, not the list's.
+TParametrosGravacao LeParametrosGravacao(const nexor::db::Value& EmpresaPedido, const nexor::db::Value& EmpresaLista);
 
 // A refusal: its message, the box's kind and caption (empty: the kind's), and what the detail does
 // once the message is closed (the focus, a page, a check box).

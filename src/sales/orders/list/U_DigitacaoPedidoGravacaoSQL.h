@@ -4,7 +4,7 @@
 #include <string>
 
 // The sales parameters, the user's rights and the setting the save rules read (:codigo_empresa,
-// the list's company).
+// the order's company).
 extern const char* const SQL_ParametrosGravacao;
 // The order's items with their product's ICMS group and whether the group has a rule for the
 // destination and the category (:SEQUENCIAL_PEDIDO, :CODIGO_REGIAO_UF, :SEQUENCIAL_CATEGORIA_PEDIDO).

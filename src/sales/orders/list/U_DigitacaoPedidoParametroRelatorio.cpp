@@ -13,6 +13,7 @@
 #include "platform/ui/banded_view.h"
 #include "platform/ui/components.h"
 #include "platform/ui/messages.h"
+#include "sales/U_FormataDocumento.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/U_DigitacaoPedidoParametroRelatorioSQL.h"
 #include "sales/orders/list/U_DigitacaoPedidoSQL.h"
@@ -38,15 +39,6 @@ double Numero(const nexor::db::Dataset& d, const char* campo) {
 std::string Corta(const std::string& s, int n) {
   const QString q = QString::fromStdString(s);
   return q.left(n).toStdString();
-}
-
-// "99.999.999/9999-99" for the 14 digits of a company document; any other text as it stands.
-std::string FormataCnpj(const std::string& s) {
-  QString d;
-  for (QChar c : QString::fromStdString(s))
-    if (c.isDigit()) d += c;
-  if (d.size() != 14) return s;
-  return QString("%1.%2.%3/%4-%5").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2)).toStdString();
 }
 
 std::string PrecoUnitario(const nexor::db::Dataset& itens, bool matricial) {
@@ -204,6 +196,12 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
 
   nexor::report::Group& g = Rel.addGroup("NUMERO_PEDIDO");
   Band& h = g.header;
+  // Empty texts that note where each order's block begins and ends; they are worked out again
+  // when the band moves to a new page, so the last note is the page it printed on.
+  h.addComputed({0, 0, 0, 0}, [this](const ReportContext& c) {
+    AnotaPagina(c.pageNumber, true);
+    return std::string();
+  });
   h.beforePrint = [this](nexor::report::BandEvent& e) {
     if (Formato() == 2 && vQtdePedidos >= 3) {
       e.newPageBefore = true;
@@ -229,7 +227,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     Par(h, 0, 6, c2, "Cliente:", "NOME_CLIENTE");
     h.addText({c2, 6, 14, 4.5}, "CNPJ:").bold().size(8);
     h.addComputed({c2 + 14, 6, c2 - 14, 4.5}, [](const ReportContext& c) {
-       return c.dataset ? FormataCnpj(TextoExibido(*c.dataset, "CGC_CLIENTE")) : std::string();
+       return c.dataset ? FormataCnpjCpf(TextoExibido(*c.dataset, "CGC_CLIENTE")) : std::string();
      }).size(8);
     Par(h, 0, 11, c2 * 0.42, "Cidade:", "CLIENTE_CIDADE", 14);
     Par(h, c2 * 0.42, 11, c2 * 0.18, "UF:", "CLIENTE_UF", 8);
@@ -239,7 +237,7 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
     Par(h, c2, 16, c2, "Empresa:", "RAZAO_SOCIAL_EMPRESA");
     h.addText({c2, 21, 14, 4.5}, "CNPJ:").bold().size(8);
     h.addComputed({c2 + 14, 21, c2 - 14, 4.5}, [](const ReportContext& c) {
-       return c.dataset ? FormataCnpj(TextoExibido(*c.dataset, "CNPJ_EMPRESA")) : std::string();
+       return c.dataset ? FormataCnpjCpf(TextoExibido(*c.dataset, "CNPJ_EMPRESA")) : std::string();
      }).size(8);
     Par(h, 0, 21, c2, "Agente:", "RAZAO_SOCIAL_REPRESENTANTE");
     Par(h, 0, 26, c2, Tipo == TipoModeloB ? "Ordem Entrega:" : "Ordem de Entrega:", "ORDEM_CARREGAMENTO");
@@ -347,6 +345,10 @@ void TF_DigitacaoPedidoParametroRelatorio::MontaRelatorio(nexor::report::Report&
 
   Band& f = g.footer;
   f.height = 16;
+  f.addComputed({0, 0, 0, 0}, [this](const ReportContext& c) {
+    AnotaPagina(c.pageNumber, false);
+    return std::string();
+  });
   f.addText({0, 1, 30, 4.5}, Tipo == TipoDistribuicao ? "Observações:" : "Observações").bold().size(8);
   f.addField({0, 6, L, 4.5}, "OBSERVACOES_CONCATENADAS").size(8).stretching();
   if (Tipo != TipoDistribuicao) {
@@ -379,6 +381,7 @@ nexor::report::TextLayout TF_DigitacaoPedidoParametroRelatorio::ImprimePedidoMat
   int s = Inicio;
   bool primeiroDaPagina = true;
   for (Q_Pedidos.first(); !Q_Pedidos.eof(); Q_Pedidos.next()) {
+    AnotaPagina(t.pageCount(), true);
     t.write(s + 1, 2, "PEDIDO " + TextoExibido(Q_Pedidos, "NUMERO_PEDIDO"));
     t.writeRight(s + 1, 80, "DATA " + TextoExibido(Q_Pedidos, "DATA_EMISSAO"));
     t.rule(s + 2, 1, 80);
@@ -405,9 +408,11 @@ nexor::report::TextLayout TF_DigitacaoPedidoParametroRelatorio::ImprimePedidoMat
     AbreItens();
     int linha = s + 10;
     for (Q_ItemPedido.first(); !Q_ItemPedido.eof(); Q_ItemPedido.next()) {
-      // A block holds the items up to s + 27; the rest goes on at the same place of a new page.
+      // A block holds the items up to s + 27; the mark goes on s + 28, which a continued block
+      // leaves free (its notes follow the last items), and the rest goes on at the same place of
+      // a new page.
       if (linha > s + 27) {
-        t.writeRight(s + 27, 80, "**Continua**");
+        t.writeRight(s + 28, 80, "**Continua**");
         t.newPage();
         s = 1;
         primeiroDaPagina = true;
@@ -422,6 +427,7 @@ nexor::report::TextLayout TF_DigitacaoPedidoParametroRelatorio::ImprimePedidoMat
     }
     t.write(s + 28, 3, "FAVOR CONFERIR A MERCADORIA NO ATO DA ENTREGA");
     t.write(s + 29, 3, "NAO ACEITAREMOS RECLAMACOES POSTERIORES");
+    AnotaPagina(t.pageCount(), false);
     Q_Pedidos.next();
     const bool haMais = !Q_Pedidos.eof();
     Q_Pedidos.prior();
@@ -438,10 +444,18 @@ nexor::report::TextLayout TF_DigitacaoPedidoParametroRelatorio::ImprimePedidoMat
   return t;
 }
 
+void TF_DigitacaoPedidoParametroRelatorio::AnotaPagina(int Pagina, bool Inicio) {
+  if (!Q_Pedidos.active() || Q_Pedidos.isEmpty()) return;
+  auto& paginas = paginasPedido_[Numero(Q_Pedidos, "SEQUENCIAL_PEDIDO")];
+  if (Inicio) paginas.first = Pagina;
+  paginas.second = Pagina;
+}
+
 void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(QObject*, bool Visualiza) {
   const bool naoImpressos = Layout() == 2 && CheckBox2->isChecked() && !modeloB_;
   AbrePedidos(naoImpressos);
-  bool impresso = false;
+  paginasPedido_.clear();
+  std::optional<nexor::report::PrintedPages> impresso;
   if (Layout() == 1 && !modeloB_) {
     const nexor::report::TextLayout texto = ImprimePedidoMatricial(1);
     nexor::report::Document pagina = texto.document("Impressão de Pedidos");
@@ -456,10 +470,14 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(QObject*, bool Visuali
     else
       impresso = nexor::report::printWithDialog(rel.layout());
   }
-  // Marked only once the pages went to the printer, in one statement of its own.
-  if (impresso && Q_Pedidos.active() && !Q_Pedidos.isEmpty()) {
-    nexor::db::Query marca(Data_Base());
-    marca.sql().setText(SQL_MarcaImpressos);
+  // Marked only once the pages went to the printer, and only the orders whose pages all went:
+  // a page range leaves the others for the next "Somente Pedidos não Impressos".
+  if (!impresso) return;
+  nexor::db::Query marca(Data_Base());
+  marca.sql().setText(SQL_MarcaImpresso);
+  for (const auto& [pedido, paginas] : paginasPedido_) {
+    if (!impresso->includes(paginas.first, paginas.second)) continue;
+    marca.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedido);
     marca.execSql();
   }
 }

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,6 @@ class TF_DigitacaoPedido;
 
 inline constexpr const char* MSG_DivergenciaCadastral =
     "* Divergência: Favor Verificar ! Produto com problemas cadastrais (Ex: Grupo de ICMS)";
-inline constexpr const char* MSG_NenhumPedidoImprimir = "Nenhum pedido para imprimir!";
 
 class TF_DigitacaoPedidoParametroRelatorio : public TF_Print_Form5 {
   Q_OBJECT
@@ -65,11 +65,16 @@ class TF_DigitacaoPedidoParametroRelatorio : public TF_Print_Form5 {
   void MontaRelatorio(nexor::report::Report& Rel, int Tipo);
   void AbreItens();
   std::string ItensComProblema() const;
+  // Notes the page the current order's block reaches; `Inicio`: its first page.
+  void AnotaPagina(int Pagina, bool Inicio);
 
   TF_DigitacaoPedido& Lista_;
   bool modeloB_ = false;
   bool logoCarregado_ = false;
   QByteArray logo_;
+  // The first and last page of each laid-out order (SEQUENCIAL_PEDIDO), to mark as printed only
+  // the orders whose pages all went out.
+  std::map<double, std::pair<int, int>> paginasPedido_;
   QButtonGroup* layouts_;
   QButtonGroup* formatos_;
   // Each report's items, one sub-report per layout.

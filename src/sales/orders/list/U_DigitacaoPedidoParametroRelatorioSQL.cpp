@@ -115,6 +115,6 @@ const char* const SQL_ItemPedidoImpressao =
     ") V) W) X) Y\n"
     "ORDER BY Y.SEQUENCIAL_ITEM_PEDIDO";
 
-const char* const SQL_MarcaImpressos =
+const char* const SQL_MarcaImpresso =
     "UPDATE /*PRG# 0263*/ NEXOR_VEN.PEDIDO SET IMPRESSO = 1\n"
-    " WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 2)";
+    " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO";

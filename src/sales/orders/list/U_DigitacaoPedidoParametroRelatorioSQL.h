@@ -14,5 +14,5 @@ extern const char* const SQL_FiltroPedidosImpressao;
 extern const char* const SQL_FiltroNaoImpressos;
 // The items of one order (:sequencial_pedido) with their tax, freight and print figures.
 extern const char* const SQL_ItemPedidoImpressao;
-// Marks the orders of IN-list key 2 as printed.
-extern const char* const SQL_MarcaImpressos;
+// Marks one order (:SEQUENCIAL_PEDIDO) as printed.
+extern const char* const SQL_MarcaImpresso;

@@ -31,7 +31,8 @@ TColunaPesquisa ColunaPesquisa(TCampoPesquisa Campo) {
     case TCampoPesquisa::CnpjCpf:
       return {"CGC_CLIENTE", "/*FILTRO*/", true};
     case TCampoPesquisa::EquipeVenda:
-      return {"CODIGO_EQUIPE_VENDA", "/*FILTRO*/", false};
+      // The team codes are text ("SUL"), as the team lookup offers them.
+      return {"CODIGO_EQUIPE_VENDA", "/*FILTRO*/", true};
     case TCampoPesquisa::RegiaoVenda:
       break;
   }
@@ -54,16 +55,19 @@ TFiltroPalavra FiltroPalavra(TCampoPesquisa Campo, const std::string& Operador, 
   const TColunaPesquisa coluna = ColunaPesquisa(Campo);
   TFiltroPalavra f;
   f.Marcador = coluna.Marcador;
-  std::string valor = nexor::text::trim(Texto);
-  if (Campo == TCampoPesquisa::EquipeVenda) valor = SomenteNumeros(valor);
+  const std::string valor = nexor::text::trim(Texto);
   if (valor.empty()) return f;
 
   const bool like = Operador == "Contendo" || Operador == "Iniciado" || Operador == "Finalizado";
   if (like) {
     // A number matches as Oracle prints it ("12", never "12.0").
     const std::string lado = coluna.Texto ? std::string(coluna.Coluna) : "TO_CHAR(" + std::string(coluna.Coluna) + ")";
-    f.Condicao = " AND " + lado + " LIKE :VALOR_PESQUISA ";
-    f.Valor = Value(Operador == "Contendo" ? "%" + valor + "%" : Operador == "Iniciado" ? valor + "%" : "%" + valor);
+    f.Condicao = " AND " + lado + " LIKE :VALOR_PESQUISA" + nexor::text::likeEscapeClause + " ";
+    // A typed % or _ is looked for as such.
+    const std::string literal = nexor::text::likeLiteral(valor);
+    f.Valor = Value(Operador == "Contendo"   ? "%" + literal + "%"
+                    : Operador == "Iniciado" ? literal + "%"
+                                             : "%" + literal);
     return f;
   }
   static const char* const comparacoes[] = {"=", "<", "<=", ">", ">=", "<>"};

@@ -8,6 +8,7 @@
 #include "framework/U_Recusa.h"
 #include "platform/db/field.h"
 #include "platform/ui/components.h"
+#include "sales/U_FormataDocumento.h"
 #include "sales/U_ValoresCampos.h"
 #include "sales/orders/network/U_DigitacaoPedidoDetalheDistribuicaoRedeSQL.h"
 #include "sales/orders/network/U_DigitacaoPedidoDetalhesRedeLojasRegras.h"
@@ -104,6 +105,7 @@ void TF_DigitacaoPedidoDetalhesRedeLojas::FormShow(QObject*) {
   Q_RedesLojas.close();
   Q_RedesLojas.paramByName("SEQUENCIAL_PEDIDO").setValue(Pedido());
   Q_RedesLojas.open();
+  MostraDocumentoFormatado(Q_RedesLojas.fieldByName("CGC"));
   // The listed stores holding a slot, and those the order still holds for stores that have left
   // the chain: fifty slots are all there are.
   const int listadas = Q_RedesLojas.isEmpty() ? 0 : static_cast<int>(numero(campo(Q_RedesLojas, "QTDE_ADICIONADA")));

@@ -83,6 +83,8 @@ TF_LiberacaoPreco::TF_LiberacaoPreco(QWidget* parent)
   DBGrid1->setMinimumSize(1060, 420);
   DBGrid1->onDblClick = [this](QObject*) { B_NovoClick(B_Altera); };
   DBGrid1->onTitleClick = [this](const std::string& campo) { runGuarded([&] { DBGrid1TitleClick(campo); }); };
+  // What "&Imprime" lists and the criteria filter takes its captions from.
+  Grid = DBGrid1;
 
   Panel2 = panel(this, "Panel2", Qt::Horizontal);
   SpeedButton1 = speedButton(Panel2, "SpeedButton1", "Planilha de Liberação");
@@ -101,6 +103,7 @@ TF_LiberacaoPreco::~TF_LiberacaoPreco() {
   detalhe_.reset();
   MainTable.afterInsert = nullptr;
   MainTable.beforePost = nullptr;
+  Grid = nullptr;
   delete DBGrid1;
   delete DBLookupComboBox1;
 }
@@ -163,11 +166,6 @@ void TF_LiberacaoPreco::SpeedButton1Click(QObject*) {
   // The sheet wrote each row it posted: the list shows them.
   MainTable.close();
   MainTable.open();
-}
-
-void TF_LiberacaoPreco::B_PrintClick(QObject* Sender) {
-  Grid = DBGrid1;
-  TF_EntryGrid5::B_PrintClick(Sender);
 }
 
 void TF_LiberacaoPreco::DBGrid1TitleClick(const std::string& Campo) { CliqueTitulo(*DBGrid1, Campo); }

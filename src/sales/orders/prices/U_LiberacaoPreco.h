@@ -53,7 +53,6 @@ class TF_LiberacaoPreco : public TF_EntryGrid5 {
   void B_AlteraClick(QObject* Sender) override { B_NovoClick(Sender); }
   void B_ExcluiClick(QObject* Sender) override { B_NovoClick(Sender); }
   void SpeedButton1Click(QObject* Sender);
-  void B_PrintClick(QObject* Sender) override;
   void DBGrid1TitleClick(const std::string& Campo);
   void MainTableAfterOpen(nexor::db::Dataset& DataSet) override;
   void MainTableAfterInsert(nexor::db::Dataset& DataSet);

@@ -84,16 +84,19 @@ TEST(SolicitacaoRegrasTest, EveryRefusalOfTheSaveInTheOrderTheFieldsShow) {
   }
 }
 
-TEST(SolicitacaoRegrasTest, OnlyPendingRequestsChangeOrGo) {
+TEST(SolicitacaoRegrasTest, OnlyPendingRequestsChangeAndOnlyTheirOwnClerkDeletesThem) {
   for (const char* s : {"P", ""}) {
     EXPECT_TRUE(SolicitacaoEditavel(s)) << s;
-    EXPECT_FALSE(ValidaExclusaoSolicitacao(s)) << s;
+    EXPECT_FALSE(ValidaExclusaoSolicitacao(s, "VENDAS", "vendas ")) << s;
   }
   for (const char* s : {"E", "A", "C"}) {
     EXPECT_FALSE(SolicitacaoEditavel(s)) << s;
-    ASSERT_TRUE(ValidaExclusaoSolicitacao(s)) << s;
-    EXPECT_EQ(ValidaExclusaoSolicitacao(s)->Texto, MSG_SolicitacaoNaoPendenteExclui);
+    ASSERT_TRUE(ValidaExclusaoSolicitacao(s, "VENDAS", "VENDAS")) << s;
+    EXPECT_EQ(ValidaExclusaoSolicitacao(s, "VENDAS", "VENDAS")->Texto, MSG_SolicitacaoNaoPendenteExclui);
   }
+  const TRecusaRegra outro = ValidaExclusaoSolicitacao("P", "MARIA", "VENDAS");
+  ASSERT_TRUE(outro);
+  EXPECT_EQ(outro->Texto, std::string(MSG_SolicitacaoDeOutroUsuario) + "MARIA.");
 }
 
 TEST(SolicitacaoRegrasTest, OriginsAndDocumentsShowAsTheListAndEditorShowThem) {

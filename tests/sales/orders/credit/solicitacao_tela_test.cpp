@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/U_Listagem5.h"
+#include "platform/db/error.h"
 #include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
@@ -200,6 +202,12 @@ TEST_F(SolicitacaoTelaTest, ARequestFromTheListIsManualAndPendingWithTheServersT
   f.show();
   noEditor(f, f.B_Novo, [&](Editor& e) {
     EXPECT_TRUE(e.DBE_Codigo->isEnabled());
+    // A code of no customer is told on leaving it, and the clerk stays on it.
+    EXPECT_EQ(e.activeControl(), e.DBE_Codigo);
+    e.Lista.MainTable.fieldByName("CODIGO_CLIENTE").setValue(Value(999));
+    respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_ClienteNaoCadastrado);
+    EXPECT_THROW(e.setActiveControl(e.DBE_LimiteSolicitado), nexor::db::Abort);
+    EXPECT_EQ(e.activeControl(), e.DBE_Codigo);
     e.Lista.MainTable.fieldByName("CODIGO_CLIENTE").setValue(Value(600));
     EXPECT_TRUE(e.DBE_CodigoExit(e.DBE_Codigo));
     EXPECT_EQ(e.LBL_CNPJ->text().toStdString(), "CPF ");
@@ -301,6 +309,15 @@ TEST_F(SolicitacaoTelaTest, RefusedOrFailingSavesWriteNothingAndKeepTheRequestIn
   EXPECT_TRUE(respostas.done());
 }
 
+TEST_F(SolicitacaoTelaTest, TheListingPrintsEveryColumnAmountsAndSituationIncluded) {
+  TF_Solicita_Alteracao_Limite_Credito f;
+  f.show();
+  TF_Listagem5 listagem;
+  listagem.CriaRelatorio(*f.gridManutencaoCredito);
+  for (const char* campo : {"ID_LIMITE_SOLICITACAO", "MOTIVO", "VALOR_SOLICITADO", "VALOR_APROVADO", "INFO_SITUACAO"})
+    EXPECT_TRUE(listagem.QuickRep.detail.find(campo)) << campo;
+}
+
 TEST_F(SolicitacaoTelaTest, EvaluatedRequestsAreShownAsTheyStandAndNeitherChangeNorGo) {
   TF_Solicita_Alteracao_Limite_Credito f;
   f.show();
@@ -332,6 +349,14 @@ TEST_F(SolicitacaoTelaTest, EvaluatedRequestsAreShownAsTheyStandAndNeitherChange
     return ModalResult::Cancel;
   });
   EXPECT_DOUBLE_EQ(daSolicitacao(1, "VALOR_SOLICITADO").toFloat(), 5000);
+
+  // Another clerk's pending request stays theirs.
+  nativo("UPDATE NEXOR_FIN__LIMITE_SOLICITACAO SET USUARIO = 'MARIA', SITUACAO = 'P' WHERE ID_LIMITE_SOLICITACAO = 1");
+  f.B_Localiza->click();
+  ASSERT_TRUE(f.MainTable.locate("ID_LIMITE_SOLICITACAO", Value(1)));
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, std::string(MSG_SolicitacaoDeOutroUsuario) + "MARIA.");
+  nexor::ui::runGuarded([&] { f.B_Exclui->click(); });
+  EXPECT_EQ(daSolicitacao(1, "SITUACAO").toText(), "P");
 
   // A pending one goes after the question.
   ASSERT_TRUE(f.MainTable.locate("ID_LIMITE_SOLICITACAO", Value(4)));

@@ -171,6 +171,109 @@ TEST_F(DetalheCabecalhoTest, ACompleteCustomerFillsTheHeaderAndOpensTheItemEntry
   EXPECT_TRUE(visto);
 }
 
+TEST_F(DetalheCabecalhoTest, ANewCustomerBringsItsFreightItsCreditFiguresAndItsNetwork) {
+  clienteCompleto();
+  nativo(
+      "INSERT INTO NEXOR_FIS__MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES ('0', 'Emitente'), "
+      "('1', 'Destinatário'), ('9', 'Sem frete')");
+  // Customer 500 is a branch of a network and has a freight of its own; customer 600 a small limit.
+  nativo(
+      "UPDATE NEXOR_FIN__CLIENTE SET CODIGO_MODALIDADE_FRETE = '0', COBRAR_FRETE_VENDA = 1, LIMITE_PEDIDO = 5000, "
+      "CGC_MATRIZ = '12345678000100' WHERE CODIGO_CLIENTE = 500");
+  nativo("UPDATE NEXOR_FIN__CLIENTE SET LIMITE_PEDIDO = 100 WHERE CODIGO_CLIENTE = 600");
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1234.5), (600, 10)");
+  bool visto = false;
+  novo([&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    nexor::db::Query& m = lista->MainTable;
+    EXPECT_EQ(m.fieldByName("CODIGO_MODALIDADE_FRETE").asString(), "1");
+    // The figures of customer 600 are open when the user settles for customer 500.
+    m.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(801));
+    d.AtualizaCreditoCliente();
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "10,00");
+    d.vExecutouAtualizacaoLimiteCredCliente = true;
+    m.fieldByName("CODIGO_ENTIDADE_CLIENTE").clear();
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      static_cast<TF_DigitacaoPedidoDetalheProduto&>(w).MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    digitaAgenteECliente(d);
+    EXPECT_TRUE(d.inseriu);
+    EXPECT_EQ(m.fieldByName("CODIGO_MODALIDADE_FRETE").asString(), "0");
+    EXPECT_EQ(m.fieldByName("COBRAR_FRETE_VENDA").asInteger(), 1);
+    EXPECT_FALSE(d.vExecutouAtualizacaoLimiteCredCliente);
+    EXPECT_EQ(d.dbLimiteCreditoR->text(), "1.234,50");
+    EXPECT_TRUE(d.dbLimiteCreditoR->isVisibleTo(&d));
+    EXPECT_FALSE(d.dbLimiteCreditoC->isVisibleTo(&d));
+    EXPECT_TRUE(d.ckbDistribuicaoRede->isEnabled());
+    // The first item is checked against customer 500's limit, not 600's.
+    EXPECT_FALSE(d.UltrapassouLimitePedido(4000));
+    EXPECT_TRUE(d.UltrapassouLimitePedido(6000));
+  });
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistryCheckAndCreditFigures) {
+  cadastroGravacao();
+  // Category 3 asks for the auxiliary quantity, keeps to the stock quota and is not checked at
+  // the registry; condition 35 is a second one of the customer's situation.
+  nativo(
+      "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
+      "INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE, CONSULTA_SIT_CLIENTE_SEFAZ) VALUES "
+      "(3, 'Venda com cota', 1, 1, 1, 0)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE, "
+      "\"DEFAULT\") VALUES (3, 7, 0)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, "
+      "DESCRICAO) VALUES (21, 35, '35 dias')");
+  nativo(
+      "INSERT INTO NEXOR_FIN__CONDICAO_SITUACAO (SEQUENCIAL_SITUACAO_CLIENTE, SEQUENCIAL_CONDICAO_PAGAMENTO, "
+      "PRINCIPAL) VALUES (1, 21, 0)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) VALUES (21, 1, "
+      "35)");
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
+  lista->B_LocalizaClick(lista.get());
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    activate(d);
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.000,00");
+    EXPECT_TRUE(d.gbConsultaSefaz->isVisibleTo(&d));
+    struct Caso {
+      int categoria;
+      double limite;
+      const char* figura;
+      int auxiliar;
+      bool cota, registro;
+    };
+    for (const Caso& c : {Caso{3, 2000, "2.000,00", 1, true, false}, Caso{1, 3000, "3.000,00", 0, false, true}}) {
+      // The figures changed behind the form: the exit reads them again.
+      nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = " + std::to_string(c.limite));
+      focus(*d.DBEdit3);
+      lista->MainTable.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setValue(Value(c.categoria));
+      focus(*d.DBOrdemCarregamento);
+      EXPECT_TRUE(d.Categoria_OK) << c.categoria;
+      EXPECT_EQ(d.vExigeInfQtdeAuxiliar, c.auxiliar) << c.categoria;
+      EXPECT_EQ(d.vValidarCotaEstoqueComercial, c.cota) << c.categoria;
+      EXPECT_EQ(d.gbConsultaSefaz->isVisibleTo(&d), c.registro) << c.categoria;
+      EXPECT_EQ(d.dbLimiteCreditoC->text(), c.figura) << c.categoria;
+    }
+    nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 4000");
+    d.DBEdit6->setEnabled(true);
+    focus(*d.DBEdit6);
+    lista->MainTable.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setValue(Value("35"));
+    focus(*d.DBOrdemCarregamento);
+    EXPECT_TRUE(d.CondicaoPagamento_OK);
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "4.000,00");
+    EXPECT_TRUE(respostas.messages().empty());
+    lista->MainTable.cancel();
+    lista->MainTable.edit();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheCabecalhoTest, ASectionNotTheCustomersIsRefusedAndTheRightOneThenTaken) {
   clienteCompleto();
   secaoRedes();
@@ -328,6 +431,8 @@ TEST_F(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
     EXPECT_EQ(d.lblBairroLocal->text(), "Bairro: Vila Nova");
     EXPECT_EQ(d.lblCidadeLocal->text(), "Cidade: Santos");
     EXPECT_EQ(d.lblUfLocal->text(), "UF: SP");
+    EXPECT_EQ(d.Q_LocalEntrega().fieldByName("DESCRICAO_LOCAL_ENTREGA").asString(),
+              "Rua B, 20 - Vila Nova - Santos/SP");
 
     // Back to the own address: the place goes, and so do its labels.
     d.check_outro->click();
@@ -448,7 +553,9 @@ TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOr
       const auto r = sql("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
       const std::string gravado = r.rows.empty() ? std::string() : r.rows[0][0].toText();
       EXPECT_EQ(gravado == c.numero, !c.autorizada) << c.nome << ": " << gravado;
+      // A Cancel of the header shows what the order holds: the number written, or the old one.
       lista->MainTable.cancel();
+      EXPECT_EQ(lista->MainTable.fieldByName("PEDIDO_CLIENTE").asString(), gravado) << c.nome;
       lista->MainTable.edit();
       return ModalResult::Cancel;
     });

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "framework/U_MotivoSintegra.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
+#include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/items/itens_fixture.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
@@ -123,6 +125,75 @@ TEST_F(DetalheTest, SaveWithAFaultInTheMiddleLeavesNothingWritten) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
+TEST_F(DetalheTest, ASaveAnotherWorkstationBlocksSaysWhichOrderAndKeepsTheEdits) {
+  nativo(
+      "CREATE TRIGGER ocupado BEFORE UPDATE ON NEXOR_VEN__PEDIDO BEGIN "
+      "SELECT RAISE(ABORT, 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired'); END");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-1");
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Edit);
+    EXPECT_EQ(d.MainTable->fieldByName("PEDIDO_CLIENTE").asString(), "PC-1");
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
+    d.close();
+    return ModalResult::Cancel;
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros[0].find("ORA-00054: O pedido 101 não foi gravado: outra estação de trabalho está gravando no banco "
+                          "de dados agora. O que você digitou continua na tela: grave de novo em alguns instantes."),
+            std::string::npos)
+      << erros[0];
+  EXPECT_FALSE(conexao->inTransaction());
+}
+
+TEST_F(DetalheTest, ASaveAfterAnotherWorkstationChangedTheOrderIsRefusedAndKeepsTheEdits) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    // Another workstation saved the order while this one had it open.
+    sql("UPDATE NEXOR_VEN.PEDIDO SET PEDIDO_CLIENTE = 'PC-OUTRA' WHERE SEQUENCIAL_PEDIDO = 101");
+    d.MainTable->fieldByName("VALOR_FRETE").setValue(Value(12));
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Edit);
+    EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_FRETE").asFloat(), 12);
+    respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
+    d.close();
+    return ModalResult::Cancel;
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_NE(erros.front().find("alterado ou excluído em outra estação"), std::string::npos) << erros.front();
+  EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "PC-OUTRA");
+  EXPECT_FALSE(conexao->inTransaction());
+}
+
+TEST_F(DetalheTest, ARetryAfterAFailedCommitWritesEveryEditedField) {
+  // A deferred key that the order's update breaks while the flag row exists: the save's COMMIT
+  // fails, as a full disk makes it fail, after every statement of the save ran.
+  nativo("CREATE TABLE falha_pai (id INTEGER PRIMARY KEY)");
+  nativo("CREATE TABLE falha_filho (pai INTEGER REFERENCES falha_pai (id) DEFERRABLE INITIALLY DEFERRED)");
+  nativo("CREATE TABLE falha_uma_vez (n INTEGER)");
+  nativo("INSERT INTO falha_uma_vez VALUES (1)");
+  nativo(
+      "CREATE TRIGGER falha_commit AFTER UPDATE ON NEXOR_VEN__PEDIDO WHEN EXISTS (SELECT 1 FROM falha_uma_vez) "
+      "BEGIN INSERT INTO falha_filho VALUES (1); END");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
+    lista->Q_Observacoes.fieldByName("OBSERVACAO_PEDIDO").setAsString("ligar antes");
+    d.Q_Item_Pedido().edit();
+    d.Q_Item_Pedido().fieldByName("QUANTIDADE").setValue(Value(60));
+    d.Q_Item_Pedido().post();
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_FALSE(conexao->inTransaction());
+    EXPECT_TRUE(lista->Q_Observacoes.updatesPending());
+    nativo("DELETE FROM falha_uma_vez");
+    EXPECT_TRUE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_FALSE(lista->Q_Observacoes.updatesPending());
+    return ModalResult::Cancel;
+  });
+  EXPECT_EQ(erros.size(), 1u);
+  EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "PC-9");
+  EXPECT_EQ(texto("SELECT OBSERVACAO_PEDIDO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "ligar antes");
+  EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 60);
+}
+
 TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   abre(110, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-2");
@@ -151,6 +222,156 @@ TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
+TEST_F(DetalheTest, ACancelledItemDoesNotCountTowardsTheMinimum) {
+  // 5 x 10 sold and 10 x 10 cancelled: 50 against the species' minimum of 100.
+  pedido(111, "A", 0);
+  item(21, 111, 1, "P", 5, 10);
+  item(22, 111, 1, "P", 10, 10);
+  nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET ROTULO = 'CANCELADO' WHERE SEQUENCIAL_ITEM_PEDIDO = 22");
+  lista->B_LocalizaClick(lista.get());
+  abre(111, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_DOUBLE_EQ(d.VALOR_TOTAL_GERAL_PEDIDO(), 50);
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-3");
+    respostas.answer(ModalResult::Ok, MessageKind::Error, "abaixo do valor mínimo ( 100,00 ) para a Espécie");
+    nexor::ui::runGuarded([&] { d.B_Grava->click(); });
+    EXPECT_TRUE(d.isVisible());
+    // Closing asks the same: the user gives the order's items up.
+    respostas.answer(ModalResult::Cancel, MessageKind::Error, "Deseja continuar digitando o pedido?");
+    d.close();
+    EXPECT_FALSE(d.isVisible());
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 111").empty());
+}
+
+TEST_F(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAreDropped) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.alterarPedido = false;
+    auto itemCancelado = [&] {
+      respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+        static_cast<TF_DetailGrid5&>(w).MainTable->cancel();
+        return ModalResult::Cancel;
+      });
+    };
+    // Nothing typed: nothing to announce.
+    itemCancelado();
+    nexor::ui::runGuarded([&] { d.B_Altera->click(); });
+    EXPECT_TRUE(respostas.messages().empty());
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
+    respostas.answer(ModalResult::Ok, MessageKind::Information, "As alterações do cabeçalho serão descartadas");
+    itemCancelado();
+    nexor::ui::runGuarded([&] { d.B_Altera->click(); });
+    EXPECT_TRUE(respostas.done());
+    EXPECT_TRUE(d.MainTable->fieldByName("PEDIDO_CLIENTE").isNull());
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").empty());
+}
+
+// No item is started for a customer the registry blocked, nor, with a negotiated mix, before the
+// expected quantity: an error says why and the items stay as they were.
+TEST_F(DetalheTest, ANewItemIsRefusedForABlockedCustomerOrAMixWithoutItsExpectedQuantity) {
+  struct Caso {
+    const char* nome;
+    const char* sintegra;
+    bool mix;
+    const char* mensagem;
+  };
+  for (const Caso& c : {Caso{"blocked by the registry", "B", false, "O Cliente está com a Situação Bloqueado na Sefaz"},
+                        Caso{"mix without expected quantity", "N", true, "Quantidade Negociada por Pedido"}}) {
+    nativo(std::string("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = '") + c.sintegra +
+           "', QUANTIDADE_PREVISTA = 0 WHERE SEQUENCIAL_PEDIDO = 101");
+    lista->B_LocalizaClick(lista.get());
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      d.Contexto.vExibirQtdeNegociadaMixProduto = c.mix;
+      const int itens = d.Q_Item_Pedido_.recordCount();
+      respostas.answer(ModalResult::Ok, MessageKind::Error, c.mensagem);
+      EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Q_Item_Pedido_.insert(); })) << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido_.state(), nexor::db::DatasetState::Browse) << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), itens) << c.nome;
+      d.Contexto.vExibirQtdeNegociadaMixProduto = false;
+      if (d.MainTable->state() != nexor::db::DatasetState::Browse) d.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    EXPECT_TRUE(respostas.done()) << c.nome;
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// An order a transfer order generated is shown only: everything is locked but Sair, and the user
+// is told why.
+TEST_F(DetalheTest, AnOrderOfATransferOrderOpensLockedButForSair) {
+  nativo("INSERT INTO NEXOR_PCP__ORDEM_TRANSFERENCIA (TRANSF_SEQUENCIAL_PEDIDO) VALUES (101)");
+  ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+  auto detalhe = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+  bool visto = false;
+  // The notice comes as the form shows, before the user can act.
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+    visto = true;
+    EXPECT_TRUE(d.B_Sair->isEnabled());
+    for (QWidget* c : std::initializer_list<QWidget*>{d.B_Grava, d.B_FecharPedido, d.B_Adiciona, d.CheckBox1})
+      EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    // Text fields are shown read-only.
+    EXPECT_TRUE(d.DBEdit3->isReadOnly());
+    EXPECT_TRUE(d.DBEdit4->isReadOnly());
+    return ModalResult::Cancel;
+  });
+  respostas.answer(ModalResult::Ok, MessageKind::Information, "Ordem de Transferência. Somente é permitido visualizar");
+  nexor::ui::runGuarded([&] { detalhe->AlteraRegistro(lista->MainTable); });
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.000,00");
+    nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 2500");
+    d.Q_Item_Pedido().insert();
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "2.500,00");
+    d.Q_Item_Pedido().cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+TEST_F(DetalheTest, SuframaDiscountWhileTheRegistrationIsInForce) {
+  // Customer 500's state gets 7% of Suframa discount on category 1.
+  nativo("INSERT INTO NEXOR_MAT__ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('SP', 'SE')");
+  nativo(
+      "INSERT INTO NEXOR_VEN__ITEM_GRUPO_ICMS (CODIGO_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REGIAO_UF, "
+      "DESCONTO_SUFRAMA) VALUES (1, 1, 'SE', 7)");
+  struct Caso {
+    const char* nome;
+    std::optional<double> validade;
+    bool vigente;
+  };
+  for (const Caso& c : {Caso{"valid until next week", hoje() + 7, true}, Caso{"expired yesterday", hoje() - 1, false},
+                        Caso{"no expiry date", std::nullopt, true}}) {
+    nativo("UPDATE NEXOR_FIN__CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = " +
+           (c.validade ? std::to_string(*c.validade) : std::string("NULL")) + " WHERE CODIGO_CLIENTE = 500");
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      EXPECT_EQ(d.PageControl1->pageVisible(d.TabSheet1), c.vigente) << c.nome;
+      if (c.vigente) {
+        auto* campo = d.TabSheet1->findChild<QWidget*>("DBEdit2");
+        EXPECT_TRUE(campo && campo->isVisibleTo(d.TabSheet1)) << c.nome;
+        EXPECT_FALSE(campo && campo->isEnabled()) << c.nome;
+        EXPECT_TRUE(d.TabSheet1->findChild<QWidget*>("Label34")->isVisibleTo(d.TabSheet1)) << c.nome;
+        EXPECT_EQ(d.TabSheet1->findChild<QLabel*>("Label14")->text(), "Desconto Promocional");
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("DESCONTO_PROMOCIONAL").asFloat(), 7) << c.nome;
+      }
+      d.MainTable->cancel();
+      d.MainTable->edit();
+      return ModalResult::Cancel;
+    });
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
   lista->B_LocalizaClick(lista.get());
@@ -168,6 +389,31 @@ TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   });
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_FIN.OCORRENCIA_CLIENTE"), 0);
   EXPECT_EQ(texto("SELECT SITUACAO_SINTEGRA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "N");
+}
+
+// An order the registry blocked, or already enabled or released, is not enabled again: the button
+// says why, with the registry's text, and asks for no supervisor.
+TEST_F(DetalheTest, EnablingRefusesAnOrderTheRegistryBlockedOrThatIsEnabledAlready) {
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
+  lista->B_LocalizaClick(lista.get());
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    for (const char* situacao : {"B", "H", "F"}) {
+      if (d.MainTable->state() == nexor::db::DatasetState::Browse) d.MainTable->edit();
+      d.MainTable->fieldByName("SITUACAO_SINTEGRA").setAsString(situacao);
+      d.txtSituacaoConsultaSefaz->setText(QString("SITUAÇÃO ") + situacao);
+      respostas.answer(
+          ModalResult::Ok, MessageKind::Warning,
+          std::string("Não é possivel Habilitar o pedido por que o pedido esta com a situação: SITUAÇÃO ") + situacao);
+      nexor::ui::runGuarded([&] { d.btnHabilitaPedido->click(); });
+      EXPECT_EQ(d.MainTable->fieldByName("SITUACAO_SINTEGRA").asString(), situacao);
+    }
+    d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_FIN.OCORRENCIA_CLIENTE"), 0);
 }
 
 }  // namespace
@@ -287,6 +533,35 @@ TEST_F(DetalheTest, FreightAndCreditRequestFollowTheParametersAndTheUsersRights)
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
+// A seller with the right asks for credit from the order: the request opens on the order's
+// customer, from the order, and the customer cannot be changed there.
+TEST_F(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1 WHERE CODIGO_EMPRESA = 1");
+  nativo(
+      "INSERT INTO NEXOR_VEN__PERMISSAO_ANALISE_CREDITO (CODIGO_EMPRESA, USUARIO, SOLICITAR_CREDITO) VALUES (1, "
+      "'VENDAS', 1)");
+  lista->Q_Parametros.close();
+  lista->Q_Parametros.open();
+  bool pedido = false;
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    respostas.modal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [&](QWidget& w) {
+      auto& f = static_cast<TF_Solicita_Alteracao_Limite_Credito_Detalhe&>(w);
+      pedido = true;
+      EXPECT_EQ(f.MainTable->fieldByName("CODIGO_CLIENTE").asInteger(), 500);
+      EXPECT_EQ(f.MainTable->fieldByName("ORIGEM").asString(), "PD");
+      EXPECT_FALSE(f.DBE_Codigo->isEnabled());
+      f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d.B_SolicitaCredito->click(); });
+    d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(pedido);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheTest, ClosingAsksForThePurchaseOrderNumberAndForUnsavedChanges) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.vExigeInfPedidoCompraXML = 1;
@@ -397,6 +672,30 @@ TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TipoAgente, EquipeTest, ::testing::Values("R", "S"));
+
+// The item grid keeps the re-invoicing units out of sight, and its minimum price, kept as the text
+// it shows, lines up to the right with the other prices.
+TEST_F(DetalheTest, TheItemGridHidesTheUnitsAndAlignsTheMinimumPriceWithThePrices) {
+  bool visto = false;
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    EXPECT_FALSE(d.GridItens->columnVisible("QUANTIDADE_EXPEDIDO"));
+    nexor::ui::DatasetModel& m = *d.GridItens->model();
+    EXPECT_GT(m.rowCount(), 0);
+    for (const char* campo : {"PRECO_MINIMO", "VALOR_UNITARIO"}) {
+      const int coluna = m.columnOf(campo);
+      if (coluna < 0) {
+        ADD_FAILURE() << campo << " has no column";
+        continue;
+      }
+      EXPECT_EQ(Qt::Alignment(m.data(m.index(0, coluna), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                Qt::AlignRight)
+          << campo;
+    }
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(visto);
+}
 
 TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndLimitLabel) {
   struct Caso {

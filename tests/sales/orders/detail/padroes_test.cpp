@@ -75,7 +75,8 @@ TEST_F(PadroesTest, TheModalitiesOfferedFollowTheInvoiceLayoutAndTheDefaultsCome
       "INSERT INTO NEXOR_FIS__MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES "
       "('0', 'Por conta do emitente'), ('1', 'Por conta do destinatário'), ('2', 'Por conta de terceiros'), "
       "('3', 'Próprio por conta do remetente'), ('4', 'Próprio por conta do destinatário'), ('9', 'Sem frete')");
-  // The customer asks for 2 (with its freight charged), the company's default is 1.
+  // The customer asks for 2 (with its freight charged), the company's default is 1: the customer's
+  // own comes first, so a new order takes it.
   nativo(
       "UPDATE NEXOR_FIN__CLIENTE SET CODIGO_MODALIDADE_FRETE = '2', COBRAR_FRETE_VENDA = 1 WHERE "
       "CODIGO_CLIENTE = 500");
@@ -84,9 +85,9 @@ TEST_F(PadroesTest, TheModalitiesOfferedFollowTheInvoiceLayoutAndTheDefaultsCome
     std::vector<std::string> codigos;
   };
   const Caso casos[] = {
-      {"3.10", {"1", "2", "0", "9"}},
-      {"4.00", {"1", "2", "0", "3", "4", "9"}},
-      {nullptr, {"1", "2", "0", "9"}},
+      {"3.10", {"2", "1", "0", "9"}},
+      {"4.00", {"2", "1", "0", "3", "4", "9"}},
+      {nullptr, {"2", "1", "0", "9"}},
   };
   for (const Caso& c : casos) {
     nativo(std::string("UPDATE NEXOR_VEN__PARAMETROS SET FRETE_PADRAO = '1', VERSAO_XML_NFE = ") +

@@ -125,10 +125,13 @@ TEST_F(CortesTelaTest, EveryRefusalOfTheCutDialogLeavesTheItemAsItWas) {
 }
 
 TEST_F(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1)));
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.000,00");
     respostas.modal("F_DigitacaoPedidoCorteProduto", [&](QWidget& w) {
       auto& f = static_cast<TF_DigitacaoPedidoCorteProduto&>(w);
+      nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 2000");
       // A weight item shows its quantities with three decimals.
       EXPECT_EQ(f.edtQuantidadeOriginal->text().toStdString(), "50,000");
       preenche(f, 20.5, "Falta de\nestoque");
@@ -139,6 +142,8 @@ TEST_F(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
     nexor::ui::runGuarded([&] { d.btnCortarProdutoPedido->click(); });
     EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1)));
     EXPECT_DOUBLE_EQ(d.Q_Item_Pedido_.fieldByName("QUANTIDADE").asFloat(), 29.5);
+    // The credit panel as the cut left the customer.
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "2.000,00");
     return ModalResult::Cancel;
   });
   EXPECT_DOUBLE_EQ(doItem(1, "QUANTIDADE_CORTE").toFloat(), 20.5);
@@ -181,6 +186,21 @@ TEST_F(CortesTelaTest, EnterCutsOnlyWhenItWasPressedInTheDialog) {
   });
   EXPECT_DOUBLE_EQ(doItem(1, "QUANTIDADE_CORTE").toFloat(), 10);
   EXPECT_EQ(doItem(1, "JUSTIFICATIVA_CORTE").toText(), "Falta");
+}
+
+TEST_F(CortesTelaTest, TabLeavingTheFilledDialogCutsAsEnterDoes) {
+  cortaNoDetalhe(1, [&](TF_DigitacaoPedidoCorteProduto& f) {
+    preenche(f, 10, "Falta");
+    nexor::test::activate(f);
+    nexor::test::focus(*f.nedtQtdeCortar);
+    // Tab moves the focus on its press: its release reaches the next control.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    QKeyEvent solto(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, "\t");
+    QApplication::sendEvent(QApplication::focusWidget(), &solto);
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_DOUBLE_EQ(doItem(1, "QUANTIDADE_CORTE").toFloat(), 10);
 }
 
 TEST_F(CortesTelaTest, AnItemInShipmentIsNotCut) {
@@ -262,7 +282,25 @@ TEST_F(CortesTelaTest, RecoveryRefusalsWriteNothingAndKeepTheListOpen) {
   EXPECT_TRUE(respostas.done());
 }
 
+// A marked cut without stock is left out of a recovery that goes ahead with the others, and the
+// user is told how many.
+TEST_F(CortesTelaTest, ARecoveryTellsHowManyMarkedCutsTheStockLeftOut) {
+  estoque(2, 0, 0);
+  naLista([&](TF_DigitacaoPedidoListaCortesProdutos& f) {
+    marca(f, 4011);
+    marca(f, 4012);
+    respostas.answer(ModalResult::Ok, MessageKind::Information, std::string("1") + MSG_ItensSemEstoque);
+    nexor::ui::runGuarded([&] { f.btnRecuperar->click(); });
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_DOUBLE_EQ(doItem(4011, "QUANTIDADE_RESGATADA").toFloat(), 12.5);
+  EXPECT_TRUE(doItem(4012, "QUANTIDADE_RESGATADA").isNull());
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty());
+}
+
 TEST_F(CortesTelaTest, RecoveryFromTheDetailFillsTheOrderAndClosesTheList) {
+  nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
     respostas.modal("F_DigitacaoPedidoListaCortesProdutos", [&](QWidget& w) {
       auto& f = static_cast<TF_DigitacaoPedidoListaCortesProdutos&>(w);
@@ -270,12 +308,15 @@ TEST_F(CortesTelaTest, RecoveryFromTheDetailFillsTheOrderAndClosesTheList) {
       marca(f, 4012);
       estoque(2, 0, 0);  // the stock of the boxes went meanwhile: the block reads it again
       nexor::ui::runGuarded([&] { f.btnRecuperar->click(); });
+      // What the recovery's own checks read is already out of date when the list closes.
+      nativo("UPDATE NEXOR_FIN__CREDITO_CLIENTE SET LIMITE_CREDITO = 3000");
       EXPECT_FALSE(f.isVisible());
       return ModalResult::Cancel;
     });
     nexor::ui::runGuarded([&] { d.btnListaCortesProdutos->click(); });
     EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1)));
     EXPECT_DOUBLE_EQ(d.Q_Item_Pedido_.fieldByName("QUANTIDADE").asFloat(), 62.5);
+    EXPECT_EQ(d.dbLimiteCreditoC->text(), "3.000,00");
     return ModalResult::Cancel;
   });
   EXPECT_DOUBLE_EQ(doItem(4011, "QUANTIDADE_RESGATADA").toFloat(), 12.5);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/U_FuncoesGlobais.h"
+#include "platform/ui/components.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
@@ -135,16 +136,82 @@ TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
             600);
 }
 
+TEST_F(ItensTelaTest, ANewItemShipsByHandOnlyForAnIndirectExportOrAMaterialOfTypeS) {
+  // Product 1 ships by the reader by default.
+  nativo("INSERT INTO NEXOR_MAT__MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL) VALUES (10, 'P')");
+  struct Caso {
+    const char* nome;
+    const char* subOperacao;
+    int indireta;
+    const char* material;
+    const char* modo;
+    bool escolhe;
+  };
+  const Caso casos[] = {
+      {"domestic sale", "VEN", 0, "P", "L", true},
+      {"direct export", "EXP", 0, "P", "L", true},
+      {"indirect export", "EXP", 1, "P", "B", false},
+      {"material of type S", "VEN", 0, "S", "B", false},
+  };
+  for (const Caso& c : casos) {
+    nativo(std::string("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET SUB_OPERACAO = '") + c.subOperacao +
+           "', VENDA_EXPORTACAO_INDIRETA = " + std::to_string(c.indireta));
+    nativo(std::string("UPDATE NEXOR_MAT__MATERIAL SET TIPO_MATERIAL = '") + c.material + "'");
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+        EXPECT_EQ(f.MainTable->fieldByName("MODO_EMBARQUE").asString(), c.modo) << c.nome;
+        EXPECT_EQ(f.AdrockDBRadioGroup2->isEnabled(), c.escolhe) << c.nome;
+        // An indirect-export item left without its export lines: the user leaves all the same.
+        if (c.indireta) respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja sair mesmo assim?");
+      });
+      d.close();
+      return ModalResult::Cancel;
+    });
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// Enter on the empty product code of a new item leaves the item form as its Sair does (the new
+// item's defaults count as changes: the user declines to keep them) and adds no item.
+TEST_F(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    const int itens = d.Q_Item_Pedido_.recordCount();
+    d.F_DigitacaoPedidoDetalheProduto = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(lista->Contexto, d, &d);
+    bool aberto = false, fechou = false;
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      aberto = true;
+      respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
+      nexor::test::pressKey(*f.Codigo_Produto, Qt::Key_Return);
+      fechou = !f.isVisible();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d.F_DigitacaoPedidoDetalheProduto->NovoRegistro(d.Q_Item_Pedido_); });
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), itens);
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(respostas.done());
+}
+
 TEST_F(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
   nativo(
       "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
       "BEGIN SELECT RAISE(ABORT, 'falha na distribuicao'); END");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      ASSERT_TRUE(nexor::ui::visibleFlag(f.gbEstoqueVirtual));
+      // The stock display is read at the save's product exit, and again once the save failed.
+      int leituras = 0;
+      f.Q_Estoque_venda.afterOpen = [&](nexor::db::Dataset&) { ++leituras; };
       // A click reaches the application's handler, the error form, as Qt's event loop would.
       EXPECT_FALSE(nexor::ui::runGuarded([&] { f.B_Grava->click(); }));
       EXPECT_TRUE(f.isVisible());
       EXPECT_EQ(erros.size(), 1u);
+      EXPECT_EQ(leituras, 2);
+      f.Q_Estoque_venda.afterOpen = nullptr;
       // The next-item button reports it too, and stays on the unsaved item.
       EXPECT_TRUE(f.B_Novo->isEnabled());
       EXPECT_EQ(f.MainTable->state(), DatasetState::Edit);
@@ -240,6 +307,8 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
       EXPECT_FALSE(f.AdrockDBRadioGroup2->isEnabled());
       EXPECT_TRUE(f.DBEdit2->isEnabled());
       EXPECT_EQ(f.activeControl(), f.DBEdit2);
+      // The largest quantity fits the field with none of its digits scrolled out.
+      EXPECT_GT(f.DBEdit2->width(), f.DBEdit2->fontMetrics().horizontalAdvance("99.999.999,000") + 8);
       EXPECT_DOUBLE_EQ(f.Quantidade, 50);
       // Opening changed nothing.
       EXPECT_FALSE(RegistroAlterado(f.MainTable));

@@ -78,6 +78,21 @@ TEST_F(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompany
   EXPECT_FALSE(conexao->inTransaction());
 }
 
+// The list's "Mover" shows the moved order cancelled as soon as the dialog closes, still on it.
+TEST_F(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
+  vaiPara(104);
+  respostas.modal("F_DigitacaoPedidoMover", [](QWidget& w) {
+    auto& f = static_cast<TF_DigitacaoPedidoMover&>(w);
+    f.B_Confirmar->click();
+    return ModalResult::Cancel;
+  });
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "O Pedido 104 será cancelado na Empresa 1");
+  lista->B_MoverPedido->click();
+  EXPECT_TRUE(respostas.done());
+  EXPECT_EQ(lista->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 104);
+  EXPECT_EQ(lista->MainTable.fieldByName("SITUACAO_PED").asString(), "Cancelado");
+}
+
 TEST_F(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenThePackageFails) {
   vaiPara(101);
   nativo("DELETE FROM NEXOR__EMPRESA_USUARIO WHERE CODIGO_EMPRESA = 2");
@@ -282,6 +297,26 @@ TEST_F(CancelamentoCartaoTest, NoVoidForAnOrderThatStayedOpen) {
   EXPECT_FALSE(cancelado);
   EXPECT_EQ(pedido("SITUACAO"), Value("E"));
   EXPECT_EQ(chamadas().size(), 2u);
+}
+
+// A card order without a link was never charged through one: the provider is not called at all.
+TEST_F(CancelamentoCartaoTest, ACardOrderWithoutALinkCallsNothing) {
+  setPedido("ID_LINK = NULL, URL_LINK = NULL");
+  cancela();
+  EXPECT_TRUE(cancelado);
+  EXPECT_TRUE(chamadas().empty());
+  EXPECT_EQ(pedido("SITUACAO"), Value("C"));
+}
+
+// A card already voided ("C") whose link is still kept: nothing is voided again, nobody is told
+// it "não foi estornado", and the link is deleted.
+TEST_F(CancelamentoCartaoTest, AnAlreadyVoidedCardOnlyLosesItsLink) {
+  setPedido("CARTAO_SITUACAO = 'C', ORDER_NUMBER_LINK = 'ON-77'");
+  cancela();
+  EXPECT_TRUE(cancelado);
+  EXPECT_EQ(pedido("SITUACAO"), Value("C"));
+  EXPECT_TRUE(pedido("ID_LINK").isNull());
+  EXPECT_EQ(chamadas(), V{"DELETE /api/links/lk-1"});
 }
 
 TEST_F(CancelamentoCartaoTest, ALinkNeverPaidIsOnlyDeleted) {

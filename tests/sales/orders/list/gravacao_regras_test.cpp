@@ -270,6 +270,10 @@ TEST_F(GravacaoRegrasTest, TermsRefusals) {
          d.habilitados.insert("B_TabelaPreco");
        },
        "Essa Tabela de Preço não pertence a este Representante!"},
+      // The situation's conditions are only those with an instalment, so the instalment rule's own
+      // message never comes first.
+      {"a condition without instalments", [&] { h.campos["CODIGO_CONDICAO_PAGAMENTO"] = Value("14"); },
+       "Esta Condição de Pagamento não é autorizada para este Cliente!", MessageKind::Error},
       {"a condition of another situation", [&] { h.campos["CODIGO_CONDICAO_PAGAMENTO"] = Value("07"); },
        "Esta Condição de Pagamento não é autorizada para este Cliente!", MessageKind::Error},
       {"a condition the table does not list", [&] { h.campos["CODIGO_CONDICAO_PAGAMENTO"] = Value("21"); },
@@ -519,6 +523,59 @@ TEST_F(GravacaoRegrasTest, OrderStateRefusals) {
       {"a delivery date the export layout needs", [&] { p.LayoutExportacaoDados = 5; },
        "É necessário informar a data de entrega!", MessageKind::Information},
   });
+}
+
+// Rule 1: an inactive category is said by the category check itself, the save stops silently after
+// it and the detail goes back to the category field.
+TEST_F(GravacaoRegrasTest, AnInactiveCategoryStopsTheSaveOnItsField) {
+  h.campos["SEQUENCIAL_CATEGORIA_PEDIDO"] = Value(3);
+  respostas.answer(nexor::ui::ModalResult::Ok, MessageKind::Error, "Atenção! Esta categoria está desativada!");
+  const TResultadoGravacao r = roda();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->Texto.empty());
+  ASSERT_TRUE(r->Depois);
+  r->Depois();
+  EXPECT_EQ(d.focos, std::vector<std::string>{"DBEdit3"});
+  EXPECT_TRUE(respostas.done());
+}
+
+// Rule 13: companies may give their tables the same number; with decentralised tables the list's
+// company's table is the order's, else the order's company's comes first.
+TEST_F(GravacaoRegrasTest, ASharedTableNumberTakesTheRightCompanysTable) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
+      "CODIGO_EMPRESA) VALUES (9, '1', 'Tabela Filial', 'UN', 2)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__TABELA_PRECO_CONDICAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO) "
+      "VALUES (9, 20)");
+  struct Caso {
+    bool descentralizada;
+    int empresaLista;
+    double tabela;
+  };
+  for (const Caso c : {Caso{false, 2, 10}, Caso{true, 1, 10}, Caso{true, 2, 9}}) {
+    p.TabelaPrecoDescentralizada = c.descentralizada;
+    p.EmpresaCorrente = Value(c.empresaLista);
+    EXPECT_EQ(texto(roda()), "") << c.descentralizada << c.empresaLista;
+    EXPECT_EQ(h.campos["SEQUENCIAL_TABELA_PRECO"].toFloat(), c.tabela) << c.descentralizada << c.empresaLista;
+  }
+}
+
+// After the post the price table is locked; with a delivery date and the date box unticked the
+// focus goes back to the header's first field (the detail takes the first that accepts it).
+TEST_F(GravacaoRegrasTest, AfterThePostTheTableIsLockedAndAnUntickedDateSendsTheFocusBack) {
+  struct Caso {
+    bool entrega, marcado;
+    std::vector<std::string> focos;
+  };
+  for (const Caso& c : {Caso{true, false, {"DBEdit1"}}, Caso{true, true, {}}, Caso{false, false, {}}}) {
+    d.limpa();
+    if (c.marcado) d.marcados.insert("CheckBox1");
+    h.campos["DATA_ENTREGA"] = c.entrega ? Value(nexor::db::DateTime{hoje + 2}) : Value();
+    TRegrasGravacaoPedido(h, p, &d, {}).AposGravar();
+    EXPECT_EQ(d.campos["DBEdit5"], false);
+    EXPECT_EQ(d.focos, c.focos) << c.entrega << c.marcado;
+  }
 }
 
 TEST_F(GravacaoRegrasTest, TheDeliveryDateKeepsWithinTheDaysAllowed) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/U_FuncoesGlobais.h"
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
@@ -152,6 +153,53 @@ TEST_F(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
     EXPECT_EQ(erros.size(), 1u) << c.nome;
     erros.clear();
   }
+}
+
+// The stock screen's road: a list on the user's company 1 (region mode, five business days) opens
+// company 2's order 301 (team mode, thirty calendar days). The rules are those of company 2.
+TEST_F(GravacaoTelaTest, AnOrderOfAnotherCompanyIsSavedUnderItsOwnCompanysRules) {
+  nativo(
+      "UPDATE NEXOR_VEN__PARAMETROS SET DIAS_MAXIMO_ENTREGA = 30, TIPO_DIAS_MAXIMO_ENTREGA = 'C' WHERE "
+      "CODIGO_EMPRESA = 2");
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET ID_EQUIPE_VENDA = 50 WHERE SEQUENCIAL_PEDIDO = 301");
+  nexor::db::Query& m = lista->MainTable;
+  m.close();
+  m.sql().setText(lista->MainTableOriginal);
+  SubstituiTextoSQL(m, "/*FILTRO_DATA*/", " AND PEDIDO.DATA_EMISSAO = :DATA ");
+  SubstituiTextoSQL(m, "/*FILTRO_PEDIDO*/", " AND PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ");
+  for (const char* p : {"SOMENTE_AGUARDANDO_LIBERACAO", "REGIAO_VENDA", "CODIGO_EQUIPE_VENDA", "CONSULTA"})
+    m.paramByName(p).setAsFloat(0);
+  m.paramByName("CODIGO_EMPRESA").setAsFloat(2);
+  m.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(301);
+  m.paramByName("DATA").setAsDateTime(nexor::db::DateTime{hoje()});
+  m.paramByName("DATA_FINAL").setAsDateTime(nexor::db::DateTime{hoje()});
+  m.open();
+  ASSERT_EQ(m.recordCount(), 1);
+  lista->Q_Parametros.close();
+  lista->Q_Parametros.paramByName("codigo_empresa").setAsFloat(2);
+  lista->Q_Parametros.open();
+  ASSERT_EQ(lista->Empresa().toFloat(), 1);
+
+  struct Caso {
+    double dias;
+    bool grava;
+  };
+  for (const Caso c : {Caso{20, true}, Caso{31, false}}) {
+    EXPECT_EQ(grava([&](nexor::db::Query& d) {
+                if (!c.grava)
+                  respostas.answer(ModalResult::Ok, MessageKind::Error,
+                                   "Data de Entrega ultrapassou o limite permitido de 30 dias! Verificar");
+                d.fieldByName("OBS_CONT").setAsString("portaria 2");
+                d.fieldByName("DATA_ENTREGA").setAsDateTime(nexor::db::DateTime{hoje() + c.dias});
+              }),
+              c.grava)
+        << c.dias;
+    EXPECT_TRUE(respostas.done()) << c.dias;
+  }
+  // Saved in team mode: the order keeps its team, and with it its place in the list.
+  EXPECT_EQ(texto("SELECT OBS_CONT || '/' || ID_EQUIPE_VENDA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 301"),
+            "portaria 2/50");
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
 TEST_F(GravacaoTelaTest, TheSelectionTickIsSavedWithoutAnyRule) {

@@ -2,10 +2,12 @@
 // matrix printer, the layout choices, and the printed marks; the availability balance dialog.
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "framework/U_ClausulaIn.h"
 #include "platform/db/error.h"
 #include "platform/report/text_layout.h"
+#include "platform/text/text.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "sales/orders/list/U_DigitacaoPedidoConsultaSaldo.h"
 #include "sales/orders/list/U_DigitacaoPedidoParametroRelatorio.h"
@@ -138,6 +140,16 @@ TEST_F(ImpressaoPedidoTest, TheMatrixLayoutPutsTwoOrdersOnAPageAndContinuesALong
   EXPECT_NE(p1.find(" PEDIDO 105"), std::string::npos);
   EXPECT_NE(p1.find("**Continua**"), std::string::npos);
   EXPECT_GT(p1.find("**Continua**"), p1.find(" PEDIDO 105")) << "the mark belongs to the second order's block";
+  // Order 105's block starts at line 35: its 18th item on line 62 keeps its price, the mark takes
+  // line 63 alone.
+  std::vector<std::string> linhas;
+  for (std::size_t i = 0, fim; i <= p1.size(); i = fim + 1) {
+    fim = std::min(p1.find('\n', i), p1.size());
+    linhas.push_back(p1.substr(i, fim - i));
+  }
+  ASSERT_GE(linhas.size(), 63u);
+  EXPECT_EQ(linhas[61].substr(linhas[61].size() - 5), "10,00") << linhas[61];
+  EXPECT_EQ(nexor::text::trim(linhas[62]), "**Continua**");
   EXPECT_NE(texto.find(" PEDIDO 108", pagina2), std::string::npos);
   EXPECT_NE(texto.find("NAO ACEITAREMOS RECLAMACOES POSTERIORES"), std::string::npos);
 }
@@ -184,6 +196,49 @@ TEST_F(ImpressaoPedidoTest, OrdersAreMarkedPrintedOnlyByAPrintThatWentThrough) {
   EXPECT_TRUE(respostas.done());
 }
 
+// A page range marks only the orders whose pages all went out; a range past the end marks none.
+TEST_F(ImpressaoPedidoTest, APageRangeMarksOnlyTheOrdersItPrintedWhole) {
+  for (int i = 0; i < 20; ++i) item(100 + i, 105, 1, "P", 1, 10);
+  QTemporaryDir pasta;
+  const std::string pdf = pasta.filePath("pedidos.pdf").toStdString();
+  auto impressos = [&] {
+    std::vector<long long> r;
+    for (const auto& linha : sql("SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN.PEDIDO WHERE IMPRESSO = 1 ORDER BY 1").rows)
+      r.push_back(linha[0].toInteger());
+    sql("UPDATE NEXOR_VEN.PEDIDO SET IMPRESSO = NULL");
+    return r;
+  };
+  struct Caso {
+    int layout, formato;
+    std::optional<std::pair<int, int>> paginas;
+    std::vector<long long> marcados;
+  };
+  // "Venda", one order a page: 103, 105, 108 on pages 1 to 3. "Venda (Matricial)", two a page:
+  // 103 and the start of 105 on page 1, the rest of 105 and 108 on page 2.
+  const Caso casos[] = {
+      {0, 1, std::make_pair(2, 2), {105}},   {0, 1, std::make_pair(4, 5), {}},
+      {0, 1, std::nullopt, {103, 105, 108}}, {1, 2, std::make_pair(1, 1), {103}},
+      {1, 2, std::make_pair(2, 2), {108}},   {1, 2, std::make_pair(1, 2), {103, 105, 108}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.layout) + "/" + std::to_string(c.formato) + " " +
+                 (c.paginas ? std::to_string(c.paginas->first) + "-" + std::to_string(c.paginas->second) : "all"));
+    LimpaClausulaIn(2);
+    for (int p : {103, 105, 108}) InsereClausulaIn(2, Value(p));
+    TF_DigitacaoPedidoParametroRelatorio f(*lista);
+    f.show();
+    f.SetLayout(c.layout);
+    f.RadioGroup1Click();
+    f.SetFormato(c.formato);
+    f.RadioGroup2Click();
+    respostas.printToPdf(pdf, c.paginas);
+    f.B_Imprime->click();
+    EXPECT_TRUE(respostas.done());
+    EXPECT_EQ(impressos(), c.marcados);
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   nativo(
       "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES "
@@ -201,6 +256,7 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   TF_DigitacaoPedidoConsultaSaldo f(*lista);
   f.show();
   ASSERT_EQ(f.vFiltro_digitacao_pedido, "R");
+  EXPECT_EQ(f.lbSelecao->text(), "Região de Venda: 40");
   nexor::db::Query& q = f.Q_ConsultaEstoqueR;
   ASSERT_EQ(q.recordCount(), 2) << "a share of 0 is not listed";
   q.first();
@@ -215,6 +271,58 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   f.SpeedButton1->click();
   const nexor::report::Document doc = f.RB_RelatorioR.layout();
   ASSERT_EQ(doc.pages.size(), 1u);
+  // The lines alternate grey and white from grey, at every print alike.
+  auto faixas = [&] {
+    std::vector<std::string> r;
+    const nexor::report::Document d = f.RB_RelatorioR.layout();
+    for (const auto& e : d.pages[0].elements)
+      if (e.kind == nexor::report::ElementKind::Rectangle && e.fill.isValid()) r.push_back(e.fill.name().toStdString());
+    return r;
+  };
+  EXPECT_EQ(faixas(), (std::vector<std::string>{"#dbdbdb", "#ffffff"}));
+  EXPECT_EQ(faixas(), (std::vector<std::string>{"#dbdbdb", "#ffffff"}));
+  // Searched by another field the list names no region: the grid is empty and the label says why.
+  lista->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::Cliente));
+  TF_DigitacaoPedidoConsultaSaldo semRegiao(*lista);
+  semRegiao.show();
+  EXPECT_TRUE(semRegiao.Q_ConsultaEstoqueR.isEmpty());
+  EXPECT_EQ(semRegiao.lbSelecao->text(),
+            "Região de Venda: nenhuma informada. Pesquise a lista pelo campo \"Região de Venda\".");
+}
+
+// Team mode shows the typed team's shares; a company in neither mode shows nothing and prints
+// nothing.
+TEST_F(ImpressaoPedidoTest, TheBalanceOfATeamAndOfACompanyInNeitherMode) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES "
+      "(2, 2, " +
+      std::to_string(hoje()) + ")");
+  nativo(
+      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA, "
+      "SEQUENCIAL_PRODUTO) VALUES (5, 2, 1)");
+  nativo(
+      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_EQUIPE_VENDA (ID_DISPONIBILIDADE_PRODUTO, ID_EQUIPE_VENDA, "
+      "QUANTIDADE_INICIAL, QUANTIDADE_REMANEJADA, VENDIDO) VALUES (5, 50, 40, 5, 12)");
+  lista->SelecionaEmpresa(Value(2));
+  lista->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::EquipeVenda));
+  lista->Word_Search->setText(" 5 ");
+  {
+    TF_DigitacaoPedidoConsultaSaldo f(*lista);
+    f.show();
+    ASSERT_EQ(f.vFiltro_digitacao_pedido, "E");
+    EXPECT_EQ(f.DBGrid1->dataset(), &f.Q_ConsultaEstoqueE);
+    ASSERT_EQ(f.Q_ConsultaEstoqueE.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(f.Q_ConsultaEstoqueE.fieldByName("DISPONIVEL").asFloat(), 33);
+    EXPECT_EQ(f.Q_ConsultaEstoqueE.fieldByName("EQUIPE_VENDA").asString(), "5 - Equipe Sul");
+    EXPECT_EQ(f.lbSelecao->text(), "Equipe de Venda: 5");
+  }
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = NULL WHERE CODIGO_EMPRESA = 2");
+  TF_DigitacaoPedidoConsultaSaldo f(*lista);
+  f.show();
+  EXPECT_FALSE(f.Q_ConsultaEstoqueR.active());
+  EXPECT_FALSE(f.Q_ConsultaEstoqueE.active());
+  f.SpeedButton1->click();  // no report, no preview
+  EXPECT_TRUE(respostas.done());
 }
 
 }  // namespace

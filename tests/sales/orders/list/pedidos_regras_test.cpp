@@ -25,18 +25,23 @@ TEST(FiltroPalavraTest, EachFieldAndOperatorBindsTheTypedValue) {
       {TCampoPesquisa::NumeroPedido, "=", " 123 ", "/*FILTRO_PEDIDO*/", " AND PEDIDO.NUMERO_PEDIDO = :VALOR_PESQUISA ",
        Value("123")},
       {TCampoPesquisa::NumeroPedido, "Contendo", "12", "/*FILTRO_PEDIDO*/",
-       " AND PEDIDO.NUMERO_PEDIDO LIKE :VALOR_PESQUISA ", Value("%12%")},
+       " AND PEDIDO.NUMERO_PEDIDO LIKE :VALOR_PESQUISA ESCAPE '\\' ", Value("%12%")},
       {TCampoPesquisa::Categoria, "Iniciado", "4", "/*FILTRO*/",
-       " AND TO_CHAR(SEQUENCIAL_CATEGORIA_PEDIDO) LIKE :VALOR_PESQUISA ", Value("4%")},
+       " AND TO_CHAR(SEQUENCIAL_CATEGORIA_PEDIDO) LIKE :VALOR_PESQUISA ESCAPE '\\' ", Value("4%")},
       {TCampoPesquisa::Romaneio, ">=", "77", "/*FILTRO_ROMANEIO*/",
        " AND ROMANEIO.SEQUENCIAL_ROMANEIO >= :VALOR_PESQUISA ", Value(77.0)},
-      {TCampoPesquisa::Cliente, "Finalizado", "500", "/*FILTRO*/", " AND TO_CHAR(CODIGO_CLIENTE) LIKE :VALOR_PESQUISA ",
-       Value("%500")},
+      {TCampoPesquisa::Cliente, "Finalizado", "500", "/*FILTRO*/",
+       " AND TO_CHAR(CODIGO_CLIENTE) LIKE :VALOR_PESQUISA ESCAPE '\\' ", Value("%500")},
+      // The wildcards and the escape character typed stand for themselves.
+      {TCampoPesquisa::NumeroPedido, "Contendo", "1%_\\", "/*FILTRO_PEDIDO*/",
+       " AND PEDIDO.NUMERO_PEDIDO LIKE :VALOR_PESQUISA ESCAPE '\\' ", Value("%1\\%\\_\\\\%")},
       {TCampoPesquisa::Cliente, "<>", "500", "/*FILTRO*/", " AND CODIGO_CLIENTE <> :VALOR_PESQUISA ", Value(500.0)},
       {TCampoPesquisa::CnpjCpf, "<", "123", "/*FILTRO*/", " AND CGC_CLIENTE < :VALOR_PESQUISA ", Value("123")},
-      // The team code keeps its digits only.
-      {TCampoPesquisa::EquipeVenda, "=", "12A", "/*FILTRO*/", " AND CODIGO_EQUIPE_VENDA = :VALOR_PESQUISA ",
-       Value(12.0)},
+      // Team codes are text.
+      {TCampoPesquisa::EquipeVenda, "=", " SUL ", "/*FILTRO*/", " AND CODIGO_EQUIPE_VENDA = :VALOR_PESQUISA ",
+       Value("SUL")},
+      {TCampoPesquisa::EquipeVenda, "Iniciado", "S", "/*FILTRO*/",
+       " AND CODIGO_EQUIPE_VENDA LIKE :VALOR_PESQUISA ESCAPE '\\' ", Value("S%")},
       {TCampoPesquisa::RegiaoVenda, ">", "40", "/*FILTRO*/", " AND SEQUENCIAL_REGIAO_VENDA > :VALOR_PESQUISA ",
        Value(40.0)},
       // Quotes and SQL in the text stay a value.
@@ -44,7 +49,6 @@ TEST(FiltroPalavraTest, EachFieldAndOperatorBindsTheTypedValue) {
        " AND PEDIDO.NUMERO_PEDIDO = :VALOR_PESQUISA ", Value("1' OR '1'='1")},
       // Nothing typed, no condition.
       {TCampoPesquisa::Cliente, "=", "  ", "/*FILTRO*/", "", Value()},
-      {TCampoPesquisa::EquipeVenda, "=", "AB", "/*FILTRO*/", "", Value()},
   };
   for (const CasoPalavra& c : casos) {
     SCOPED_TRACE(std::string(c.Operador) + " " + c.Texto);

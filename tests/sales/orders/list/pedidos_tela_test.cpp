@@ -10,6 +10,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/components.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
+#include "sales/orders/list/U_DigitacaoPedidoCancelamento.h"
 #include "services/U_SEFAZ.h"
 #include "support/criterios_filtro.h"
 #include "support/input.h"
@@ -89,6 +90,8 @@ TEST_F(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
   EXPECT_EQ(tela->MainTable.recordCount(), 10);
   EXPECT_EQ(tela->view_Pedido->footerText("NUMERO_PEDIDO"), "10 Pedidos");
   EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Nome Fantasia"));
+  // The grid and its exports show the customer's document punctuated, as the print does.
+  EXPECT_EQ(tela->MainTable.fieldByName("CGC_CLIENTE").displayTextOf(Value("12345678000199")), "12.345.678/0001-99");
   EXPECT_TRUE(tela->Q_ItemPedido.active());
   EXPECT_EQ(tela->Q_ItemPedido.recordCount(), 13);
   ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(103)));
@@ -150,7 +153,108 @@ TEST_F(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSo
   EXPECT_EQ(numeros(), (std::vector<std::string>{"109"}));
   nexor::test::filtraLista(respostas, *tela, {});
   EXPECT_EQ(tela->MainTable.recordCount(), 10);
+  // The dialog offers the fields by the grid's captions.
+  EXPECT_EQ(LegendaDaGrade(*tela, "NOME_CLIENTE").Titulo, "Nome Fantasia");
+  EXPECT_EQ(LegendaDaGrade(*tela, "NOME_CLIENTE").Grupo, "Pedido");
   EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// The search bar's word filter through the list's own statement: team codes are text as the team
+// lookup offers them, a code that no team has finds nothing, and a typed % or _ finds itself.
+TEST_F(TelaPedidosTest, TheWordSearchFindsTheStoredValuesOfEachField) {
+  sql("UPDATE NEXOR_VEN.EQUIPE_VENDA SET CODIGO_EQUIPE_VENDA = 'SUL'");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_REGIAO_VENDA = 41 WHERE SEQUENCIAL_PEDIDO = 104");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET NUMERO_PEDIDO = '10%5' WHERE SEQUENCIAL_PEDIDO = 105");
+  auto tela = abre();
+  struct Caso {
+    TCampoPesquisa campo;
+    const char* operador;
+    const char* texto;
+    std::vector<std::string> pedidos;  // NUMERO_PEDIDO, newest first
+  };
+  const Caso casos[] = {
+      {TCampoPesquisa::EquipeVenda, "=", "SUL", {"201"}},
+      {TCampoPesquisa::EquipeVenda, "Contendo", "U", {"201"}},
+      {TCampoPesquisa::EquipeVenda, "=", "NNE", {}},
+      {TCampoPesquisa::RegiaoVenda, "=", "41", {"104"}},
+      {TCampoPesquisa::Cliente, "=", "600", {"109"}},
+      {TCampoPesquisa::NumeroPedido, "Contendo", "%", {"10%5"}},
+      {TCampoPesquisa::NumeroPedido, "Iniciado", "1_1", {}},
+      {TCampoPesquisa::NumeroPedido, "Finalizado", "0_", {}},
+      {TCampoPesquisa::NumeroPedido, "Finalizado", "03", {"103"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.operador) + " " + c.texto);
+    tela->ComboCampo->setCurrentIndex(static_cast<int>(c.campo));
+    tela->ComboOperador->setCurrentText(c.operador);
+    tela->Word_Search->setText(c.texto);
+    tela->B_Localiza->click();
+    std::vector<std::string> numeros;
+    for (tela->MainTable.first(); !tela->MainTable.eof(); tela->MainTable.next())
+      numeros.push_back(tela->MainTable.fieldByName("NUMERO_PEDIDO").asString());
+    EXPECT_EQ(numeros, c.pedidos);
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// The region search reads the user's rights as they are when the box is entered, not as the list
+// found them when it opened.
+TEST_F(TelaPedidosTest, EnteringTheRegionSearchReadsTheUsersRightsAgain) {
+  auto tela = abre();
+  nexor::test::activate(*tela);
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::RegiaoVenda));
+  nexor::test::focus(*tela->ComboCampo);
+  // Since the list opened the user sees only his own regions (40, not 41).
+  sql("UPDATE NEXOR_RH.FUNCIONARIO SET VISUALIZAR_PEDIDOS = 0 WHERE USERNAME = 'VENDAS'");
+  nexor::test::focus(*tela->Word_Search);
+  tela->Word_Search->setText("41");
+  nexor::test::focus(*tela->ComboCampo);
+  EXPECT_EQ(tela->lbRegiaoVenda->text(), QString());
+  nexor::test::focus(*tela->Word_Search);
+  tela->Word_Search->setText("40");
+  nexor::test::focus(*tela->ComboCampo);
+  EXPECT_EQ(tela->lbRegiaoVenda->text(), QString("Capital"));
+}
+
+// The search bar's own steps: another company searches its orders under its kind of customer name
+// and its parameters; the price-release box searches at once; a manifest number searches past the
+// period, which is locked while the number is typed and free again once it is cleared.
+TEST_F(TelaPedidosTest, TheBarsCompanyReleaseBoxAndManifestSearch) {
+  auto tela = abre();
+  tela->ComboEmpresa->setKeyValue(Value(2));
+  tela->ComboEmpresaCloseUp();
+  ASSERT_EQ(tela->MainTable.recordCount(), 1);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 301);
+  EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Razão Social"));
+  EXPECT_EQ(tela->Q_Parametros.fieldByName("FILTRO_DIGITACAO_PEDIDO").asString(), "E");
+  tela->ComboEmpresa->setKeyValue(Value(1));
+  tela->ComboEmpresaCloseUp();
+  EXPECT_EQ(tela->view_Pedido->columnCaption("NOME_CLIENTE"), QString("Nome Fantasia"));
+
+  pedido(110, "A", 1);
+  ASSERT_TRUE(tela->cb_somente_aguardando_liberacao->isEnabled());
+  tela->cb_somente_aguardando_liberacao->click();
+  EXPECT_EQ(tela->MainTable.recordCount(), 0) << "no order waits for a price release";
+  tela->cb_somente_aguardando_liberacao->click();
+  EXPECT_EQ(tela->MainTable.recordCount(), 11) << "searched again at once, with the new order";
+
+  sql("INSERT INTO NEXOR_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (77, 1)");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 77, DATA_EMISSAO = DATA_EMISSAO - 40 WHERE "
+      "SEQUENCIAL_PEDIDO = 104");
+  tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::Romaneio));
+  tela->ComboCampoCloseUp();
+  tela->Word_Search->setText("77");
+  tela->Word_SearchChange();
+  EXPECT_FALSE(tela->ComboPeriodo->isEnabled());
+  EXPECT_FALSE(tela->gbSituacoes->isEnabled());
+  tela->B_Localiza->click();
+  ASSERT_EQ(tela->MainTable.recordCount(), 1);
+  EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 104);
+  tela->Word_Search->clear();
+  tela->Word_SearchChange();
+  EXPECT_TRUE(tela->ComboPeriodo->isEnabled());
+  EXPECT_TRUE(tela->gbSituacoes->isEnabled());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
@@ -324,6 +428,44 @@ TEST_F(TelaPedidosTest, MoveAndCancelRefusals) {
   DefineCancelamentoPedido({});
   EXPECT_EQ(cancelado, 107);
   EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 107);
+}
+
+// An order in the route planner asks before the cancel dialog opens; "No" leaves it alone.
+TEST_F(TelaPedidosTest, CancellingAnOrderInTheRoutePlannerAsksFirst) {
+  auto tela = abre();
+  ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(106)));
+  sql("INSERT INTO NEXOR_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, "
+      "SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (3, 9, 106, 1)");
+  std::vector<double> abertos;
+  DefineCancelamentoPedido([&](TF_DigitacaoPedido&, double pedido) { abertos.push_back(pedido); });
+  const std::string pergunta =
+      "O pedido que está tentando cancelar está vinculado ao roteirizador 9, deseja realmente cancelar o pedido?";
+  respostas.answer(ModalResult::No, MessageKind::Confirmation, pergunta);
+  tela->Cancela_Pedido(106);
+  respostas.answer(ModalResult::Yes, MessageKind::Confirmation, pergunta);
+  tela->Cancela_Pedido(106);
+  InstalaCancelamentoPedido();
+  EXPECT_EQ(abertos, std::vector<double>{106});
+  EXPECT_TRUE(respostas.done());
+}
+
+// The warning about orders of earlier days with a future delivery: only with the parameter on, and
+// only for the user's own orders that are not on a manifest.
+TEST_F(TelaPedidosTest, OrdersOfEarlierDaysWithAFutureDeliveryAreWarnedOf) {
+  auto tela = abre();
+  sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_CRIACAO = DATA_CRIACAO - 2, DATA_ENTREGA = DATA_ENTREGA + 3 WHERE "
+      "SEQUENCIAL_PEDIDO = 101");
+  tela->verificaPedidoEntregaFutura();  // the parameter is off: nothing said
+  sql("UPDATE NEXOR_VEN.PARAMETROS SET EMITIR_ALERT_PEDIDO_DT_FUTURA = 1 WHERE CODIGO_EMPRESA = 1");
+  tela->AtualizaPedidos();
+  tela->Q_Parametros.close();
+  tela->Q_Parametros.open();
+  respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_PedidosEntregaFutura);
+  tela->verificaPedidoEntregaFutura();
+  sql("INSERT INTO NEXOR_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (78, 1)");
+  sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 78 WHERE SEQUENCIAL_PEDIDO = 101");
+  tela->verificaPedidoEntregaFutura();  // on a manifest: nothing said
+  EXPECT_TRUE(respostas.done());
 }
 
 TEST_F(TelaPedidosTest, StatusPreferencesAreKeptPerUser) {

@@ -34,6 +34,13 @@ class RedeRotinasTest : public rede_testing::RedeTest {
     distribuicao(900, 1, {{3, {510, 30.5}}, {7, {511, 19.5}}});
     distribuicao(901, 16, {{3, {510, 4}}, {7, {511, -1}}});
   }
+  // The weight the reservations of the orders `Onde` names hold.
+  double reservados(const std::string& Onde) {
+    return numero(
+        "SELECT NVL(SUM(E.QUANTIDADE_RESERVADA_PESO), 0) FROM NEXOR_VEN.ESTOQUE_RESERVADO E, "
+        "NEXOR_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO AND " +
+        Onde);
+  }
   double derivados() { return numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 101"); }
 };
 
@@ -55,11 +62,25 @@ TEST_F(RedeRotinasTest, ClosingMakesOneOrderPerStoreWithItsQuantitiesAndCancelsT
             41);
   EXPECT_EQ(sql("SELECT SITUACAO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").rows[0][0].toText(), "C");
   EXPECT_EQ(numero("SELECT SEQUENCIAL_MOTIVO_CANCELAMENTO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 3);
+  // The stock the order held is now held by the stores' orders, item by item.
+  EXPECT_EQ(reservados("E.SEQUENCIAL_PEDIDO = 101"), 0);
+  EXPECT_EQ(
+      reservados("P.SEQUENCIAL_PEDIDO_ORIGEM = 101 AND P.CODIGO_CLIENTE = 510 AND E.SEQUENCIAL_PRODUTO_PRINCIPAL = 1"),
+      30.5);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO I, NEXOR_VEN.PEDIDO P WHERE I.SEQUENCIAL_PEDIDO = "
+                   "P.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_PEDIDO_ORIGEM = 101 AND NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_VEN.ESTOQUE_RESERVADO E WHERE E.SEQUENCIAL_ITEM_PEDIDO = I.SEQUENCIAL_ITEM_PEDIDO)"),
+            0);
   fecha(101);
   EXPECT_EQ(derivados(), 2) << "a cancelled order is not distributed again";
 
   reabre(101);
   EXPECT_EQ(derivados(), 0);
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ESTOQUE_RESERVADO E WHERE NOT EXISTS (SELECT 1 FROM "
+                   "NEXOR_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = E.SEQUENCIAL_PEDIDO)"),
+            0)
+      << "the stores' orders took their reservations with them";
+  EXPECT_GT(reservados("E.SEQUENCIAL_PEDIDO = 101"), 0) << "the reopened order holds its stock again";
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO <> 101 AND SEQUENCIAL_PEDIDO "
                    "NOT IN (SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN.PEDIDO)"),
             0);

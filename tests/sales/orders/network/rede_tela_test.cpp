@@ -200,6 +200,8 @@ TEST_F(RedeTelaTest, BlockedStoresAreRefusedAndLeavingOrUntickingEverythingDoWha
       q.first();
       EXPECT_EQ(q.fieldByName("CODIGO_CLIENTE").asFloat(), 514);
       EXPECT_EQ(q.fieldByName("DESCRICAO_SIT_CLIENTE").asString(), "Bloqueado") << "the highest id of its day";
+      auto* grade = f.cxGridRedesLojasDBTV->model();
+      EXPECT_EQ(grade->data(grade->index(0, grade->columnOf("CGC")), Qt::DisplayRole).toString(), "12.345.678/0006-00");
       nexor::ui::CellContext c;
       c.row = 0;
       nexor::ui::CellStyle s;

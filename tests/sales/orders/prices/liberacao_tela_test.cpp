@@ -281,6 +281,8 @@ TEST_F(LiberacaoTelaTest, TheCriteriaFilterNarrowsTheCompanysReleasesAndKeepsThe
   for (int r = 0; r < lista->MainTable.recordCount(); ++r)
     ids.push_back(lista->MainTable.valueAt(r, lista->MainTable.fieldByName("ID_LIBERACAO_PRECO")).toInteger());
   EXPECT_EQ(ids, (std::vector<long long>{2, 1})) << "newest first, as before the filter";
+  // The dialog names the fields as the grid heads them.
+  EXPECT_EQ(LegendaDaGrade(*lista, "Preço Liberado").Titulo, "Liberado");
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }

@@ -239,9 +239,13 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       break;
     }
     case ExprKind::Like: {
-      Typed value = asText(expr(*e.args[0], scope));
+      // UPPER(x) LIKE p, the search dialogs' form, is one call that reads x in upper case.
+      const Expr& subject = *e.args[0];
+      const bool upper = subject.kind == ExprKind::Call && subject.path.size() == 1 && subject.path[0] == "UPPER" &&
+                         subject.args.size() == 1 && !subject.over && !subject.star && !subject.distinct;
+      Typed value = asText(expr(upper ? *subject.args[0] : subject, scope));
       Typed pattern = asText(expr(*e.args[1], scope));
-      std::string sqlText = "ora_like(" + value.sql + ", " + pattern.sql;
+      std::string sqlText = (upper ? "ora_like_upper(" : "ora_like(") + value.sql + ", " + pattern.sql;
       if (e.args.size() > 2) sqlText += ", " + asText(expr(*e.args[2], scope)).sql;
       sqlText += ")";
       t.sql = e.negated ? "(NOT " + sqlText + ")" : sqlText;

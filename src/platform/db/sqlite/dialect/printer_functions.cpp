@@ -50,6 +50,7 @@ const std::vector<Simple>& simpleFunctions() {
       {"ABS", "ora_abs", 1, 1, {Arg::Number}, SqlType::Number},
       {"SYS_CONTEXT", "ora_sys_context", 2, 2, {Arg::Text}, SqlType::Text},
       {"CONCAT", "ora_concat", 2, 2, {Arg::Text}, SqlType::Text},
+      {"TRANSLATE", "ora_translate", 3, 3, {Arg::Text}, SqlType::Text},
   };
   return table;
 }

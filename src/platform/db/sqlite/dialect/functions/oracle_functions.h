@@ -1,8 +1,8 @@
 #pragma once
 // Oracle's built-in SQL functions on a SQLite connection, under the names the rewriter prints:
 //   conversions  ora_num ora_text ora_date ora_to_char ora_to_char_date ora_to_number ora_to_date
-//   text         ora_concat ora_like ora_upper ora_lower ora_nvl ora_substr ora_instr ora_length
-//                ora_trim ora_ltrim ora_rtrim ora_replace ora_chr ora_lpad ora_rpad
+//   text         ora_concat ora_like ora_like_upper ora_upper ora_lower ora_nvl ora_substr ora_instr
+//                ora_length ora_trim ora_ltrim ora_rtrim ora_replace ora_chr ora_lpad ora_rpad
 //   numbers      ora_div ora_round ora_trunc ora_mod ora_power ora_floor ora_ceil ora_sign ora_abs
 //                ora_greatest ora_least
 //   dates        ora_round_date ora_trunc_date ora_add_months ora_last_day ora_months_between

@@ -70,13 +70,20 @@ class LikePattern {
   const std::optional<char32_t>& escape() const { return escape_; }
 
   // ASCII text is matched byte by byte; other text is decoded into a buffer kept between rows.
-  bool matches(std::string_view value) const {
-    if (std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-      return matches(reinterpret_cast<const unsigned char*>(value.data()), value.size());
+  // `upper`: the value is matched as UPPER gives it, each character in upper case as it is read.
+  bool matches(std::string_view value, bool upper) const {
+    if (std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+      const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
+      return upper ? matches<true>(bytes, value.size()) : matches<false>(bytes, value.size());
+    }
     thread_local CodePoints decoded;
     decoded.clear();
-    for (std::size_t pos = 0; pos < value.size();) decoded.push_back(nextCodePoint(value, pos));
-    return matches(decoded.data(), decoded.size());
+    for (std::size_t pos = 0; pos < value.size();) {
+      char32_t cp = nextCodePoint(value, pos);
+      if (upper && cp <= 0x10FFFF) cp = QChar::toUpper(cp);
+      decoded.push_back(cp);
+    }
+    return matches<false>(decoded.data(), decoded.size());
   }
 
  private:
@@ -85,12 +92,16 @@ class LikePattern {
     char32_t cp = 0;
   };
 
-  template <typename Char>
+  template <bool UpperAscii, typename Char>
   bool matches(const Char* value, std::size_t size) const {
+    auto at = [&](std::size_t v) -> char32_t {
+      const char32_t c = value[v];
+      return UpperAscii && c >= 'a' && c <= 'z' ? c ^ 0x20 : c;
+    };
     std::size_t p = 0, v = 0, starP = std::string::npos, starV = 0;
     while (v < size) {
       if (p < items_.size() &&
-          (items_[p].kind == Item::One || (items_[p].kind == Item::Literal && items_[p].cp == value[v]))) {
+          (items_[p].kind == Item::One || (items_[p].kind == Item::Literal && items_[p].cp == at(v)))) {
         ++p;
         ++v;
       } else if (p < items_.size() && items_[p].kind == Item::Any) {
@@ -119,7 +130,7 @@ std::optional<std::string_view> textView(FunctionCall& call, int i, std::string&
   return converted;
 }
 
-void like(FunctionCall& call, int valueArg, int patternArg) {
+void like(FunctionCall& call, int valueArg, int patternArg, bool upper = false) {
   std::string convertedEscape, convertedValue, convertedPattern;
   std::optional<char32_t> escape;
   if (call.argumentCount() == 3) {
@@ -136,14 +147,16 @@ void like(FunctionCall& call, int valueArg, int patternArg) {
   if (!value || !pattern) return call.resultNull();
   sqlite3_context* context = call.context();
   const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, patternArg));
-  if (kept && kept->escape() == escape) return sqlite3_result_int(context, kept->matches(*value) ? 1 : 0);
+  if (kept && kept->escape() == escape) return sqlite3_result_int(context, kept->matches(*value, upper) ? 1 : 0);
   auto compiled = std::make_unique<LikePattern>(*pattern, escape);
-  sqlite3_result_int(context, compiled->matches(*value) ? 1 : 0);
+  sqlite3_result_int(context, compiled->matches(*value, upper) ? 1 : 0);
   // SQLite drops it after this row unless the argument is constant for the statement.
   sqlite3_set_auxdata(context, patternArg, compiled.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
 }
 
 void oraLike(FunctionCall& call) { like(call, 0, 1); }
+// UPPER(value) LIKE pattern in one call: no upper-case copy of every value for LIKE to read again.
+void oraLikeUpper(FunctionCall& call) { like(call, 0, 1, true); }
 // SQLite calls like(pattern, value[, escape]) for "value LIKE pattern".
 void sqliteLike(FunctionCall& call) { like(call, 1, 0); }
 
@@ -258,6 +271,27 @@ void replace(FunctionCall& call) {
   call.resultText(out);
 }
 
+// Each character of the text found in `from` becomes the one at the same place in `to`, or goes
+// when `to` is shorter; any NULL argument gives NULL, as Oracle has it.
+void translate(FunctionCall& call) {
+  auto text = call.text(0);
+  auto from = call.text(1);
+  auto to = call.text(2);
+  if (!text || !from || !to) return call.resultNull();
+  const CodePoints source = codePoints(*from), target = codePoints(*to);
+  CodePoints out;
+  for (char32_t c : codePoints(*text)) {
+    const auto at = std::find(source.begin(), source.end(), c);
+    if (at == source.end()) {
+      out.push_back(c);
+    } else if (const auto i = static_cast<std::size_t>(at - source.begin()); i < target.size()) {
+      out.push_back(target[i]);
+    }
+  }
+  if (out.empty()) return call.resultNull();
+  call.resultText(utf8(out, 0, out.size()));
+}
+
 // The character with this code (the database character set being Unicode).
 void chr(FunctionCall& call) {
   auto code = call.integer(0);
@@ -300,6 +334,8 @@ void registerTextFunctions(sqlite3* db, const SessionState* session) {
   defineFunction(db, "ora_concat", -1, Purity::Deterministic, sqliteEntry<concat>, session);
   defineFunction(db, "ora_like", 2, Purity::Deterministic, sqliteEntry<oraLike>, session);
   defineFunction(db, "ora_like", 3, Purity::Raising, sqliteEntry<oraLike>, session);
+  defineFunction(db, "ora_like_upper", 2, Purity::Deterministic, sqliteEntry<oraLikeUpper>, session);
+  defineFunction(db, "ora_like_upper", 3, Purity::Raising, sqliteEntry<oraLikeUpper>, session);
   registerCaseAndLikeFunctions(db, session);
   defineFunction(db, "ora_upper", 1, Purity::Deterministic, sqliteEntry<changeCase<true>>, session);
   defineFunction(db, "ora_lower", 1, Purity::Deterministic, sqliteEntry<changeCase<false>>, session);
@@ -313,6 +349,7 @@ void registerTextFunctions(sqlite3* db, const SessionState* session) {
     defineFunction(db, "ora_rtrim", argc, Purity::Deterministic, sqliteEntry<trimSet<Side::Right>>, session);
   }
   for (int argc : {2, 3}) defineFunction(db, "ora_replace", argc, Purity::Deterministic, sqliteEntry<replace>, session);
+  defineFunction(db, "ora_translate", 3, Purity::Deterministic, sqliteEntry<translate>, session);
   defineFunction(db, "ora_chr", 1, Purity::Raising, sqliteEntry<chr>, session);
   for (int argc : {2, 3}) {
     defineFunction(db, "ora_lpad", argc, Purity::Raising, sqliteEntry<pad<true>>, session);

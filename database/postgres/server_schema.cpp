@@ -1,0 +1,251 @@
+#include "database/postgres/server_schema.h"
+
+#include <cctype>
+#include <set>
+
+#include "database/schema_builder.h"
+#include "platform/db/error.h"
+#include "platform/db/sql_params.h"
+
+namespace nexor::database::postgres {
+
+namespace {
+
+struct Token {
+  enum Kind { Word, QuotedName, Text, Other } kind;
+  std::string text;
+  std::string space;  // blanks and line breaks before it
+};
+
+std::vector<Token> tokenize(std::string_view sql) {
+  std::vector<Token> tokens;
+  std::string space;
+  for (std::size_t i = 0; i < sql.size();) {
+    const char c = sql[i];
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      space += c;
+      ++i;
+      continue;
+    }
+    if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+      const std::size_t end = sql.find('\n', i);
+      space += sql.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+      i = end == std::string_view::npos ? sql.size() : end;
+      continue;
+    }
+    Token token{Token::Other, std::string(1, c), std::move(space)};
+    space.clear();
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+      std::size_t end = i;
+      while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_' ||
+                                  sql[end] == '$' || sql[end] == '#'))
+        ++end;
+      token = {Token::Word, std::string(sql.substr(i, end - i)), std::move(token.space)};
+      i = end;
+    } else if (c == '\'' || c == '"') {
+      std::size_t end = i + 1;
+      for (; end < sql.size(); ++end) {
+        if (sql[end] != c) continue;
+        if (end + 1 < sql.size() && sql[end + 1] == c) {
+          ++end;
+          continue;
+        }
+        break;
+      }
+      token = {c == '"' ? Token::QuotedName : Token::Text, std::string(sql.substr(i, end + 1 - i)),
+               std::move(token.space)};
+      i = end + 1;
+    } else {
+      ++i;
+    }
+    tokens.push_back(std::move(token));
+  }
+  return tokens;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool is(const Token& t, std::string_view word) { return t.kind == Token::Word && db::sameName(t.text, word); }
+
+constexpr std::string_view separator = "__";
+
+// NEXOR_VEN__PEDIDO -> nexor_ven.pedido; a name of no schema stays in the default one.
+std::string serverName(std::string_view mapped, bool qualified = true) {
+  const std::size_t at = mapped.find(separator);
+  if (at == std::string_view::npos) return lower(mapped);
+  const std::string object = lower(mapped.substr(at + separator.size()));
+  return qualified ? lower(mapped.substr(0, at)) + "." + object : object;
+}
+
+std::string unquoted(const std::string& literal) {
+  std::string out;
+  for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+    out += literal[i];
+    if (literal[i] == '\'' && literal[i + 1] == '\'') ++i;
+  }
+  return out;
+}
+
+// The engine functions a default or view may call, as the server writes them.
+std::string serverCall(const std::vector<Token>& t, std::size_t& i) {
+  const std::string name = db::upperAscii(t[i].text);
+  auto expect = [&](std::size_t at, std::string_view text) {
+    if (at >= t.size() || t[at].text != text) throw db::Error(0, "Unexpected text after " + t[i].text);
+  };
+  expect(i + 1, "(");
+  if (name == "ORA_SYSDATE" || name == "ORA_USER") {
+    expect(i + 2, ")");
+    i += 2;
+    return name == "ORA_SYSDATE" ? "localtimestamp(0)" : "upper(current_user)";
+  }
+  if (name == "ORA_NEXTVAL" && i + 3 < t.size() && t[i + 2].kind == Token::Text) {
+    expect(i + 3, ")");
+    const std::string sequence = lower(unquoted(t[i + 2].text));
+    i += 3;
+    return "nextval('" + sequence + "')";
+  }
+  throw db::Error(0, "The server schema has no counterpart of " + t[i].text);
+}
+
+std::string typeName(const std::string& word) {
+  const std::string upper = db::upperAscii(word);
+  if (upper == "NUMBER") return "numeric";
+  if (upper == "VARCHAR2") return "varchar";
+  if (upper == "DATE") return "timestamp(0)";
+  if (upper == "CLOB") return "text";
+  if (upper == "BLOB") return "bytea";
+  return {};
+}
+
+// INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES ('S.N', start, step)
+bool sequenceRow(const std::vector<Token>& t, std::string& out) {
+  if (t.size() < 3 || !is(t[0], "INSERT") || !is(t[2], "SYS__SEQUENCES")) return false;
+  std::vector<std::string> values;
+  std::size_t at = 3;
+  while (at < t.size() && !is(t[at], "VALUES")) ++at;
+  std::string current;
+  for (++at; at < t.size(); ++at) {
+    if (t[at].text == "(") continue;
+    if (t[at].text == "," || t[at].text == ")") {
+      values.push_back(current);
+      current.clear();
+      continue;
+    }
+    current += t[at].text;
+  }
+  if (values.size() != 3 || values[0].size() < 2 || values[0][0] != '\'')
+    throw db::Error(0, "A sequence row of another shape than (NAME, LAST_NUMBER, INCREMENT_BY)");
+  for (const std::string& number : {values[1], values[2]})
+    for (char c : number)
+      if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-')
+        throw db::Error(0, "A sequence row with a start or step that is no number: " + number);
+  out = "CREATE SEQUENCE " + lower(unquoted(values[0])) + " START WITH " + values[1] + " INCREMENT BY " + values[2];
+  return true;
+}
+
+}  // namespace
+
+ConvertedStatement convertStatement(std::string_view statement) {
+  const std::vector<Token> t = tokenize(statement);
+  ConvertedStatement out;
+  if (t.empty()) return out;
+  if (t.size() > 1 && is(t[0], "CREATE") && is(t[1], "TRIGGER")) {
+    out.skipped = "trigger " + (t.size() > 2 ? serverName(t[2].text) : std::string()) +
+                  ": the server's triggers are PL/pgSQL routines";
+    return out;
+  }
+  std::string sequence;
+  if (sequenceRow(t, sequence)) {
+    out.sql.push_back(sequence);
+    return out;
+  }
+  // CREATE [UNIQUE] INDEX name ON ...: an index lives in its table's schema and is named bare.
+  std::size_t indexName = t.size();
+  if (t.size() > 3 && is(t[0], "CREATE")) indexName = is(t[1], "INDEX") ? 2 : is(t[2], "INDEX") ? 3 : t.size();
+  const bool table = t.size() > 1 && is(t[0], "CREATE") && is(t[1], "TABLE");
+  std::string sql;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const Token& token = t[i];
+    sql += i == 0 ? "" : (token.space.empty() ? "" : token.space);
+    if (token.kind == Token::QuotedName) {
+      sql += "\"" + lower(token.text.substr(1, token.text.size() - 2)) + "\"";
+      continue;
+    }
+    if (token.kind != Token::Word) {
+      sql += token.text;
+      continue;
+    }
+    if (db::upperAscii(token.text).rfind("ORA_", 0) == 0) {
+      sql += serverCall(t, i);
+      continue;
+    }
+    if (table) {
+      if (std::string type = typeName(token.text); !type.empty()) {
+        sql += type;
+        continue;
+      }
+    }
+    if (token.text.find(separator) != std::string::npos) {
+      sql += serverName(token.text, i != indexName);
+      continue;
+    }
+    sql += token.text;
+  }
+  out.sql.push_back(std::move(sql));
+  return out;
+}
+
+std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& connection) {
+  // The schemas the statements name, created with the first change.
+  std::set<std::string> schemas = {"sys"};
+  for (const SchemaChange& change : schemaChanges())
+    for (const SchemaScript& script : change.scripts)
+      for (const std::string& statement : splitSqlScript(script.text))
+        for (const Token& token : tokenize(statement))
+          if (token.kind == Token::Word)
+            if (std::size_t at = token.text.find(separator); at != std::string::npos)
+              schemas.insert(lower(token.text.substr(0, at)));
+
+  std::vector<std::string> skipped;
+  bool first = true;
+  for (const SchemaChange& change : schemaChanges()) {
+    connection.startTransaction();
+    try {
+      if (first)
+        for (const std::string& schema : schemas) connection.executeNative("CREATE SCHEMA " + schema);
+      first = false;
+      // A column's default names its sequence, which the server resolves as the table is made:
+      // the change's sequences come first.
+      for (const bool sequences : {true, false}) {
+        for (const SchemaScript& script : change.scripts) {
+          for (const std::string& statement : splitSqlScript(script.text)) {
+            try {
+              ConvertedStatement converted = convertStatement(statement);
+              if (!sequences && !converted.skipped.empty()) skipped.push_back(converted.skipped);
+              for (const std::string& sql : converted.sql)
+                if ((sql.rfind("CREATE SEQUENCE ", 0) == 0) == sequences) connection.executeNative(sql);
+            } catch (const db::Error& e) {
+              // The server's text alone does not say which of the hundreds of statements failed.
+              throw db::Error(e.code(), e.message() + "\n(schema version " + std::to_string(change.version) + ", " +
+                                            std::string(script.name) + ": " +
+                                            statement.substr(0, statement.find('\n')) + ")");
+            }
+          }
+        }
+      }
+      connection.executeNative("INSERT INTO sys.schema_version (version, descricao) VALUES (:VERSION, :DESCRICAO)",
+                               {{"VERSION", db::Value(change.version)}, {"DESCRICAO", db::Value(change.description)}});
+      connection.commit();
+    } catch (...) {
+      connection.rollback();
+      throw;
+    }
+  }
+  return skipped;
+}
+
+}  // namespace nexor::database::postgres

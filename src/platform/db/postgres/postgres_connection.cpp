@@ -1,0 +1,416 @@
+#include "platform/db/postgres/postgres_connection.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/db/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/statement_kind.h"
+#include "platform/db/error.h"
+#include "platform/db/host_identity.h"
+#include "platform/db/packed_row.h"
+#include "platform/db/postgres/postgres_address.h"
+#include "platform/db/postgres/postgres_errors.h"
+#include "platform/db/postgres/postgres_values.h"
+#include "platform/db/postgres/session_settings.h"
+#include "platform/db/sql_params.h"
+
+namespace nexor::db::postgres {
+
+namespace {
+
+// Around each statement of a transaction, so that a failure undoes only that statement.
+constexpr const char* setStatementSavepoint = "SAVEPOINT nexor_statement";
+constexpr const char* undoStatement = "ROLLBACK TO SAVEPOINT nexor_statement";
+constexpr const char* releaseStatementSavepoint = "RELEASE SAVEPOINT nexor_statement";
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+std::string field(const PGresult* r, int code) {
+  const char* value = PQresultErrorField(r, code);
+  return value ? value : "";
+}
+
+std::string firstKeywordOf(std::string_view sql) {
+  std::size_t at = sql.find_first_not_of(" \t\r\n(");
+  if (at == std::string_view::npos) return {};
+  std::size_t end = at;
+  while (end < sql.size() && (std::isalpha(static_cast<unsigned char>(sql[end])) != 0)) ++end;
+  return upperAscii(sql.substr(at, end - at));
+}
+
+// "server HOST port PORT, database DB, user U" from what libpq made of the address.
+std::string describe(PGconn* conn, std::string_view address) {
+  const char* host = PQhost(conn);
+  const char* port = PQport(conn);
+  const char* db = PQdb(conn);
+  const char* user = PQuser(conn);
+  if (!db || !*db) return withoutPassword(address);
+  std::string text = "server " + std::string(host && *host ? host : "localhost");
+  if (port && *port) text += " port " + std::string(port);
+  text += ", database " + std::string(db);
+  if (user && *user) text += ", user " + std::string(user);
+  return text;
+}
+
+// set_config with bound values: the names and values are the session's own, never SQL text.
+bool setSetting(PGconn* conn, const std::string& name, const std::string& value) {
+  const char* values[] = {name.c_str(), value.c_str()};
+  ResultPtr r(PQexecParams(conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
+  return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+}
+
+}  // namespace
+
+std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& address, const std::string& user,
+                                                             const std::string& password) {
+  // Defaults first, so that the address can set its own; the login given replaces the address's.
+  // A server that stops answering is given up: at connect after 10 s, over TCP once the
+  // keepalives or unacknowledged data go unanswered for about half a minute.
+  std::vector<const char*> keys = {"connect_timeout",  "keepalives",       "keepalives_idle",  "keepalives_interval",
+                                   "keepalives_count", "tcp_user_timeout", "application_name", "dbname"};
+  std::vector<const char*> values = {"10", "1", "10", "5", "3", "30000", "nexor", address.c_str()};
+  if (!user.empty()) {
+    keys.push_back("user");
+    values.push_back(user.c_str());
+  }
+  if (!password.empty()) {
+    keys.push_back("password");
+    values.push_back(password.c_str());
+  }
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+
+  // Kept out of every error text: the password given and the one the address holds.
+  std::vector<std::string> secrets = passwordsOf(address);
+  secrets.push_back(password);
+
+  char* parseError = nullptr;
+  if (PQconninfoOption* parsed = PQconninfoParse(address.c_str(), &parseError)) {
+    PQconninfoFree(parsed);
+  } else {
+    std::string said = parseError ? parseError : "out of memory";
+    PQfreemem(parseError);
+    throw connectError("invalid address: " + said, withoutPassword(address), secrets);
+  }
+
+  PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+  if (!conn) throw Error::oracle(12560, "TNS:protocol adapter error (out of memory)");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    const std::string said = PQerrorMessage(conn);
+    const std::string target = describe(conn, address);
+    if (const char* used = PQpass(conn)) secrets.emplace_back(used);
+    PQfinish(conn);
+    throw connectError(said, target, secrets);
+  }
+  std::shared_ptr<PostgresConnection> connection(
+      new PostgresConnection(conn, withoutPassword(address), describe(conn, address)));
+  connection->configure();
+  return connection;
+}
+
+PostgresConnection::PostgresConnection(pg_conn* conn, std::string address, std::string target)
+    : conn_(conn), address_(std::move(address)), target_(std::move(target)) {}
+
+PostgresConnection::~PostgresConnection() {
+  // Whatever is still open rolls back with the session, on the server's side.
+  PQfinish(conn_);
+}
+
+void PostgresConnection::configure() {
+  // Notices (a RAISE NOTICE, an implicit index) are no concern of the screens.
+  PQsetNoticeProcessor(
+      conn_, [](void*, const char*) {}, nullptr);
+  command("SET DateStyle = ISO, YMD");
+  // Each statement sees what was committed when it began (Oracle's read consistency).
+  command("SET default_transaction_isolation = 'read committed'");
+  Result settings =
+      run("SELECT upper(current_user), upper(current_database()), current_setting('lock_timeout'), "
+          "(SELECT oid FROM pg_roles WHERE rolname = current_user), "
+          "(SELECT count(*) FROM pg_extension WHERE extname = 'orafce')",
+          {}, {}, false);
+  const std::vector<Value>& row = settings.rows.at(0);
+  // No session waits on another workstation's lock without end.
+  if (row[2].toText() == "0") command("SET lock_timeout = '3s'");
+  // orafce's DUAL and the Oracle functions the server lacks (NVL, DECODE, ADD_MONTHS, ...); the
+  // server's own functions of the same names still come first.
+  if (row[4].toInteger() > 0) command("SET search_path TO \"$user\", public, oracle");
+  session_.user = row[0].toText();
+  session_.uid = row[3].toInteger();
+  session_.databaseName = row[1].toText();
+  const char* host = PQhost(conn_);
+  session_.serverHost = host && *host && *host != '/' ? host : localHostName();
+  session_.clientHost = localHostName();
+  session_.osUser = osUserName();
+}
+
+void PostgresConnection::publishSession() {
+  const std::map<std::string, std::string> settings = sessionSettings(session_);
+  if (settings == published_) return;
+  for (const auto& [name, value] : published_)
+    if (!settings.count(name)) setSetting(conn_, name, "");
+  for (const auto& [name, value] : settings) {
+    auto found = published_.find(name);
+    if (found != published_.end() && found->second == value) continue;
+    if (!setSetting(conn_, name, value)) {
+      if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+      published_.clear();
+      throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + name + "]");
+    }
+  }
+  published_ = settings;
+}
+
+void PostgresConnection::checkConnected() const {
+  if (PQstatus(conn_) != CONNECTION_OK) throw notConnected(target_);
+}
+
+void PostgresConnection::command(const char* sql) {
+  checkConnected();
+  ResultPtr r(PQexec(conn_, sql));
+  if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
+  if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+  throw oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "", "",
+                                "", firstKeywordOf(sql)});
+}
+
+Result PostgresConnection::execute(std::string_view sql, const BindList& binds) {
+  dialect::checkStatementText(sql);
+  switch (dialect::statementKind(sql)) {
+    case dialect::StatementKind::NoOp:
+      return {};
+    case dialect::StatementKind::Commit:
+      dialect::checkTransactionEnd(sql);
+      commit();
+      return {};
+    case dialect::StatementKind::Rollback:
+      dialect::checkTransactionEnd(sql);
+      rollback();
+      return {};
+    case dialect::StatementKind::Savepoint: {
+      const dialect::SavepointStatement savepoint = dialect::parseSavepoint(sql);
+      // Outside a transaction every statement commits by itself: there is nothing to keep.
+      if (!inTransaction()) {
+        if (savepoint.action == dialect::SavepointAction::Set) return {};
+        throw unknownSavepoint(savepoint.name);
+      }
+      // A quoted Oracle name may hold any character: its quotes are doubled, as the server reads them.
+      std::string name = "\"";
+      for (char c : savepoint.name) name += c == '"' ? std::string(2, c) : std::string(1, c);
+      name += '"';
+      const std::string text = savepoint.action == dialect::SavepointAction::Set ? "SAVEPOINT " + name
+                               : savepoint.action == dialect::SavepointAction::RollbackTo
+                                   ? "ROLLBACK TO SAVEPOINT " + name
+                                   : "RELEASE SAVEPOINT " + name;
+      if (savepoint.action == dialect::SavepointAction::Set) {
+        command(text.c_str());
+        return {};
+      }
+      // A savepoint the server does not know would abort the whole transaction: the statement's
+      // own savepoint keeps it. Going back to (or releasing) an older one removes that one too.
+      command(setStatementSavepoint);
+      published_.clear();
+      try {
+        command(text.c_str());
+      } catch (const Error& e) {
+        if (PQstatus(conn_) != CONNECTION_OK) throw;
+        command(undoStatement);
+        command(releaseStatementSavepoint);
+        if (e.code() == 1086) throw unknownSavepoint(savepoint.name);
+        throw;
+      }
+      return {};
+    }
+    case dialect::StatementKind::Block:
+      return dialect::runBlock(*this, sql, binds);
+    case dialect::StatementKind::Query:
+    case dialect::StatementKind::Dml:
+      break;
+  }
+  const ScannedSql scanned = scanParams(sql);
+  return run(substituteParams(sql, scanned, '$'), scanned.names, binds, true);
+}
+
+Result PostgresConnection::executeNative(std::string_view sql, const BindList& binds) {
+  const ScannedSql scanned = scanParams(sql);
+  const std::string keyword = firstKeywordOf(sql);
+  // Transaction control of the caller's own must not be wrapped in the statement's savepoint.
+  const bool guarded = keyword != "BEGIN" && keyword != "COMMIT" && keyword != "ROLLBACK" && keyword != "SAVEPOINT" &&
+                       keyword != "RELEASE" && keyword != "END" && keyword != "START";
+  return run(substituteParams(sql, scanned, '$'), scanned.names, binds, guarded);
+}
+
+void PostgresConnection::exec(std::string_view serverText, const std::vector<std::string>& bindNames,
+                              const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume) {
+  checkConnected();
+  publishSession();
+  std::vector<ParamValue> params;
+  params.reserve(bindNames.size());
+  for (const std::string& name : bindNames) {
+    const Bind* found = nullptr;
+    for (const Bind& b : binds)
+      if (sameName(b.name, name)) {
+        found = &b;
+        break;
+      }
+    if (!found) throw Error::oracle(1008, "not all variables bound");
+    params.push_back(paramValue(found->value, found->type));
+  }
+  std::vector<const char*> values;
+  std::vector<unsigned> types;
+  std::vector<int> lengths, formats;
+  for (const ParamValue& p : params) {
+    values.push_back(p.text ? p.text->c_str() : nullptr);
+    types.push_back(p.type);
+    lengths.push_back(p.text ? static_cast<int>(p.text->size()) : 0);
+    formats.push_back(p.binary ? 1 : 0);
+  }
+
+  const bool savepoint = guard && inTransaction();
+  if (savepoint) command(setStatementSavepoint);
+  const std::string text(serverText);
+  ResultPtr r(PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
+                           lengths.data(), formats.data(), 0));
+  const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    Error error = oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY),
+                                          field(r.get(), PG_DIAG_SCHEMA_NAME), field(r.get(), PG_DIAG_TABLE_NAME),
+                                          field(r.get(), PG_DIAG_COLUMN_NAME), field(r.get(), PG_DIAG_CONSTRAINT_NAME),
+                                          firstKeywordOf(serverText)});
+    if (savepoint) {
+      // The statement is undone, the transaction goes on: Oracle's statement-level rollback.
+      ResultPtr(PQexec(conn_, undoStatement));
+      ResultPtr(PQexec(conn_, releaseStatementSavepoint));
+      if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    }
+    throw error;
+  }
+  if (savepoint) command(releaseStatementSavepoint);
+  if (status == PGRES_COMMAND_OK) {
+    const char* tuples = PQcmdTuples(r.get());
+    const std::int64_t changed = tuples && *tuples ? std::atoll(tuples) : 0;
+    if (changed > 0) {
+      ownChanges_ += changed;
+      if (inTransaction()) wroteInTransaction_ = true;
+    }
+  }
+  consume(r.get());
+}
+
+namespace {
+
+std::vector<ColumnInfo> columnsOf(const PGresult* r, std::vector<unsigned>& oids) {
+  const int columns = PQnfields(r);
+  std::vector<ColumnInfo> out;
+  out.reserve(static_cast<std::size_t>(columns));
+  oids.resize(static_cast<std::size_t>(columns));
+  for (int c = 0; c < columns; ++c) {
+    oids[static_cast<std::size_t>(c)] = PQftype(r, c);
+    out.push_back(columnInfo(PQfname(r, c), PQftype(r, c), PQfmod(r, c)));
+  }
+  return out;
+}
+
+std::string_view cellText(const PGresult* r, int row, int column) {
+  return {PQgetvalue(r, row, column), static_cast<std::size_t>(PQgetlength(r, row, column))};
+}
+
+}  // namespace
+
+Result PostgresConnection::run(std::string_view serverText, const std::vector<std::string>& bindNames,
+                               const BindList& binds, bool guard) {
+  Result result;
+  exec(serverText, bindNames, binds, guard, [&](PGresult* r) {
+    std::vector<unsigned> oids;
+    result.columns = columnsOf(r, oids);
+    const int rows = PQntuples(r);
+    result.rows.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+      std::vector<Value> row;
+      row.reserve(oids.size());
+      for (int c = 0; c < static_cast<int>(oids.size()); ++c)
+        row.push_back(PQgetisnull(r, i, c) ? Value()
+                                           : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
+      result.rows.push_back(std::move(row));
+    }
+    const char* tuples = PQcmdTuples(r);
+    if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
+  });
+  return result;
+}
+
+PackedResult PostgresConnection::executePacked(std::string_view sql, const BindList& binds) {
+  dialect::checkStatementText(sql);
+  if (dialect::statementKind(sql) != dialect::StatementKind::Query) return packResult(execute(sql, binds));
+  const ScannedSql scanned = scanParams(sql);
+  PackedResult packed;
+  exec(substituteParams(sql, scanned, '$'), scanned.names, binds, true, [&](PGresult* r) {
+    std::vector<unsigned> oids;
+    packed.columns = columnsOf(r, oids);
+    packed.conform.assign(oids.size(), FieldType::Unknown);
+    const int rows = PQntuples(r);
+    packed.rows.reserve(static_cast<std::size_t>(rows));
+    RowPacker packer;
+    for (int i = 0; i < rows; ++i) {
+      for (int c = 0; c < static_cast<int>(oids.size()); ++c) {
+        if (PQgetisnull(r, i, c))
+          packer.addNull();
+        else
+          packColumn(packer, cellText(r, i, c), oids[static_cast<std::size_t>(c)]);
+      }
+      packed.rows.push_back(packer.take());
+    }
+  });
+  return packed;
+}
+
+void PostgresConnection::startTransaction() {
+  if (inTransaction()) throw Error(0, "A transaction is already active");
+  command("BEGIN");
+  wroteInTransaction_ = false;
+}
+
+void PostgresConnection::commit() {
+  // A lost server took the transaction with it: saying nothing would report lost work as saved.
+  if (PQstatus(conn_) != CONNECTION_OK) throw notConnected(target_);
+  if (!inTransaction()) return;
+  wroteInTransaction_ = false;
+  if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+    // The server would turn this COMMIT into a rollback and call it done.
+    published_.clear();
+    command("ROLLBACK");
+    throw Error::oracle(2091, "transaction rolled back");
+  }
+  command("COMMIT");
+}
+
+void PostgresConnection::rollback() {
+  // On a lost connection the server has already rolled back: nothing is left to undo.
+  if (!inTransaction()) return;
+  wroteInTransaction_ = false;
+  published_.clear();
+  command("ROLLBACK");
+}
+
+bool PostgresConnection::inTransaction() const {
+  const PGTransactionStatusType status = PQtransactionStatus(conn_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+std::optional<ChangeMark> PostgresConnection::changeMark() {
+  if (wroteInTransaction_ && inTransaction()) return std::nullopt;
+  if (PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
+  ResultPtr r(PQexec(conn_, "SELECT pg_current_snapshot()"));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) return std::nullopt;
+  const std::int64_t version =
+      static_cast<std::int64_t>(std::hash<std::string_view>{}(std::string_view(PQgetvalue(r.get(), 0, 0))));
+  return ChangeMark{ownChanges_, version};
+}
+
+}  // namespace nexor::db::postgres

@@ -1,0 +1,93 @@
+#pragma once
+// A connection to a database on a PostgreSQL server, through libpq. Every value goes as a bound
+// parameter (PQexecParams), never spliced into the text. A failed statement inside a transaction
+// undoes only itself, as in Oracle (the server would otherwise abort the whole transaction), and
+// failures keep Oracle's form.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace nexor::db::postgres {
+
+class PostgresConnection : public Connection {
+ public:
+  // Connects to a postgresql:// address; `user` and `password`, when given, replace those of the
+  // address. A login the server refuses raises ORA-01017, a server that does not answer
+  // ORA-12541 or ORA-12170, a database it does not hold ORA-12514: each naming the server and
+  // database, never the password. Waits at most the address's connect_timeout (10 s by default).
+  static std::shared_ptr<PostgresConnection> open(const std::string& address, const std::string& user = {},
+                                                  const std::string& password = {});
+  ~PostgresConnection() override;
+  PostgresConnection(const PostgresConnection&) = delete;
+  PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+  // Oracle text: SET ROLE is nothing to do, COMMIT, ROLLBACK and savepoints act on the session,
+  // blocks go to the PL/SQL block runner, and queries and DML run with their `:NAME` markers
+  // bound. DDL and the server's own statements are refused (ORA-01031, ORA-00900).
+  Result execute(std::string_view sql, const BindList& binds = {}) override;
+  // A query's rows packed straight from the server's result, without a value per cell.
+  PackedResult executePacked(std::string_view sql, const BindList& binds = {}) override;
+  // The server's own SQL as written, `:NAME` markers bound (`::` is a literal colon, so casts are
+  // written CAST(x AS type)): for the schema, the engine's own statements and tools.
+  Result executeNative(std::string_view sql, const BindList& binds = {});
+
+  // A lock another session holds waits at most the lock time-out (3 s unless the address sets
+  // one), then fails with ORA-00054.
+  void startTransaction() override;
+  // Without an open transaction both are successful no-ops (a block's COMMIT may have ended it);
+  // a commit after the server was lost raises ORA-03114, as the work is gone.
+  void commit() override;
+  void rollback() override;
+  bool inTransaction() const override;
+
+  // The state is also the server session's settings (session_settings.h), brought up to date
+  // before each statement that follows a change, so that the server's routines read it.
+  SessionState& session() override { return session_; }
+  // The address without its password: a second connection logs in with its own.
+  std::string databaseName() const override { return address_; }
+  // Rows written through this connection and the server's snapshot: it moves whenever any
+  // session of the server starts or ends a transaction that writes, so equal marks mean nothing
+  // committed since. nullopt inside a transaction that has written.
+  std::optional<ChangeMark> changeMark() override;
+
+  // The server and database as the errors name them: "server /tmp port 5439, database x".
+  const std::string& target() const { return target_; }
+
+ private:
+  PostgresConnection(pg_conn* conn, std::string address, std::string target);
+  void configure();
+  // Runs a statement with its markers bound and hands its successful result to `consume`; a
+  // failure raises in Oracle's form, undoing only the statement when `statementSavepoint` and a
+  // transaction is open.
+  void exec(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
+            bool statementSavepoint, const std::function<void(pg_result*)>& consume);
+  Result run(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
+             bool statementSavepoint);
+  // A statement of the engine's own, with no parameters and no result rows.
+  void command(const char* sql);
+  void checkConnected() const;
+  void publishSession();
+
+  pg_conn* conn_;
+  std::string address_;
+  std::string target_;
+  SessionState session_;
+  std::int64_t ownChanges_ = 0;
+  bool wroteInTransaction_ = false;
+  // The settings as the server session holds them; a rollback (to a savepoint too) takes back
+  // what was set inside it, so it empties this and the next statement sets them all again.
+  std::map<std::string, std::string> published_;
+};
+
+}  // namespace nexor::db::postgres

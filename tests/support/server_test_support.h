@@ -1,0 +1,84 @@
+#pragma once
+// Tests on a PostgreSQL server: NEXOR_TEST_POSTGRES holds its postgresql:// address
+// (scripts/pg_cluster.sh start prints one). Without it the server's tests are skipped, so the
+// suite still runs on a machine without a server. Each test works in a schema of its own, made
+// for it and dropped after it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/db/postgres/postgres_connection.h"
+
+namespace server_test {
+
+inline std::string serverAddress() {
+  const char* address = std::getenv("NEXOR_TEST_POSTGRES");
+  return address ? address : "";
+}
+
+// A schema of its own on the server for one test, dropped with it.
+class ServerSchema {
+ public:
+  explicit ServerSchema(std::string address) : address_(std::move(address)) {
+    std::random_device random;
+    schema_ = "nexor_test_" + std::to_string(random());
+    admin_ = nexor::db::postgres::PostgresConnection::open(address_);
+    admin_->executeNative("CREATE SCHEMA " + schema_);
+  }
+  ~ServerSchema() { admin_->executeNative("DROP SCHEMA " + schema_ + " CASCADE"); }
+  ServerSchema(const ServerSchema&) = delete;
+  ServerSchema& operator=(const ServerSchema&) = delete;
+
+  // A session of its own with the test's schema first in its search path.
+  std::shared_ptr<nexor::db::postgres::PostgresConnection> connect() const {
+    auto connection = nexor::db::postgres::PostgresConnection::open(address_);
+    connection->executeNative("SET search_path TO " + schema_ + ", public");
+    return connection;
+  }
+
+  const std::string& address() const { return address_; }
+  const std::string& schema() const { return schema_; }
+  nexor::db::postgres::PostgresConnection& admin() const { return *admin_; }
+
+ private:
+  std::string address_, schema_;
+  std::shared_ptr<nexor::db::postgres::PostgresConnection> admin_;
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+    server_ = std::make_unique<ServerSchema>(serverAddress());
+  }
+  void TearDown() override { server_.reset(); }
+
+  std::shared_ptr<nexor::db::postgres::PostgresConnection> connect() { return server_->connect(); }
+  const std::string& address() const { return server_->address(); }
+  const std::string& schema() const { return server_->schema(); }
+  nexor::db::postgres::PostgresConnection& admin() { return server_->admin(); }
+
+ private:
+  std::unique_ptr<ServerSchema> server_;
+};
+
+}  // namespace server_test
+
+namespace server_test {
+
+// The same server and login, another database: the address's path names the database.
+inline std::string addressOfDatabase(const std::string& address, const std::string& database) {
+  const std::size_t authority = address.find("://");
+  if (authority == std::string::npos) return address;
+  const std::size_t path = address.find('/', authority + 3);
+  const std::size_t query = address.find('?', authority + 3);
+  if (path == std::string::npos || (query != std::string::npos && query < path))
+    return address.substr(0, query) + "/" + database + (query == std::string::npos ? "" : address.substr(query));
+  return address.substr(0, path + 1) + database + (query == std::string::npos ? "" : address.substr(query));
+}
+
+}  // namespace server_test
