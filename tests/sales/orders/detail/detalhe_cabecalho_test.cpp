@@ -68,14 +68,15 @@ class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
     });
   }
 
-  // The user types agent 700 and customer 800 into a new order and leaves the customer field.
-  void digitaAgenteECliente(TF_DigitacaoPedidoDetalhe& d) {
+  // The user types agent 700 and customer 800 into a new order and leaves the customer field for
+  // `Depois` (the payment condition unless told).
+  void digitaAgenteECliente(TF_DigitacaoPedidoDetalhe& d, QWidget* Depois = nullptr) {
     activate(d);
     focus(*d.DBEdit1);
     lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
     focus(*d.DBEdit4);
     lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
-    focus(*d.DBEdit6);
+    focus(Depois ? *Depois : *d.DBEdit6);
   }
 
   // What the user types into a field that has the focus.
@@ -119,6 +120,14 @@ class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
     nativo(
         "INSERT INTO NEXOR_VEN__PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) VALUES "
         "(20, 1, 28)");
+  }
+
+  // Sections 1 and 3; customer 500 buys under section 3 only, at table 10.
+  void secaoRedes() {
+    nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (1, 'Varejo'), (3, 'Redes')");
+    nativo(
+        "INSERT INTO NEXOR_VEN__SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) "
+        "VALUES (3, 500, 10)");
   }
 
   std::unique_ptr<TF_DigitacaoPedido> lista;
@@ -267,19 +276,11 @@ TEST_F(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistr
 
 TEST_F(DetalheCabecalhoTest, ASectionNotTheCustomersIsRefusedAndTheRightOneThenTaken) {
   clienteCompleto();
-  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (1, 'Varejo'), (3, 'Redes')");
-  nativo(
-      "INSERT INTO NEXOR_VEN__SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) "
-      "VALUES (3, 500, 10)");
+  secaoRedes();
   bool visto = false;
   novo([&](TF_DigitacaoPedidoDetalhe& d) {
     visto = true;
-    activate(d);
-    focus(*d.DBEdit1);
-    lista->MainTable.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setValue(Value(700));
-    focus(*d.DBEdit4);
-    lista->MainTable.fieldByName("CODIGO_ENTIDADE_CLIENTE").setValue(Value(800));
-    focus(*d.DBEdit9);
+    digitaAgenteECliente(d, d.DBEdit9);
     ASSERT_TRUE(d.Panel_Secao->isVisible());
     lista->MainTable.fieldByName("ID_SECAO_COMERCIAL").setValue(Value(1));
     respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SecaoComercialNaoEncontrada);
@@ -302,10 +303,7 @@ TEST_F(DetalheCabecalhoTest, TheCustomersCreditShowsAsSoonAsItsFieldIsLeftThough
   clienteCompleto();
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1234.5)");
   // The section the customer must still be given keeps the header from being stored.
-  nativo("INSERT INTO NEXOR_VEN__SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (3, 'Redes')");
-  nativo(
-      "INSERT INTO NEXOR_VEN__SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) "
-      "VALUES (3, 500, 10)");
+  secaoRedes();
   bool visto = false;
   novo([&](TF_DigitacaoPedidoDetalhe& d) {
     visto = true;
