@@ -98,6 +98,7 @@ double fecha(benchmark::State* medido) {
     if (d.MainTable->state() == db::DatasetState::Browse) d.MainTable->edit();
     d.MainTable->fieldByName("OBS_CONT").setAsString("fechamento " + std::to_string(++vez));
     respostas.answer(ui::ModalResult::Yes, ui::MessageKind::Confirmation, MSG_FecharPedido);
+    if (banco().lojas > 0) respostas.answer(ui::ModalResult::Ok, ui::MessageKind::Information, MSG_DistribuicaoGerada);
     clica(d.B_Grava, medido);
     fim = std::chrono::steady_clock::now();
     if (d.isVisible()) throw std::runtime_error("the detail stayed open after the close");

@@ -52,8 +52,8 @@ END;
 )"};
 
 // What an open item reserves: a product sold by weight holds the weight and the whole boxes of its
-// net weight, one sold by the unit the boxes of QUANTIDADE_EMBALAGEM units (an opened box counts),
-// one sold by the box its boxes; units and boxes weigh the product's net weight. Open orders are
+// net weight; one sold by the unit or by the box holds its quantity, each weighing the product's net
+// weight, as the stock screen counts and weighs the item below. Open orders are
 // those the stock screen counts: waiting ('E') and approved ('A'), closed or not. A quantity from
 // nothing or another product is reserved anew; the open items that older versions left without a
 // reservation get theirs.
@@ -62,9 +62,6 @@ CREATE VIEW NEXOR_VEN__V_RESERVA_ITEM_ABERTO AS
 SELECT I.SEQUENCIAL_PRODUTO AS SEQUENCIAL_PRODUTO_PRINCIPAL, I.SEQUENCIAL_PEDIDO, I.SEQUENCIAL_ITEM_PEDIDO,
        CASE WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN
               CASE WHEN PR.PESO_LIQUIDO > 0 THEN ROUND(I.QUANTIDADE * 1.0 / PR.PESO_LIQUIDO, 0) ELSE 0 END
-            WHEN PR.CODIGO_UNIDADE_MEDIDA = 'UN' AND PR.QUANTIDADE_EMBALAGEM > 0 THEN
-              CAST(I.QUANTIDADE * 1.0 / PR.QUANTIDADE_EMBALAGEM AS INTEGER)
-              + (I.QUANTIDADE * 1.0 / PR.QUANTIDADE_EMBALAGEM > CAST(I.QUANTIDADE * 1.0 / PR.QUANTIDADE_EMBALAGEM AS INTEGER))
             ELSE I.QUANTIDADE END AS QUANTIDADE_RESERVADA,
        CASE WHEN COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' THEN ROUND(I.QUANTIDADE, 3)
             ELSE ROUND(I.QUANTIDADE * COALESCE(PR.PESO_LIQUIDO, 0), 3) END AS QUANTIDADE_RESERVADA_PESO

@@ -467,13 +467,13 @@ class ReservasTest : public SchemaTest {
   }
 };
 
-TEST_F(ReservasTest, AnInsertedItemOfAnOpenOrderReservesItsBoxesAndWeight) {
+TEST_F(ReservasTest, AnInsertedItemOfAnOpenOrderReservesItsVolumesAndWeight) {
   pedido(1, "A");
   item(11, 1, 1, 25);  // 2 boxes of 12.5 kg
-  item(12, 1, 2, 30);  // 30 units: 2 boxes and an opened third, 15 kg
+  item(12, 1, 2, 30);  // 30 units of 0.5 kg, counted by the unit as the stock screen counts them
   item(13, 1, 3, 4);   // 4 boxes of 20 kg
   item(14, 1, 3, 0);
-  EXPECT_EQ(reservas(1), "11:1=2/25 12:2=3/15 13:3=4/80");
+  EXPECT_EQ(reservas(1), "11:1=2/25 12:2=30/15 13:3=4/80");
   pedido(2, "E");
   item(21, 2, 3, 1);
   EXPECT_EQ(reservas(2), "21:3=1/20");

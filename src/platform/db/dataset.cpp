@@ -928,6 +928,25 @@ void Dataset::cancelUpdates() {
   notify([this](DatasetObserver& o) { o.rowsReset(*this); });
 }
 
+void Dataset::acceptStoredValue(Field& field, const Value& value) {
+  checkActive();
+  if (field.kind() != FieldKind::Data) throw Error(0, fieldError("Field '" + field.fieldName() + "' is not stored"));
+  if (current_ < 0) throw Error(0, fieldError("No current record"));
+  const std::size_t i = static_cast<std::size_t>(field.index());
+  const bool editing = state_ == DatasetState::Edit || state_ == DatasetState::Insert;
+  if (editing) buffer_[i] = value;
+  if (state_ != DatasetState::Insert) {
+    Row& row = rows_[storageIndex(current_)];
+    for (Cells* cells : {&row.cells, row.original.get()}) {
+      if (!cells) continue;
+      std::vector<Value> values = unpack(*cells);
+      values[i] = value;
+      *cells = pack(std::move(values));
+    }
+  }
+  notify([&](DatasetObserver& o) { o.rowChanged(*this, current_, &field); });
+}
+
 void Dataset::revertRecord() {
   checkActive();
   const bool inserting = state_ == DatasetState::Insert;

@@ -147,6 +147,11 @@ class Dataset {
   // Undoes the current row's cached change: an edit in progress is cancelled, a modified row gets
   // its values as read back, a cached insert goes away. Cancelling a new row ends it there.
   void revertRecord();
+  // The current row's stored copy takes the data field's value, as the database now holds it after
+  // a write of its own: a cancel of the edit in progress, or a revert of the row's cached changes,
+  // comes back to it; the edit buffer takes it too. A row being inserted has no stored copy: only
+  // its buffer changes. The value is of the field's type.
+  void acceptStoredValue(Field& field, const Value& value);
   // The connection the update object writes on; nullptr when the dataset has none.
   virtual Connection* updateConnection() const { return nullptr; }
   // While a row is written: what the update object's modify statement found in it when the row's

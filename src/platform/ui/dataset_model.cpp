@@ -170,6 +170,10 @@ void DatasetModel::setColumnHint(std::string_view fieldName, const QString& hint
   changeColumn(fieldName, [&](Column& c) { c.hint = hint; });
 }
 
+void DatasetModel::setColumnAlignment(std::string_view fieldName, Qt::Alignment alignment) {
+  changeColumn(fieldName, [&](Column& c) { c.alignment = alignment; });
+}
+
 void DatasetModel::setKeyFields(std::vector<std::string> fieldNames) {
   keyFields_ = std::move(fieldNames);
   forgetClientValues();
@@ -265,7 +269,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return qs(f->asStringOf(value(record, index.column())));
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(Qt::Alignment((isNumeric(f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+      return QVariant::fromValue(
+          Qt::Alignment(column.alignment.value_or(isNumeric(f) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     default:
       return {};
   }

@@ -51,6 +51,9 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
   void setColumnCaption(std::string_view fieldName, const QString& caption);
   // A text shown while the mouse rests on a cell of the column.
   void setColumnHint(std::string_view fieldName, const QString& hint);
+  // The column's cells line up so, whatever their field's type (numbers to the right, the rest to
+  // the left without it): a number shown as text keeps to the right.
+  void setColumnAlignment(std::string_view fieldName, Qt::Alignment alignment);
   // A read-only model never edits the dataset; client-only columns follow their own flag only.
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool readOnly() const { return readOnly_; }
@@ -110,6 +113,7 @@ class DatasetModel : public QAbstractTableModel, private db::DatasetObserver {
     bool clientOnly = false;
     QString caption;
     QString hint;
+    std::optional<Qt::Alignment> alignment;
   };
   // The values of one client-only field, by key text or by record.
   struct ClientValues {

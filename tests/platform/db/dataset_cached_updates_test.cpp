@@ -163,6 +163,40 @@ TEST(DatasetCachedUpdates, RevertRecordUndoesOnlyTheCurrentRowsChange) {
   EXPECT_EQ(applyAll(*d), (std::vector<std::string>{"modify a2 old a", "delete c old c"}));
 }
 
+// A value the database took by a write of its own becomes the row's stored one: cancelling the
+// edit, or reverting the row's cached change, comes back to it, and the apply writes it as old.
+TEST(DatasetCachedUpdates, AnAcceptedStoredValueIsWhatCancelAndRevertComeBackTo) {
+  auto d = people({{1, "a"}, {2, "b"}});
+  d->setCachedUpdates(true);
+  Field& name = d->fieldByName("NAME");
+  d->first();
+  d->edit();
+  name.setAsString("a2");
+  d->acceptStoredValue(name, Value("a2"));
+  d->fieldByName("ID").setValue(Value(10));
+  d->cancel();
+  EXPECT_EQ(name.asString(), "a2");
+  EXPECT_EQ(d->fieldByName("ID").asInteger(), 1) << "the other fields keep their own stored values";
+  EXPECT_EQ(d->updateStatus(), UpdateStatus::Unmodified);
+
+  d->next();
+  d->edit();
+  name.setAsString("b2");
+  d->post();  // a cached change, then the database takes another value itself
+  d->acceptStoredValue(name, Value("b3"));
+  EXPECT_EQ(name.asString(), "b3");
+  d->revertRecord();
+  EXPECT_EQ(name.asString(), "b3");
+
+  d->append();
+  d->fieldByName("ID").setValue(Value(3));
+  d->acceptStoredValue(name, Value("c"));  // a new row: its buffer only
+  EXPECT_EQ(name.asString(), "c");
+  d->cancel();
+  EXPECT_EQ(names(*d), (std::vector<std::string>{"a2", "b3"}));
+  EXPECT_FALSE(d->updatesPending());
+}
+
 TEST(DatasetCachedUpdates, ApplyWithoutAWriterRefusesInsteadOfDroppingTheRows) {
   auto d = people({{1, "a"}});
   d->setCachedUpdates(true);

@@ -64,6 +64,19 @@ TEST_F(Orders, TicksOfAClientOnlyColumnNeverEditOrMarkTheRow) {
   EXPECT_EQ(orders.updateStatusAt(2), db::UpdateStatus::Modified);
 }
 
+// Cells line up by their field's type unless their column says otherwise: a number kept as text
+// (a formatted price) goes to the right with the other numbers.
+TEST_F(Orders, AColumnsAlignmentOverridesTheOneOfItsFieldsType) {
+  auto alinhamento = [&](const char* campo) {
+    return Qt::Alignment(model.data(model.index(0, column(campo)), Qt::TextAlignmentRole).toInt()) &
+           Qt::AlignHorizontal_Mask;
+  };
+  EXPECT_EQ(alinhamento("SEQUENCIAL_PEDIDO"), Qt::AlignRight);
+  EXPECT_EQ(alinhamento("NUMERO_PEDIDO"), Qt::AlignLeft);
+  model.setColumnAlignment("NUMERO_PEDIDO", Qt::AlignRight);
+  EXPECT_EQ(alinhamento("NUMERO_PEDIDO"), Qt::AlignRight);
+}
+
 TEST_F(Orders, TicksFollowTheirRowsByKeyUntilTheNextOpen) {
   test::ModelChecker checker(&model);
   model.setKeyFields({"SEQUENCIAL_PEDIDO"});

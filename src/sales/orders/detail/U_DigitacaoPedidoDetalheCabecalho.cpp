@@ -779,7 +779,13 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit(QObject*) {
   GatilhoCabecalho();
 }
 
-void TF_DigitacaoPedidoDetalhe::DBEdit12Exit(QObject*) { GravaPedidoCliente(CabecalhoPedido); }
+void TF_DigitacaoPedidoDetalhe::DBEdit12Exit(QObject*) {
+  if (!GravaPedidoCliente(CabecalhoPedido)) return;
+  // The number is stored already: the header's record holds it as read, so that a Cancel of the
+  // header shows what the order has.
+  if (nexor::db::Field* numero = MainTable ? MainTable->findField("PEDIDO_CLIENTE") : nullptr)
+    MainTable->acceptStoredValue(*numero, numero->value());
+}
 
 // --- delivery place ---------------------------------------------------------------------------------------------
 

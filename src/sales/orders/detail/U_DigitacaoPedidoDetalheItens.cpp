@@ -183,6 +183,8 @@ void TF_DigitacaoPedidoDetalhe::CriaItens() {
   }
   GridItens->setColumnVisible("QUANTIDADE_ITEM_FATOR", false);
   GridItens->setColumnVisible("PRECO_MINIMO", false);
+  // The minimum price is kept as its shown text: it lines up with the other prices all the same.
+  GridItens->model()->setColumnAlignment("PRECO_MINIMO", Qt::AlignRight);
   // The units of a re-invoiced kilo item belong to the item form.
   GridItens->setColumnVisible("QUANTIDADE_EXPEDIDO", false);
   GridItens->addSummary("PESO_ITEM", nexor::ui::SummaryKind::Sum, "###,##0.000");

@@ -98,6 +98,27 @@ TEST_F(CreditoTelaTest, AnOutsideAnalysisShowsItsSupplierAndNeitherRefreshNorReq
   });
 }
 
+// The refresh button synchronises with the head office only after a second question when the
+// figures were synchronised already (the show did it): No keeps the stored row, Yes writes a new one.
+TEST_F(CreditoTelaTest, TheRefreshButtonAsksBeforeSynchronisingFiguresThatWereJustSynchronised) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
+  reabreLista();
+  auto historico = [&] {
+    return sql("SELECT COUNT(*) FROM NEXOR_VEN.HISTORICO_LIMITE_CREDITO_RPL").rows[0][0].toInteger();
+  };
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    const auto antes = historico();
+    EXPECT_GT(antes, 0) << "the show synchronised";
+    for (const ModalResult denovo : {ModalResult::No, ModalResult::Yes}) {
+      respostas.answer(ModalResult::Yes, nexor::ui::MessageKind::Warning, "Deseja sincronizar os dados do cliente");
+      respostas.answer(denovo, nexor::ui::MessageKind::Warning, "já atualizou os dados recentemente");
+      nexor::ui::runGuarded([&] { d.btnAtualizaLimiteCredito->click(); });
+    }
+    EXPECT_EQ(historico(), antes + 1) << "only the second click synchronised";
+    EXPECT_TRUE(respostas.done());
+  });
+}
+
 TEST_F(CreditoTelaTest, AModalityTheSellerDoesNotContractTakesTheFreightChargeAway) {
   nativo(
       "UPDATE NEXOR_VEN__PEDIDO SET CODIGO_MODALIDADE_FRETE = '1', COBRAR_FRETE_VENDA = 1 WHERE SEQUENCIAL_PEDIDO = "

@@ -535,7 +535,9 @@ TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOr
       const auto r = sql("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
       const std::string gravado = r.rows.empty() ? std::string() : r.rows[0][0].toText();
       EXPECT_EQ(gravado == c.numero, !c.autorizada) << c.nome << ": " << gravado;
+      // A Cancel of the header shows what the order holds: the number written, or the old one.
       lista->MainTable.cancel();
+      EXPECT_EQ(lista->MainTable.fieldByName("PEDIDO_CLIENTE").asString(), gravado) << c.nome;
       lista->MainTable.edit();
       return ModalResult::Cancel;
     });

@@ -14,6 +14,7 @@
 #include "framework/U_MotivoSintegra.h"
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
+#include "sales/orders/credit/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "sales/orders/detail/U_DigitacaoPedidoDetalhe.h"
 #include "sales/orders/items/itens_fixture.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
@@ -269,6 +270,62 @@ TEST_F(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAre
   EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").empty());
 }
 
+// No item is started for a customer the registry blocked, nor, with a negotiated mix, before the
+// expected quantity: an error says why and the items stay as they were.
+TEST_F(DetalheTest, ANewItemIsRefusedForABlockedCustomerOrAMixWithoutItsExpectedQuantity) {
+  struct Caso {
+    const char* nome;
+    const char* sintegra;
+    bool mix;
+    const char* mensagem;
+  };
+  for (const Caso& c : {Caso{"blocked by the registry", "B", false, "O Cliente está com a Situação Bloqueado na Sefaz"},
+                        Caso{"mix without expected quantity", "N", true, "Quantidade Negociada por Pedido"}}) {
+    nativo(std::string("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = '") + c.sintegra +
+           "', QUANTIDADE_PREVISTA = 0 WHERE SEQUENCIAL_PEDIDO = 101");
+    lista->B_LocalizaClick(lista.get());
+    abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+      d.Contexto.vExibirQtdeNegociadaMixProduto = c.mix;
+      const int itens = d.Q_Item_Pedido_.recordCount();
+      respostas.answer(ModalResult::Ok, MessageKind::Error, c.mensagem);
+      EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Q_Item_Pedido_.insert(); })) << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido_.state(), nexor::db::DatasetState::Browse) << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), itens) << c.nome;
+      d.Contexto.vExibirQtdeNegociadaMixProduto = false;
+      if (d.MainTable->state() != nexor::db::DatasetState::Browse) d.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    EXPECT_TRUE(respostas.done()) << c.nome;
+  }
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// An order a transfer order generated is shown only: everything is locked but Sair, and the user
+// is told why.
+TEST_F(DetalheTest, AnOrderOfATransferOrderOpensLockedButForSair) {
+  nativo("INSERT INTO NEXOR_PCP__ORDEM_TRANSFERENCIA (TRANSF_SEQUENCIAL_PEDIDO) VALUES (101)");
+  ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
+  auto detalhe = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
+  bool visto = false;
+  // The notice comes as the form shows, before the user can act.
+  respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
+    auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(w);
+    visto = true;
+    EXPECT_TRUE(d.B_Sair->isEnabled());
+    for (QWidget* c : std::initializer_list<QWidget*>{d.B_Grava, d.B_FecharPedido, d.B_Adiciona, d.CheckBox1})
+      EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    // Text fields are shown read-only.
+    EXPECT_TRUE(d.DBEdit3->isReadOnly());
+    EXPECT_TRUE(d.DBEdit4->isReadOnly());
+    return ModalResult::Cancel;
+  });
+  respostas.answer(ModalResult::Ok, MessageKind::Information, "Ordem de Transferência. Somente é permitido visualizar");
+  nexor::ui::runGuarded([&] { detalhe->AlteraRegistro(lista->MainTable); });
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
@@ -332,6 +389,31 @@ TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   });
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_FIN.OCORRENCIA_CLIENTE"), 0);
   EXPECT_EQ(texto("SELECT SITUACAO_SINTEGRA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "N");
+}
+
+// An order the registry blocked, or already enabled or released, is not enabled again: the button
+// says why, with the registry's text, and asks for no supervisor.
+TEST_F(DetalheTest, EnablingRefusesAnOrderTheRegistryBlockedOrThatIsEnabledAlready) {
+  nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
+  lista->B_LocalizaClick(lista.get());
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    for (const char* situacao : {"B", "H", "F"}) {
+      if (d.MainTable->state() == nexor::db::DatasetState::Browse) d.MainTable->edit();
+      d.MainTable->fieldByName("SITUACAO_SINTEGRA").setAsString(situacao);
+      d.txtSituacaoConsultaSefaz->setText(QString("SITUAÇÃO ") + situacao);
+      respostas.answer(
+          ModalResult::Ok, MessageKind::Warning,
+          std::string("Não é possivel Habilitar o pedido por que o pedido esta com a situação: SITUAÇÃO ") + situacao);
+      nexor::ui::runGuarded([&] { d.btnHabilitaPedido->click(); });
+      EXPECT_EQ(d.MainTable->fieldByName("SITUACAO_SINTEGRA").asString(), situacao);
+    }
+    d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_FIN.OCORRENCIA_CLIENTE"), 0);
 }
 
 }  // namespace
@@ -451,6 +533,35 @@ TEST_F(DetalheTest, FreightAndCreditRequestFollowTheParametersAndTheUsersRights)
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
+// A seller with the right asks for credit from the order: the request opens on the order's
+// customer, from the order, and the customer cannot be changed there.
+TEST_F(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1 WHERE CODIGO_EMPRESA = 1");
+  nativo(
+      "INSERT INTO NEXOR_VEN__PERMISSAO_ANALISE_CREDITO (CODIGO_EMPRESA, USUARIO, SOLICITAR_CREDITO) VALUES (1, "
+      "'VENDAS', 1)");
+  lista->Q_Parametros.close();
+  lista->Q_Parametros.open();
+  bool pedido = false;
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    respostas.modal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [&](QWidget& w) {
+      auto& f = static_cast<TF_Solicita_Alteracao_Limite_Credito_Detalhe&>(w);
+      pedido = true;
+      EXPECT_EQ(f.MainTable->fieldByName("CODIGO_CLIENTE").asInteger(), 500);
+      EXPECT_EQ(f.MainTable->fieldByName("ORIGEM").asString(), "PD");
+      EXPECT_FALSE(f.DBE_Codigo->isEnabled());
+      f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d.B_SolicitaCredito->click(); });
+    d.MainTable->cancel();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(pedido);
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
 TEST_F(DetalheTest, ClosingAsksForThePurchaseOrderNumberAndForUnsavedChanges) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.vExigeInfPedidoCompraXML = 1;
@@ -561,6 +672,30 @@ TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TipoAgente, EquipeTest, ::testing::Values("R", "S"));
+
+// The item grid keeps the re-invoicing units out of sight, and its minimum price, kept as the text
+// it shows, lines up to the right with the other prices.
+TEST_F(DetalheTest, TheItemGridHidesTheUnitsAndAlignsTheMinimumPriceWithThePrices) {
+  bool visto = false;
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    visto = true;
+    EXPECT_FALSE(d.GridItens->columnVisible("QUANTIDADE_EXPEDIDO"));
+    nexor::ui::DatasetModel& m = *d.GridItens->model();
+    EXPECT_GT(m.rowCount(), 0);
+    for (const char* campo : {"PRECO_MINIMO", "VALOR_UNITARIO"}) {
+      const int coluna = m.columnOf(campo);
+      if (coluna < 0) {
+        ADD_FAILURE() << campo << " has no column";
+        continue;
+      }
+      EXPECT_EQ(Qt::Alignment(m.data(m.index(0, coluna), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+                Qt::AlignRight)
+          << campo;
+    }
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(visto);
+}
 
 TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndLimitLabel) {
   struct Caso {

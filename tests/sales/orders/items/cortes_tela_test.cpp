@@ -282,6 +282,23 @@ TEST_F(CortesTelaTest, RecoveryRefusalsWriteNothingAndKeepTheListOpen) {
   EXPECT_TRUE(respostas.done());
 }
 
+// A marked cut without stock is left out of a recovery that goes ahead with the others, and the
+// user is told how many.
+TEST_F(CortesTelaTest, ARecoveryTellsHowManyMarkedCutsTheStockLeftOut) {
+  estoque(2, 0, 0);
+  naLista([&](TF_DigitacaoPedidoListaCortesProdutos& f) {
+    marca(f, 4011);
+    marca(f, 4012);
+    respostas.answer(ModalResult::Ok, MessageKind::Information, std::string("1") + MSG_ItensSemEstoque);
+    nexor::ui::runGuarded([&] { f.btnRecuperar->click(); });
+    EXPECT_FALSE(f.isVisible());
+  });
+  EXPECT_DOUBLE_EQ(doItem(4011, "QUANTIDADE_RESGATADA").toFloat(), 12.5);
+  EXPECT_TRUE(doItem(4012, "QUANTIDADE_RESGATADA").isNull());
+  EXPECT_TRUE(respostas.done());
+  EXPECT_TRUE(erros.empty());
+}
+
 TEST_F(CortesTelaTest, RecoveryFromTheDetailFillsTheOrderAndClosesTheList) {
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {

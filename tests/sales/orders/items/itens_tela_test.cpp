@@ -171,6 +171,31 @@ TEST_F(ItensTelaTest, ANewItemShipsByHandOnlyForAnIndirectExportOrAMaterialOfTyp
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
+// Enter on the empty product code of a new item leaves the item form as its Sair does (the new
+// item's defaults count as changes: the user declines to keep them) and adds no item.
+TEST_F(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    const int itens = d.Q_Item_Pedido_.recordCount();
+    d.F_DigitacaoPedidoDetalheProduto = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(lista->Contexto, d, &d);
+    bool aberto = false, fechou = false;
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      aberto = true;
+      respostas.answer(ModalResult::No, MessageKind::Confirmation, "Deseja gravar o registro?");
+      nexor::test::pressKey(*f.Codigo_Produto, Qt::Key_Return);
+      fechou = !f.isVisible();
+      return ModalResult::Cancel;
+    });
+    nexor::ui::runGuarded([&] { d.F_DigitacaoPedidoDetalheProduto->NovoRegistro(d.Q_Item_Pedido_); });
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), itens);
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(respostas.done());
+}
+
 TEST_F(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
   nativo(
       "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
