@@ -307,9 +307,19 @@ const std::vector<const char*>& libraryStatements() {
   return statements;
 }
 
+bool libraryIsCurrent(PostgresConnection& connection) {
+  const Result current = connection.executeNative(
+      "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+      "WHERE n.nspname = 'nexor_oracle' AND p.proname = 'ora_library_version' AND "
+      "pg_get_functiondef(p.oid) LIKE :V",
+      {{"V", Value("%SELECT " + std::to_string(kVersion) + " %")}});
+  return current.rows.at(0).at(0).toInteger() > 0;
+}
+
 }  // namespace
 
 void installOracleLibrary(PostgresConnection& connection) {
+  if (libraryIsCurrent(connection)) return;
   const bool own = !connection.inTransaction();
   if (own) connection.startTransaction();
   try {
@@ -322,12 +332,7 @@ void installOracleLibrary(PostgresConnection& connection) {
       throw Error(e.code(), "The server's database lacks the orafce extension and it could not be created (" +
                                 e.message() + "): the Oracle function library needs it.");
     }
-    const Result current = connection.executeNative(
-        "SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-        "WHERE n.nspname = 'nexor_oracle' AND p.proname = 'ora_library_version' AND "
-        "pg_get_functiondef(p.oid) LIKE :V",
-        {{"V", Value("%SELECT " + std::to_string(kVersion) + " %")}});
-    if (current.rows.at(0).at(0).toInteger() == 0) {
+    if (!libraryIsCurrent(connection)) {
       for (const char* statement : libraryStatements()) connection.executeNative(statement);
       connection.executeNative(
           "CREATE OR REPLACE FUNCTION nexor_oracle.ora_library_version() RETURNS integer "

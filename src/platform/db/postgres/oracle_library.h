@@ -9,8 +9,9 @@ namespace nexor::db::postgres {
 
 class PostgresConnection;
 
-// Creates or updates the library in the connection's database; cheap when it is up to date, safe
-// when several sessions do it at once.
+// Creates or updates the library (and orafce) in the connection's database: one query when it is
+// up to date, safe when several sessions do it at once. Each connection does it before its first
+// Oracle statement.
 void installOracleLibrary(PostgresConnection& connection);
 
 }  // namespace nexor::db::postgres

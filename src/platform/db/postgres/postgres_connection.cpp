@@ -13,6 +13,7 @@
 #include "platform/db/error.h"
 #include "platform/db/host_identity.h"
 #include "platform/db/packed_row.h"
+#include "platform/db/postgres/oracle_library.h"
 #include "platform/db/postgres/postgres_address.h"
 #include "platform/db/postgres/postgres_catalog.h"
 #include "platform/db/postgres/postgres_errors.h"
@@ -256,6 +257,12 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
 
 std::optional<dialect::Rewrite> PostgresConnection::oracleRewrite(std::string_view sql, const BindList& binds) {
   if (!dialect::oracleDialectInstalled()) return std::nullopt;
+  // The printed statements call the server's Oracle library: made at the first, as SQLite
+  // registers its functions on each handle.
+  if (!libraryChecked_) {
+    installOracleLibrary(*this);
+    libraryChecked_ = true;
+  }
   std::vector<dialect::BindSpec> specs;
   specs.reserve(binds.size());
   for (const Bind& b : binds)

@@ -101,6 +101,7 @@ class PostgresConnection : public Connection {
   std::unique_ptr<PostgresCatalog> catalog_;
   std::unique_ptr<PostgresPrinter> printer_;
   std::unique_ptr<dialect::Rewriter> rewriter_;
+  bool libraryChecked_ = false;
 };
 
 }  // namespace nexor::db::postgres
