@@ -74,7 +74,12 @@ class OracleAnswers : public ::testing::TestWithParam<std::string> {
     dialect::installOracleDialect();
   }
   void TearDown() override {
-    if (db && db->inTransaction()) db->rollback();
+    if (db) {
+      // The server's database serves the whole suite: what a test committed goes.
+      if (db->inTransaction()) db->rollback();
+      db->execute("DELETE FROM NEXOR_T.ITEM");
+      db->execute("DELETE FROM NEXOR_T.COR");
+    }
     db.reset();
     dialect::uninstallOracleDialect();
   }
@@ -225,6 +230,39 @@ TEST_P(OracleAnswers, StatementsKeepOraclesRules) {
   EXPECT_EQ(colours.rows[1][1].toText(), "dois");
   db->execute("UPDATE NEXOR_T.ITEM SET VALOR = :V WHERE ID = 1", {{"V", "2,345"}});
   EXPECT_DOUBLE_EQ(one("SELECT VALOR FROM NEXOR_T.ITEM WHERE ID = 1").toFloat(), 2.35);
+}
+
+TEST_P(OracleAnswers, BlocksKeepOraclesRules) {
+  fill();
+  db->commit();
+  // A failing block loses its own changes; the application error keeps its code and text.
+  const Error raised = errorOf([&] {
+    db->execute(
+        "BEGIN UPDATE NEXOR_T.ITEM SET NOME = 'novo' WHERE ID = 1; "
+        "RAISE_APPLICATION_ERROR(-20001, 'Pedido sem itens'); END;");
+  });
+  EXPECT_EQ(raised.code(), 20001);
+  EXPECT_EQ(raised.message().substr(0, 27), "ORA-20001: Pedido sem itens");
+  EXPECT_EQ(one("SELECT NOME FROM NEXOR_T.ITEM WHERE ID = 1").toText(), "um");
+
+  // SELECT INTO without a row, handled; SQL%NOTFOUND after an UPDATE of nothing; variables bound.
+  db->execute(
+      "DECLARE V_NOME VARCHAR2(5); BEGIN "
+      "BEGIN SELECT NOME INTO V_NOME FROM NEXOR_T.ITEM WHERE ID = 99; "
+      "EXCEPTION WHEN NO_DATA_FOUND THEN V_NOME := 'nada'; END; "
+      "UPDATE NEXOR_T.ITEM SET NOME = V_NOME WHERE ID = 98; "
+      "IF SQL%NOTFOUND THEN INSERT INTO NEXOR_T.ITEM (ID, NOME) VALUES (98, V_NOME); END IF; END;");
+  EXPECT_EQ(one("SELECT NOME FROM NEXOR_T.ITEM WHERE ID = 98").toText(), "nada");
+  EXPECT_EQ(errorOf([&] {
+              db->execute("DECLARE V NUMBER; BEGIN SELECT ID INTO V FROM NEXOR_T.ITEM WHERE ID < 3; END;");
+            }).code(),
+            1422);
+
+  // A cursor loop numbers the rows in the order it read them.
+  db->execute(
+      "DECLARE V_ORDEM NUMBER := 0; BEGIN FOR R IN (SELECT ID FROM NEXOR_T.ITEM WHERE ID < 10 ORDER BY ID DESC) "
+      "LOOP V_ORDEM := V_ORDEM + 1; UPDATE NEXOR_T.ITEM SET VALOR = V_ORDEM WHERE ID = R.ID; END LOOP; END;");
+  EXPECT_EQ(one("SELECT VALOR FROM NEXOR_T.ITEM WHERE ID = 1").toInteger(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OracleAnswers, ::testing::Values("sqlite", "postgres"),
