@@ -30,6 +30,26 @@ class ServerDatabase {
     std::random_device random;
     name_ = "nexor_answers_" + std::to_string(random());
     postgres::PostgresConnection::open(address_)->executeNative("CREATE DATABASE " + name_);
+    try {
+      fill();
+    } catch (...) {
+      drop();
+      throw;
+    }
+  }
+  ~ServerDatabase() { drop(); }
+  ServerDatabase(const ServerDatabase&) = delete;
+  ServerDatabase& operator=(const ServerDatabase&) = delete;
+
+  std::shared_ptr<postgres::PostgresConnection> open() const {
+    return postgres::PostgresConnection::open(server_test::addressOfDatabase(address_, name_));
+  }
+
+ private:
+  void drop() {
+    postgres::PostgresConnection::open(address_)->executeNative("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+  }
+  void fill() {
     auto setup = open();
     setup->executeNative("CREATE EXTENSION IF NOT EXISTS orafce");
     postgres::installOracleLibrary(*setup);
@@ -40,17 +60,7 @@ class ServerDatabase {
     setup->executeNative("CREATE TABLE nexor_t.cor (id numeric(10), cor varchar(10))");
     setup->executeNative("CREATE SEQUENCE nexor_t.sq_item START WITH 100");
   }
-  ~ServerDatabase() {
-    postgres::PostgresConnection::open(address_)->executeNative("DROP DATABASE " + name_ + " WITH (FORCE)");
-  }
-  ServerDatabase(const ServerDatabase&) = delete;
-  ServerDatabase& operator=(const ServerDatabase&) = delete;
 
-  std::shared_ptr<postgres::PostgresConnection> open() const {
-    return postgres::PostgresConnection::open(server_test::addressOfDatabase(address_, name_));
-  }
-
- private:
   std::string address_, name_;
 };
 
@@ -197,6 +207,12 @@ TEST_P(OracleAnswers, StatementsKeepOraclesRules) {
       db->execute("SELECT I.ID, C.COR FROM NEXOR_T.ITEM I, NEXOR_T.COR C WHERE I.ID = C.ID(+) ORDER BY I.ID");
   ASSERT_EQ(joined.rows.size(), 3u);
   EXPECT_TRUE(joined.rows[1][1].isNull());
+  // Behind other tables written with commas, the outer join's condition still names the first.
+  Result behind = db->execute(
+      "SELECT I.ID, C.COR FROM NEXOR_T.ITEM I, NEXOR_T.ITEM J, NEXOR_T.COR C "
+      "WHERE J.ID = I.ID AND I.ID = C.ID(+) ORDER BY I.ID");
+  ASSERT_EQ(behind.rows.size(), 3u);
+  EXPECT_EQ(behind.rows[2][1].toText(), "verde");
   Result minus = db->execute("SELECT ID FROM NEXOR_T.ITEM MINUS SELECT ID FROM NEXOR_T.COR");
   ASSERT_EQ(minus.rows.size(), 1u);
   EXPECT_EQ(minus.rows[0][0].toInteger(), 2);

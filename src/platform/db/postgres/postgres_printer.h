@@ -22,6 +22,8 @@ class PostgresSyntax : public dialect::EngineSyntax {
   std::string dayNumber(const std::string& date) const override { return "ora_days(" + date + ")"; }
   std::string_view plainNvl() const override { return "coalesce"; }
   std::string_view derivedAlias() const override { return " AS \"nexor$derived\""; }
+  // A comma binds looser than JOIN on the server.
+  std::string_view commaJoin() const override { return " CROSS JOIN "; }
 };
 
 class PostgresPrinter : public dialect::EnginePrinter {

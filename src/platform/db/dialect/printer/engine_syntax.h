@@ -33,6 +33,9 @@ class EngineSyntax {
   virtual std::string dayNumber(const std::string& date) const = 0;
   // The engine's lazy two-argument NVL, for operands that cannot raise.
   virtual std::string_view plainNvl() const = 0;
+  // Between FROM items written with commas. A LEFT JOIN printed for (+) follows them, and its ON
+  // may name any table before it: the separator must not bind looser than the JOIN.
+  virtual std::string_view commaJoin() const = 0;
   // What follows a subquery in FROM that has no alias of its own (" AS x" where the engine wants one).
   virtual std::string_view derivedAlias() const = 0;
 };

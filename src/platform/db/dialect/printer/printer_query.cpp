@@ -162,7 +162,8 @@ struct BlockPrinter {
         scope.outerAllowed = false;
         from += " LEFT JOIN " + lead + fromSql[i] + " ON " + on;
       } else {
-        from += joinText(s.from[i].join) + lead + fromSql[i];
+        from += (s.from[i].join == JoinKind::Comma ? std::string(p.syntax.commaJoin()) : joinText(s.from[i].join)) +
+                lead + fromSql[i];
         if (s.from[i].on) from += " ON " + p.expr(*s.from[i].on, scope).sql;
       }
     }

@@ -21,6 +21,7 @@ class SqliteSyntax : public EngineSyntax {
   std::string dayNumber(const std::string& date) const override { return date; }
   std::string_view plainNvl() const override { return "ifnull"; }
   std::string_view derivedAlias() const override { return {}; }
+  std::string_view commaJoin() const override { return ", "; }
 };
 
 class SqlitePrinter : public EnginePrinter {
