@@ -172,6 +172,18 @@ std::shared_ptr<Connection> benchDatabase() {
   return db;
 }
 
+// Runs the statement once per iteration and reports the rows it gave.
+template <typename Statement>
+void timeRuns(benchmark::State& state, Statement run) {
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    Result r = run();
+    rows = r.rows.size();
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
 std::string serverAddress() {
   for (const char* name : {"NEXOR_BENCH_POSTGRES", "NEXOR_TEST_POSTGRES"})
     if (const char* address = std::getenv(name); address && *address) return address;
@@ -242,25 +254,13 @@ void ServerDialectCached(benchmark::State& state) {
                                  nexor::bench::figuresOf(db->execute(kOracle, binds)),
                                  nexor::bench::figuresOf(db->executeNative(kServerNative, serverNativeBinds()))))
     return state.SkipWithError("the Oracle and the PostgreSQL statements give different rows");
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    Result r = db->execute(kOracle, binds);
-    rows = r.rows.size();
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["rows"] = static_cast<double>(rows);
+  timeRuns(state, [&] { return db->execute(kOracle, binds); });
 }
 
 void ServerNative(benchmark::State& state) {
   auto db = serverDatabase();
   const BindList binds = serverNativeBinds();
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    Result r = db->executeNative(kServerNative, binds);
-    rows = r.rows.size();
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["rows"] = static_cast<double>(rows);
+  timeRuns(state, [&] { return db->executeNative(kServerNative, binds); });
 }
 
 void DialectCached(benchmark::State& state) {
@@ -272,26 +272,14 @@ void DialectCached(benchmark::State& state) {
           nexor::bench::figuresOf(dynamic_cast<sqlite::SqliteConnection&>(*db).executeNative(
               kNative, {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}}))))
     return state.SkipWithError("the Oracle and the SQLite statements give different rows");
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    Result r = db->execute(kOracle, binds);
-    rows = r.rows.size();
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["rows"] = static_cast<double>(rows);
+  timeRuns(state, [&] { return db->execute(kOracle, binds); });
 }
 
 void NativeSqlite(benchmark::State& state) {
   auto db = benchDatabase();
   auto& native = dynamic_cast<sqlite::SqliteConnection&>(*db);
   const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}};
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    Result r = native.executeNative(kNative, binds);
-    rows = r.rows.size();
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["rows"] = static_cast<double>(rows);
+  timeRuns(state, [&] { return native.executeNative(kNative, binds); });
 }
 
 // The rewriter's view of the eight tables, read from the schema as the engine's catalog does.
