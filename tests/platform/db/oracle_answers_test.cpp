@@ -176,6 +176,37 @@ TEST_P(OracleAnswers, ExpressionsGiveOraclesValues) {
   }
 }
 
+TEST_P(OracleAnswers, LikeIsCaseSensitiveCharacterWiseWithoutADefaultEscape) {
+  // `upper`: UPPER(value) LIKE UPPER(pattern), the search dialogs' form; -1 where not asked.
+  struct Case {
+    const char* value;
+    const char* pattern;
+    const char* escape;
+    int matches, upper;
+  };
+  const Case cases[] = {
+      {"abc", "ABC", nullptr, 0, 1},    {"ação", "a_ão", nullptr, 1, 1},
+      {"ação", "a__ão", nullptr, 0, 0}, {"PEDIDO 12", "%dido%", nullptr, 0, 1},
+      {"a\\b", "a\\b", nullptr, 1, 1},  {"50%", "50!%", "!", 1, -1},
+      {"500", "50!%", "!", 0, -1},      {"abc", "", nullptr, 0, 0},
+      {"", "%", nullptr, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.value) + " LIKE " + k.pattern);
+    BindList binds = {{"V", k.value}, {"P", k.pattern}};
+    std::string sql = "SELECT COUNT(*) FROM DUAL WHERE :V LIKE :P";
+    if (k.escape) {
+      sql += " ESCAPE :E";
+      binds.push_back({"E", k.escape});
+    }
+    EXPECT_EQ(one(sql, binds).toInteger(), k.matches);
+    if (k.upper < 0) continue;
+    EXPECT_EQ(
+        one("SELECT COUNT(*) FROM DUAL WHERE UPPER(:V) LIKE UPPER(:P)", {{"V", k.value}, {"P", k.pattern}}).toInteger(),
+        k.upper);
+  }
+}
+
 TEST_P(OracleAnswers, FailingExpressionsRaiseOraclesErrors) {
   const std::pair<const char*, int> failures[] = {
       {"1 / 0", 1476},
