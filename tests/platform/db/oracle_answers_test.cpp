@@ -207,6 +207,16 @@ TEST_P(OracleAnswers, LikeIsCaseSensitiveCharacterWiseWithoutADefaultEscape) {
   }
 }
 
+TEST_P(OracleAnswers, ConversionsFollowTheSessionsNls) {
+  db->session().nls["NLS_NUMERIC_CHARACTERS"] = ".,";
+  db->session().nls["NLS_DATE_FORMAT"] = "YYYY-MM-DD";
+  EXPECT_EQ(one("SELECT TO_CHAR(:N) X FROM DUAL", {{"N", 0.5}}).toText(), ".5");
+  EXPECT_DOUBLE_EQ(one("SELECT :T + 1 X FROM DUAL", {{"T", "1.5"}}).toFloat(), 2.5);
+  EXPECT_EQ(errorOf([&] { db->execute("SELECT :T + 1 X FROM DUAL", {{"T", "1,5"}}); }).code(), 1722);
+  EXPECT_EQ(one("SELECT TO_CHAR(1234.5, 'FM9G990D00') X FROM DUAL").toText(), "1,234.50");
+  EXPECT_EQ(one("SELECT TO_CHAR(:D) X FROM DUAL", {{"D", DateTime{45366.5}}}).toText(), "2024-03-15");
+}
+
 TEST_P(OracleAnswers, FailingExpressionsRaiseOraclesErrors) {
   const std::pair<const char*, int> failures[] = {
       {"1 / 0", 1476},

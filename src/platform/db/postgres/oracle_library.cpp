@@ -12,7 +12,7 @@ namespace {
 
 // Raised errors carry Oracle's code and text as their message (postgres_errors.h keeps them).
 // Bodies write casts as CAST(x AS t): the statement text is read for :NAME markers.
-const int kVersion = 1;
+const int kVersion = 2;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -68,21 +68,32 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_upper(v text, pattern text, esc text DEFAULT '')
          RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) LIKE upper(pattern) ESCAPE esc $$)",
 
-      // Numbers. Text becomes a number by the session's NLS: ',' decimal, '.' is ORA-01722.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_num(v text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
-         DECLARE t text := btrim(v, E' \t\r\n');
+      // The session's NLS (nexor.nls.* settings, session_settings.h), Oracle's defaults of the system
+      // when unset: ',' decimal, '.' group, DD/MM/YYYY HH24:MI:SS.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nls_decimal() RETURNS text LANGUAGE sql STABLE AS $$
+         SELECT coalesce(nullif(substr(current_setting('nexor.nls.nls_numeric_characters', true), 1, 1), ''), ',') $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nls_group() RETURNS text LANGUAGE sql STABLE AS $$
+         SELECT coalesce(nullif(substr(current_setting('nexor.nls.nls_numeric_characters', true), 2, 1), ''), '.') $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nls_date_format() RETURNS text LANGUAGE sql STABLE AS $$
+         SELECT coalesce(nullif(current_setting('nexor.nls.nls_date_format', true), ''), 'DD/MM/YYYY HH24:MI:SS') $$)",
+      // Numbers. Text becomes a number by the NLS decimal character; any other is ORA-01722.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_num(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+         DECLARE
+           t text := btrim(v, E' \t\r\n');
+           d text := nexor_oracle.ora_nls_decimal();
+           e text := regexp_replace(d, '([^0-9A-Za-z])', '\\\1', 'g');
          BEGIN
            IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
-           IF t !~ '^[+-]? *([0-9]+,?[0-9]*|,[0-9]+)([eE][+-]?[0-9]+)?$' THEN
+           IF t !~ ('^[+-]? *([0-9]+' || e || '?[0-9]*|' || e || '[0-9]+)([eE][+-]?[0-9]+)?$') THEN
              RAISE EXCEPTION 'ORA-01722: invalid number';
            END IF;
-           RETURN CAST(replace(replace(t, ' ', ''), ',', '.') AS numeric);
+           RETURN CAST(replace(replace(t, ' ', ''), d, '.') AS numeric);
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_num(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT v $$)",
       // A number as TO_CHAR writes it without a format: 12, 12,5, ,5, -,5.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_text(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-         SELECT replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.', ',') $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_text(v numeric) RETURNS text LANGUAGE sql STABLE AS $$
+         SELECT replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.', nexor_oracle.ora_nls_decimal()) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_text(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(v, '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(VARIADIC terms numeric[]) RETURNS numeric
@@ -142,10 +153,11 @@ const std::vector<const char*>& libraryStatements() {
          AS $$ SELECT nexor_oracle.ora_text(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(v, '') $$)",
-      // A number format: D and G are the NLS characters (',' and '.'), as the server writes them '.' and ','.
+      // A number format: D and G are the NLS characters, which the server writes '.' and ','.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
-         LANGUAGE sql IMMUTABLE AS $$
-         SELECT nullif(CASE WHEN upper(format) ~ '[DG]' THEN translate(to_char(v, format), '.,', ',.')
+         LANGUAGE sql STABLE AS $$
+         SELECT nullif(CASE WHEN upper(format) ~ '[DG]'
+                            THEN translate(to_char(v, format), '.,', nexor_oracle.ora_nls_decimal() || nexor_oracle.ora_nls_group())
                             ELSE to_char(v, format) END, '') $$)",
 
       // Dates: day numbers count from 1899-12-30, the time as a fraction of a day, whole seconds.
@@ -194,8 +206,9 @@ const std::vector<const char*>& libraryStatements() {
          AS $$ SELECT nexor_oracle.ora_date(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text, format text) RETURNS timestamp
          LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(to_timestamp(v, replace(upper(format), 'HH24', 'HH24')) AS timestamp) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_date(d timestamp, format text DEFAULT 'DD/MM/YYYY HH24:MI:SS')
-         RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(to_char(d, format), '') $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_date(d timestamp, format text DEFAULT NULL)
+         RETURNS text LANGUAGE sql STABLE
+         AS $$ SELECT nullif(to_char(d, coalesce(format, nexor_oracle.ora_nls_date_format())), '') $$)",
       // TRUNC and ROUND of a date: to the day unless a format names another unit.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_unit(format text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
          SELECT CASE upper(coalesce(format, 'DD'))
