@@ -3,17 +3,25 @@
 // for SQLite by hand, both through the engine's execute on the same data; plus the uncached
 // rewrite of the text alone. NEXOR_BENCH_SCALE multiplies the orders (4,000). Before timing, both
 // texts must give the same rows and sums. The cached dialect should add under 5%.
+// With NEXOR_BENCH_POSTGRES (or NEXOR_TEST_POSTGRES) set to a postgresql:// address, the same on
+// the server: a database of its own with the schema and the same rows (the dates moved to today,
+// as SYSDATE is the server's), the Oracle text against the one written for PostgreSQL by hand.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "bench/bench_support.h"
+#include "database/postgres/server_schema.h"
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
 #include "platform/db/dialect/rewriter.h"
+#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/memory_catalog.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
@@ -71,6 +79,24 @@ const char* const kNative = R"(SELECT P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASI
    AND P.DATA_EMISSAO >= :HOJE - 90
  GROUP BY P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASIA, R.NOME_FANTASIA, CP.DESCRICAO, IFNULL(RO.SEQUENCIAL_ROMANEIO, 0)
  ORDER BY P.NUMERO_PEDIDO NULLS LAST)";
+
+// The same statement as one would write it for PostgreSQL.
+const char* const kServerNative = R"(SELECT P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASIA, R.NOME_FANTASIA AS AGENTE,
+       CP.DESCRICAO AS CATEGORIA, SUM(I.QUANTIDADE * I.VALOR_UNITARIO) AS VALOR, COUNT(I.SEQUENCIAL_ITEM_PEDIDO) AS ITENS,
+       SUM(CASE I.TIPO_UNIDADE_MEDIDA WHEN 'P' THEN I.QUANTIDADE ELSE I.QUANTIDADE * PR.PESO_LIQUIDO END) AS PESO,
+       COALESCE(RO.SEQUENCIAL_ROMANEIO, 0) AS ROMANEIO
+  FROM nexor_ven.pedido P
+  JOIN nexor_fin.cliente C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE
+  JOIN nexor_ven.entidade E ON E.ID_ENTIDADE = C.ID_ENTIDADE
+  JOIN nexor_fin.representante R ON R.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE
+  JOIN nexor_ven.categoria_pedido CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO
+  JOIN nexor_ven.item_pedido I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+  JOIN nexor_ven.produto PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
+  LEFT JOIN nexor_ven.romaneio RO ON RO.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO
+ WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND P.DATA_EMISSAO >= :HOJE
+ GROUP BY P.NUMERO_PEDIDO, C.RAZAO_SOCIAL, E.FANTASIA, R.NOME_FANTASIA, CP.DESCRICAO, COALESCE(RO.SEQUENCIAL_ROMANEIO, 0)
+ ORDER BY P.NUMERO_PEDIDO)";
 
 const DateTime kToday = encodeDate(2024, 3, 15);
 
@@ -146,6 +172,97 @@ std::shared_ptr<Connection> benchDatabase() {
   return db;
 }
 
+// Runs the statement once per iteration and reports the rows it gave.
+template <typename Statement>
+void timeRuns(benchmark::State& state, Statement run) {
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    Result r = run();
+    rows = r.rows.size();
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+std::string serverAddress() {
+  for (const char* name : {"NEXOR_BENCH_POSTGRES", "NEXOR_TEST_POSTGRES"})
+    if (const char* address = std::getenv(name); address && *address) return address;
+  return {};
+}
+
+std::string serverDatabaseName() { return "nexor_dialect_bench_" + std::to_string(::getpid()); }
+
+// The file's rows in a database of their own on the server, made once per run, dropped at exit.
+std::shared_ptr<postgres::PostgresConnection> serverDatabase() {
+  static std::shared_ptr<postgres::PostgresConnection> db = [] {
+    auto& file = dynamic_cast<sqlite::SqliteConnection&>(*benchDatabase());
+    postgres::PostgresConnection::open(serverAddress())->executeNative("CREATE DATABASE " + serverDatabaseName());
+    std::string address = serverAddress();
+    const std::size_t query = address.find('?');
+    const std::size_t path = address.find('/', address.find("://") + 3);
+    address = address.substr(0, path == std::string::npos || path > query ? query : path) + "/" + serverDatabaseName() +
+              (query == std::string::npos ? "" : address.substr(query));
+    auto c = postgres::PostgresConnection::open(address);
+    nexor::database::postgres::createServerSchema(*c);
+    const double shift = std::floor(localNow().days) - kToday.days;
+    c->startTransaction();
+    for (const char* name : {"NEXOR_FIS.EMPRESA", "NEXOR_VEN.CATEGORIA_PEDIDO", "NEXOR_VEN.ENTIDADE",
+                             "NEXOR_FIN.CLIENTE", "NEXOR_FIN.REPRESENTANTE", "NEXOR_VEN.PRODUTO", "NEXOR_VEN.ROMANEIO",
+                             "NEXOR_VEN.PEDIDO", "NEXOR_VEN.ITEM_PEDIDO"}) {
+      std::string mapped = name;
+      mapped.replace(mapped.find('.'), 1, "__");
+      const Result rows = file.executeNative("SELECT * FROM " + mapped);
+      std::string insert = "INSERT INTO " + std::string(name) + " (";
+      std::string values;
+      for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+        insert += (i ? ", " : "") + rows.columns[i].name;
+        values += (i ? ", :C" : ":C") + std::to_string(i);
+      }
+      insert += ") VALUES (" + values + ")";
+      for (const auto& row : rows.rows) {
+        BindList binds;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+          Value v = row[i];
+          if (rows.columns[i].type == FieldType::DateTime && !v.isNull()) v = DateTime{v.toFloat() + shift};
+          binds.push_back({"C" + std::to_string(i), v, rows.columns[i].type});
+        }
+        c->executeNative(insert, binds);
+      }
+    }
+    c->commit();
+    c->executeNative("ANALYZE");
+    return c;
+  }();
+  return db;
+}
+
+void dropServerDatabase() {
+  if (serverAddress().empty()) return;
+  postgres::PostgresConnection::open(serverAddress())
+      ->executeNative("DROP DATABASE IF EXISTS " + serverDatabaseName() + " WITH (FORCE)");
+}
+
+BindList serverNativeBinds() {
+  return {{"CODIGO_EMPRESA", 1, FieldType::Float},
+          {"HOJE", DateTime{std::floor(localNow().days) - 90}, FieldType::DateTime}};
+}
+
+void ServerDialectCached(benchmark::State& state) {
+  auto db = serverDatabase();
+  const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}};
+  if (!nexor::bench::sameFigures("the Oracle text against the PostgreSQL one on the server",
+                                 nexor::bench::figuresOf(db->execute(kOracle, binds)),
+                                 nexor::bench::figuresOf(db->executeNative(kServerNative, serverNativeBinds()))))
+    return state.SkipWithError("the Oracle and the PostgreSQL statements give different rows");
+  timeRuns(state, [&] { return db->execute(kOracle, binds); });
+}
+
+void ServerNative(benchmark::State& state) {
+  auto db = serverDatabase();
+  const BindList binds = serverNativeBinds();
+  timeRuns(state, [&] { return db->executeNative(kServerNative, binds); });
+}
+
 void DialectCached(benchmark::State& state) {
   auto db = benchDatabase();
   const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}};
@@ -155,26 +272,14 @@ void DialectCached(benchmark::State& state) {
           nexor::bench::figuresOf(dynamic_cast<sqlite::SqliteConnection&>(*db).executeNative(
               kNative, {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}}))))
     return state.SkipWithError("the Oracle and the SQLite statements give different rows");
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    Result r = db->execute(kOracle, binds);
-    rows = r.rows.size();
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["rows"] = static_cast<double>(rows);
+  timeRuns(state, [&] { return db->execute(kOracle, binds); });
 }
 
 void NativeSqlite(benchmark::State& state) {
   auto db = benchDatabase();
   auto& native = dynamic_cast<sqlite::SqliteConnection&>(*db);
   const BindList binds = {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", kToday, FieldType::DateTime}};
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    Result r = native.executeNative(kNative, binds);
-    rows = r.rows.size();
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["rows"] = static_cast<double>(rows);
+  timeRuns(state, [&] { return native.executeNative(kNative, binds); });
 }
 
 // The rewriter's view of the eight tables, read from the schema as the engine's catalog does.
@@ -213,8 +318,19 @@ BENCHMARK(DialectCached)->Unit(benchmark::kMillisecond);
 BENCHMARK(RewriteUncached)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  return nexor::bench::runAll(argc, argv, [](const nexor::bench::GoalReporter& r) {
-    nexor::bench::goal("cached dialect / SQLite text", r.milliseconds("DialectCached") / r.milliseconds("NativeSqlite"),
-                       1.05, "x");
-  });
+  const bool server = !serverAddress().empty();
+  if (server) {
+    benchmark::RegisterBenchmark("ServerNative", ServerNative)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ServerDialectCached", ServerDialectCached)->Unit(benchmark::kMillisecond);
+  }
+  return nexor::bench::runAll(
+      argc, argv,
+      [server](const nexor::bench::GoalReporter& r) {
+        nexor::bench::goal("cached dialect / SQLite text",
+                           r.milliseconds("DialectCached") / r.milliseconds("NativeSqlite"), 1.05, "x");
+        if (server)
+          nexor::bench::goal("server: cached dialect / PostgreSQL text",
+                             r.milliseconds("ServerDialectCached") / r.milliseconds("ServerNative"), 1.05, "x");
+      },
+      dropServerDatabase);
 }

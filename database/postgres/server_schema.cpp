@@ -5,6 +5,7 @@
 
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
+#include "platform/db/postgres/oracle_library.h"
 #include "platform/db/sql_params.h"
 
 namespace nexor::database::postgres {
@@ -200,6 +201,7 @@ ConvertedStatement convertStatement(std::string_view statement) {
 }
 
 std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& connection) {
+  db::postgres::installOracleLibrary(connection);
   // The schemas the statements name, created with the first change.
   std::set<std::string> schemas = {"sys"};
   for (const SchemaChange& change : schemaChanges())

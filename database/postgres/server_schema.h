@@ -23,8 +23,9 @@ struct ConvertedStatement {
 // raises an Error naming it, so no statement is silently changed in meaning.
 ConvertedStatement convertStatement(std::string_view sqliteStatement);
 
-// Creates the schemas and applies every numbered change in a database that has none, each change
-// in its own transaction recorded in sys.schema_version. Returns what was skipped, one line each.
+// Installs the server's Oracle function library, creates the schemas and applies every numbered change in a database
+// that has none, each change in its own transaction recorded in sys.schema_version. Returns what was skipped, one line
+// each.
 std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& connection);
 
 }  // namespace nexor::database::postgres

@@ -108,10 +108,12 @@ Inventory embeddedInventory() {
 
 Inventory serverInventory(db::postgres::PostgresConnection& c) {
   Inventory out;
-  const std::string mine =
-      "table_schema NOT IN ('pg_catalog', 'information_schema', 'oracle', 'dbms_pipe', "
+  // The server's own schemas and orafce's are none of the system's.
+  const std::string others =
+      " NOT IN ('pg_catalog', 'information_schema', 'oracle', 'dbms_pipe', "
       "'dbms_alert', 'plvdate', 'plvstr', 'plvchr', 'dbms_output', 'plvsubst', 'dbms_utility', "
-      "'plvlex', 'utl_file', 'plunit', 'dbms_assert', 'dbms_random', 'plvformat')";
+      "'plvlex', 'utl_file', 'plunit', 'dbms_assert', 'dbms_random', 'plvformat', 'nexor_oracle')";
+  const std::string mine = "table_schema" + others;
   for (const auto& r : c.executeNative("SELECT upper(table_schema), upper(table_name) FROM information_schema.tables "
                                        "WHERE table_type = 'BASE TABLE' AND " +
                                        mine)
@@ -127,7 +129,8 @@ Inventory serverInventory(db::postgres::PostgresConnection& c) {
   for (const auto& r :
        c.executeNative("SELECT upper(n.nspname), upper(k.conname), k.contype FROM pg_constraint k "
                        "JOIN pg_namespace n ON n.oid = k.connamespace WHERE k.contype IN ('p', 'u', 'f') "
-                       "AND n.nspname NOT IN ('pg_catalog', 'information_schema')")
+                       "AND n.nspname" +
+                       others)
            .rows) {
     const std::string kind = r[2].toText() == "p" ? "primary" : r[2].toText() == "u" ? "unique" : "foreign";
     out.insert(r[0].toText() + "." + r[1].toText() + " " + kind);

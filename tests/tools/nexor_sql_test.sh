@@ -108,6 +108,20 @@ if [ -n "${NEXOR_TEST_POSTGRES:-}" ]; then
   fi
   same "refused login" "$(printf '%s' "$err" | cut -c1-52)" "ORA-01017: invalid username/password; logon denied ("
   same "no password shown" "$(printf '%s' "$err" | grep -c Not-The-Pw0rd || true)" "0"
+  # The same Oracle text gives the same output on the file and on the server, failures included.
+  while IFS= read -r statement; do
+    on_file=$("$tool" --database "$db" -c "$statement" 2>&1 || echo "exit $?")
+    on_server=$("$tool" --database "$NEXOR_TEST_POSTGRES" -c "$statement" 2>&1 || echo "exit $?")
+    same "file and server: $statement" "$on_server" "$on_file"
+  done <<'SQL'
+select 'a' || null || 'b' juntos, null || '' vazio, 5 / 2 meio, 0.1 + 0.2 soma, to_char(-0.5) texto from dual
+select decode(null, null, 'igual', 'outro') d, nvl('', 'nada') n, substr('abcdef', 0, 3) s, trim('  ') t from dual
+select to_date('15/03/2024 10:30:00') + 1 amanha, to_date('16/03/2024') - to_date('15/03/2024 12:00:00') dias from dual
+select add_months(to_date('31/01/2024'), 1) mes, trunc(to_date('15/03/2024 10:30:00')) dia, round(2.5) r from dual
+select 1 / 0 from dual
+select to_number('1.5') from dual
+select user from dual where sysdate > to_date('01/01/2000') and 1 = 0
+SQL
 fi
 
 echo "nexor-sql: $passed passed, 0 failed"

@@ -6,13 +6,18 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/db/dialect/dialect_switch.h"
 #include "platform/db/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/rewriter.h"
 #include "platform/db/dialect/statement_kind.h"
 #include "platform/db/error.h"
 #include "platform/db/host_identity.h"
 #include "platform/db/packed_row.h"
+#include "platform/db/postgres/oracle_library.h"
 #include "platform/db/postgres/postgres_address.h"
+#include "platform/db/postgres/postgres_catalog.h"
 #include "platform/db/postgres/postgres_errors.h"
+#include "platform/db/postgres/postgres_printer.h"
 #include "platform/db/postgres/postgres_values.h"
 #include "platform/db/postgres/session_settings.h"
 #include "platform/db/sql_params.h"
@@ -115,7 +120,13 @@ std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
 }
 
 PostgresConnection::PostgresConnection(pg_conn* conn, std::string address, std::string target)
-    : conn_(conn), address_(std::move(address)), target_(std::move(target)) {}
+    : conn_(conn),
+      address_(std::move(address)),
+      target_(std::move(target)),
+      catalog_(std::make_unique<PostgresCatalog>(
+          [this](std::string_view sql, const BindList& binds) { return native(sql, binds); })),
+      printer_(std::make_unique<PostgresPrinter>()),
+      rewriter_(std::make_unique<dialect::Rewriter>(*catalog_, *printer_)) {}
 
 PostgresConnection::~PostgresConnection() {
   // Whatever is still open rolls back with the session, on the server's side.
@@ -139,7 +150,9 @@ void PostgresConnection::configure() {
   if (row[2].toText() == "0") command("SET lock_timeout = '3s'");
   // orafce's DUAL and the Oracle functions the server lacks (NVL, DECODE, ADD_MONTHS, ...); the
   // server's own functions of the same names still come first.
-  if (row[4].toInteger() > 0) command("SET search_path TO \"$user\", public, oracle");
+  // The dialect's own library (oracle_library.h) comes before orafce.
+  command(row[4].toInteger() > 0 ? "SET search_path TO \"$user\", public, nexor_oracle, oracle"
+                                 : "SET search_path TO \"$user\", public, nexor_oracle");
   session_.user = row[0].toText();
   session_.uid = row[3].toInteger();
   session_.databaseName = row[1].toText();
@@ -232,11 +245,38 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
     case dialect::StatementKind::Dml:
       break;
   }
+  if (const std::optional<dialect::Rewrite> rewrite = oracleRewrite(sql, binds)) {
+    Result result = run(rewrite->sql, rewrite->bindNames, binds, true);
+    for (std::size_t i = 0; i < result.columns.size() && i < rewrite->columns.size(); ++i)
+      result.columns[i].name = rewrite->columns[i].name;
+    return result;
+  }
   const ScannedSql scanned = scanParams(sql);
   return run(substituteParams(sql, scanned, '$'), scanned.names, binds, true);
 }
 
+std::optional<dialect::Rewrite> PostgresConnection::oracleRewrite(std::string_view sql, const BindList& binds) {
+  if (!dialect::oracleDialectInstalled()) return std::nullopt;
+  // The printed statements call the server's Oracle library: made at the first, as SQLite
+  // registers its functions on each handle.
+  if (!libraryChecked_) {
+    installOracleLibrary(*this);
+    libraryChecked_ = true;
+  }
+  std::vector<dialect::BindSpec> specs;
+  specs.reserve(binds.size());
+  for (const Bind& b : binds)
+    specs.push_back({upperAscii(b.name), b.type != FieldType::Unknown ? b.type : fieldTypeOf(b.value)});
+  return rewriter_->rewrite(sql, specs);
+}
+
 Result PostgresConnection::executeNative(std::string_view sql, const BindList& binds) {
+  catalog_->forget();
+  rewriter_->clear();
+  return native(sql, binds);
+}
+
+Result PostgresConnection::native(std::string_view sql, const BindList& binds) {
   const ScannedSql scanned = scanParams(sql);
   const std::string keyword = firstKeywordOf(sql);
   // Transaction control of the caller's own must not be wrapped in the statement's savepoint.
@@ -348,11 +388,16 @@ Result PostgresConnection::run(std::string_view serverText, const std::vector<st
 PackedResult PostgresConnection::executePacked(std::string_view sql, const BindList& binds) {
   dialect::checkStatementText(sql);
   if (dialect::statementKind(sql) != dialect::StatementKind::Query) return packResult(execute(sql, binds));
-  const ScannedSql scanned = scanParams(sql);
+  const std::optional<dialect::Rewrite> rewrite = oracleRewrite(sql, binds);
+  const ScannedSql scanned = rewrite ? ScannedSql{} : scanParams(sql);
   PackedResult packed;
-  exec(substituteParams(sql, scanned, '$'), scanned.names, binds, true, [&](PGresult* r) {
+  const std::string text = rewrite ? rewrite->sql : substituteParams(sql, scanned, '$');
+  exec(text, rewrite ? rewrite->bindNames : scanned.names, binds, true, [&](PGresult* r) {
     std::vector<unsigned> oids;
     packed.columns = columnsOf(r, oids);
+    if (rewrite)
+      for (std::size_t i = 0; i < packed.columns.size() && i < rewrite->columns.size(); ++i)
+        packed.columns[i].name = rewrite->columns[i].name;
     packed.conform.assign(oids.size(), FieldType::Unknown);
     const int rows = PQntuples(r);
     packed.rows.reserve(static_cast<std::size_t>(rows));

@@ -14,11 +14,15 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/dialect/rewriter.h"
 
 struct pg_conn;
 struct pg_result;
 
 namespace nexor::db::postgres {
+
+class PostgresCatalog;
+class PostgresPrinter;
 
 class PostgresConnection : public Connection {
  public:
@@ -34,12 +38,15 @@ class PostgresConnection : public Connection {
 
   // Oracle text: SET ROLE is nothing to do, COMMIT, ROLLBACK and savepoints act on the session,
   // blocks go to the PL/SQL block runner, and queries and DML run with their `:NAME` markers
-  // bound. DDL and the server's own statements are refused (ORA-01031, ORA-00900).
+  // bound: with the Oracle dialect installed printed by the server's printer from the dialect's
+  // AST (Oracle's results, upper-case result names), else as written. DDL and the server's own
+  // statements are refused (ORA-01031, ORA-00900).
   Result execute(std::string_view sql, const BindList& binds = {}) override;
   // A query's rows packed straight from the server's result, without a value per cell.
   PackedResult executePacked(std::string_view sql, const BindList& binds = {}) override;
   // The server's own SQL as written, `:NAME` markers bound (`::` is a literal colon, so casts are
-  // written CAST(x AS type)): for the schema, the engine's own statements and tools.
+  // written CAST(x AS type)): for the schema, the engine's own statements and tools. The
+  // dialect's knowledge of the schema is read again afterwards.
   Result executeNative(std::string_view sql, const BindList& binds = {});
 
   // A lock another session holds waits at most the lock time-out (3 s unless the address sets
@@ -78,6 +85,9 @@ class PostgresConnection : public Connection {
   void command(const char* sql);
   void checkConnected() const;
   void publishSession();
+  Result native(std::string_view sql, const BindList& binds);
+  // The server's text of an Oracle query or DML statement, when the dialect is installed.
+  std::optional<dialect::Rewrite> oracleRewrite(std::string_view sql, const BindList& binds);
 
   pg_conn* conn_;
   std::string address_;
@@ -88,6 +98,10 @@ class PostgresConnection : public Connection {
   // The settings as the server session holds them; a rollback (to a savepoint too) takes back
   // what was set inside it, so it empties this and the next statement sets them all again.
   std::map<std::string, std::string> published_;
+  std::unique_ptr<PostgresCatalog> catalog_;
+  std::unique_ptr<PostgresPrinter> printer_;
+  std::unique_ptr<dialect::Rewriter> rewriter_;
+  bool libraryChecked_ = false;
 };
 
 }  // namespace nexor::db::postgres

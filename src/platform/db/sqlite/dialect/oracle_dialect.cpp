@@ -5,13 +5,14 @@
 #include <string>
 
 #include "platform/db/dialect/catalog.h"
+#include "platform/db/dialect/dialect_switch.h"
 #include "platform/db/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/dialect/rewriter.h"
 #include "platform/db/routines.h"
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/catalog.h"
 #include "platform/db/sqlite/dialect/functions/oracle_functions.h"
-#include "platform/db/sqlite/dialect/printer.h"
 #include "platform/db/sqlite/dialect/sqlite_printer.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/statement_translator.h"
@@ -161,12 +162,14 @@ void installOracleDialect() {
   sqlite::setConnectionSetup([](sqlite::SqliteConnection& connection) {
     registerOracleFunctions(connection.handle(), &connection.session());
   });
+  setOracleDialectInstalled(true);
 }
 
 void uninstallOracleDialect() {
   sqlite::setTranslatorFactory(nullptr);
   sqlite::setBlockRunner(nullptr);
   sqlite::setConnectionSetup(nullptr);
+  setOracleDialectInstalled(false);
 }
 
 }  // namespace nexor::db::dialect

@@ -1,6 +1,7 @@
 #pragma once
-// Makes every SQLite connection speak the system's Oracle SQL: statements go through the rewriter,
-// BEGIN/DECLARE blocks through the block runner, and each handle gets the Oracle function library.
+// Makes every connection speak the system's Oracle SQL: statements go through the rewriter,
+// BEGIN/DECLARE blocks through the block runner, and each SQLite handle gets the Oracle function
+// library (a server holds its own, installOracleLibrary).
 // Programs call it once before (or after) opening connections; connections opened earlier take
 // it at their next statement.
 

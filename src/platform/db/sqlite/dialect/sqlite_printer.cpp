@@ -1,27 +1,27 @@
 #include "platform/db/sqlite/dialect/sqlite_printer.h"
 
-#include <atomic>
-#include <set>
-
-#include "platform/db/sqlite/dialect/printer.h"
+#include "platform/db/dialect/printer/printer.h"
+#include "platform/db/sqlite/object_names.h"
 
 namespace nexor::db::dialect {
 
+std::string SqliteSyntax::object(const CatalogObject& object) const { return quote(object.mappedName); }
+
+std::string SqliteSyntax::tableFunction(std::string_view routineName) const {
+  return quote(sqlite::mappedName(routineName));
+}
+
+std::string SqliteSyntax::identifier(std::string_view name) const { return quote(name); }
+
+std::string SqliteSyntax::bindMarker(std::size_t position) const { return "?" + std::to_string(position); }
+
+std::string SqliteSyntax::sameValue(const std::string& a, const std::string& b) const { return a + " IS " + b; }
+
+std::string SqliteSyntax::integerCast(const std::string& value) const { return "CAST(" + value + " AS INTEGER)"; }
+
 Rewrite SqlitePrinter::print(std::string_view oracleSql, const std::vector<Token>& tokens, const Statement& statement,
                              const Catalog& catalog, const std::vector<BindSpec>& binds) const {
-  Printer printer(oracleSql, tokens, catalog, binds);
-  Rewrite printed = printer.statement(statement);
-  std::set<std::string> repeated;
-  for (const auto& [sequence, references] : printer.everyRowReferences)
-    if (references > 1) repeated.insert(sequence);
-  if (repeated.empty()) return printed;
-  // Oracle draws one number per row however often the row names the sequence: printed again with
-  // the references told apart.
-  static std::atomic<std::int64_t> lastToken{0};
-  Printer again(oracleSql, tokens, catalog, binds);
-  again.repeatedSequences = std::move(repeated);
-  again.statementToken = ++lastToken;
-  return again.statement(statement);
+  return printStatement(oracleSql, tokens, statement, catalog, binds, syntax_);
 }
 
 }  // namespace nexor::db::dialect

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/db/sqlite/dialect/printer.h"
+#include "platform/db/dialect/printer/printer.h"
 
 namespace nexor::db::dialect {
 
@@ -79,7 +79,7 @@ Typed concatenation(std::vector<Typed> parts) {
   return t;
 }
 
-Typed sum(std::vector<Typed> terms, const std::vector<bool>& negative) {
+Typed sum(const EngineSyntax& syntax, std::vector<Typed> terms, const std::vector<bool>& negative) {
   Typed t;
   t.aggregate = anyAggregate(terms);
   // A date plus days is a date and a date minus a date is days: what the dates add up to decides.
@@ -95,7 +95,7 @@ Typed sum(std::vector<Typed> terms, const std::vector<bool>& negative) {
     // Day numbers make date arithmetic plain arithmetic; only text operands convert.
     for (auto& term : terms) {
       if (term.type == SqlType::Text) term = asNumber(std::move(term));
-      sqls.push_back(term.sql);
+      sqls.push_back(term.type == SqlType::Date ? syntax.dayNumber(term.sql) : term.sql);
     }
     t.type = dates == 0 ? SqlType::Number : SqlType::Date;
     t.sql = std::string(dates == 0 ? "ora_seconds(" : "ora_date_seconds(") + flatSum(sqls, negative) + ")";
@@ -182,7 +182,7 @@ Typed Printer::operatorChain(const Expr& e, Scope& scope) {
         done = concatenation(std::move(operands));
         break;
       case Run::Sum:
-        done = sum(std::move(operands), negative);
+        done = sum(syntax, std::move(operands), negative);
         break;
       case Run::Product:
         done = product(std::move(operands));

@@ -1,5 +1,6 @@
-#include "platform/db/sqlite/dialect/printer.h"
+#include "platform/db/dialect/printer/printer.h"
 
+#include <atomic>
 #include <cctype>
 
 #include "platform/db/error.h"
@@ -41,6 +42,22 @@ FieldType fieldType(SqlType type) {
       break;
   }
   return FieldType::Unknown;
+}
+
+Rewrite printStatement(std::string_view oracleSql, const std::vector<Token>& tokens, const Statement& statement,
+                       const Catalog& catalog, const std::vector<BindSpec>& binds, const EngineSyntax& syntax) {
+  Printer printer(oracleSql, tokens, catalog, binds, syntax);
+  Rewrite printed = printer.statement(statement);
+  std::set<std::string> repeated;
+  for (const auto& [sequence, references] : printer.everyRowReferences)
+    if (references > 1) repeated.insert(sequence);
+  if (repeated.empty()) return printed;
+  // Printed again with the references told apart.
+  static std::atomic<std::int64_t> lastToken{0};
+  Printer again(oracleSql, tokens, catalog, binds, syntax);
+  again.repeatedSequences = std::move(repeated);
+  again.statementToken = ++lastToken;
+  return again.statement(statement);
 }
 
 std::string quote(std::string_view name) {
@@ -90,8 +107,8 @@ void invalidIdentifier(const NamePath& path) {
 }
 
 Printer::Printer(std::string_view sqlText, const std::vector<Token>& tokens, const Catalog& cat,
-                 const std::vector<BindSpec>& bindSpecs)
-    : sql(sqlText), catalog(cat), binds(bindSpecs) {
+                 const std::vector<BindSpec>& bindSpecs, const EngineSyntax& engineSyntax)
+    : sql(sqlText), catalog(cat), binds(bindSpecs), syntax(engineSyntax) {
   for (const Token& t : tokens)
     if (t.kind == TokenKind::Comment)
       commentTokens.push_back(&t);
@@ -199,7 +216,7 @@ std::string Printer::bindMarker(const std::string& name) {
   std::size_t i = 0;
   while (i < bindNames.size() && bindNames[i] != name) ++i;
   if (i == bindNames.size()) bindNames.push_back(name);
-  return "?" + std::to_string(i + 1);
+  return syntax.bindMarker(i + 1);
 }
 
 const BindSpec* Printer::findBind(std::string_view name) const {
@@ -240,9 +257,9 @@ std::optional<ColumnRef> Printer::locate(const NamePath& path, const Scope& scop
 
 std::string Printer::columnSql(const ColumnRef& ref) const {
   const Source& src = ref.scope->sources[ref.source];
-  std::string qualifier = src.alias.empty() ? "" : quote(src.alias) + ".";
-  if (!ref.column) return qualifier + "rowid";
-  return qualifier + quote(ref.column->name);
+  std::string qualifier = src.alias.empty() ? "" : ident(src.alias) + ".";
+  if (!ref.column) return qualifier + std::string(syntax.rowAddress());
+  return qualifier + ident(ref.column->name);
 }
 
 std::string Printer::resultName(const Expr& e) const {

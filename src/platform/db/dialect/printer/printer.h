@@ -1,6 +1,8 @@
 #pragma once
-// The printer behind the rewriter: resolves names against the catalog, infers static types,
-// makes Oracle's implicit conversions explicit and prints SQLite SQL. Internal to the dialect.
+// The printer behind the engines' printers: resolves names against the catalog, infers static
+// types, makes Oracle's implicit conversions explicit and prints the statement, calling the
+// Oracle function library (ora_*) that each engine holds with the same meaning, and writing the
+// engine-specific places through its EngineSyntax. Internal to the dialect.
 
 #include <cstdint>
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "platform/db/dialect/ast.h"
 #include "platform/db/dialect/catalog.h"
+#include "platform/db/dialect/printer/engine_syntax.h"
 #include "platform/db/dialect/rewriter.h"
 #include "platform/db/dialect/tokenizer.h"
 
@@ -84,7 +87,7 @@ struct QueryOut {
 
 struct Printer {
   Printer(std::string_view sql, const std::vector<Token>& tokens, const Catalog& catalog,
-          const std::vector<BindSpec>& binds);
+          const std::vector<BindSpec>& binds, const EngineSyntax& syntax);
 
   Rewrite statement(const Statement& st);
 
@@ -124,6 +127,7 @@ struct Printer {
   std::string comments(std::size_t before);
   std::string remainingComments();
   std::string bindMarker(const std::string& name);
+  std::string ident(std::string_view name) const { return syntax.identifier(name); }
   const BindSpec* findBind(std::string_view name) const;
   std::optional<ColumnRef> locate(const NamePath& path, const Scope& scope) const;
   std::string columnSql(const ColumnRef& ref) const;
@@ -150,6 +154,7 @@ struct Printer {
   std::string_view sql;
   const Catalog& catalog;
   const std::vector<BindSpec>& binds;
+  const EngineSyntax& syntax;
   std::vector<std::string> bindNames;
   std::vector<const Token*> commentTokens;
   std::vector<std::string> markerNames;  // names written as :NAME somewhere in the text
@@ -164,6 +169,11 @@ struct Printer {
   std::int64_t statementToken = 0;
   int conditionalDepth = 0;  // inside a CASE, DECODE or COALESCE being printed
 };
+
+// Prints a parsed statement in an engine's syntax. A sequence whose NEXTVAL a row names more than
+// once is printed so that the row draws one number for all of them, as Oracle does.
+Rewrite printStatement(std::string_view oracleSql, const std::vector<Token>& tokens, const Statement& statement,
+                       const Catalog& catalog, const std::vector<BindSpec>& binds, const EngineSyntax& syntax);
 
 // The aggregate functions the dialect knows (COUNT, SUM, ...), by upper-case name.
 bool isAggregate(std::string_view name);
@@ -183,6 +193,7 @@ void padForComparison(Typed& a, Typed& b);
 // Converts a value to the type of another, as NVL and DECODE do with their later arguments.
 Typed convertedTo(Typed t, SqlType target);
 
+// A name in double quotes, inner quotes doubled.
 std::string quote(std::string_view name);
 std::string textLiteral(std::string_view value);
 std::string joined(const NamePath& path);

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/printer.h"
 
 namespace nexor::db::dialect {
 
@@ -27,7 +27,7 @@ Typed converted(Typed t, Arg kind) {
 // A function printed as one call whose arguments convert to fixed types.
 struct Simple {
   const char* oracle;
-  const char* sqlite;
+  const char* function;  // the library function of the same meaning, on every engine
   std::size_t minArgs, maxArgs;
   std::vector<Arg> args;  // the last kind repeats
   SqlType result;
@@ -187,7 +187,9 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
       const char c = sql.front();
       return sql == "NULL" || c == '\'' || (c >= '0' && c <= '9');
     };
-    auto plainReference = [](const std::string& sql) { return sql.front() == '"' || sql.front() == '?'; };
+    auto plainReference = [](const std::string& sql) {
+      return sql.front() == '"' || sql.front() == '?' || sql.front() == '$';
+    };
     const ExprKind defaultKind = e.args[1]->kind;
     const bool plainDefault =
         fn == "NVL" && plainReference(args[0].sql) &&
@@ -195,11 +197,11 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
           printedLiteral(args[1].sql)) ||
          ((defaultKind == ExprKind::Name || defaultKind == ExprKind::Bind) && plainReference(args[1].sql)) ||
          args[1].sql == "ora_sysdate()" || args[1].sql == "ora_trunc_date(ora_sysdate())");
-    const char* name = plainDefault       ? "ifnull"
-                       : fn == "NVL"      ? "ora_nvl"
-                       : fn == "COALESCE" ? "coalesce"
-                       : fn == "GREATEST" ? "ora_greatest"
-                                          : "ora_least";
+    const std::string name = plainDefault       ? std::string(syntax.plainNvl())
+                             : fn == "NVL"      ? "ora_nvl"
+                             : fn == "COALESCE" ? "coalesce"
+                             : fn == "GREATEST" ? "ora_greatest"
+                                                : "ora_least";
     t.sql = callText(name, args);
     t.type = target;
     t.aggregate = anyAggregate(args);
@@ -289,7 +291,7 @@ Typed Printer::builtin(const Expr& e, Scope& scope) {
     std::vector<Typed> args;
     for (std::size_t i = 0; i < e.args.size(); ++i)
       args.push_back(converted(arg(i), f->args[std::min(i, f->args.size() - 1)]));
-    t.sql = callText(f->sqlite, args);
+    t.sql = callText(f->function, args);
     t.type = f->result;
     if (fn == "CHR") t.size = 1;
     if (fn == "SYS_CONTEXT") t.size = 256;
@@ -341,7 +343,8 @@ Typed Printer::decode(const Expr& e, Scope& scope) {
   if (literals) t.sql += " " + x.sql;
   t.unrounded = t.sql;
   for (std::size_t i = 0; i < pairs; ++i) {
-    const std::string when = literals ? " WHEN " + searches[i].sql : " WHEN " + x.sql + " IS " + searches[i].sql;
+    const std::string when =
+        literals ? " WHEN " + searches[i].sql : " WHEN " + syntax.sameValue(x.sql, searches[i].sql);
     t.sql += when + " THEN " + results[i].sql;
     t.unrounded += when + " THEN " + forTotal(results[i]);
   }

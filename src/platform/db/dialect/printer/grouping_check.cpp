@@ -1,7 +1,7 @@
 // Oracle refuses a grouped query whose select list, HAVING or ORDER BY names a column that is
 // neither grouped nor inside an aggregate; SQLite would answer with the value of some row.
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/printer.h"
 
 namespace nexor::db::dialect {
 

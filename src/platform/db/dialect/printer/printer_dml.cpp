@@ -1,6 +1,6 @@
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/dialect/target_reads.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/printer.h"
 
 namespace nexor::db::dialect {
 
@@ -22,9 +22,9 @@ std::vector<const CatalogColumn*> targetColumns(const CatalogObject& obj, const 
   return out;
 }
 
-std::string columnList(const std::vector<const CatalogColumn*>& columns) {
+std::string columnList(const Printer& p, const std::vector<const CatalogColumn*>& columns) {
   std::string out = "(";
-  for (std::size_t i = 0; i < columns.size(); ++i) out += (i ? ", " : "") + quote(columns[i]->name);
+  for (std::size_t i = 0; i < columns.size(); ++i) out += (i ? ", " : "") + p.ident(columns[i]->name);
   return out + ")";
 }
 
@@ -64,7 +64,7 @@ std::string Printer::insert(const InsertStmt& st) {
   std::string lead = comments(st.target.begin);
   const CatalogObject& obj = object(st.target.table);
   std::vector<const CatalogColumn*> columns = targetColumns(obj, st.columns);
-  std::string out = "INSERT INTO " + lead + quote(obj.mappedName) + " " + columnList(columns);
+  std::string out = "INSERT INTO " + lead + syntax.object(obj) + " " + columnList(*this, columns);
   if (!st.query) {
     checkCount(st.values.size(), columns.size());
     Scope scope;
@@ -81,12 +81,12 @@ std::string Printer::insert(const InsertStmt& st) {
   out += " SELECT ";
   for (std::size_t i = 0; i < columns.size(); ++i) {
     Typed value;
-    value.sql = quote(rows.columns[i].name);
+    value.sql = ident(rows.columns[i].name);
     value.type = rows.columns[i].type == SqlType::Null ? SqlType::Unknown : rows.columns[i].type;
     value.size = rows.columns[i].size;
     out += (i ? ", " : "") + store(std::move(value), obj, *columns[i]);
   }
-  return out + " FROM (" + rows.sql + ")";
+  return out + " FROM (" + rows.sql + ")" + std::string(syntax.derivedAlias());
 }
 
 std::string Printer::update(const UpdateStmt& st) {
@@ -96,7 +96,7 @@ std::string Printer::update(const UpdateStmt& st) {
   scope.sources.push_back(source(obj, st.target.alias));
   const std::string& alias = scope.sources[0].alias;
   // SQLite refuses a qualified SET target; Oracle accepts the alias or the full name.
-  std::string out = "UPDATE " + lead + quote(obj.mappedName) + " AS " + quote(alias) + " SET ";
+  std::string out = "UPDATE " + lead + syntax.object(obj) + " AS " + ident(alias) + " SET ";
   for (std::size_t i = 0; i < st.assignments.size(); ++i) {
     const auto& a = st.assignments[i];
     const NamePath& path = a.column;
@@ -104,7 +104,7 @@ std::string Printer::update(const UpdateStmt& st) {
                        (path.size() == 3 && sameName(path[0] + "." + path[1], obj.name));
     const CatalogColumn* column = qualifierOk ? obj.column(path.back()) : nullptr;
     if (!column) invalidIdentifier(path);
-    std::string target = quote(column->name);
+    std::string target = ident(column->name);
     out += (i ? ", " : "") + target + " = " + store(expr(*a.value, scope), obj, *column);
   }
   // SQLite works out a SET subquery, and a WHERE that reads the table, row by row after the rows
@@ -123,15 +123,15 @@ std::string Printer::remove(const DeleteStmt& st) {
   const CatalogObject& obj = object(st.target.table);
   Scope scope;
   scope.sources.push_back(source(obj, st.target.alias));
-  const std::string target = quote(obj.mappedName) + " AS " + quote(scope.sources[0].alias);
+  const std::string target = syntax.object(obj) + " AS " + ident(scope.sources[0].alias);
   std::string out = "DELETE FROM " + lead + target;
   if (!st.where) return out;
   const std::string where = expr(*st.where, scope).sql;
   // A WHERE that reads the table would see the rows deleted before: the rows are chosen first,
   // as Oracle chooses them from the data the statement found.
   if (obj.kind == ObjectKind::Table && mayReadTable(*st.where, obj, catalog))
-    return out + " WHERE rowid IN (SELECT " + quote(scope.sources[0].alias) + ".rowid FROM " + target + " WHERE " +
-           where + ")";
+    return out + " WHERE " + std::string(syntax.rowAddress()) + " IN (SELECT " + ident(scope.sources[0].alias) + "." +
+           std::string(syntax.rowAddress()) + " FROM " + target + " WHERE " + where + ")";
   return out + " WHERE " + where;
 }
 
@@ -148,11 +148,11 @@ std::string Printer::merge(const MergeStmt& st) {
     src.alias = st.source.alias;
     src.columns = sub.columns;
     sourceScope.sources.push_back(std::move(src));
-    from = "(" + sub.sql + ")" + (st.source.alias.empty() ? "" : " AS " + quote(st.source.alias));
+    from = "(" + sub.sql + ")" + (st.source.alias.empty() ? "" : " AS " + ident(st.source.alias));
   } else {
     const CatalogObject& sourceObj = object(st.source.table);
     sourceScope.sources.push_back(source(sourceObj, st.source.alias));
-    from = quote(sourceObj.mappedName) + " AS " + quote(sourceScope.sources[0].alias);
+    from = syntax.object(sourceObj) + " AS " + ident(sourceScope.sources[0].alias);
   }
   Scope targetScope;
   targetScope.sources.push_back(source(obj, st.target.alias));
@@ -164,9 +164,9 @@ std::string Printer::merge(const MergeStmt& st) {
   std::string values;
   for (std::size_t i = 0; i < columns.size(); ++i)
     values += (i ? ", " : "") + store(expr(*st.values[i], sourceScope), obj, *columns[i]);
-  std::string out = "INSERT INTO " + lead + quote(obj.mappedName) + " " + columnList(columns) + " SELECT " + values +
-                    " FROM " + from + " WHERE NOT EXISTS (SELECT 1 FROM " + quote(obj.mappedName) + " AS " +
-                    quote(targetScope.sources[0].alias) + " WHERE " + on + ")";
+  std::string out = "INSERT INTO " + lead + syntax.object(obj) + " " + columnList(*this, columns) + " SELECT " +
+                    values + " FROM " + from + " WHERE NOT EXISTS (SELECT 1 FROM " + syntax.object(obj) + " AS " +
+                    ident(targetScope.sources[0].alias) + " WHERE " + on + ")";
   if (st.where) out += " AND " + expr(*st.where, sourceScope).sql;
   return out;
 }

@@ -1,9 +1,8 @@
 #include <set>
 
 #include "platform/db/dialect/number_literal.h"
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/printer.h"
-#include "platform/db/sqlite/object_names.h"
 
 namespace nexor::db::dialect {
 
@@ -163,7 +162,8 @@ struct BlockPrinter {
         scope.outerAllowed = false;
         from += " LEFT JOIN " + lead + fromSql[i] + " ON " + on;
       } else {
-        from += joinText(s.from[i].join) + lead + fromSql[i];
+        from += (s.from[i].join == JoinKind::Comma ? std::string(p.syntax.commaJoin()) : joinText(s.from[i].join)) +
+                lead + fromSql[i];
         if (s.from[i].on) from += " ON " + p.expr(*s.from[i].on, scope).sql;
       }
     }
@@ -193,7 +193,7 @@ struct BlockPrinter {
       if (s.from.size() != 1 || scope.sources[0].alias.empty())
         unimplementedConstruct("ROWNUM with GROUP BY, DISTINCT or aggregates over a join");
       body = " FROM (SELECT * FROM " + from + (whereSql.empty() ? "" : " WHERE " + whereSql) + " LIMIT " + limit +
-             " OFFSET 0) AS " + quote(scope.sources[0].alias) + tail;
+             " OFFSET 0) AS " + p.ident(scope.sources[0].alias) + tail;
       limit.clear();
     }
 
@@ -206,7 +206,7 @@ struct BlockPrinter {
       if (!limit.empty()) out.sql += " LIMIT " + limit;
     }
     // A compound member may have no LIMIT or ORDER BY of its own in SQLite.
-    if (member && !limit.empty()) out.sql = "SELECT * FROM (" + out.sql + ")";
+    if (member && !limit.empty()) out.sql = "SELECT * FROM (" + out.sql + ")" + std::string(p.syntax.derivedAlias());
     return out;
   }
 
@@ -224,11 +224,11 @@ struct BlockPrinter {
           if (const Printer::CommonTableDef* cte = commonTable(item.table)) {
             src.alias = item.alias.empty() ? cte->name : item.alias;
             src.columns = cte->columns;
-            text = quote(cte->name) + " AS " + quote(src.alias);
+            text = p.ident(cte->name) + " AS " + p.ident(src.alias);
           } else {
             const CatalogObject& obj = p.object(item.table);
             src = p.source(obj, item.alias);
-            text = quote(obj.mappedName) + " AS " + quote(src.alias);
+            text = p.syntax.object(obj) + " AS " + p.ident(src.alias);
           }
           break;
         }
@@ -236,7 +236,7 @@ struct BlockPrinter {
           QueryOut sub = p.query(*item.query, parent);
           src.alias = item.alias;
           src.columns = sub.columns;
-          text = "(" + sub.sql + ")" + (item.alias.empty() ? "" : " AS " + quote(item.alias));
+          text = "(" + sub.sql + ")" + (item.alias.empty() ? "" : " AS " + p.ident(item.alias));
           break;
         }
         case FromItem::Kind::TableFunction:
@@ -276,8 +276,8 @@ struct BlockPrinter {
     }
     src.alias = item.alias;
     for (const auto& c : routine->columns) src.columns.push_back(Column{c.name, sqlType(c.type), c.size});
-    return quote(sqlite::mappedName(routine->name)) + "(" + args + ")" +
-           (item.alias.empty() ? "" : " AS " + quote(item.alias));
+    return p.syntax.tableFunction(routine->name) + "(" + args + ")" +
+           (item.alias.empty() ? "" : " AS " + p.ident(item.alias));
   }
 
   // Each LEFT JOIN must follow every table its ON names; otherwise the written order stays.
@@ -343,7 +343,7 @@ struct BlockPrinter {
       long long n = readNumberLiteral(bound->text).integer;
       return std::to_string(op == "<" ? std::max(0LL, n - 1) : n);
     }
-    std::string value = "CAST(" + asNumber(p.expr(*bound, scope)).sql + " AS INTEGER)";
+    std::string value = p.syntax.integerCast(asNumber(p.expr(*bound, scope)).sql);
     return op == "<" ? "(" + value + " - 1)" : value;
   }
 
@@ -365,8 +365,8 @@ struct BlockPrinter {
           found = true;
           for (const Column& c : src.columns) {
             std::string n = outName(c.name);
-            std::string qualifier = src.alias.empty() ? "" : quote(src.alias) + ".";
-            items.push_back(lead + qualifier + quote(c.name) + " AS " + quote(n));
+            std::string qualifier = src.alias.empty() ? "" : p.ident(src.alias) + ".";
+            items.push_back(lead + qualifier + p.ident(c.name) + " AS " + p.ident(n));
             lead.clear();
             columns.push_back(Column{n, c.type, c.size});
             itemAggregates.push_back(false);
@@ -379,7 +379,7 @@ struct BlockPrinter {
       std::string n = item.alias;
       if (n.empty()) n = item.expr->kind == ExprKind::Name ? item.expr->path.back() : p.resultName(*item.expr);
       n = outName(n);
-      items.push_back(t.sql + " AS " + quote(n));
+      items.push_back(t.sql + " AS " + p.ident(n));
       columns.push_back(Column{n, t.type, t.size, t.blankPadded});
       itemAggregates.push_back(t.aggregate);
     }
@@ -405,20 +405,21 @@ struct BlockPrinter {
         term = e.text;
       } else if (e.kind == ExprKind::Name && e.path.size() == 1) {
         for (const auto& c : columns)
-          if (sameName(c.name, e.path[0])) term = quote(c.name);
+          if (sameName(c.name, e.path[0])) term = p.ident(c.name);
       }
       if (term.empty()) {
         std::string key = "ORDER$" + std::to_string(i + 1);
         scope.selectColumns = nullptr;
-        hidden += ", " + p.expr(e, scope).sql + " AS " + quote(key);
-        term = quote(key);
+        hidden += ", " + p.expr(e, scope).sql + " AS " + p.ident(key);
+        term = p.ident(key);
       }
       terms += (i ? ", " : "") + term + nullsText(item);
     }
     std::string visible;
-    for (std::size_t i = 0; i < columns.size(); ++i) visible += (i ? ", " : "") + quote(columns[i].name);
+    for (std::size_t i = 0; i < columns.size(); ++i) visible += (i ? ", " : "") + p.ident(columns[i].name);
     // OFFSET 0 keeps SQLite from flattening the limited rows into the sorted query.
-    return "SELECT " + visible + " FROM (" + head + hidden + body + " LIMIT " + limit + " OFFSET 0) ORDER BY " + terms;
+    return "SELECT " + visible + " FROM (" + head + hidden + body + " LIMIT " + limit + " OFFSET 0)" +
+           std::string(p.syntax.derivedAlias()) + " ORDER BY " + terms;
   }
 };
 
@@ -431,7 +432,7 @@ QueryOut Printer::query(const Query& q, const Scope* parent, const std::vector<s
     QueryOut sub = query(*cte.query, parent, cte.columns.empty() ? nullptr : &cte.columns);
     if (!cte.columns.empty() && cte.columns.size() != sub.columns.size())
       refuse(32038, "number of WITH clause column names does not match number of elements in select list");
-    with += (i ? ", " : "WITH ") + quote(cte.name) + " AS (" + sub.sql + ")";
+    with += (i ? ", " : "WITH ") + ident(cte.name) + " AS (" + sub.sql + ")";
     commonTables.push_back(CommonTableDef{cte.name, sub.columns});
   }
   if (!with.empty()) with += " ";
@@ -448,7 +449,7 @@ QueryOut Printer::query(const Query& q, const Scope* parent, const std::vector<s
         part = BlockPrinter(*this, *term.select, parent, nullptr, i == 0 ? names : nullptr, compound).print();
       } else {
         part = query(*term.nested, parent, i == 0 ? names : nullptr);
-        part.sql = "SELECT * FROM (" + part.sql + ")";
+        part.sql = "SELECT * FROM (" + part.sql + ")" + std::string(syntax.derivedAlias());
       }
       if (i == 0) {
         out.columns = part.columns;
@@ -479,7 +480,7 @@ QueryOut Printer::query(const Query& q, const Scope* parent, const std::vector<s
           term = e.text;
         } else if (e.kind == ExprKind::Name) {
           for (const auto& c : out.columns)
-            if (sameName(c.name, e.path.back())) term = quote(c.name);
+            if (sameName(c.name, e.path.back())) term = ident(c.name);
         }
         if (term.empty()) refuse(1785, "ORDER BY item must be the number of a SELECT-list expression");
         terms += (i ? ", " : "") + comments(e.begin) + term + nullsText(item);

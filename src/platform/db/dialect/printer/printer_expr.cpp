@@ -1,8 +1,8 @@
 #include <cctype>
 
 #include "platform/db/dialect/number_literal.h"
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/sql_params.h"
-#include "platform/db/sqlite/dialect/printer.h"
 
 namespace nexor::db::dialect {
 
@@ -476,7 +476,8 @@ Typed Printer::scalarSubquery(const Expr& e, Scope& scope) {
   if (sub.singleRow)
     t.sql = "(" + sub.sql + ")";
   else
-    t.sql = "(SELECT ora_single(" + quote(sub.columns[0].name) + ") FROM (" + sub.sql + "))";
+    t.sql = "(SELECT ora_single(" + ident(sub.columns[0].name) + ") FROM (" + sub.sql + ")" +
+            std::string(syntax.derivedAlias()) + ")";
   return t;
 }
 
@@ -527,7 +528,7 @@ std::string Printer::orderList(const std::vector<OrderItem>& items, Scope& scope
         if (sameName(c.name, e.path[0])) named = &c;
     }
     if (named) {
-      term = comments(e.begin) + quote(named->name);
+      term = comments(e.begin) + ident(named->name);
     } else if (e.kind == ExprKind::Number && scope.selectColumns) {
       term = comments(e.begin) + e.text;  // a select-list position
     } else {

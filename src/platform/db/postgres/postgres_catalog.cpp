@@ -1,0 +1,102 @@
+#include "platform/db/postgres/postgres_catalog.h"
+
+#include "platform/db/postgres/postgres_printer.h"
+#include "platform/db/sql_params.h"
+
+namespace nexor::db::postgres {
+
+namespace {
+
+// "NEXOR_VEN.PEDIDO" as the server's schema and object; a public synonym (DUAL) is orafce's.
+std::pair<std::string, std::string> serverParts(const std::string& oracleName) {
+  const std::size_t dot = oracleName.find('.');
+  if (dot == std::string::npos) return {"oracle", serverNamePart(oracleName)};
+  return {serverNamePart(oracleName.substr(0, dot)), serverNamePart(oracleName.substr(dot + 1))};
+}
+
+std::string oracleNamePart(const std::string& serverName) {
+  std::string out = serverName;
+  for (char c : out)
+    if (c >= 'A' && c <= 'Z') return out;
+  return upperAscii(out);
+}
+
+}  // namespace
+
+dialect::OracleType oracleTypeOf(const std::string& dataType, const Value& length, const Value& precision,
+                                 const Value& scale) {
+  using Kind = dialect::OracleType::Kind;
+  dialect::OracleType type;
+  if (dataType == "numeric") {
+    type.kind = Kind::Number;
+    if (!precision.isNull()) {
+      type.precision = static_cast<int>(precision.toInteger());
+      type.scale = scale.isNull() ? 0 : static_cast<int>(scale.toInteger());
+    }
+  } else if (dataType == "smallint" || dataType == "integer" || dataType == "bigint") {
+    type.kind = Kind::Number;
+    type.precision = static_cast<int>(precision.toInteger());
+    type.scale = 0;
+  } else if (dataType == "real" || dataType == "double precision" || dataType == "boolean") {
+    type.kind = Kind::Number;
+  } else if (dataType == "character varying" || dataType == "character") {
+    type.kind = dataType == "character" ? Kind::Char : Kind::Varchar2;
+    type.size = length.isNull() ? 4000 : static_cast<int>(length.toInteger());
+  } else if (dataType == "text") {
+    type.kind = Kind::Clob;
+  } else if (dataType.starts_with("timestamp") || dataType == "date") {
+    type.kind = Kind::Date;
+  } else if (dataType == "bytea") {
+    type.kind = Kind::Blob;
+  } else {
+    type.kind = Kind::Varchar2;
+    type.size = 4000;
+  }
+  return type;
+}
+
+const dialect::CatalogObject* PostgresCatalog::findObject(std::string_view name) const {
+  const std::string key = upperAscii(name);
+  auto it = objects_.find(key);
+  if (it == objects_.end()) it = objects_.emplace(key, read(key)).first;
+  return it->second.get();
+}
+
+std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string& oracleName) const {
+  // Only DUAL is reached without a schema, as the public synonyms the system uses.
+  if (oracleName.find('.') == std::string::npos && oracleName != "DUAL") return nullptr;
+  const auto [schema, object] = serverParts(oracleName);
+  const Result columns = query_(
+      "SELECT c.column_name, c.data_type, c.character_maximum_length, c.numeric_precision, c.numeric_scale, "
+      "c.is_nullable, t.table_type FROM information_schema.columns c JOIN information_schema.tables t "
+      "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+      "WHERE c.table_schema = :S AND c.table_name = :O ORDER BY c.ordinal_position",
+      {{"S", Value(schema)}, {"O", Value(object)}});
+  if (columns.rows.empty()) return nullptr;
+  auto out = std::make_unique<dialect::CatalogObject>();
+  out->name = oracleName;
+  out->kind = columns.rows[0][6].toText() == "VIEW" ? dialect::ObjectKind::View : dialect::ObjectKind::Table;
+  for (const auto& row : columns.rows) {
+    dialect::CatalogColumn column;
+    column.name = oracleNamePart(row[0].toText());
+    column.type = oracleTypeOf(row[1].toText(), row[2], row[3], row[4]);
+    column.nullable = row[5].toText() == "YES";
+    out->columns.push_back(std::move(column));
+  }
+  return out;
+}
+
+bool PostgresCatalog::hasSequence(std::string_view name) const {
+  const std::string key = upperAscii(name);
+  auto it = sequences_.find(key);
+  if (it != sequences_.end()) return it->second;
+  const auto [schema, object] = serverParts(key);
+  const Result found =
+      query_("SELECT count(*) FROM information_schema.sequences WHERE sequence_schema = :S AND sequence_name = :O",
+             {{"S", Value(schema)}, {"O", Value(object)}});
+  const bool exists = found.rows.at(0).at(0).toInteger() > 0;
+  sequences_.emplace(key, exists);
+  return exists;
+}
+
+}  // namespace nexor::db::postgres

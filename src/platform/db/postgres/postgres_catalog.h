@@ -1,0 +1,44 @@
+#pragma once
+// The rewriter's view of a server database: its tables and views with their columns read back
+// as Oracle types (numeric(p,s) is NUMBER(p,s), varchar(n) VARCHAR2(n), timestamp DATE, text
+// CLOB, bytea BLOB), its sequences, and DUAL. Objects are read once and kept until forget().
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect/catalog.h"
+
+namespace nexor::db::postgres {
+
+class PostgresCatalog : public dialect::Catalog {
+ public:
+  // Runs the server's own SQL with bound values.
+  using Query = std::function<Result(std::string_view sql, const BindList& binds)>;
+  explicit PostgresCatalog(Query query) : query_(std::move(query)) {}
+
+  const dialect::CatalogObject* findObject(std::string_view name) const override;
+  bool hasSequence(std::string_view name) const override;
+  // The routines live in the server as PL/pgSQL: none is callable through the dialect yet.
+  const Routine* findRoutine(std::string_view) const override { return nullptr; }
+
+  void forget() const {
+    objects_.clear();
+    sequences_.clear();
+  }
+
+ private:
+  std::unique_ptr<dialect::CatalogObject> read(const std::string& oracleName) const;
+
+  Query query_;
+  mutable std::map<std::string, std::unique_ptr<dialect::CatalogObject>> objects_;
+  mutable std::map<std::string, bool> sequences_;
+};
+
+// The Oracle type of a server column, from information_schema's description.
+dialect::OracleType oracleTypeOf(const std::string& dataType, const Value& length, const Value& precision,
+                                 const Value& scale);
+
+}  // namespace nexor::db::postgres
