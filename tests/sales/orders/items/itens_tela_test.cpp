@@ -24,6 +24,13 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
+// Re-reads the list's sales parameters and orders after a test changed them.
+void releParametros(TF_DigitacaoPedido& lista) {
+  lista.Contexto.Q_Parametros->close();
+  lista.Contexto.Q_Parametros->open();
+  lista.AtualizaPedidos();
+}
+
 class ItensTelaTest : public itens_testing::ItensTest {
  protected:
   void SetUp() override {
@@ -73,6 +80,20 @@ class ItensTelaTest : public itens_testing::ItensTest {
       return ModalResult::Cancel;
     });
     nexor::ui::runGuarded([&] { d.F_DigitacaoPedidoDetalheProduto->NovoRegistro(d.Q_Item_Pedido_); });
+  }
+
+  // Items may take a table of their own: customer 500 buys in tables 10, 11 and 12 (12 of another
+  // unit variation).
+  void variasTabelas() {
+    nativo("UPDATE NEXOR__CONFIG_NEXOR SET MULTI_TABELA_APP_PEDIDO = 1");
+    nativo(
+        "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
+        "VARIACAO_UNIDADE_VENDIDA) VALUES (11, '11', 'Tabela Atacado', 'UN', 0), (12, '12', 'Tabela Mix', 'UN', 1)");
+    nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0 WHERE SEQUENCIAL_TABELA_PRECO = 10");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (500, 10), "
+        "(500, 11), (500, 12)");
+    releParametros(*lista);
   }
 
   double numero(const std::string& consulta) {
@@ -357,13 +378,6 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
       "P");
 }
 
-// Re-reads the list's sales parameters and orders after a test changed them.
-void releParametros(TF_DigitacaoPedido& lista) {
-  lista.Contexto.Q_Parametros->close();
-  lista.Contexto.Q_Parametros->open();
-  lista.AtualizaPedidos();
-}
-
 TEST_F(ItensTelaTest, AddingFromTheDetailStoresTheHeaderFirstAndThenLocksCustomerAndAgent) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
   releParametros(*lista);
@@ -543,15 +557,7 @@ TEST_F(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
 }
 
 TEST_F(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItemsTable) {
-  nativo("UPDATE NEXOR__CONFIG_NEXOR SET MULTI_TABELA_APP_PEDIDO = 1");
-  nativo(
-      "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
-      "VARIACAO_UNIDADE_VENDIDA) VALUES (11, '11', 'Tabela Atacado', 'UN', 0), (12, '12', 'Tabela Mix', 'UN', 1)");
-  nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0 WHERE SEQUENCIAL_TABELA_PRECO = 10");
-  nativo(
-      "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (500, 10), "
-      "(500, 11), (500, 12)");
-  releParametros(*lista);
+  variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.GridItens->columnVisible("NUMERO_TABELA"));
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -708,6 +714,64 @@ TEST_F(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClos
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
   EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 11);
+}
+
+// Another table for a new item: its product is chosen again in that table, and a table blocked
+// since is refused.
+TEST_F(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
+  variasTabelas();
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "Costela");
+      f.cmbTabelaPreco->setKeyValue(Value(11));
+      nexor::ui::runGuarded([&] { f.cmbTabelaPrecoExit(f.cmbTabelaPreco); });
+      EXPECT_DOUBLE_EQ(f.vSequencialTabelaPreco, 11);
+      EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+      EXPECT_TRUE(f.MainTable->fieldByName("NOME").isNull());
+      nativo("INSERT INTO NEXOR_VEN__OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES (10, " +
+             std::to_string(hoje() - 30) + ", 'L'), (10, " + std::to_string(hoje()) + ", 'B')");
+      respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                       "Não é possível realizar esta operação com uma Tabela Bloqueada!");
+      f.cmbTabelaPreco->setKeyValue(Value(10));
+      nexor::ui::runGuarded([&] { f.cmbTabelaPrecoExit(f.cmbTabelaPreco); });
+      EXPECT_TRUE(respostas.done());
+    });
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// A customer who sends his purchase orders as files gets his own code of the product proposed, the
+// one his latest other order used; a code already typed stays.
+TEST_F(ItensTelaTest, ACustomerWithPurchaseOrderFilesGetsTheProductCodeHisLatestOrderUsed) {
+  pedido(1004, "A", 0);
+  item(1401, 1004, 2, "U", 1, 150);
+  pedido(1005, "A", 0);
+  item(1501, 1005, 2, "U", 1, 150);
+  item(1502, 1005, 2, "U", 1, 150);
+  pedido(1006, "A", 0, 600);
+  item(1601, 1006, 2, "U", 1, 150);
+  nativo(
+      "UPDATE NEXOR_VEN__ITEM_PEDIDO SET CODIGO_PRODUTO_CLIENTE = CASE SEQUENCIAL_ITEM_PEDIDO WHEN 1401 THEN 'C-1' "
+      "WHEN 1501 THEN 'C-2' WHEN 1601 THEN 'OUTRO' END WHERE SEQUENCIAL_ITEM_PEDIDO IN (1401, 1501, 1601)");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.vExigeInfPedidoCompraXML = 1;
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      auto& codigo = f.MainTable->fieldByName("CODIGO_PRODUTO_CLIENTE");
+      EXPECT_EQ(codigo.asString(), "C-2");
+      codigo.setAsString("DIGITADO");
+      nexor::ui::runGuarded([&] { f.Codigo_ProdutoExit(f.Codigo_Produto); });
+      EXPECT_EQ(codigo.asString(), "DIGITADO");
+    });
+    d.vExigeInfPedidoCompraXML = 0;
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO_CLIENTE").isNull());
+    });
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
 }  // namespace
