@@ -17,18 +17,34 @@ using DetalheClienteTest = CabecalhoTest;
 TEST_F(DetalheClienteTest, PostalDataNamesTheMissingItem) {
   struct Caso {
     int cliente;
+    const char* cepCliente;  // the customer record's own postal code, when the case sets it
     std::string mensagem;
   };
   const Caso casos[] = {
-      {500, ""},
-      {504, "Verifique o cadastro de entidade!\rCEP da entidade do cliente não informado!"},
-      {505, "Verifique o cadastro de CEP!\rCidade não informada para o CEP da entidade do cliente!\rCEP: 99990-000"},
-      {506, "Verifique o cadastro de cidade!\rCódigo do município no IBGE não informado!\rCidade: 2 - Vila Sem Ibge"},
-      {507, "Verifique o detalhe do cliente no cadastro de entidade!\rCEP do cliente não informado!"},
+      {500, nullptr, ""},
+      {504, nullptr, "Verifique o cadastro de entidade!\rCEP da entidade do cliente não informado!"},
+      {505, nullptr,
+       "Verifique o cadastro de CEP!\rCidade não informada para o CEP da entidade do cliente!\rCEP: 99990-000"},
+      {506, nullptr,
+       "Verifique o cadastro de cidade!\rCódigo do município no IBGE não informado!\rCidade: 2 - Vila Sem Ibge"},
+      {507, nullptr, "Verifique o detalhe do cliente no cadastro de entidade!\rCEP do cliente não informado!"},
+      // The entity's address is sound; the customer's own one is what fails.
+      {507, "99990-000", "Verifique o cadastro de CEP!\rCidade não informada para o CEP do cliente!\rCEP: 99990-000"},
+      {507, "99991-000",
+       "Verifique o cadastro de cidade!\rCódigo do município no IBGE não informado!\rCidade: 2 - Vila Sem Ibge"},
+      {507, "13010-000", ""},
   };
   for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.cliente) + " " + (c.cepCliente ? c.cepCliente : ""));
+    if (c.cepCliente)
+      nativo(std::string("UPDATE NEXOR_FIN__CLIENTE SET CEP = '") + c.cepCliente +
+             "' WHERE CODIGO_CLIENTE = " + std::to_string(c.cliente));
     cab.Define("CODIGO_CLIENTE", Value(c.cliente));
-    EXPECT_EQ(texto(ValidaCepCliente(cab)), c.mensagem) << c.cliente;
+    const TRecusaRegra r = ValidaCepCliente(cab);
+    EXPECT_EQ(texto(r), c.mensagem);
+    if (r) {
+      EXPECT_EQ(r->Tipo, MessageKind::Warning);
+    }
   }
 }
 

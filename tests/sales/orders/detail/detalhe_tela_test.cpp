@@ -744,9 +744,13 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
   struct Caso {
     const char* nome;
     bool configurado;
+    bool dolar;  // the order's currency is the company's first foreign one
   };
-  for (const Caso& c : {Caso{"plain", false}, Caso{"configured", true}}) {
-    if (c.configurado) {
+  // The category reserves invoice numbers, which only a 5860 company uses.
+  nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = 1");
+  for (const Caso& c :
+       {Caso{"plain", false, false}, Caso{"configured", true, true}, Caso{"another currency", true, false}}) {
+    if (c.configurado && c.dolar) {
       // A 5860 company pricing table 1 in dollars; an export category that issues a remittance
       // invoice; an agent with a promotional discount; a customer limited per day.
       nativo(
@@ -760,14 +764,22 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
       nativo("UPDATE NEXOR_FIN__CLIENTE SET TIPO_LIMITE_PEDIDO = 'D' WHERE CODIGO_CLIENTE = 500");
       lista->B_LocalizaClick(lista.get());
     }
+    if (c.configurado && !c.dolar) {
+      nativo("UPDATE NEXOR__CONFIG_NEXOR SET MOEDA_ESTRANGEIRA1 = 8");
+      lista->B_LocalizaClick(lista.get());
+    }
     bool visto = false;
     abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
       visto = true;
       // The index is known before the items open: their totals take the currency's format.
       EXPECT_EQ(lista->Contexto.CodigoIndicePedido, c.configurado ? 9 : 0) << c.nome;
       EXPECT_EQ(d.Q_Item_Pedido().fieldByName("VALOR_TOTAL").displayFormat(),
-                c.configurado ? "###,###0.000" : "#,###,###,##0.00")
+                c.dolar ? "###,###0.000" : "#,###,###,##0.00")
           << c.nome;
+      EXPECT_EQ(d.Q_Item_Pedido().fieldByName("VALOR_TOTAL_GERAL_PEDIDO").displayFormat(),
+                c.dolar ? "###,##0.000" : "###,##0.00")
+          << c.nome;
+      EXPECT_EQ(!d.pnlNumeroReservado->isHidden(), c.configurado) << c.nome;
       EXPECT_EQ(d.ValidaTabelaPreco(), c.configurado) << c.nome;
       // The table's price type reaches the item pricing through the order's record.
       EXPECT_EQ(d.CabecalhoPedido.Campo("TIPO_PRECO").toText(), c.configurado ? "CO" : "UN") << c.nome;

@@ -548,4 +548,139 @@ TEST_F(GravacaoTest, TheOpenFormsOwnChecksRefuseOnTheirOwn) {
   EXPECT_TRUE(r.Recusa->Silenciosa);
 }
 
+// An agent paid on the table price gets it stored with the item: the list's minimum table price, or
+// the table's own commission base when the company says so; any other agent gets none.
+TEST_F(GravacaoTest, TheCommissionBaseIsStoredOnlyForAnAgentPaidOnTheTablePrice) {
+  nativo("INSERT INTO NEXOR_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (1, 'O'), (2, 'R')");
+  nativo("UPDATE NEXOR_VEN__PRECO SET VALOR_UNITARIO_TABELA = 19 WHERE ID_PRECO = 1");
+  preco("PRECO_MINIMO_TABELA", 12);
+  struct Caso {
+    const char* tipo;
+    const char* configuracao;
+    double base;  // -1: none stored
+  };
+  for (const Caso& c : std::vector<Caso>{{"NULL", "M", -1}, {"2", "T", -1}, {"1", "M", 12}, {"1", "T", 19}}) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.configuracao);
+    nativo(std::string("UPDATE NEXOR_FIN__REPRESENTANTE SET ID_TIPO_COMISSAO = ") + c.tipo +
+           " WHERE CODIGO_REPRESENTANTE = 7");
+    nativo(std::string("UPDATE NEXOR__CONFIG_NEXOR SET VALOR_UNITARIO_TABELA_PRECO = '") + c.configuracao + "'");
+    novo();
+    const TResultadoGravacaoItem r = valida();
+    ASSERT_FALSE(r.Recusa) << r.Recusa->Texto;
+    const auto& base = item.fieldByName("VALOR_UNITARIO_TABELA");
+    if (c.base < 0)
+      EXPECT_TRUE(base.isNull());
+    else
+      EXPECT_DOUBLE_EQ(base.asFloat(), c.base);
+    item.cancel();
+  }
+}
+
+// What an item counts as shipped: the stored figures while it has batches, nothing without them; a
+// raise beyond the form's quantity is not shipped yet; a manual shipment is, unless the simplified
+// process ships it; a re-invoicing list keeps the figures it came with.
+struct Expedicao {
+  const char* nome;
+  std::function<void(GravacaoTest&)> prepara;
+  double quantidadeExpedido, quantidadePeso, expedido;
+};
+void PrintTo(const Expedicao& e, std::ostream* os) { *os << e.nome; }
+
+void comLote(GravacaoTest& t) {
+  t.nativo("INSERT INTO NEXOR_VEN__ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 1)");
+}
+
+class ExpedicaoGravacaoTest : public GravacaoTest, public ::testing::WithParamInterface<Expedicao> {};
+
+TEST_P(ExpedicaoGravacaoTest, TheShippedFiguresFollowTheBatchesAndTheShipmentMode) {
+  nativo(
+      "UPDATE NEXOR_VEN__ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_EXPEDIDO = 5, QUANTIDADE_PESO = 48 WHERE "
+      "SEQUENCIAL_ITEM_PEDIDO = 1");
+  form.quantidade = 50;
+  GetParam().prepara(*this);
+  const TResultadoGravacaoItem r = valida(&form);
+  ASSERT_FALSE(r.Recusa) << r.Recusa->Texto;
+  EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_EXPEDIDO").asFloat(), GetParam().quantidadeExpedido);
+  EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_PESO").asFloat(), GetParam().quantidadePeso);
+  EXPECT_DOUBLE_EQ(item.fieldByName("EXPEDIDO_ITEM").asFloat(), GetParam().expedido);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regras, ExpedicaoGravacaoTest,
+                         ::testing::Values(Expedicao{"batches bring the stored figures",
+                                                     [](GravacaoTest& t) {
+                                                       comLote(t);
+                                                       t.existente();
+                                                     },
+                                                     5, 48, 1},
+                                           Expedicao{"no batches, nothing shipped",
+                                                     [](GravacaoTest& t) { t.existente(); }, 0, 0, 0},
+                                           Expedicao{"a raise beyond the form's quantity",
+                                                     [](GravacaoTest& t) {
+                                                       comLote(t);
+                                                       t.existente();
+                                                       t.define("QUANTIDADE", Value(60));
+                                                     },
+                                                     5, 48, 0},
+                                           Expedicao{"a manual shipment",
+                                                     [](GravacaoTest& t) {
+                                                       t.novo();
+                                                       t.define("MODO_EMBARQUE", Value("B"));
+                                                     },
+                                                     0, 0, 1},
+                                           Expedicao{"a manual shipment in the simplified process",
+                                                     [](GravacaoTest& t) {
+                                                       t.prm.ExpedicaoManualSimplificada = true;
+                                                       t.novo();
+                                                       t.define("MODO_EMBARQUE", Value("B"));
+                                                     },
+                                                     0, 0, 0},
+                                           Expedicao{"a re-invoicing list",
+                                                     [](GravacaoTest& t) {
+                                                       t.prm.Origem = "BO";
+                                                       t.existente();
+                                                       t.define("QUANTIDADE_EXPEDIDO", Value(3));
+                                                       t.define("QUANTIDADE_PESO", Value(30));
+                                                       t.define("EXPEDIDO_ITEM", Value(1));
+                                                     },
+                                                     3, 30, 1}));
+
+// A re-invoiced item whose quantity changed carries its weights along: by weight the boxes are the
+// kilos over the gross weight (half to even), by units the kilos are the units' gross weight; the
+// gross weight is the product's for the boxes.
+TEST_F(GravacaoTest, AReinvoicedItemsWeightsFollowItsNewQuantity) {
+  nativo("UPDATE NEXOR_VEN__PRODUTO SET PESO_BRUTO = 10.5 WHERE SEQUENCIAL_PRODUTO = 1");
+  prm.Origem = "BO";
+  struct Caso {
+    const char* tipo;
+    const char* unidade;
+    double embalagem, quantidade;
+    double expedido, peso, bruto;
+  };
+  for (const Caso& c : std::vector<Caso>{{"KG", "KG", 0, 45, 4, 45, 42},
+                                         {"KG", "KG", 0, 55, 6, 55, 63},
+                                         {"UN", "P", 0, 6, 6, 60, 63},
+                                         {"UN", "CX", 4, 6, 6, 15, 63},
+                                         {"UN", "CX", 4, 50, 7, 30, 0}}) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.unidade + " " + std::to_string(c.quantidade));
+    existente();
+    define("TIPO_UNIDADE_MEDIDA", Value(c.tipo));
+    define("CODIGO_UNIDADE_MEDIDA", Value(c.unidade));
+    define("PESO_BRUTO", Value(10));
+    define("QUANTIDADE_EMBALAGEM", Value(c.embalagem));
+    // The figures the list brought; an unchanged quantity keeps them.
+    define("QUANTIDADE_EXPEDIDO", Value(7));
+    define("QUANTIDADE_PESO", Value(30));
+    define("QUANTIDADE", Value(c.quantidade));
+    const TResultadoGravacaoItem r = valida();
+    ASSERT_FALSE(r.Recusa) << r.Recusa->Texto;
+    EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_EXPEDIDO").asFloat(), c.expedido);
+    EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_PESO").asFloat(), c.peso);
+    if (c.bruto == 0)
+      EXPECT_TRUE(item.fieldByName("QUANTIDADE_PESO_BRUTO").isNull());
+    else
+      EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_PESO_BRUTO").asFloat(), c.bruto);
+    item.cancel();
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <functional>
 #include <memory>
@@ -22,6 +23,13 @@ using nexor::db::DatasetState;
 using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
+
+// Re-reads the list's sales parameters and orders after a test changed them.
+void releParametros(TF_DigitacaoPedido& lista) {
+  lista.Contexto.Q_Parametros->close();
+  lista.Contexto.Q_Parametros->open();
+  lista.AtualizaPedidos();
+}
 
 class ItensTelaTest : public itens_testing::ItensTest {
  protected:
@@ -72,6 +80,20 @@ class ItensTelaTest : public itens_testing::ItensTest {
       return ModalResult::Cancel;
     });
     nexor::ui::runGuarded([&] { d.F_DigitacaoPedidoDetalheProduto->NovoRegistro(d.Q_Item_Pedido_); });
+  }
+
+  // Items may take a table of their own: customer 500 buys in tables 10, 11 and 12 (12 of another
+  // unit variation).
+  void variasTabelas() {
+    nativo("UPDATE NEXOR__CONFIG_NEXOR SET MULTI_TABELA_APP_PEDIDO = 1");
+    nativo(
+        "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
+        "VARIACAO_UNIDADE_VENDIDA) VALUES (11, '11', 'Tabela Atacado', 'UN', 0), (12, '12', 'Tabela Mix', 'UN', 1)");
+    nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0 WHERE SEQUENCIAL_TABELA_PRECO = 10");
+    nativo(
+        "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (500, 10), "
+        "(500, 11), (500, 12)");
+    releParametros(*lista);
   }
 
   double numero(const std::string& consulta) {
@@ -356,13 +378,6 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
       "P");
 }
 
-// Re-reads the list's sales parameters and orders after a test changed them.
-void releParametros(TF_DigitacaoPedido& lista) {
-  lista.Contexto.Q_Parametros->close();
-  lista.Contexto.Q_Parametros->open();
-  lista.AtualizaPedidos();
-}
-
 TEST_F(ItensTelaTest, AddingFromTheDetailStoresTheHeaderFirstAndThenLocksCustomerAndAgent) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
   releParametros(*lista);
@@ -542,15 +557,7 @@ TEST_F(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
 }
 
 TEST_F(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItemsTable) {
-  nativo("UPDATE NEXOR__CONFIG_NEXOR SET MULTI_TABELA_APP_PEDIDO = 1");
-  nativo(
-      "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
-      "VARIACAO_UNIDADE_VENDIDA) VALUES (11, '11', 'Tabela Atacado', 'UN', 0), (12, '12', 'Tabela Mix', 'UN', 1)");
-  nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 0 WHERE SEQUENCIAL_TABELA_PRECO = 10");
-  nativo(
-      "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (500, 10), "
-      "(500, 11), (500, 12)");
-  releParametros(*lista);
+  variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.GridItens->columnVisible("NUMERO_TABELA"));
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -570,6 +577,197 @@ TEST_F(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItems
     });
     d.B_Altera->click();
     d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// The commission editor shows the agent's commission for the product; an agent paid otherwise than
+// by his sales, without a commission for the product, is told to look at his commission type.
+TEST_F(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsToldOfHisCommissionType) {
+  nativo("UPDATE NEXOR_VEN__PARAMETROS SET ALTERA_COMISSAO_ITEM_PEDIDO = 1 WHERE CODIGO_EMPRESA = 1");
+  nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1 WHERE USERNAME = 'VENDAS'");
+  nativo("UPDATE NEXOR__CONFIG_NEXOR SET UTILIZA_COMISSAO_PEDIDO = 0");
+  nativo("INSERT INTO NEXOR_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (1, 'O'), (2, 'R')");
+  nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET ID_TIPO_COMISSAO = 1 WHERE CODIGO_REPRESENTANTE = 7");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_TRUE(f.DBEdit1->isVisibleTo(&f));
+      EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("COMISSAO").asFloat(), 2.5);
+    });
+    novoItem(
+        d, "1004",
+        [&](TF_DigitacaoPedidoDetalheProduto& f) { EXPECT_TRUE(f.MainTable->fieldByName("COMISSAO").isNull()); },
+        [&] {
+          respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                           "Verifique a configuração do Tipo de Comissão do Agente: !");
+        });
+    // Paid by his sales: no commission per product is expected.
+    nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET ID_TIPO_COMISSAO = 2 WHERE CODIGO_REPRESENTANTE = 7");
+    novoItem(d, "1004", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "Fraldinha");
+      EXPECT_TRUE(f.MainTable->fieldByName("COMISSAO").isNull());
+    });
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_TRUE(respostas.done());
+}
+
+// A campaign that does not exist or is not in force on the order's day is named and left out; one in
+// force is described and prices the item, again whenever its quantity changes. Without a campaign
+// the quantity of a new item leaves its price alone.
+TEST_F(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
+  nativo(
+      "INSERT INTO NEXOR_VEN__CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
+      "DATA_VIGENCIA_FINAL) VALUES (8, 'Campanha Passada', 1, " +
+      std::to_string(hoje() - 20) + ", " + std::to_string(hoje() - 10) + "), (9, 'Queima de Estoque', 1, " +
+      std::to_string(hoje() - 5) + ", " + std::to_string(hoje() + 5) + ")");
+  nativo("INSERT INTO NEXOR_VEN__CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO) VALUES (8, 1), (9, 1)");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      auto campo = [&](const char* c) -> nexor::db::Field& { return f.MainTable->fieldByName(c); };
+      auto campanha = [&](int id) {
+        campo("ID_CAMPANHA_FIFO").setValue(Value(id));
+        nexor::ui::runGuarded([&] { f.edtI_CamanhaFIFOExit(f.edtI_CamanhaFIFO); });
+      };
+      const double tabela = campo("VALOR_UNITARIO").asFloat();
+      ASSERT_GT(tabela, 0);
+      struct Recusada {
+        int id;
+        const char* mensagem;
+      };
+      for (const Recusada& r : {Recusada{77, "Não foi localizado Campanha. Por favor verifique."},
+                                Recusada{8,
+                                         "Data de vigência da campanha 8 está fora da data de emissão deste "
+                                         "pedido!"}}) {
+        SCOPED_TRACE(r.id);
+        campo("DESCRICAO_CAMPANHA").setAsString("anterior");
+        respostas.answer(ModalResult::Ok, MessageKind::Warning, r.mensagem);
+        campanha(r.id);
+        EXPECT_TRUE(respostas.done());
+        if (r.id == 77) {
+          EXPECT_TRUE(campo("DESCRICAO_CAMPANHA").isNull());
+        }
+      }
+      campo("VALOR_UNITARIO").setValue(Value(99));
+      campanha(9);
+      EXPECT_EQ(campo("DESCRICAO_CAMPANHA").asString(), "Queima de Estoque");
+      EXPECT_DOUBLE_EQ(campo("VALOR_UNITARIO").asFloat(), tabela);
+
+      auto quantidade = [&](double q) {
+        f.DBEdit2Enter(f.DBEdit2);
+        campo("QUANTIDADE").setValue(Value(q));
+        nexor::ui::runGuarded([&] { f.DBEdit2Exit(f.DBEdit2); });
+      };
+      campo("VALOR_UNITARIO").setValue(Value(99));
+      quantidade(6);
+      EXPECT_DOUBLE_EQ(campo("VALOR_UNITARIO").asFloat(), tabela);
+      EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL").asFloat(), 6 * tabela);
+      campanha(0);
+      EXPECT_TRUE(campo("DESCRICAO_CAMPANHA").isNull());
+      campo("VALOR_UNITARIO").setValue(Value(99));
+      quantidade(8);
+      EXPECT_DOUBLE_EQ(campo("VALOR_UNITARIO").asFloat(), 99);
+      EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL").asFloat(), 8 * 99);
+    });
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// Leaving the price of a complete new item saves it and starts the next one; for an item being
+// changed it saves and closes, keeping the price typed over the product's.
+TEST_F(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClosesAChangedOne) {
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      f.MainTable->fieldByName("DATA_VALIDADE").setValue(Value(nexor::db::DateTime{hoje() + 30}));
+      nexor::ui::runGuarded([&] { f.DBEdit3Exit(f.DBEdit3); });
+      QCoreApplication::sendPostedEvents(&f, QEvent::MetaCall);
+      EXPECT_TRUE(f.isVisible());
+      EXPECT_EQ(f.MainTable->state(), DatasetState::Insert);
+      EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+    });
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101 AND "
+                     "SEQUENCIAL_PRODUTO = 2"),
+              1);
+    EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1)));
+    respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
+      auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
+      EXPECT_EQ(f.MainTable->state(), DatasetState::Edit);
+      f.MainTable->fieldByName("VALOR_UNITARIO").setValue(Value(11));
+      nexor::ui::runGuarded([&] { f.Codigo_ProdutoExit(f.Codigo_Produto); });
+      EXPECT_DOUBLE_EQ(f.MainTable->fieldByName("VALOR_UNITARIO").asFloat(), 11);
+      nexor::ui::runGuarded([&] { f.DBEdit3Exit(f.DBEdit3); });
+      QCoreApplication::sendPostedEvents(&f, QEvent::MetaCall);
+      EXPECT_FALSE(f.isVisible());
+      if (f.isVisible()) f.MainTable->cancel();
+      return ModalResult::Cancel;
+    });
+    d.B_Altera->click();
+    if (d.MainTable->state() != DatasetState::Browse) d.MainTable->cancel();
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+  EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 11);
+}
+
+// Another table for a new item: its product is chosen again in that table, and a table blocked
+// since is refused.
+TEST_F(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
+  variasTabelas();
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_EQ(f.MainTable->fieldByName("NOME").asString(), "Costela");
+      f.cmbTabelaPreco->setKeyValue(Value(11));
+      nexor::ui::runGuarded([&] { f.cmbTabelaPrecoExit(f.cmbTabelaPreco); });
+      EXPECT_DOUBLE_EQ(f.vSequencialTabelaPreco, 11);
+      EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
+      EXPECT_TRUE(f.MainTable->fieldByName("NOME").isNull());
+      nativo("INSERT INTO NEXOR_VEN__OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES (10, " +
+             std::to_string(hoje() - 30) + ", 'L'), (10, " + std::to_string(hoje()) + ", 'B')");
+      respostas.answer(ModalResult::Ok, MessageKind::Warning,
+                       "Não é possível realizar esta operação com uma Tabela Bloqueada!");
+      f.cmbTabelaPreco->setKeyValue(Value(10));
+      nexor::ui::runGuarded([&] { f.cmbTabelaPrecoExit(f.cmbTabelaPreco); });
+      EXPECT_TRUE(respostas.done());
+    });
+    d.close();
+    return ModalResult::Cancel;
+  });
+  EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
+}
+
+// A customer who sends his purchase orders as files gets his own code of the product proposed, the
+// one his latest other order used; a code already typed stays.
+TEST_F(ItensTelaTest, ACustomerWithPurchaseOrderFilesGetsTheProductCodeHisLatestOrderUsed) {
+  pedido(1004, "A", 0);
+  item(1401, 1004, 2, "U", 1, 150);
+  pedido(1005, "A", 0);
+  item(1501, 1005, 2, "U", 1, 150);
+  item(1502, 1005, 2, "U", 1, 150);
+  pedido(1006, "A", 0, 600);
+  item(1601, 1006, 2, "U", 1, 150);
+  nativo(
+      "UPDATE NEXOR_VEN__ITEM_PEDIDO SET CODIGO_PRODUTO_CLIENTE = CASE SEQUENCIAL_ITEM_PEDIDO WHEN 1401 THEN 'C-1' "
+      "WHEN 1501 THEN 'C-2' WHEN 1601 THEN 'OUTRO' END WHERE SEQUENCIAL_ITEM_PEDIDO IN (1401, 1501, 1601)");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.vExigeInfPedidoCompraXML = 1;
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      auto& codigo = f.MainTable->fieldByName("CODIGO_PRODUTO_CLIENTE");
+      EXPECT_EQ(codigo.asString(), "C-2");
+      codigo.setAsString("DIGITADO");
+      nexor::ui::runGuarded([&] { f.Codigo_ProdutoExit(f.Codigo_Produto); });
+      EXPECT_EQ(codigo.asString(), "DIGITADO");
+    });
+    d.vExigeInfPedidoCompraXML = 0;
+    novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
+      EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO_CLIENTE").isNull());
+    });
     d.close();
     return ModalResult::Cancel;
   });
