@@ -1,6 +1,6 @@
 #include "database/routines/stock_routines.h"
 
-#include <cstdio>
+#include <charconv>
 #include <memory>
 #include <span>
 #include <string>
@@ -105,10 +105,14 @@ db::TableRows saldoDisponivelVendas(db::CallContext& context, const std::vector<
   auto f = filtro(args[0], std::nullopt, Value(0), args[1], args[2]);
   if (!f) return {};
   if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&context.connection)) {
-    char key[96];
-    std::snprintf(key, sizeof key, "PPL_SALDO_DISPONIVEL_VENDAS %.17g %.17g", f->data.days, f->dataLimiteReserva.days);
-    auto todos =
-        sqlite->memoWhileUnchanged<SalesRows>(key, [&] { return salesRows(*sqlite, f->data, f->dataLimiteReserva); });
+    // Once per product of the screen: to_chars, exact like "%.17g" at a fraction of its cost.
+    char key[96] = "PPL_SALDO_DISPONIVEL_VENDAS ";
+    char* end = std::to_chars(key + 28, key + 60, f->data.days).ptr;
+    *end++ = ' ';
+    end = std::to_chars(end, key + sizeof key, f->dataLimiteReserva.days).ptr;
+    auto todos = sqlite->memoWhileUnchanged<SalesRows>(std::string_view(key, static_cast<std::size_t>(end - key)), [&] {
+      return salesRows(*sqlite, f->data, f->dataLimiteReserva);
+    });
     if (todos) {
       const auto rows = todos->saldos.of(f->codigoMaterial);
       if (rows.empty()) return {};

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace nexor::db {
@@ -10,10 +11,36 @@ namespace {
 
 enum class Mode { HalfEven, HalfAway, Truncate };
 
+// The usual case without the text: the magnitude scaled to whole units of the last place kept,
+// when its fraction lies clear of where the modes decide (0.5, or the whole numbers for
+// truncation). Below 1e12 the scaled double is within 4e-4 of the scaled decimal text, so the
+// digits decide alike; the quotient of a whole number by an exact power of ten is the double
+// nearest that decimal, as reading its text gives.
+std::optional<double> roundedWithoutText(double value, int decimals, Mode mode) {
+  static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  constexpr double kClear = 1e-3;
+  if (decimals < 0 || decimals > 9) return std::nullopt;
+  const double scale = kScales[decimals];
+  const double scaled = std::fabs(value) * scale;
+  if (!(scaled < 1e12)) return std::nullopt;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  double units = whole;
+  if (mode == Mode::Truncate) {
+    if (fraction < kClear || fraction > 1 - kClear) return std::nullopt;
+  } else {
+    if (std::fabs(fraction - 0.5) < kClear) return std::nullopt;
+    if (fraction > 0.5) units += 1;
+  }
+  const double result = units / scale;
+  return value < 0 ? -result : result;
+}
+
 // Rounds the shortest decimal text of `value` at `decimals` places, digit by digit, so that
 // binary representation error (2.675 being 2.67499999...) never decides the result.
 double roundDecimal(double value, int decimals, Mode mode) {
   if (!std::isfinite(value) || value == 0) return value;
+  if (auto quick = roundedWithoutText(value, decimals, mode)) return *quick;
   char buf[512];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
   if (res.ec != std::errc()) return value;

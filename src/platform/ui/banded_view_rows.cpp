@@ -84,8 +84,11 @@ void BandedView::setExpanded(int viewRow, bool expanded) { tree_.setExpanded(ind
 
 void BandedView::expandAll() {
   if (allExpanded_) return;
+  // The book is kept below in one pass, not once per row the trees report opened.
   syncing_ = true;
+  restoring_ = true;
   for (BandedTree* t : parts_) t->expandAll();
+  restoring_ = false;
   syncing_ = false;
   flatChanged();
   for (const QStringList& path : expandedGroups()) openGroups_.insert(path.join(QChar(0x1f)));

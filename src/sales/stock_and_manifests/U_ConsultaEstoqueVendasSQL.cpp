@@ -83,6 +83,9 @@ const char* const kSomasSaldo = R"(sum(x.peso_estoque) estoque_peso,
        sum(x.peso_disponivel_producao) disponivel_peso_producao,
        sum(x.qtde_disponivel_producao) disponivel_caixa_producao)";
 
+// The candidates are the chosen warehouses' products and those reserved up to the date in any
+// warehouse, each once: one condition, so a product's reservations are looked up once, not in two
+// branches of a union (one with EXISTS, the other with NOT EXISTS).
 std::string blocoFisico() {
   return std::string(
              R"(select tmp.id_disponibilidade_produto, tmp.codigo_familia, tmp.descricao_familia, tmp.codigo_linha,
@@ -100,22 +103,10 @@ std::string blocoFisico() {
            and l.sequencial_linha = p.sequencial_linha
            and m.tipo_material = 'P'
            and nvl(p.principal,1) = 1
-           and exists (select 1 from nexor_ven.estoque_reservado e, nexor_ven.pedido pe
-                        where )" +
-         kReservaAteData + R"()
-        union all
-        select 0 id_disponibilidade_produto, )" +
-         kColunasProduto + R"(
-          from nexor_mat.familia f, nexor_mat.material m, nexor_ven.linha l, nexor_ven.produto p
-         where m.codigo_familia = f.codigo_familia
-           and p.codigo_material = m.codigo_material
-           and l.sequencial_linha = p.sequencial_linha
-           and m.tipo_material = 'P'
-           and nvl(p.principal,1) = 1
-           and m.codigo_almoxarifado in (select c.numero from nexor.clausula_in c where c.chave = 1)
-           and not exists (select 1 from nexor_ven.estoque_reservado e, nexor_ven.pedido pe
+           and (m.codigo_almoxarifado in (select c.numero from nexor.clausula_in c where c.chave = 1)
+                or exists (select 1 from nexor_ven.estoque_reservado e, nexor_ven.pedido pe
                             where )" +
-         kReservaAteData + R"()) tmp,
+         kReservaAteData + R"())) tmp,
        TABLE(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(tmp.codigo_material, trunc(sysdate), nvl(:data_entrega, trunc(sysdate)))) x
  where x.sequencial_produto = tmp.sequencial_produto
    and ((x.peso_estoque <> 0) or (x.peso_reservado_produto <> 0))

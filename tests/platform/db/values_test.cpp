@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/rounding.h"
@@ -35,6 +37,31 @@ TEST(Rounding, WorksOnTheDecimalValueNotTheBinaryOne) {
     EXPECT_EQ(roundHalfEven(c.value, c.decimals), c.halfEven);
     EXPECT_EQ(roundHalfAwayFromZero(c.value, c.decimals), c.halfAway);
     EXPECT_EQ(truncateDecimal(c.value, c.decimals), c.truncated);
+  }
+}
+
+// Decimals k / 10^(d+1) against the digit rule worked out on k: the ties (where the text decides)
+// and their neighbours (where the scaled double does), either sign, small and large, each mode.
+TEST(Rounding, EveryLastDigitRoundsAsTheDecimalDigitsSay) {
+  const double powers[] = {1, 10, 100, 1000, 10000, 100000};
+  for (int d = 0; d <= 4; ++d) {
+    for (long long base : {0LL, 7000000LL, 1234567890LL, 123456789012300LL}) {
+      for (long long k = base - 60; k <= base + 60; ++k) {
+        for (int sign : {1, -1}) {
+          const long long n = k < 0 ? -k : k;
+          const double value = sign * static_cast<double>(n) / powers[d + 1];
+          const long long kept = n / 10, next = n % 10;
+          const bool away = next >= 5, even = next > 5 || (next == 5 && kept % 2 == 1);
+          SCOPED_TRACE(testing::Message() << value << " at " << d);
+          if (value == 0) continue;
+          EXPECT_EQ(roundHalfAwayFromZero(value, d), sign * static_cast<double>(kept + away) / powers[d]);
+          EXPECT_EQ(roundHalfEven(value, d), sign * static_cast<double>(kept + even) / powers[d]);
+          const double cut = truncateDecimal(value, d);
+          EXPECT_EQ(cut, sign * static_cast<double>(kept) / powers[d]);
+          EXPECT_EQ(std::signbit(cut), sign < 0) << "the sign stays on a result of zero";
+        }
+      }
+    }
   }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+
+#include "platform/db/sqlite/dialect/functions/oracle_number.h"
 #include "sqlite_probe.h"
 
 using nexor::db::dialect::testing::expectAll;
@@ -48,6 +52,32 @@ TEST(OracleNumberFunctions, SumsAndProductsAreDecimalAndWholeNumbersExactOrRefus
                        {"ora_div(1e100, 1e-100)", "ORA-01426: numeric overflow"},
                        {"ora_dec(NULL)", "NULL"},
                    });
+}
+
+// The fast route (scaling by a power of ten) rounds at the 15th significant digit, on either side
+// of every decade it covers: no digit beyond it, and at most one unit of that digit from printing 15
+// digits and reading them back (its multiplication may round a near tie the other way).
+TEST(OracleNumberFunctions, FifteenSignificantDigits) {
+  auto fifteenDigits = [](double v) {
+    char buf[32];
+    const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+    double out = 0;
+    std::from_chars(buf, end, out);
+    return out;
+  };
+  auto withinAnUlp = [](double a, double b) { return a == b || std::nextafter(a, b) == b; };
+  for (int decade = -9; decade <= 16; ++decade) {
+    const double power = std::pow(10.0, decade);
+    const double unit = std::pow(10.0, decade - 14);
+    for (double mantissa : {1.0, 1.2345678901234567, 4.9999999999999996, 9.8765432109876123, 9.9999999999999991}) {
+      for (double v : {mantissa * power, std::nextafter(mantissa * power, 0.0), std::nextafter(mantissa * power, 1e300),
+                       -mantissa * power}) {
+        const double fast = nexor::db::dialect::significant15(v);
+        EXPECT_TRUE(withinAnUlp(fast, fifteenDigits(fast))) << v << " gives " << fast;
+        EXPECT_LE(std::fabs(fast - fifteenDigits(v)), unit * 1.5) << v << " gives " << fast;
+      }
+    }
+  }
 }
 
 // The rewriter wraps date arithmetic in ora_seconds (day counts) or ora_date_seconds (dates, which

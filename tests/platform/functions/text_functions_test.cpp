@@ -69,6 +69,9 @@ TEST(OracleTextFunctions, TranslateMapsCharactersByPlaceAndDropsThoseWithoutPart
   expectAll(probe, {
                        {"ora_translate('FAMÍLIA Ção', 'ÍÇã', 'ICa')", "'FAMILIA Cao'"},
                        {"ora_translate('a-b-c', '-b', '+')", "'a++c'"},
+                       {"ora_translate('FAMILIA 12', 'ÁÍÇ', 'AIC')", "'FAMILIA 12'"},
+                       {"ora_translate('FAMÍLIA 12', 'ÁÍÇ', 'AIC')", "'FAMILIA 12'"},
+                       {"ora_translate('AÇÃO', 'ÁÇ', 'AC')", "'ACÃO'"},
                        {"ora_translate('--', '-', '')", "NULL"},
                        {"ora_translate('abc', NULL, 'x')", "NULL"},
                        {"ora_translate(NULL, 'a', 'b')", "NULL"},

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/db/error.h"
 
@@ -62,10 +63,16 @@ double significant15(double v) {
   // exact power gives the nearest double to the 15-digit decimal, as the text route does.
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
                                             1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21};
+  // The decade of the magnitude by comparison (a sum's result passes here; log10 cost more than
+  // the rest of the call): kDecades[d] = 1e(d - 7).
+  static constexpr double kDecades[] = {1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,
+                                        1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
   const double magnitude = std::fabs(v);
   if (magnitude >= 1e-7 && magnitude < 1e15) {
-    const int shift = 14 - static_cast<int>(std::floor(std::log10(magnitude)));
-    if (shift >= 0 && shift <= 21) return std::nearbyint(v * kPowersOfTen[shift]) / kPowersOfTen[shift];
+    const auto decade =
+        std::upper_bound(std::begin(kDecades), std::end(kDecades), magnitude) - std::begin(kDecades) - 1;
+    const auto shift = 21 - decade;
+    return std::nearbyint(v * kPowersOfTen[shift]) / kPowersOfTen[shift];
   }
   // to_chars and from_chars are exact and blind to the process locale.
   char buf[32];

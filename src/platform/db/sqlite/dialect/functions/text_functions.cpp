@@ -278,6 +278,11 @@ void translate(FunctionCall& call) {
   auto from = call.text(1);
   auto to = call.text(2);
   if (!text || !from || !to) return call.resultNull();
+  // An ASCII text holding no byte of `from` stays as it is: the usual case of an accent-free
+  // text through the lookups' accent folding, run on every row they search.
+  if (text->find_first_of(*from) == std::string::npos &&
+      std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return text->empty() ? call.resultNull() : call.resultText(*text);
   const CodePoints source = codePoints(*from), target = codePoints(*to);
   CodePoints out;
   for (char32_t c : codePoints(*text)) {
