@@ -207,6 +207,30 @@ TEST_P(OracleAnswers, LikeIsCaseSensitiveCharacterWiseWithoutADefaultEscape) {
   }
 }
 
+// The lookups' accent-blind search, TRANSLATE over UPPER or LOWER, then LIKE.
+TEST_P(OracleAnswers, LikeOfTranslatedCaseFoldsAccents) {
+  struct Case {
+    const char* value;
+    const char* pattern;
+    int byUpper, byLower;
+  };
+  const Case cases[] = {
+      {"Família", "%AMILIA", 1, 0},
+      {"Família", "%amilia", 0, 1},
+      {"familia", "FAMILIA", 1, 0},
+      {"Ação!", "ACAO!", 1, 0},
+      {"", "%", 0, 0},
+  };
+  for (const auto& [value, pattern, byUpper, byLower] : cases) {
+    SCOPED_TRACE(std::string(value) + " LIKE " + pattern);
+    const BindList binds = {{"V", value}, {"P", pattern}};
+    EXPECT_EQ(one("SELECT COUNT(*) FROM DUAL WHERE TRANSLATE(UPPER(:V), 'ÁÃÇÍ', 'AACI') LIKE :P", binds).toInteger(),
+              byUpper);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM DUAL WHERE TRANSLATE(LOWER(:V), 'áãçí', 'aaci') LIKE :P", binds).toInteger(),
+              byLower);
+  }
+}
+
 TEST_P(OracleAnswers, ConversionsFollowTheSessionsNls) {
   db->session().nls["NLS_NUMERIC_CHARACTERS"] = ".,";
   db->session().nls["NLS_DATE_FORMAT"] = "YYYY-MM-DD";

@@ -95,6 +95,16 @@ void oraLikeUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int(ctx, like(v.c_str(), p.c_str()));
 }
 
+// ASCII case only: the accent pairs are left to the real function's tests.
+void oraLikeFolded(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+  const bool upper = text(argv[2]) == "U";
+  std::string v = text(argv[0]), p = text(argv[1]);
+  for (char& c : v)
+    if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+  sqlite3_result_int(ctx, like(v.c_str(), p.c_str()));
+}
+
 void oraNvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_value(ctx, isNull(argv[0]) ? argv[1] : argv[0]);
 }
@@ -176,7 +186,7 @@ void registerStandIns(sqlite3* db) {
                            "ora_last_day",   "ora_months_between", "ora_mod",          "ora_power",
                            "ora_floor",      "ora_ceil",           "ora_sign",         "ora_abs",
                            "ora_store_date", "ora_call",           "ora_sys_context",  "ora_dec",
-                           "ora_seconds",    "ora_date_seconds",   "ora_store_char"})
+                           "ora_seconds",    "ora_date_seconds",   "ora_store_char",   "ora_translate"})
     fn(name, firstArgument);
   fn("ora_num", oraNum);
   fn("ora_text", oraText);
@@ -186,6 +196,7 @@ void registerStandIns(sqlite3* db) {
   fn("ora_mul", chain<true>);
   fn("ora_like", oraLike);
   fn("ora_like_upper", oraLikeUpper);
+  fn("ora_like_folded", oraLikeFolded);
   fn("ora_nvl", oraNvl);
   fn("ora_store_text", oraStoreText);
   fn("ora_store_number", oraStoreNumber);

@@ -54,6 +54,12 @@ const std::vector<Case>& cases() {
       {"SELECT 1 FROM DBA_JOBS WHERE UPPER(WHAT) LIKE '%X%'",
        {},
        {"FROM \"DBA_JOBS\" AS \"DBA_JOBS\"", "ora_like_upper(\"DBA_JOBS\".\"WHAT\", '%X%')"}},
+      {"SELECT 1 FROM DBA_JOBS WHERE TRANSLATE(UPPER(WHAT), 'Á', 'A') LIKE '%X%' "
+       "AND TRANSLATE(LOWER(WHAT), 'á', 'a') LIKE 'x!%' ESCAPE '!' AND TRANSLATE(WHAT, 'á', 'a') LIKE 'x'",
+       {},
+       {"ora_like_folded(\"DBA_JOBS\".\"WHAT\", '%X%', 'U', 'Á', 'A')",
+        "ora_like_folded(\"DBA_JOBS\".\"WHAT\", 'x!%', 'L', 'á', 'a', '!')",
+        "ora_like(ora_translate(\"DBA_JOBS\".\"WHAT\", 'á', 'a'), 'x')"}},
       // Implicit conversions by static type, on the converting side only.
       {"SELECT 1 FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
        {textBind("SEQUENCIAL_PEDIDO")},

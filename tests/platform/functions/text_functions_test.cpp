@@ -105,6 +105,54 @@ TEST(OracleTextFunctions, LikeUpperMatchesLikeOfUpper) {
   }
 }
 
+// TRANSLATE(UPPER(x), a, b) LIKE p (and LOWER) is printed as one call; it must give what the
+// three calls give.
+TEST(OracleTextFunctions, LikeFoldedMatchesLikeOfTranslateOfChangedCase) {
+  SqliteProbe probe;
+  const std::string upperSets = "'ÁÃÇÉ', 'AACE'", lowerSets = "'áãçé', 'aace'";
+  struct Case {
+    const char* value;
+    const char* pattern;
+    const char* sets;  // nullptr: the upper-case pair
+    const char* escape;
+  };
+  const Case cases[] = {
+      {"'Família Congelada'", "'%FAMILIA%'", nullptr, nullptr},
+      {"'familia'", "'FAMILIA'", nullptr, nullptr},
+      {"'Ação'", "'ACAO'", nullptr, nullptr},
+      {"'ação'", "'%ÇÃ%'", nullptr, nullptr},
+      {"'plain text'", "'PLAIN_TEXT'", nullptr, nullptr},
+      {"'abc'", "'%B%'", "'B', 'X'", nullptr},
+      {"'abc'", "'A%'", "'ABC', ''", nullptr},
+      {"'ç'", "'%'", "'Ç', ''", nullptr},
+      {"'straße'", "'STRASSE'", nullptr, nullptr},
+      {"12.5", "'%,5'", nullptr, nullptr},
+      {"NULL", "'%'", nullptr, nullptr},
+      {"''", "'%'", nullptr, nullptr},
+      {"'a'", "NULL", nullptr, nullptr},
+      {"'a'", "'%'", "NULL, 'A'", nullptr},
+      {"'a'", "'%'", "'A', NULL", nullptr},
+      {"'a_b'", "'A!_B'", nullptr, "'!'"},
+      {"'axb'", "'A!_B'", nullptr, "'!'"},
+      {"'ab'", "'A\\B'", nullptr, "'\\'"},
+      {"'ab'", "'A%'", nullptr, "'xy'"},
+      {"'ab'", "'A%'", nullptr, "NULL"},
+  };
+  for (const auto& c : cases) {
+    for (const char* fold : {"U", "L"}) {
+      const bool upper = fold[0] == 'U';
+      const std::string sets = c.sets ? c.sets : upper ? upperSets : lowerSets;
+      const std::string pattern = upper ? c.pattern : "ora_lower(" + std::string(c.pattern) + ")";
+      const std::string escape = c.escape ? std::string(", ") + c.escape : "";
+      const std::string fused = "SELECT ora_like_folded(" + std::string(c.value) + ", " + pattern + ", '" + fold +
+                                "', " + sets + escape + ")";
+      const std::string apart = "SELECT ora_like(ora_translate(" + std::string(upper ? "ora_upper(" : "ora_lower(") +
+                                c.value + "), " + sets + "), " + pattern + escape + ")";
+      EXPECT_EQ(probe.query(fused), probe.query(apart)) << fused;
+    }
+  }
+}
+
 TEST(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
   SqliteProbe probe;
   expectAll(probe, {

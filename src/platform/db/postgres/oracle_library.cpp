@@ -67,6 +67,10 @@ const std::vector<const char*>& libraryStatements() {
          LANGUAGE sql IMMUTABLE AS $$ SELECT v LIKE pattern ESCAPE esc $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_upper(v text, pattern text, esc text DEFAULT '')
          RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) LIKE upper(pattern) ESCAPE esc $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_folded(v text, pattern text, fold text, source text,
+         target text, esc text DEFAULT '') RETURNS boolean LANGUAGE sql IMMUTABLE
+         AS $$ SELECT nexor_oracle.ora_like(nexor_oracle.ora_translate(CASE fold WHEN 'L' THEN nexor_oracle.ora_lower(v)
+         ELSE nexor_oracle.ora_upper(v) END, source, target), pattern, esc) $$)",
 
       // The session's NLS (nexor.nls.* settings, session_settings.h), Oracle's defaults of the system
       // when unset: ',' decimal, '.' group, DD/MM/YYYY HH24:MI:SS.

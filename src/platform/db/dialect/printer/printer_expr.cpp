@@ -239,13 +239,27 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       break;
     }
     case ExprKind::Like: {
-      // UPPER(x) LIKE p, the search dialogs' form, is one call that reads x in upper case.
+      // UPPER(x) LIKE p, the search dialogs' form, is one call that reads x in upper case;
+      // TRANSLATE(UPPER(x), a, b) LIKE p (or LOWER), the lookups' accent-blind form, one that also
+      // folds the accents as it reads.
+      auto plainCall = [](const Expr& c, const char* name, std::size_t args) {
+        return c.kind == ExprKind::Call && c.path.size() == 1 && c.path[0] == name && c.args.size() == args &&
+               !c.over && !c.star && !c.distinct;
+      };
       const Expr& subject = *e.args[0];
-      const bool upper = subject.kind == ExprKind::Call && subject.path.size() == 1 && subject.path[0] == "UPPER" &&
-                         subject.args.size() == 1 && !subject.over && !subject.star && !subject.distinct;
-      Typed value = asText(expr(upper ? *subject.args[0] : subject, scope));
+      const bool translated = plainCall(subject, "TRANSLATE", 3) &&
+                              (plainCall(*subject.args[0], "UPPER", 1) || plainCall(*subject.args[0], "LOWER", 1));
+      const bool upper = !translated && plainCall(subject, "UPPER", 1);
+      Typed value = asText(expr(translated ? *subject.args[0]->args[0] : upper ? *subject.args[0] : subject, scope));
       Typed pattern = asText(expr(*e.args[1], scope));
-      std::string sqlText = (upper ? "ora_like_upper(" : "ora_like(") + value.sql + ", " + pattern.sql;
+      std::string sqlText = (upper        ? "ora_like_upper("
+                             : translated ? "ora_like_folded("
+                                          : "ora_like(") +
+                            value.sql + ", " + pattern.sql;
+      if (translated) {
+        sqlText += subject.args[0]->path[0] == "UPPER" ? ", 'U'" : ", 'L'";
+        for (std::size_t i = 1; i < 3; ++i) sqlText += ", " + asText(expr(*subject.args[i], scope)).sql;
+      }
       if (e.args.size() > 2) sqlText += ", " + asText(expr(*e.args[2], scope)).sql;
       sqlText += ")";
       t.sql = e.negated ? "(NOT " + sqlText + ")" : sqlText;

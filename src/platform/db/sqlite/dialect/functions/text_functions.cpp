@@ -31,6 +31,31 @@ std::string utf8(const CodePoints& cps, std::size_t begin, std::size_t end) {
   return out;
 }
 
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+enum class Fold { None, Upper, Lower };
+
+char32_t folded(char32_t cp, Fold fold) {
+  if (fold == Fold::None || cp > 0x10FFFF) return cp;
+  return fold == Fold::Upper ? QChar::toUpper(cp) : QChar::toLower(cp);
+}
+
+// TRANSLATE's rule: a character found in `source` becomes the one at the same place in `target`,
+// or goes when `target` is shorter.
+void translateInto(CodePoints& text, const CodePoints& source, const CodePoints& target) {
+  std::size_t kept = 0;
+  for (char32_t c : text) {
+    const auto at = std::find(source.begin(), source.end(), c);
+    if (at == source.end())
+      text[kept++] = c;
+    else if (const auto i = static_cast<std::size_t>(at - source.begin()); i < target.size())
+      text[kept++] = target[i];
+  }
+  text.resize(kept);
+}
+
 void concat(FunctionCall& call) {
   std::string out;
   for (int i = 0; i < call.argumentCount(); ++i) {
@@ -70,21 +95,27 @@ class LikePattern {
   const std::optional<char32_t>& escape() const { return escape_; }
 
   // ASCII text is matched byte by byte; other text is decoded into a buffer kept between rows.
-  // `upper`: the value is matched as UPPER gives it, each character in upper case as it is read.
-  bool matches(std::string_view value, bool upper) const {
-    if (std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+  // `fold`: the value is matched as UPPER (or LOWER) gives it, each character changed as it is read.
+  bool matches(std::string_view value, Fold fold) const {
+    if (isAscii(value)) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(value.data());
-      return upper ? matches<true>(bytes, value.size()) : matches<false>(bytes, value.size());
+      switch (fold) {
+        case Fold::Upper:
+          return matches<Fold::Upper>(bytes, value.size());
+        case Fold::Lower:
+          return matches<Fold::Lower>(bytes, value.size());
+        case Fold::None:
+          break;
+      }
+      return matches<Fold::None>(bytes, value.size());
     }
     thread_local CodePoints decoded;
     decoded.clear();
-    for (std::size_t pos = 0; pos < value.size();) {
-      char32_t cp = nextCodePoint(value, pos);
-      if (upper && cp <= 0x10FFFF) cp = QChar::toUpper(cp);
-      decoded.push_back(cp);
-    }
-    return matches<false>(decoded.data(), decoded.size());
+    for (std::size_t pos = 0; pos < value.size();) decoded.push_back(folded(nextCodePoint(value, pos), fold));
+    return matchesDecoded(decoded);
   }
+
+  bool matchesDecoded(const CodePoints& value) const { return matches<Fold::None>(value.data(), value.size()); }
 
  private:
   struct Item {
@@ -92,11 +123,13 @@ class LikePattern {
     char32_t cp = 0;
   };
 
-  template <bool UpperAscii, typename Char>
+  template <Fold F, typename Char>
   bool matches(const Char* value, std::size_t size) const {
     auto at = [&](std::size_t v) -> char32_t {
       const char32_t c = value[v];
-      return UpperAscii && c >= 'a' && c <= 'z' ? c ^ 0x20 : c;
+      if constexpr (F == Fold::Upper) return c >= 'a' && c <= 'z' ? c ^ 0x20 : c;
+      if constexpr (F == Fold::Lower) return c >= 'A' && c <= 'Z' ? c ^ 0x20 : c;
+      return c;
     };
     std::size_t p = 0, v = 0, starP = std::string::npos, starV = 0;
     while (v < size) {
@@ -130,33 +163,96 @@ std::optional<std::string_view> textView(FunctionCall& call, int i, std::string&
   return converted;
 }
 
-void like(FunctionCall& call, int valueArg, int patternArg, bool upper = false) {
-  std::string convertedEscape, convertedValue, convertedPattern;
-  std::optional<char32_t> escape;
-  if (call.argumentCount() == 3) {
-    auto e = textView(call, 2, convertedEscape);
-    if (!e) return call.resultNull();
-    std::size_t pos = 0;
-    const char32_t cp = e->empty() ? 0 : nextCodePoint(*e, pos);
-    if (e->empty() || pos != e->size())
-      throw Error::oracle(1425, "escape character must be character string of length 1");
-    escape = cp;
+// The escape character argument, when the call has one: false for NULL; ORA-01425 unless it is
+// one character.
+bool likeEscape(FunctionCall& call, int escapeArg, std::optional<char32_t>& escape) {
+  if (call.argumentCount() <= escapeArg) return true;
+  std::string converted;
+  auto e = textView(call, escapeArg, converted);
+  if (!e) return false;
+  std::size_t pos = 0;
+  const char32_t cp = e->empty() ? 0 : nextCodePoint(*e, pos);
+  if (e->empty() || pos != e->size())
+    throw Error::oracle(1425, "escape character must be character string of length 1");
+  escape = cp;
+  return true;
+}
+
+// The pattern compiled once per statement run: SQLite keeps it with the pattern argument unless
+// that changes between rows. `keep()` hands a fresh one over once the row is decided.
+class CompiledLike {
+ public:
+  CompiledLike(FunctionCall& call, int patternArg, std::string_view pattern, const std::optional<char32_t>& escape)
+      : context_(call.context()), patternArg_(patternArg) {
+    kept_ = static_cast<const LikePattern*>(sqlite3_get_auxdata(context_, patternArg));
+    if (!kept_ || kept_->escape() != escape) {
+      fresh_ = std::make_unique<LikePattern>(pattern, escape);
+      kept_ = fresh_.get();
+    }
   }
+  const LikePattern& operator*() const { return *kept_; }
+  const LikePattern* operator->() const { return kept_; }
+  void keep() {
+    if (fresh_)
+      sqlite3_set_auxdata(context_, patternArg_, fresh_.release(),
+                          [](void* p) { delete static_cast<LikePattern*>(p); });
+  }
+
+ private:
+  sqlite3_context* context_;
+  int patternArg_;
+  const LikePattern* kept_ = nullptr;
+  std::unique_ptr<LikePattern> fresh_;
+};
+
+void like(FunctionCall& call, int valueArg, int patternArg, Fold fold = Fold::None) {
+  std::optional<char32_t> escape;
+  if (!likeEscape(call, 2, escape)) return call.resultNull();
+  std::string convertedValue, convertedPattern;
   auto value = textView(call, valueArg, convertedValue);
   auto pattern = textView(call, patternArg, convertedPattern);
   if (!value || !pattern) return call.resultNull();
-  sqlite3_context* context = call.context();
-  const auto* kept = static_cast<const LikePattern*>(sqlite3_get_auxdata(context, patternArg));
-  if (kept && kept->escape() == escape) return sqlite3_result_int(context, kept->matches(*value, upper) ? 1 : 0);
-  auto compiled = std::make_unique<LikePattern>(*pattern, escape);
-  sqlite3_result_int(context, compiled->matches(*value, upper) ? 1 : 0);
-  // SQLite drops it after this row unless the argument is constant for the statement.
-  sqlite3_set_auxdata(context, patternArg, compiled.release(), [](void* p) { delete static_cast<LikePattern*>(p); });
+  CompiledLike compiled(call, patternArg, *pattern, escape);
+  sqlite3_result_int(call.context(), compiled->matches(*value, fold) ? 1 : 0);
+  compiled.keep();
 }
 
 void oraLike(FunctionCall& call) { like(call, 0, 1); }
 // UPPER(value) LIKE pattern in one call: no upper-case copy of every value for LIKE to read again.
-void oraLikeUpper(FunctionCall& call) { like(call, 0, 1, true); }
+void oraLikeUpper(FunctionCall& call) { like(call, 0, 1, Fold::Upper); }
+
+// TRANSLATE(UPPER(value), source, target) LIKE pattern (LOWER for fold 'L') in one call, the
+// lookups' accent-blind search: ASCII text with an all-accented source is matched as it is read.
+// Arguments: value, pattern, fold, source, target[, escape].
+void oraLikeFolded(FunctionCall& call) {
+  std::optional<char32_t> escape;
+  if (!likeEscape(call, 5, escape)) return call.resultNull();
+  std::string convertedValue, convertedPattern, convertedSource, convertedTarget, convertedFold;
+  auto value = textView(call, 0, convertedValue);
+  auto pattern = textView(call, 1, convertedPattern);
+  auto foldName = textView(call, 2, convertedFold);
+  auto source = textView(call, 3, convertedSource);
+  auto target = textView(call, 4, convertedTarget);
+  // TRANSLATE gives NULL for '' and for any NULL argument.
+  if (!value || !pattern || !foldName || !source || !target || value->empty()) return call.resultNull();
+  const Fold fold = *foldName == "L" ? Fold::Lower : Fold::Upper;
+  CompiledLike compiled(call, 1, *pattern, escape);
+  bool matched = false;
+  if (isAscii(*value) &&
+      std::none_of(source->begin(), source->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    matched = compiled->matches(*value, fold);
+  } else {
+    thread_local CodePoints text;
+    text.clear();
+    for (std::size_t pos = 0; pos < value->size();) text.push_back(folded(nextCodePoint(*value, pos), fold));
+    translateInto(text, codePoints(*source), codePoints(*target));
+    if (text.empty()) return call.resultNull();
+    matched = compiled->matchesDecoded(text);
+  }
+  sqlite3_result_int(call.context(), matched ? 1 : 0);
+  compiled.keep();
+}
+
 // SQLite calls like(pattern, value[, escape]) for "value LIKE pattern".
 void sqliteLike(FunctionCall& call) { like(call, 1, 0); }
 
@@ -169,8 +265,7 @@ void changeCase(FunctionCall& call) {
   if (!text) return call.resultNull();
   thread_local std::string out;
   out.clear();
-  const bool ascii =
-      std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = isAscii(*text);
   if (ascii) {
     auto changes = [](char c) { return Upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z'); };
     if (call.isText(0) && std::none_of(text->begin(), text->end(), changes)) return call.resultValue(call.raw(0));
@@ -280,19 +375,10 @@ void translate(FunctionCall& call) {
   if (!text || !from || !to) return call.resultNull();
   // An ASCII text holding no byte of `from` stays as it is: the usual case of an accent-free
   // text through the lookups' accent folding, run on every row they search.
-  if (text->find_first_of(*from) == std::string::npos &&
-      std::all_of(text->begin(), text->end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  if (text->find_first_of(*from) == std::string::npos && isAscii(*text))
     return text->empty() ? call.resultNull() : call.resultText(*text);
-  const CodePoints source = codePoints(*from), target = codePoints(*to);
-  CodePoints out;
-  for (char32_t c : codePoints(*text)) {
-    const auto at = std::find(source.begin(), source.end(), c);
-    if (at == source.end()) {
-      out.push_back(c);
-    } else if (const auto i = static_cast<std::size_t>(at - source.begin()); i < target.size()) {
-      out.push_back(target[i]);
-    }
-  }
+  CodePoints out = codePoints(*text);
+  translateInto(out, codePoints(*from), codePoints(*to));
   if (out.empty()) return call.resultNull();
   call.resultText(utf8(out, 0, out.size()));
 }
@@ -341,6 +427,8 @@ void registerTextFunctions(sqlite3* db, const SessionState* session) {
   defineFunction(db, "ora_like", 3, Purity::Raising, sqliteEntry<oraLike>, session);
   defineFunction(db, "ora_like_upper", 2, Purity::Deterministic, sqliteEntry<oraLikeUpper>, session);
   defineFunction(db, "ora_like_upper", 3, Purity::Raising, sqliteEntry<oraLikeUpper>, session);
+  defineFunction(db, "ora_like_folded", 5, Purity::Deterministic, sqliteEntry<oraLikeFolded>, session);
+  defineFunction(db, "ora_like_folded", 6, Purity::Raising, sqliteEntry<oraLikeFolded>, session);
   registerCaseAndLikeFunctions(db, session);
   defineFunction(db, "ora_upper", 1, Purity::Deterministic, sqliteEntry<changeCase<true>>, session);
   defineFunction(db, "ora_lower", 1, Purity::Deterministic, sqliteEntry<changeCase<false>>, session);
