@@ -12,7 +12,7 @@ namespace {
 
 // Raised errors carry Oracle's code and text as their message (postgres_errors.h keeps them).
 // Bodies write casts as CAST(x AS t): the statement text is read for :NAME markers.
-const int kVersion = 2;
+const int kVersion = 3;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -43,8 +43,11 @@ const std::vector<const char*>& libraryStatements() {
          LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(translate(v, source, target), '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_length(v text) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT CAST(nullif(length(v), 0) AS numeric) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_chr(n numeric) RETURNS text LANGUAGE sql IMMUTABLE
-         AS $$ SELECT chr(CAST(trunc(n) AS integer)) $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_chr(n numeric) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+         BEGIN
+           IF n < 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', n; END IF;
+           RETURN chr(CAST(trunc(n) AS integer));
+         END $$)",
       // SUBSTR counts from 1 (0 as 1), from the end when negative; no text for a length under 1.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_substr(v text, start numeric, len numeric DEFAULT NULL)
          RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
@@ -59,14 +62,20 @@ const std::vector<const char*>& libraryStatements() {
            IF len < 1 THEN RETURN NULL; END IF;
            RETURN nullif(substr(v, s, CAST(trunc(len) AS integer)), '');
          END $$)",
+      // A start of 0 finds nothing (orafce's reads it as 1); an occurrence under 1 is an error.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_instr(v text, search text, start numeric DEFAULT 1,
-         occurrence numeric DEFAULT 1) RETURNS numeric LANGUAGE sql IMMUTABLE
-         AS $$ SELECT CAST(oracle.instr(v, search, CAST(trunc(start) AS integer), CAST(trunc(occurrence) AS integer)) AS numeric) $$)",
+         occurrence numeric DEFAULT 1) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+         BEGIN
+           IF occurrence < 1 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', occurrence; END IF;
+           IF trunc(start) = 0 THEN RETURN CASE WHEN v IS NOT NULL AND search IS NOT NULL THEN 0 END; END IF;
+           RETURN CAST(oracle.instr(v, search, CAST(trunc(start) AS integer), CAST(trunc(occurrence) AS integer)) AS numeric);
+         END $$)",
       // LIKE without an escape character unless one is given (the server's default is the backslash).
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like(v text, pattern text, esc text DEFAULT '') RETURNS boolean
          LANGUAGE sql IMMUTABLE AS $$ SELECT v LIKE pattern ESCAPE esc $$)",
+      // UPPER(x) LIKE p: the pattern as written (a lower-case pattern matches nothing upper case).
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_upper(v text, pattern text, esc text DEFAULT '')
-         RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) LIKE upper(pattern) ESCAPE esc $$)",
+         RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) LIKE pattern ESCAPE esc $$)",
 
       // The session's NLS (nexor.nls.* settings, session_settings.h), Oracle's defaults of the system
       // when unset: ',' decimal, '.' group, DD/MM/YYYY HH24:MI:SS.
