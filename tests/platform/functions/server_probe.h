@@ -3,6 +3,7 @@
 // a schema of its own dropped after the test. A whole number is described as SQLite's integer,
 // any other number as its fraction.
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -35,6 +36,11 @@ class ServerProbe : public Probe {
   }
 
   void exec(const std::string& sql) override { db_->executeNative(sql); }
+  void setNls(const std::string& name, const std::string& value) override {
+    std::string setting = "nexor.nls." + name;
+    for (char& c : setting) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    db_->executeNative("SELECT set_config(:NAME, :VALUE, false)", {{"NAME", Value(setting)}, {"VALUE", Value(value)}});
+  }
 
   static std::string describe(const Value& v) {
     switch (v.type()) {
@@ -68,6 +74,11 @@ class ServerProbe : public Probe {
 inline constexpr const char* kEmptyTextIsPrintedAsNull = "the printer writes '' as NULL for the server";
 inline constexpr const char* kNumbersArePrintedAsText = "the printer hands numbers to text functions through ora_text";
 inline constexpr const char* kLikeEscapeNotChecked = "the server's LIKE does not refuse a bad escape yet";
+inline constexpr const char* kTextIsPrintedAsNumber = "the printer hands text to number functions through ora_num";
+inline constexpr const char* kExactOnServer =
+    "the server's numbers are exact beyond 64 bits and 15 digits (and reach this probe as doubles)";
+inline constexpr const char* kDayNumbers = "SQLite's dates are day numbers, the server's timestamps";
+inline constexpr const char* kNotOnServerYet = "not on the server yet (see the notes)";
 inline constexpr const char* kSqlitesOwnMessage = "SQLite's own message; the server answers in Oracle's form";
 
 // A suite run once per engine: parameter "sqlite" or "postgres" (skipped without a server).

@@ -21,6 +21,8 @@ class Probe {
   // The first column of the first row of any statement.
   virtual std::string query(const std::string& sql) = 0;
   virtual void exec(const std::string& sql) = 0;
+  // One of the session's NLS settings (NLS_NUMERIC_CHARACTERS, NLS_DATE_FORMAT).
+  virtual void setNls(const std::string& name, const std::string& value) = 0;
   std::string eval(const std::string& expression) { return query("SELECT " + expression); }
 };
 
@@ -60,6 +62,8 @@ class SqliteProbe : public Probe {
       throw std::runtime_error(message);
     }
   }
+
+  void setNls(const std::string& name, const std::string& value) override { session.nls[name] = value; }
 
   static std::string describe(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
