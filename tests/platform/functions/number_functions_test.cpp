@@ -15,7 +15,7 @@ TEST_P(OracleNumberFunctions, DivisionIsRealAndRefusesAZeroDivisor) {
                        {"ora_div(-7, 2)", "r-3.5"},
                        {"ora_div('5', '2')", "r2.5"},
                        {"ora_div('5,0', 2)", "r2.5", kTextIsPrintedAsNumber},
-                       {"ora_div(-9223372036854775808, -1)", "r9223372036854775808", kExactOnServer},
+                       {"ora_div(-9223372036854775808, -1)", "r9223372036854775808"},
                        {"ora_div(0.3, 0.1)", "3"},
                        {"ora_div(0.69, 0.1)", "r6.9"},
                        {"ora_div(NULL, 0)", "NULL"},

@@ -12,7 +12,7 @@ TEST_P(OracleTextFunctions, ConcatSkipsNullsAndGivesNullWhenEmpty) {
   expectAll(probe, {
                        {"ora_concat('a', NULL, 'b')", "'ab'"},
                        {"ora_concat(NULL, NULL)", "NULL"},
-                       {"ora_concat('', '')", "NULL", kEmptyTextIsPrintedAsNull},
+                       {"ora_concat('', '')", "NULL"},
                        {"ora_concat(' ')", "' '"},
                        {"ora_concat('Nota: ', 12.5, ' Série: ', 3)", "'Nota: 12,5 Série: 3'", kNumbersArePrintedAsText},
                        {"ora_concat(0.5, -0.5)", "',5-,5'", kNumbersArePrintedAsText},
@@ -62,7 +62,7 @@ TEST_P(OracleTextFunctions, UpperAndLowerMapEveryLetter) {
                        {"lower('ÁÉÍÕÇ')", "'áéíõç'"},
                        {"ora_lower('ÁB')", "'áb'"},
                        {"upper('ß')", "'ß'"},
-                       {"upper('')", "NULL", kEmptyTextIsPrintedAsNull},
+                       {"upper('')", "NULL"},
                        {"upper(NULL)", "NULL"},
                        {"ora_upper(0.5)", "',5'", kNumbersArePrintedAsText},
                    });
@@ -73,7 +73,7 @@ TEST_P(OracleTextFunctions, TranslateMapsCharactersByPlaceAndDropsThoseWithoutPa
   expectAll(probe, {
                        {"ora_translate('FAMÍLIA Ção', 'ÍÇã', 'ICa')", "'FAMILIA Cao'"},
                        {"ora_translate('a-b-c', '-b', '+')", "'a++c'"},
-                       {"ora_translate('--', '-', '')", "NULL", kEmptyTextIsPrintedAsNull},
+                       {"ora_translate('--', '-', '')", "NULL"},
                        {"ora_translate('abc', NULL, 'x')", "NULL"},
                        {"ora_translate(NULL, 'a', 'b')", "NULL"},
                    });
@@ -113,7 +113,7 @@ TEST_P(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
                        {"ora_nvl(NULL, 0)", "0"},
                        {"ora_nvl('', 'x')", "'x'", kEmptyTextIsPrintedAsNull},
                        {"ora_nvl('a', 'b')", "'a'"},
-                       {"ora_nvl(NULL, '')", "NULL", kEmptyTextIsPrintedAsNull},
+                       {"ora_nvl(NULL, '')", "NULL"},
                        {"ora_nvl(2.5, 0)", "r2.5"},
                        {"ora_nvl(5, ora_div(1, 0))", "ORA-01476: divisor is equal to zero"},
                    });
@@ -137,7 +137,7 @@ TEST_P(OracleTextFunctions, SubstrCountsFromOneOrFromTheEnd) {
                        {"ora_substr('abcdef', 2, 0)", "NULL"},
                        {"ora_substr('abcdef', 2, -1)", "NULL"},
                        {"ora_substr('abc', NULL)", "NULL"},
-                       {"ora_substr('', 1)", "NULL", kEmptyTextIsPrintedAsNull},
+                       {"ora_substr('', 1)", "NULL"},
                        {"ora_substr('abc', 'x')", "ORA-01722: invalid number"},
                    });
 }
@@ -166,7 +166,7 @@ TEST_P(OracleTextFunctions, LengthTrimAndReplaceWorkOnCharacters) {
                        {"ora_length('ação')", "4"},
                        {"ora_length(0.5)", "2", kNumbersArePrintedAsText},
                        {"ora_length(' ')", "1"},
-                       {"ora_length('')", "NULL", kEmptyTextIsPrintedAsNull},
+                       {"ora_length('')", "NULL"},
                        {"ora_trim('  a b  ')", "'a b'"},
                        {"ora_trim('   ')", "NULL"},
                        {"ora_trim(12)", "'12'", kNumbersArePrintedAsText},
@@ -179,7 +179,7 @@ TEST_P(OracleTextFunctions, LengthTrimAndReplaceWorkOnCharacters) {
                        {"ora_replace('12.345.678/0001-90', '.')", "'12345678/0001-90'"},
                        {"ora_replace('a-b', '-', NULL)", "'ab'"},
                        {"ora_replace('abc', NULL)", "'abc'"},
-                       {"ora_replace('abc', '')", "'abc'", kEmptyTextIsPrintedAsNull},
+                       {"ora_replace('abc', '')", "'abc'"},
                        {"ora_replace('abcb', 'b', 'xx')", "'axxcxx'"},
                        {"ora_replace('aaa', 'a')", "NULL"},
                        {"ora_replace(NULL, 'a')", "NULL"},
