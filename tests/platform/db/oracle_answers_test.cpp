@@ -337,7 +337,6 @@ TEST_P(OracleAnswers, BlocksKeepOraclesRules) {
   EXPECT_EQ(one("SELECT VALOR FROM NEXOR_T.ITEM WHERE ID = 1").toInteger(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OracleAnswers, ::testing::Values("sqlite", "postgres"),
-                         [](const auto& info) { return info.param; });
+NEXOR_ON_EACH_ENGINE(OracleAnswers);
 
 }  // namespace

@@ -97,7 +97,3 @@ class BlockTest : public ::testing::TestWithParam<std::string> {
 };
 
 }  // namespace nexor::db::dialect::testing
-
-#define NEXOR_BLOCKS_ON_EACH_ENGINE(suite)                                          \
-  INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::Values("sqlite", "postgres"), \
-                           [](const auto& info) { return info.param; })

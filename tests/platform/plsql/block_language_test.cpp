@@ -16,7 +16,7 @@ class BlockLanguageTest : public BlockTest {
   }
 };
 
-NEXOR_BLOCKS_ON_EACH_ENGINE(BlockLanguageTest);
+NEXOR_ON_EACH_ENGINE(BlockLanguageTest);
 
 TEST_P(BlockLanguageTest, ExpressionsFollowOracleRules) {
   struct Case {
@@ -162,7 +162,7 @@ class VerbatimBlockTest : public BlockTest {
   }
 };
 
-NEXOR_BLOCKS_ON_EACH_ENGINE(VerbatimBlockTest);
+NEXOR_ON_EACH_ENGINE(VerbatimBlockTest);
 
 TEST_P(VerbatimBlockTest, RoutineCallBlocksReachTheRegistry) {
   struct Case {

@@ -25,7 +25,7 @@ class BlockStatementTest : public BlockTest {
   }
 };
 
-NEXOR_BLOCKS_ON_EACH_ENGINE(BlockStatementTest);
+NEXOR_ON_EACH_ENGINE(BlockStatementTest);
 
 TEST_P(BlockStatementTest, SelectIntoRaisesNoDataFoundAndTooManyRows) {
   struct Case {
@@ -177,7 +177,7 @@ class BlockCallTest : public BlockStatementTest {
       "UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;";
 };
 
-NEXOR_BLOCKS_ON_EACH_ENGINE(BlockCallTest);
+NEXOR_ON_EACH_ENGINE(BlockCallTest);
 
 TEST_P(BlockCallTest, OutArgumentsComeBackToBindsAndVariables) {
   Result r = block(

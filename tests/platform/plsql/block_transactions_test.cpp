@@ -12,7 +12,7 @@ constexpr const char* kInsertThenFail =
     "BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('bloco'); "
     "RAISE_APPLICATION_ERROR(-20001, 'Pedido sem itens'); END;";
 
-NEXOR_BLOCKS_ON_EACH_ENGINE(BlockTransactionTest);
+NEXOR_ON_EACH_ENGINE(BlockTransactionTest);
 
 TEST_P(BlockTransactionTest, FailureUnderAutocommitLeavesNothing) {
   Error error = blockError(kInsertThenFail);
