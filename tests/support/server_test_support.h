@@ -82,3 +82,9 @@ inline std::string addressOfDatabase(const std::string& address, const std::stri
 }
 
 }  // namespace server_test
+
+// Runs a parameterised suite once per engine: "sqlite", and "postgres" (its fixture skips it
+// without a server).
+#define NEXOR_ON_EACH_ENGINE(suite)                                                 \
+  INSTANTIATE_TEST_SUITE_P(Engines, suite, ::testing::Values("sqlite", "postgres"), \
+                           [](const auto& info) { return info.param; })

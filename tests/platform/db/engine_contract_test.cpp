@@ -140,7 +140,6 @@ TEST_P(EngineContract, ValuesComeBackAsBoundWithTheirColumnTypes) {
   for (const Value& v : r.rows[1]) EXPECT_TRUE(v.isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EngineContract, ::testing::Values("sqlite", "postgres"),
-                         [](const auto& info) { return info.param; });
+NEXOR_ON_EACH_ENGINE(EngineContract);
 
 }  // namespace

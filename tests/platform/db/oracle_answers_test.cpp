@@ -161,6 +161,10 @@ TEST_P(OracleAnswers, ExpressionsGiveOraclesValues) {
       {"NVL(NULL, 0) + COALESCE(NULL, 2)", 2},
       {"CASE WHEN 'abc' LIKE 'a_c' THEN 1 ELSE 0 END", 1},
       {"CASE WHEN 'a\\c' LIKE 'a\\c' THEN 1 ELSE 0 END", 1},
+      {"CASE WHEN UPPER('abc') LIKE 'abc' THEN 1 ELSE 0 END", 0},
+      {"CASE WHEN 1 = 1 THEN 0 ELSE 1 / 0 END", 0},  // the branch not taken does not raise
+      {"NULL / 0", Value()},
+      {"INSTR('abc', 'b', 0)", 0},
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.expression);
@@ -357,7 +361,6 @@ TEST_P(OracleAnswers, BlocksKeepOraclesRules) {
   EXPECT_EQ(one("SELECT VALOR FROM NEXOR_T.ITEM WHERE ID = 1").toInteger(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, OracleAnswers, ::testing::Values("sqlite", "postgres"),
-                         [](const auto& info) { return info.param; });
+NEXOR_ON_EACH_ENGINE(OracleAnswers);
 
 }  // namespace

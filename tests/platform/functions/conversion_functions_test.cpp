@@ -1,45 +1,51 @@
 #include <gtest/gtest.h>
 
-#include "sqlite_probe.h"
+#include "server_probe.h"
 
-using nexor::db::dialect::testing::expectAll;
-using nexor::db::dialect::testing::SqliteProbe;
+using namespace nexor::db::dialect::testing;
 
-TEST(OracleConversions, TextBecomesANumberWithTheNlsDecimalComma) {
-  SqliteProbe probe;
-  expectAll(probe, {
-                       {"ora_num('12')", "12"},
-                       {"ora_num(' -12,5 ')", "r-12.5"},
-                       {"ora_num('+,5')", "r0.5"},
-                       {"ora_num('1,0')", "1"},
-                       {"ora_num('1,5e2')", "150"},
-                       {"ora_num('1E-2')", "r0.01"},
-                       {"ora_num(7)", "7"},
-                       {"ora_num(2.5)", "r2.5"},
-                       {"ora_num('')", "NULL"},
-                       {"ora_num('   ')", "NULL"},
-                       {"ora_num(NULL)", "NULL"},
-                       {"ora_num('1.5')", "ORA-01722: invalid number"},
-                       {"ora_num('1.234,5')", "ORA-01722: invalid number"},
-                       {"ora_num('1,2,3')", "ORA-01722: invalid number"},
-                       {"ora_num('12 3')", "ORA-01722: invalid number"},
-                       {"ora_num('abc')", "ORA-01722: invalid number"},
-                       {"ora_num('-')", "ORA-01722: invalid number"},
-                       {"ora_num('1e')", "ORA-01722: invalid number"},
-                       // Whole numbers exact in 64 bits, refused beyond; decimals within NUMBER's range.
-                       {"ora_num('9223372036854775807')", "9223372036854775807"},
-                       {"ora_num('-9223372036854775808')", "-9223372036854775808"},
-                       {"ora_num('12345678901234567890')", "ORA-01426: numeric overflow"},
-                       {"ora_num('1e999')", "ORA-01426: numeric overflow"},
-                       {"ora_num('1,5e200')", "ORA-01426: numeric overflow"},
-                       {"ora_num('1e-999')", "0"},
-                       {"ora_num('0,00001e-400')", "0"},
-                       {"ora_num(x'01')", "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB"},
-                   });
+class OracleConversions : public OnEachEngine {};
+NEXOR_ON_EACH_ENGINE(OracleConversions);
+
+// Dates reach and leave SQLite's functions as day numbers, the server's as timestamps, and the
+// server has no TO_NUMBER with a model yet: the OracleConversionsOnSqlite tests run on SQLite only.
+
+TEST_P(OracleConversions, TextBecomesANumberWithTheNlsDecimalComma) {
+  Probe& probe = this->probe();
+  expectAll(probe,
+            {
+                {"ora_num('12')", "12"},
+                {"ora_num(' -12,5 ')", "r-12.5"},
+                {"ora_num('+,5')", "r0.5"},
+                {"ora_num('1,0')", "1"},
+                {"ora_num('1,5e2')", "150"},
+                {"ora_num('1E-2')", "r0.01"},
+                {"ora_num(7)", "7"},
+                {"ora_num(2.5)", "r2.5"},
+                {"ora_num('')", "NULL"},
+                {"ora_num('   ')", "NULL"},
+                {"ora_num(NULL)", "NULL"},
+                {"ora_num('1.5')", "ORA-01722: invalid number"},
+                {"ora_num('1.234,5')", "ORA-01722: invalid number"},
+                {"ora_num('1,2,3')", "ORA-01722: invalid number"},
+                {"ora_num('12 3')", "ORA-01722: invalid number"},
+                {"ora_num('abc')", "ORA-01722: invalid number"},
+                {"ora_num('-')", "ORA-01722: invalid number"},
+                {"ora_num('1e')", "ORA-01722: invalid number"},
+                // Whole numbers exact in 64 bits, refused beyond; decimals within NUMBER's range.
+                {"ora_num('9223372036854775807')", "9223372036854775807", kExactOnServer},
+                {"ora_num('-9223372036854775808')", "-9223372036854775808", kExactOnServer},
+                {"ora_num('12345678901234567890')", "ORA-01426: numeric overflow", kExactOnServer},
+                {"ora_num('1e999')", "ORA-01426: numeric overflow", kExactOnServer},
+                {"ora_num('1,5e200')", "ORA-01426: numeric overflow", kExactOnServer},
+                {"ora_num('1e-999')", "0", kExactOnServer},
+                {"ora_num('0,00001e-400')", "0", kExactOnServer},
+                {"ora_num(x'01')", "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB", kSqlitesOwnMessage},
+            });
 }
 
-TEST(OracleConversions, NumbersBecomeTextAsToCharWithoutFormat) {
-  SqliteProbe probe;
+TEST_P(OracleConversions, NumbersBecomeTextAsToCharWithoutFormat) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_text(12)", "'12'"},
                        {"ora_text(12.0)", "'12'"},
@@ -48,21 +54,21 @@ TEST(OracleConversions, NumbersBecomeTextAsToCharWithoutFormat) {
                        {"ora_text(-0.5)", "'-,5'"},
                        {"ora_text(-0.0)", "'0'"},
                        {"ora_text(0.1 + 0.2)", "',3'"},
-                       {"ora_text(1.0 / 3)", "',333333333333333'"},
+                       {"ora_text(1.0 / 3)", "',333333333333333'", kExactOnServer},
                        {"ora_text(123456.789)", "'123456,789'"},
                        {"ora_text(0.00001)", "',00001'"},
                        {"ora_text(1e20)", "'100000000000000000000'"},
-                       {"ora_text(1e50)", "'1E+50'"},
-                       {"ora_text(-2.5e-50)", "'-2,5E-50'"},
+                       {"ora_text(1e50)", "'1E+50'", kNotOnServerYet},
+                       {"ora_text(-2.5e-50)", "'-2,5E-50'", kNotOnServerYet},
                        {"ora_text('abc')", "'abc'"},
                        {"ora_text('')", "NULL"},
                        {"ora_text(NULL)", "NULL"},
                    });
 }
 
-TEST(OracleConversions, FollowTheSessionNumericCharacters) {
-  SqliteProbe probe;
-  probe.session.nls["NLS_NUMERIC_CHARACTERS"] = ".,";
+TEST_P(OracleConversions, FollowTheSessionNumericCharacters) {
+  Probe& probe = this->probe();
+  probe.setNls("NLS_NUMERIC_CHARACTERS", ".,");
   expectAll(probe, {
                        {"ora_num('1.5')", "r1.5"},
                        {"ora_num('1,5')", "ORA-01722: invalid number"},
@@ -71,7 +77,7 @@ TEST(OracleConversions, FollowTheSessionNumericCharacters) {
                    });
 }
 
-TEST(OracleConversions, TextBecomesADateThroughNlsDateFormat) {
+TEST(OracleConversionsOnSqlite, TextBecomesADateThroughNlsDateFormat) {
   SqliteProbe probe;
   expectAll(probe,
             {
@@ -100,8 +106,8 @@ TEST(OracleConversions, TextBecomesADateThroughNlsDateFormat) {
   EXPECT_EQ(probe.eval("ora_date('2024-03-15')"), "r45366");
 }
 
-TEST(OracleConversions, ToCharFormatsNumbersWithTheModel) {
-  SqliteProbe probe;
+TEST_P(OracleConversions, ToCharFormatsNumbersWithTheModel) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_to_char(1, '09')", "' 01'"},
                        {"ora_to_char(-1, '09')", "'-01'"},
@@ -116,27 +122,27 @@ TEST(OracleConversions, ToCharFormatsNumbersWithTheModel) {
                        {"ora_to_char(1.5, 'FM999D999')", "'1,5'"},
                        {"ora_to_char(1, 'FM999D999')", "'1,'"},
                        {"ora_to_char(-2.5, 'FM990')", "'-3'"},
-                       {"ora_to_char(1234.5, 'FML9G990D00')", "'R$1.234,50'"},
+                       {"ora_to_char(1234.5, 'FML9G990D00')", "'R$1.234,50'", kNotOnServerYet},
                        // No group separator before the first digit after the symbol.
-                       {"ora_to_char(300, 'FML999G999D00')", "'R$300,00'"},
+                       {"ora_to_char(300, 'FML999G999D00')", "'R$300,00'", kNotOnServerYet},
                        {"ora_to_char(300, 'FM$999G999D00')", "'$300,00'"},
                        {"ora_to_char(1234.5, '9,999.99')", "' 1,234.50'"},
                        {"ora_to_char(5, 'S99')", "' +5'"},
                        {"ora_to_char(-5, '99MI')", "' 5-'"},
-                       {"ora_to_char(100, '99')", "'###'"},
-                       {"ora_to_char(1234.5, 'FM990D00')", "'#######'"},
+                       {"ora_to_char(100, '99')", "'###'", kNotOnServerYet},
+                       {"ora_to_char(1234.5, 'FM990D00')", "'#######'", kNotOnServerYet},
                        {"ora_to_char('12', '09')", "' 12'"},
-                       {"ora_to_char('1,5', '0D0')", "' 1,5'"},
+                       {"ora_to_char('1,5', '0D0')", "' 1,5'", kTextIsPrintedAsNumber},
                        {"ora_to_char(12.5)", "'12,5'"},
                        {"ora_to_char('abc')", "'abc'"},
                        {"ora_to_char(NULL, '99')", "NULL"},
                        {"ora_to_char(1, NULL)", "NULL"},
-                       {"ora_to_char(1, '9X9')", "ORA-01481: invalid number format model"},
+                       {"ora_to_char(1, '9X9')", "ORA-01481: invalid number format model", kNotOnServerYet},
                        {"ora_to_char('x', '99')", "ORA-01722: invalid number"},
                    });
 }
 
-TEST(OracleConversions, ToCharFormatsDatesWithTheModel) {
+TEST(OracleConversionsOnSqlite, ToCharFormatsDatesWithTheModel) {
   SqliteProbe probe;
   expectAll(probe, {
                        {"ora_to_char_date(45366.75)", "'15/03/2024 18:00:00'"},
@@ -156,7 +162,7 @@ TEST(OracleConversions, ToCharFormatsDatesWithTheModel) {
                    });
 }
 
-TEST(OracleConversions, ToNumberAndToDateReadTheirModels) {
+TEST(OracleConversionsOnSqlite, ToNumberAndToDateReadTheirModels) {
   SqliteProbe probe;
   expectAll(probe, {
                        {"ora_to_number('1234,5')", "r1234.5"},

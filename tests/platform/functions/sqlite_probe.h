@@ -1,6 +1,7 @@
 #pragma once
-// Runs "SELECT <expression>" on an in-memory SQLite database carrying the Oracle functions and
-// describes the single result as text: NULL, 12, r2.5 (a REAL), 'abc' (TEXT) or the error text.
+// Runs "SELECT <expression>" on a database carrying the Oracle functions and describes the single
+// result as text: NULL, 12, r2.5 (a fraction), 'abc' (text) or the error text. SQLite always;
+// the server when NEXOR_TEST_POSTGRES names one (server_probe.h).
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,22 +14,32 @@
 
 namespace nexor::db::dialect::testing {
 
-class SqliteProbe {
+class Probe {
+ public:
+  virtual ~Probe() = default;
+  virtual bool onServer() const = 0;
+  // The first column of the first row of any statement.
+  virtual std::string query(const std::string& sql) = 0;
+  virtual void exec(const std::string& sql) = 0;
+  // One of the session's NLS settings (NLS_NUMERIC_CHARACTERS, NLS_DATE_FORMAT).
+  virtual void setNls(const std::string& name, const std::string& value) = 0;
+  std::string eval(const std::string& expression) { return query("SELECT " + expression); }
+};
+
+class SqliteProbe : public Probe {
  public:
   SqliteProbe() {
     sqlite3_open(":memory:", &db_);
     registerOracleFunctions(db_, &session);
   }
-  ~SqliteProbe() { sqlite3_close(db_); }
+  ~SqliteProbe() override { sqlite3_close(db_); }
   SqliteProbe(const SqliteProbe&) = delete;
   SqliteProbe& operator=(const SqliteProbe&) = delete;
 
   sqlite3* db() const { return db_; }
+  bool onServer() const override { return false; }
 
-  std::string eval(const std::string& expression) { return query("SELECT " + expression); }
-
-  // The first column of the first row of any statement, described as eval does.
-  std::string query(const std::string& sql) {
+  std::string query(const std::string& sql) override {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return sqlite3_errmsg(db_);
     std::string out;
@@ -43,7 +54,7 @@ class SqliteProbe {
     return out;
   }
 
-  void exec(const std::string& sql) {
+  void exec(const std::string& sql) override {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
       std::string message = error ? error : "?";
@@ -51,6 +62,8 @@ class SqliteProbe {
       throw std::runtime_error(message);
     }
   }
+
+  void setNls(const std::string& name, const std::string& value) override { session.nls[name] = value; }
 
   static std::string describe(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
@@ -79,10 +92,15 @@ class SqliteProbe {
 struct ProbeCase {
   const char* expression;
   const char* expected;
+  // Set where the server cannot give this answer yet: the reason, and the case runs on SQLite only.
+  const char* notOnServer = nullptr;
 };
 
-inline void expectAll(SqliteProbe& probe, std::initializer_list<ProbeCase> cases) {
-  for (const auto& c : cases) EXPECT_EQ(probe.eval(c.expression), c.expected) << c.expression;
+inline void expectAll(Probe& probe, std::initializer_list<ProbeCase> cases) {
+  for (const auto& c : cases) {
+    if (c.notOnServer && probe.onServer()) continue;
+    EXPECT_EQ(probe.eval(c.expression), c.expected) << c.expression;
+  }
 }
 
 }  // namespace nexor::db::dialect::testing

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/sqlite/dialect/functions/oracle_error_text.h"
-#include "sqlite_probe.h"
+#include "server_probe.h"
 
 using nexor::db::dialect::parseOracleErrorText;
-using nexor::db::dialect::testing::expectAll;
-using nexor::db::dialect::testing::SqliteProbe;
+using namespace nexor::db::dialect::testing;
 
-TEST(OracleStoreConversions, NumberColumnsRoundToTheirScaleAndRefuseExtraDigits) {
-  SqliteProbe probe;
+class OracleStoreConversions : public OnEachEngine {};
+NEXOR_ON_EACH_ENGINE(OracleStoreConversions);
+
+TEST_P(OracleStoreConversions, NumberColumnsRoundToTheirScaleAndRefuseExtraDigits) {
+  Probe& probe = this->probe();
   const char* tooLarge = "ORA-01438: value larger than specified precision allowed for this column";
   expectAll(probe, {
-                       {"ora_store_number('1234,5', 10, 2, 'S.T.C')", "r1234.5"},
+                       {"ora_store_number('1234,5', 10, 2, 'S.T.C')", "r1234.5", kTextIsPrintedAsNumber},
                        {"ora_store_number(2.675, 10, 2, 'S.T.C')", "r2.68"},
                        {"ora_store_number(2.5, 5, 0, 'S.T.C')", "3"},
                        {"ora_store_number(-2.5, 5, 0, 'S.T.C')", "-3"},
@@ -20,22 +22,22 @@ TEST(OracleStoreConversions, NumberColumnsRoundToTheirScaleAndRefuseExtraDigits)
                        {"ora_store_number(1250, 5, -2, 'S.T.C')", "1300"},
                        {"ora_store_number(1234.5678, 0, 0, 'S.T.C')", "r1234.5678"},
                        {"ora_store_number(9999, 4, 0, 'S.T.C')", "9999"},
-                       {"ora_store_number('', 5, 0, 'S.T.C')", "NULL"},
+                       {"ora_store_number('', 5, 0, 'S.T.C')", "NULL", kEmptyTextIsPrintedAsNull},
                        {"ora_store_number(NULL, 5, 0, 'S.T.C')", "NULL"},
                        {"ora_store_number(12345, 4, 0, 'S.T.C')", tooLarge},
                        {"ora_store_number(99.995, 4, 2, 'S.T.C')", tooLarge},
                        {"ora_store_number(0.01, 2, 4, 'S.T.C')", tooLarge},
-                       {"ora_store_number('1.5', 5, 1, 'S.T.C')", "ORA-01722: invalid number"},
+                       {"ora_store_number('1.5', 5, 1, 'S.T.C')", "ORA-01722: invalid number", kTextIsPrintedAsNumber},
                    });
 }
 
-TEST(OracleStoreConversions, TextColumnsCountCharactersAndNameTheColumn) {
-  SqliteProbe probe;
+TEST_P(OracleStoreConversions, TextColumnsCountCharactersAndNameTheColumn) {
+  Probe& probe = this->probe();
   expectAll(probe,
             {
                 {"ora_store_text('abc', 3, 'NEXOR_VEN.PEDIDO.OBS')", "'abc'"},
                 {"ora_store_text('ação', 4, 'NEXOR_VEN.PEDIDO.OBS')", "'ação'"},
-                {"ora_store_text(12.5, 10, 'NEXOR_VEN.PEDIDO.OBS')", "'12,5'"},
+                {"ora_store_text(12.5, 10, 'NEXOR_VEN.PEDIDO.OBS')", "'12,5'", kNumbersArePrintedAsText},
                 {"ora_store_text(' ', 3, 'NEXOR_VEN.PEDIDO.OBS')", "' '"},
                 {"ora_store_text('', 3, 'NEXOR_VEN.PEDIDO.OBS')", "NULL"},
                 {"ora_store_text('abcdef', 0, 'NEXOR.CACHE_CADASTRO.XML')", "'abcdef'"},
@@ -44,7 +46,8 @@ TEST(OracleStoreConversions, TextColumnsCountCharactersAndNameTheColumn) {
             });
 }
 
-TEST(OracleStoreConversions, DateColumnsReadTextAndKeepWholeSeconds) {
+// Dates are day numbers and storage classes SQLite's own: these two run on SQLite only.
+TEST(OracleStoreConversionsOnSqlite, DateColumnsReadTextAndKeepWholeSeconds) {
   SqliteProbe probe;
   expectAll(probe,
             {
@@ -56,7 +59,7 @@ TEST(OracleStoreConversions, DateColumnsReadTextAndKeepWholeSeconds) {
             });
 }
 
-TEST(OracleStoreConversions, StoredValuesHaveTheColumnsStorageClass) {
+TEST(OracleStoreConversionsOnSqlite, StoredValuesHaveTheColumnsStorageClass) {
   SqliteProbe probe;
   probe.exec("CREATE TABLE t(n NUMERIC, s TEXT, d REAL)");
   probe.exec(

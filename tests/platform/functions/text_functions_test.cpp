@@ -1,57 +1,61 @@
 #include <gtest/gtest.h>
 
-#include "sqlite_probe.h"
+#include "server_probe.h"
 
-using nexor::db::dialect::testing::expectAll;
-using nexor::db::dialect::testing::SqliteProbe;
+using namespace nexor::db::dialect::testing;
 
-TEST(OracleTextFunctions, ConcatSkipsNullsAndGivesNullWhenEmpty) {
-  SqliteProbe probe;
+class OracleTextFunctions : public OnEachEngine {};
+NEXOR_ON_EACH_ENGINE(OracleTextFunctions);
+
+TEST_P(OracleTextFunctions, ConcatSkipsNullsAndGivesNullWhenEmpty) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_concat('a', NULL, 'b')", "'ab'"},
                        {"ora_concat(NULL, NULL)", "NULL"},
                        {"ora_concat('', '')", "NULL"},
                        {"ora_concat(' ')", "' '"},
-                       {"ora_concat('Nota: ', 12.5, ' Série: ', 3)", "'Nota: 12,5 Série: 3'"},
-                       {"ora_concat(0.5, -0.5)", "',5-,5'"},
+                       {"ora_concat('Nota: ', 12.5, ' Série: ', 3)", "'Nota: 12,5 Série: 3'", kNumbersArePrintedAsText},
+                       {"ora_concat(0.5, -0.5)", "',5-,5'", kNumbersArePrintedAsText},
                    });
 }
 
-TEST(OracleTextFunctions, LikeIsCaseSensitiveAndCountsCharacters) {
-  SqliteProbe probe;
-  expectAll(
-      probe,
-      {
-          {"ora_like('abc', 'ABC')", "0"},
-          {"'abc' LIKE 'ABC'", "0"},
-          {"'abc' LIKE 'a%'", "1"},
-          {"ora_like('abc', 'a%')", "1"},
-          {"'ação' LIKE 'a_ão'", "1"},
-          {"'ação' LIKE '____'", "1"},
-          {"'ação' LIKE '_____'", "0"},
-          {"'mississippi' LIKE '%iss%ipp%'", "1"},
-          {"'abc' LIKE '%c%c'", "0"},
-          {"'abc' NOT LIKE 'b%'", "1"},
-          {"'a_b' LIKE 'a!_b' ESCAPE '!'", "1"},
-          {"'axb' LIKE 'a!_b' ESCAPE '!'", "0"},
-          {"ora_like('a%b', 'a\\%b', '\\')", "1"},
-          {"ora_like('a\\b', 'a\\\\b', '\\')", "1"},
-          {"ora_like(12.5, '%,5')", "1"},
-          {"ora_like(NULL, '%')", "NULL"},
-          {"ora_like('', '%')", "NULL"},
-          {"ora_like('a', '')", "NULL"},
-          {"'x' LIKE NULL", "NULL"},
-          {"'x' LIKE 'x' ESCAPE NULL", "NULL"},
-          {"ora_like('ab', 'a\\b', '\\')", "ORA-01424: missing or illegal character following the escape character"},
-          {"ora_like('ab', 'a%', 'xy')", "ORA-01425: escape character must be character string of length 1"},
-      });
-  probe.exec("CREATE TABLE t(n TEXT); INSERT INTO t VALUES ('Ana'), ('ana'), (NULL);");
+TEST_P(OracleTextFunctions, LikeIsCaseSensitiveAndCountsCharacters) {
+  Probe& probe = this->probe();
+  expectAll(probe,
+            {
+                {"ora_like('abc', 'ABC')", "0"},
+                {"'abc' LIKE 'ABC'", "0"},
+                {"'abc' LIKE 'a%'", "1"},
+                {"ora_like('abc', 'a%')", "1"},
+                {"'ação' LIKE 'a_ão'", "1"},
+                {"'ação' LIKE '____'", "1"},
+                {"'ação' LIKE '_____'", "0"},
+                {"'mississippi' LIKE '%iss%ipp%'", "1"},
+                {"'abc' LIKE '%c%c'", "0"},
+                {"'abc' NOT LIKE 'b%'", "1"},
+                {"'a_b' LIKE 'a!_b' ESCAPE '!'", "1"},
+                {"'axb' LIKE 'a!_b' ESCAPE '!'", "0"},
+                {"ora_like('a%b', 'a\\%b', '\\')", "1"},
+                {"ora_like('a\\b', 'a\\\\b', '\\')", "1"},
+                {"ora_like(12.5, '%,5')", "1", kNumbersArePrintedAsText},
+                {"ora_like(NULL, '%')", "NULL"},
+                {"ora_like('', '%')", "NULL", kEmptyTextIsPrintedAsNull},
+                {"ora_like('a', '')", "NULL", kEmptyTextIsPrintedAsNull},
+                {"'x' LIKE NULL", "NULL"},
+                {"'x' LIKE 'x' ESCAPE NULL", "NULL"},
+                {"ora_like('ab', 'a\\b', '\\')",
+                 "ORA-01424: missing or illegal character following the escape character", kLikeEscapeNotChecked},
+                {"ora_like('ab', 'a%', 'xy')", "ORA-01425: escape character must be character string of length 1",
+                 kLikeEscapeNotChecked},
+            });
+  probe.exec("CREATE TABLE t(n TEXT)");
+  probe.exec("INSERT INTO t VALUES ('Ana'), ('ana'), (NULL)");
   EXPECT_EQ(probe.query("SELECT count(*) FROM t WHERE n LIKE 'a%'"), "1");
   EXPECT_EQ(probe.query("SELECT count(*) FROM t WHERE n NOT LIKE 'a%'"), "1");
 }
 
-TEST(OracleTextFunctions, UpperAndLowerMapEveryLetter) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, UpperAndLowerMapEveryLetter) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"upper('ação é')", "'AÇÃO É'"},
                        {"ora_upper('ação')", "'AÇÃO'"},
@@ -60,12 +64,12 @@ TEST(OracleTextFunctions, UpperAndLowerMapEveryLetter) {
                        {"upper('ß')", "'ß'"},
                        {"upper('')", "NULL"},
                        {"upper(NULL)", "NULL"},
-                       {"ora_upper(0.5)", "',5'"},
+                       {"ora_upper(0.5)", "',5'", kNumbersArePrintedAsText},
                    });
 }
 
-TEST(OracleTextFunctions, TranslateMapsCharactersByPlaceAndDropsThoseWithoutPartner) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, TranslateMapsCharactersByPlaceAndDropsThoseWithoutPartner) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_translate('FAMÍLIA Ção', 'ÍÇã', 'ICa')", "'FAMILIA Cao'"},
                        {"ora_translate('a-b-c', '-b', '+')", "'a++c'"},
@@ -80,24 +84,25 @@ TEST(OracleTextFunctions, TranslateMapsCharactersByPlaceAndDropsThoseWithoutPart
 
 // UPPER(x) LIKE p is printed as one call; it must give what the two calls give, NULLs, empty
 // text, numbers, letters beyond ASCII, escapes and errors included.
-TEST(OracleTextFunctions, LikeUpperMatchesLikeOfUpper) {
-  SqliteProbe probe;
-  const char* const cases[][3] = {
+TEST_P(OracleTextFunctions, LikeUpperMatchesLikeOfUpper) {
+  Probe& probe = this->probe();
+  const char* const cases[][4] = {
       {"'produto congelado 42'", "'%CONGELADO 4_'", nullptr},
       {"'produto congelado 42'", "'%congelado%'", nullptr},
       {"'Ação é'", "'AÇÃO%'", nullptr},
       {"'straße'", "'STRAßE'", nullptr},
       {"'zebra{}'", "'ZEBRA{}'", nullptr},
-      {"12.5", "'%,5'", nullptr},
+      {"12.5", "'%,5'", nullptr, kNumbersArePrintedAsText},
       {"NULL", "'%'", nullptr},
-      {"''", "'%'", nullptr},
+      {"''", "'%'", nullptr, kEmptyTextIsPrintedAsNull},
       {"'a'", "NULL", nullptr},
       {"'a_b'", "'A!_B'", "'!'"},
       {"'axb'", "'A!_B'", "'!'"},
       {"'ab'", "'A\\B'", "'\\'"},
       {"'ab'", "'A%'", "'xy'"},
   };
-  for (const auto& [value, pattern, escape] : cases) {
+  for (const auto& [value, pattern, escape, notOnServer] : cases) {
+    if (notOnServer && probe.onServer()) continue;
     const std::string tail = std::string(pattern) + (escape ? std::string(", ") + escape : "") + ")";
     EXPECT_EQ(probe.query("SELECT ora_like_upper(" + std::string(value) + ", " + tail),
               probe.query("SELECT ora_like(ora_upper(" + std::string(value) + "), " + tail))
@@ -107,8 +112,8 @@ TEST(OracleTextFunctions, LikeUpperMatchesLikeOfUpper) {
 
 // TRANSLATE(UPPER(x), a, b) LIKE p (and LOWER) is printed as one call; it must give what the
 // three calls give.
-TEST(OracleTextFunctions, LikeFoldedMatchesLikeOfTranslateOfChangedCase) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, LikeFoldedMatchesLikeOfTranslateOfChangedCase) {
+  Probe& probe = this->probe();
   const std::string upperSets = "'ÁÃÇÉ', 'AACE'", lowerSets = "'áãçé', 'aace'";
   struct Case {
     const char* value;
@@ -153,11 +158,11 @@ TEST(OracleTextFunctions, LikeFoldedMatchesLikeOfTranslateOfChangedCase) {
   }
 }
 
-TEST(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_nvl(NULL, 0)", "0"},
-                       {"ora_nvl('', 'x')", "'x'"},
+                       {"ora_nvl('', 'x')", "'x'", kEmptyTextIsPrintedAsNull},
                        {"ora_nvl('a', 'b')", "'a'"},
                        {"ora_nvl(NULL, '')", "NULL"},
                        {"ora_nvl(2.5, 0)", "r2.5"},
@@ -165,8 +170,8 @@ TEST(OracleTextFunctions, NvlTreatsEmptyTextAsNullAndEvaluatesBothArguments) {
                    });
 }
 
-TEST(OracleTextFunctions, SubstrCountsFromOneOrFromTheEnd) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, SubstrCountsFromOneOrFromTheEnd) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_substr('abcdef', 0, 3)", "'abc'"},
                        {"ora_substr('abcdef', 1, 3)", "'abc'"},
@@ -176,7 +181,7 @@ TEST(OracleTextFunctions, SubstrCountsFromOneOrFromTheEnd) {
                        {"ora_substr('abcdef', 5, 100)", "'ef'"},
                        {"ora_substr('abcdef', 2.9, 2.9)", "'bc'"},
                        {"ora_substr('ação', 2, 2)", "'çã'"},
-                       {"ora_substr(12345, 2, 2)", "'23'"},
+                       {"ora_substr(12345, 2, 2)", "'23'", kNumbersArePrintedAsText},
                        {"ora_substr('abc', '2')", "'bc'"},
                        {"ora_substr('abcdef', 7)", "NULL"},
                        {"ora_substr('abcdef', -7)", "NULL"},
@@ -188,8 +193,8 @@ TEST(OracleTextFunctions, SubstrCountsFromOneOrFromTheEnd) {
                    });
 }
 
-TEST(OracleTextFunctions, InstrFindsOccurrencesForwardAndBackward) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, InstrFindsOccurrencesForwardAndBackward) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_instr('abcabc', 'b')", "2"},
                        {"ora_instr('abcabc', 'b', 3)", "5"},
@@ -201,21 +206,21 @@ TEST(OracleTextFunctions, InstrFindsOccurrencesForwardAndBackward) {
                        {"ora_instr('abc', 'z')", "0"},
                        {"ora_instr('abc', 'b', 0)", "0"},
                        {"ora_instr('abc', NULL)", "NULL"},
-                       {"ora_instr('', 'a')", "NULL"},
+                       {"ora_instr('', 'a')", "NULL", kEmptyTextIsPrintedAsNull},
                        {"ora_instr('abc', 'b', 1, 0)", "ORA-01428: argument '0' is out of range"},
                    });
 }
 
-TEST(OracleTextFunctions, LengthTrimAndReplaceWorkOnCharacters) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, LengthTrimAndReplaceWorkOnCharacters) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_length('ação')", "4"},
-                       {"ora_length(0.5)", "2"},
+                       {"ora_length(0.5)", "2", kNumbersArePrintedAsText},
                        {"ora_length(' ')", "1"},
                        {"ora_length('')", "NULL"},
                        {"ora_trim('  a b  ')", "'a b'"},
                        {"ora_trim('   ')", "NULL"},
-                       {"ora_trim(12)", "'12'"},
+                       {"ora_trim(12)", "'12'", kNumbersArePrintedAsText},
                        {"ora_ltrim('  a ')", "'a '"},
                        {"ora_rtrim('  a ')", "'  a'"},
                        {"ora_ltrim('xyxzyyy', 'xy')", "'zyyy'"},
@@ -232,8 +237,8 @@ TEST(OracleTextFunctions, LengthTrimAndReplaceWorkOnCharacters) {
                    });
 }
 
-TEST(OracleTextFunctions, ChrAndPadding) {
-  SqliteProbe probe;
+TEST_P(OracleTextFunctions, ChrAndPadding) {
+  Probe& probe = this->probe();
   expectAll(probe, {
                        {"ora_chr(13)", "'\r'"},
                        {"ora_chr(65)", "'A'"},
@@ -241,7 +246,7 @@ TEST(OracleTextFunctions, ChrAndPadding) {
                        {"ora_chr(NULL)", "NULL"},
                        {"ora_chr(-1)", "ORA-01428: argument '-1' is out of range"},
                        {"ora_lpad('5', 3, '0')", "'005'"},
-                       {"ora_lpad(7, 3, 0)", "'007'"},
+                       {"ora_lpad(7, 3, 0)", "'007'", kNumbersArePrintedAsText},
                        {"ora_rpad('ab', 5)", "'ab   '"},
                        {"ora_lpad('abcdef', 3)", "'abc'"},
                        {"ora_rpad('abcdef', 3)", "'abc'"},
@@ -253,6 +258,6 @@ TEST(OracleTextFunctions, ChrAndPadding) {
                        {"ora_lpad('a', -1)", "NULL"},
                        {"ora_lpad(NULL, 3)", "NULL"},
                        {"ora_lpad('a', 3, NULL)", "NULL"},
-                       {"ora_lpad('a', 3000000000)", "string or blob too big"},
+                       {"ora_lpad('a', 3000000000)", "string or blob too big", kSqlitesOwnMessage},
                    });
 }

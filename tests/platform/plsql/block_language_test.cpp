@@ -16,7 +16,9 @@ class BlockLanguageTest : public BlockTest {
   }
 };
 
-TEST_F(BlockLanguageTest, ExpressionsFollowOracleRules) {
+NEXOR_ON_EACH_ENGINE(BlockLanguageTest);
+
+TEST_P(BlockLanguageTest, ExpressionsFollowOracleRules) {
   struct Case {
     const char* expression;
     Value expected;
@@ -51,7 +53,7 @@ TEST_F(BlockLanguageTest, ExpressionsFollowOracleRules) {
   }
 }
 
-TEST_F(BlockLanguageTest, ExpressionErrorsRaiseOracleCodes) {
+TEST_P(BlockLanguageTest, ExpressionErrorsRaiseOracleCodes) {
   struct Case {
     const char* expression;
     int code;
@@ -68,7 +70,7 @@ TEST_F(BlockLanguageTest, ExpressionErrorsRaiseOracleCodes) {
   }
 }
 
-TEST_F(BlockLanguageTest, ConditionsTreatNullAsFalse) {
+TEST_P(BlockLanguageTest, ConditionsTreatNullAsFalse) {
   Result r = block(
       "DECLARE B BOOLEAN; N NUMBER; BEGIN "
       "IF B THEN :A := 'v'; ELSIF NOT B THEN :A := 'f'; ELSE :A := 'nulo'; END IF; "
@@ -80,7 +82,7 @@ TEST_F(BlockLanguageTest, ConditionsTreatNullAsFalse) {
   EXPECT_EQ(*output(r, "D"), Value("sim"));
 }
 
-TEST_F(BlockLanguageTest, DeclaredTypesConvertWhatIsAssigned) {
+TEST_P(BlockLanguageTest, DeclaredTypesConvertWhatIsAssigned) {
   Result r = block(
       "DECLARE D DATE := '15/03/2024'; N NUMBER(5,2) := '3,14159'; I INTEGER := 2.5; T VARCHAR2(10) := 0.25; "
       "BEGIN :D := D + 1; :N := N; :I := I; :T := T; END;",
@@ -98,7 +100,7 @@ TEST_F(BlockLanguageTest, DeclaredTypesConvertWhatIsAssigned) {
   EXPECT_EQ(blockError("DECLARE N NUMBER NOT NULL := NULL; BEGIN NULL; END;").code(), 6502);
 }
 
-TEST_F(BlockLanguageTest, LexicalFormsTheSystemSends) {
+TEST_P(BlockLanguageTest, LexicalFormsTheSystemSends) {
   const char* texts[] = {
       "begin insert into NEXOR__LOG (texto) values ('x'); end;",
       "BEGIN  INSERT INTO NEXOR__LOG (TEXTO) VALUES ('x');END;",
@@ -117,7 +119,7 @@ TEST_F(BlockLanguageTest, LexicalFormsTheSystemSends) {
   }
 }
 
-TEST_F(BlockLanguageTest, TextsThatLookLikeBindsStayText) {
+TEST_P(BlockLanguageTest, TextsThatLookLikeBindsStayText) {
   block("BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('SR:' || :H || ' HH24:mi:ss'); END;",
         {{"H", Value("host"), FieldType::Text}});
   EXPECT_EQ(logTexts(), std::vector<std::string>{"SR:host HH24:mi:ss"});
@@ -160,7 +162,9 @@ class VerbatimBlockTest : public BlockTest {
   }
 };
 
-TEST_F(VerbatimBlockTest, RoutineCallBlocksReachTheRegistry) {
+NEXOR_ON_EACH_ENGINE(VerbatimBlockTest);
+
+TEST_P(VerbatimBlockTest, RoutineCallBlocksReachTheRegistry) {
   struct Case {
     const char* text;
     BindList binds;
@@ -202,7 +206,7 @@ TEST_F(VerbatimBlockTest, RoutineCallBlocksReachTheRegistry) {
   }
 }
 
-TEST_F(VerbatimBlockTest, DmlBlocksOnMappedNames) {
+TEST_P(VerbatimBlockTest, DmlBlocksOnMappedNames) {
   sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (1, 5), (2, 5), (3, 6)");
   block("BEGIN  NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE FROM NEXOR__LOG;END;");
   EXPECT_EQ(calls(), std::vector<std::string>{"NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA()"});

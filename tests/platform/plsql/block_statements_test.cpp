@@ -10,6 +10,7 @@ class BlockStatementTest : public BlockTest {
  protected:
   void SetUp() override {
     BlockTest::SetUp();
+    if (IsSkipped()) return;
     for (int i = 1; i <= 3; ++i) {
       sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, SITUACAO, FECHADO, ORDEM_CARREGAMENTO, "
           "SEQUENCIAL_ROMANEIO) VALUES (" +
@@ -24,7 +25,9 @@ class BlockStatementTest : public BlockTest {
   }
 };
 
-TEST_F(BlockStatementTest, SelectIntoRaisesNoDataFoundAndTooManyRows) {
+NEXOR_ON_EACH_ENGINE(BlockStatementTest);
+
+TEST_P(BlockStatementTest, SelectIntoRaisesNoDataFoundAndTooManyRows) {
   struct Case {
     const char* where;
     int code;
@@ -43,7 +46,7 @@ TEST_F(BlockStatementTest, SelectIntoRaisesNoDataFoundAndTooManyRows) {
   }
 }
 
-TEST_F(BlockStatementTest, HandlersCatchSelectIntoErrorsByName) {
+TEST_P(BlockStatementTest, HandlersCatchSelectIntoErrorsByName) {
   Result r = block(
       "DECLARE V NUMBER; BEGIN "
       "BEGIN SELECT FECHADO INTO V FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 99; "
@@ -62,7 +65,7 @@ TEST_F(BlockStatementTest, HandlersCatchSelectIntoErrorsByName) {
   EXPECT_EQ(*output(r, "D"), Value(2.0));
 }
 
-TEST_F(BlockStatementTest, SqlAttributesAreNullBeforeAnyDmlAndDescribeTheLastOne) {
+TEST_P(BlockStatementTest, SqlAttributesAreNullBeforeAnyDmlAndDescribeTheLastOne) {
   // As the bulk price release tests it: before any DML, SQL%NOTFOUND is NULL and nothing is inserted.
   block(
       "BEGIN IF SQL%NOTFOUND THEN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('nao'); END IF; "
@@ -80,7 +83,7 @@ TEST_F(BlockStatementTest, SqlAttributesAreNullBeforeAnyDmlAndDescribeTheLastOne
   EXPECT_EQ(*output(r, "F"), Value(0.0));
 }
 
-TEST_F(BlockStatementTest, UpsertInsertsOnlyWhenTheUpdateFoundNothing) {
+TEST_P(BlockStatementTest, UpsertInsertsOnlyWhenTheUpdateFoundNothing) {
   const std::string upsert =
       "BEGIN UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = :SITUACAO WHERE SEQUENCIAL_PEDIDO = :SEQ; "
       "IF SQL%NOTFOUND THEN INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, SITUACAO) VALUES (:SEQ, :SITUACAO); "
@@ -91,7 +94,7 @@ TEST_F(BlockStatementTest, UpsertInsertsOnlyWhenTheUpdateFoundNothing) {
             (std::vector<std::string>{"A", "F", "A", "N"}));
 }
 
-TEST_F(BlockStatementTest, CursorRowsStayStableWhileTheLoopUpdatesThem) {
+TEST_P(BlockStatementTest, CursorRowsStayStableWhileTheLoopUpdatesThem) {
   // The loading-order reversal: the loop renumbers the rows it is reading.
   block(
       "DECLARE V_ORDEM NUMBER := 0; BEGIN FOR R IN (SELECT SEQUENCIAL_PEDIDO FROM NEXOR_VEN__PEDIDO WHERE "
@@ -109,7 +112,7 @@ TEST_F(BlockStatementTest, CursorRowsStayStableWhileTheLoopUpdatesThem) {
   EXPECT_EQ(count("NEXOR_VEN__PEDIDO"), 6);
 }
 
-TEST_F(BlockStatementTest, CursorWithParametersAndLoopExits) {
+TEST_P(BlockStatementTest, CursorWithParametersAndLoopExits) {
   Result r = block(
       "DECLARE CURSOR C(P_ROMANEIO NUMBER, P_MINIMO NUMBER := 2) IS SELECT SEQUENCIAL_PEDIDO S FROM NEXOR_VEN__PEDIDO "
       "WHERE SEQUENCIAL_ROMANEIO = P_ROMANEIO AND SEQUENCIAL_PEDIDO >= P_MINIMO ORDER BY 1; "
@@ -174,7 +177,9 @@ class BlockCallTest : public BlockStatementTest {
       "UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;";
 };
 
-TEST_F(BlockCallTest, OutArgumentsComeBackToBindsAndVariables) {
+NEXOR_ON_EACH_ENGINE(BlockCallTest);
+
+TEST_P(BlockCallTest, OutArgumentsComeBackToBindsAndVariables) {
   Result r = block(
       "BEGIN PLSQL_TEST.PKG_CALC.QUANTIDADE(:Q, :D, :A); END;",
       {{"Q", Value("2,5"), FieldType::Text}, {"D", Value(), FieldType::Float}, {"A", Value(1.0), FieldType::Float}});
@@ -190,14 +195,14 @@ TEST_F(BlockCallTest, OutArgumentsComeBackToBindsAndVariables) {
   EXPECT_EQ(*output(r, "R"), Value("12/14"));
 }
 
-TEST_F(BlockCallTest, OutArgumentMustBeAssignable) {
+TEST_P(BlockCallTest, OutArgumentMustBeAssignable) {
   Error error =
       blockError("BEGIN PLSQL_TEST.PKG_CALC.QUANTIDADE(1, 2, :A); END;", {{"A", Value(1.0), FieldType::Float}});
   EXPECT_EQ(error.code(), 6550);
   EXPECT_NE(error.message().find("PLS-00363"), std::string::npos);
 }
 
-TEST_F(BlockCallTest, CloseBlockRaisesTheValidationTextAndKeepsTheOrderOpen) {
+TEST_P(BlockCallTest, CloseBlockRaisesTheValidationTextAndKeepsTheOrderOpen) {
   sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (10, 1)");
   block(kClose, {{"SEQUENCIAL_PEDIDO", Value(1.0), FieldType::Float}});
 
@@ -215,7 +220,7 @@ TEST_F(BlockCallTest, CloseBlockRaisesTheValidationTextAndKeepsTheOrderOpen) {
             (std::vector<std::string>{"1", "0", "0"}));
 }
 
-TEST_F(BlockCallTest, FunctionsWithoutParenthesesAndBuiltinsInExpressions) {
+TEST_P(BlockCallTest, FunctionsWithoutParenthesesAndBuiltinsInExpressions) {
   Result r = block("BEGIN :E := PLSQL_TEST.GET_EMPRESA; :U := upper('ação') || '-' || coalesce(NULL, 7); END;",
                    {{"E", Value(), FieldType::Float}, {"U", Value(), FieldType::Text}});
   EXPECT_EQ(*output(r, "E"), Value(5.0));
@@ -223,14 +228,14 @@ TEST_F(BlockCallTest, FunctionsWithoutParenthesesAndBuiltinsInExpressions) {
   EXPECT_EQ(output(r, "U")->toText().substr(output(r, "U")->toText().size() - 2), "-7");
 }
 
-TEST_F(BlockCallTest, RaiseApplicationErrorOutsideTheRangeIsRefused) {
+TEST_P(BlockCallTest, RaiseApplicationErrorOutsideTheRangeIsRefused) {
   Error error = blockError("BEGIN RAISE_APPLICATION_ERROR(-1, 'x'); END;");
   EXPECT_EQ(error.code(), 21000);
   EXPECT_EQ(firstLine(error.message()),
             "ORA-21000: error number argument to raise_application_error of -1 is out of range");
 }
 
-TEST_F(BlockStatementTest, VariablesAndHostBindsReachSqlWithCurrentValues) {
+TEST_P(BlockStatementTest, VariablesAndHostBindsReachSqlWithCurrentValues) {
   // :S three times, V_TEXTO twice, and a loop variable changing each iteration.
   block(
       "DECLARE V_TEXTO VARCHAR2(20) := 'ok'; BEGIN FOR I IN 1..2 LOOP "
@@ -240,7 +245,7 @@ TEST_F(BlockStatementTest, VariablesAndHostBindsReachSqlWithCurrentValues) {
   EXPECT_EQ(logTexts(), (std::vector<std::string>{"ok11ok", "ok12ok"}));
 }
 
-TEST_F(BlockStatementTest, ColumnsAndAliasesWinOverVariablesOfTheSameName) {
+TEST_P(BlockStatementTest, ColumnsAndAliasesWinOverVariablesOfTheSameName) {
   // Inside SQL a column named like a variable is the column, and an alias named like a loop record
   // is the alias, as Oracle resolves them.
   block(
@@ -253,13 +258,13 @@ TEST_F(BlockStatementTest, ColumnsAndAliasesWinOverVariablesOfTheSameName) {
   EXPECT_EQ(logTexts(), std::vector<std::string>{"AA"});
 }
 
-TEST_F(BlockStatementTest, AnchoredTypeTakesTheColumnSize) {
+TEST_P(BlockStatementTest, AnchoredTypeTakesTheColumnSize) {
   Error error = blockError("DECLARE V NEXOR_VEN__ITEM_PEDIDO.OBSERVACAO%TYPE; BEGIN V := 'abcdef'; END;");
   EXPECT_EQ(error.code(), 6502);
   block("DECLARE V NEXOR_VEN__ITEM_PEDIDO.OBSERVACAO%TYPE := 'abcde'; W V%TYPE := V; BEGIN NULL; END;");
 }
 
-TEST_F(BlockStatementTest, CompileErrorsRunNothing) {
+TEST_P(BlockStatementTest, CompileErrorsRunNothing) {
   struct Case {
     const char* text;
     const char* expected;
@@ -284,7 +289,7 @@ TEST_F(BlockStatementTest, CompileErrorsRunNothing) {
   }
 }
 
-TEST_F(BlockStatementTest, EngineErrorsKeepTheirCodeAndMapToNamedHandlers) {
+TEST_P(BlockStatementTest, EngineErrorsKeepTheirCodeAndMapToNamedHandlers) {
   Error error = blockError("BEGIN\n INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1);\nEND;");
   EXPECT_EQ(error.code(), 1);
   EXPECT_NE(error.message().find("\nORA-06512: at line 2"), std::string::npos);
@@ -310,7 +315,7 @@ TEST_F(BlockStatementTest, EngineErrorsKeepTheirCodeAndMapToNamedHandlers) {
   EXPECT_EQ(*output(r, "E"), Value("ORA-20010: app"));
 }
 
-TEST_F(BlockStatementTest, UnhandledUserExceptionSurfacesAsOra06510) {
+TEST_P(BlockStatementTest, UnhandledUserExceptionSurfacesAsOra06510) {
   Error error = blockError("DECLARE E EXCEPTION; BEGIN RAISE E; END;");
   EXPECT_EQ(error.code(), 6510);
   EXPECT_EQ(error.message(), "ORA-06510: PL/SQL: unhandled user-defined exception\nORA-06512: at line 1");

@@ -12,21 +12,23 @@ constexpr const char* kInsertThenFail =
     "BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('bloco'); "
     "RAISE_APPLICATION_ERROR(-20001, 'Pedido sem itens'); END;";
 
-TEST_F(BlockTransactionTest, FailureUnderAutocommitLeavesNothing) {
+NEXOR_ON_EACH_ENGINE(BlockTransactionTest);
+
+TEST_P(BlockTransactionTest, FailureUnderAutocommitLeavesNothing) {
   Error error = blockError(kInsertThenFail);
   EXPECT_EQ(error.code(), 20001);
   EXPECT_TRUE(logTexts().empty());
   EXPECT_FALSE(db->inTransaction());
 }
 
-TEST_F(BlockTransactionTest, SuccessUnderAutocommitIsCommitted) {
+TEST_P(BlockTransactionTest, SuccessUnderAutocommitIsCommitted) {
   block("BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('a'); INSERT INTO NEXOR__LOG (TEXTO) VALUES ('b'); END;");
   EXPECT_FALSE(db->inTransaction());
   db->rollback();
   EXPECT_EQ(logTexts(), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(BlockTransactionTest, FailureInsideClientTransactionKeepsEarlierClientChanges) {
+TEST_P(BlockTransactionTest, FailureInsideClientTransactionKeepsEarlierClientChanges) {
   db->startTransaction();
   sql("INSERT INTO NEXOR__LOG (TEXTO) VALUES ('cabecalho')");
   Error error = blockError(kInsertThenFail);
@@ -37,7 +39,7 @@ TEST_F(BlockTransactionTest, FailureInsideClientTransactionKeepsEarlierClientCha
   EXPECT_EQ(logTexts(), std::vector<std::string>{"cabecalho"});
 }
 
-TEST_F(BlockTransactionTest, BlockWithoutCommitInClientTransactionFollowsTheClient) {
+TEST_P(BlockTransactionTest, BlockWithoutCommitInClientTransactionFollowsTheClient) {
   db->startTransaction();
   block("BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('bloco'); END;");
   ASSERT_TRUE(db->inTransaction());
@@ -45,7 +47,7 @@ TEST_F(BlockTransactionTest, BlockWithoutCommitInClientTransactionFollowsTheClie
   EXPECT_TRUE(logTexts().empty());
 }
 
-TEST_F(BlockTransactionTest, CommitThenFailureKeepsWhatPrecededTheCommit) {
+TEST_P(BlockTransactionTest, CommitThenFailureKeepsWhatPrecededTheCommit) {
   const std::string text =
       "BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('antes'); COMMIT; "
       "INSERT INTO NEXOR__LOG (TEXTO) VALUES ('depois'); RAISE_APPLICATION_ERROR(-20002, 'falhou'); END;";
@@ -65,7 +67,7 @@ TEST_F(BlockTransactionTest, CommitThenFailureKeepsWhatPrecededTheCommit) {
   }
 }
 
-TEST_F(BlockTransactionTest, CommitAtTheEndLeavesNoTransactionForTheClient) {
+TEST_P(BlockTransactionTest, CommitAtTheEndLeavesNoTransactionForTheClient) {
   db->startTransaction();
   block("BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('x'); COMMIT; END;");
   EXPECT_FALSE(db->inTransaction());
@@ -73,7 +75,7 @@ TEST_F(BlockTransactionTest, CommitAtTheEndLeavesNoTransactionForTheClient) {
   EXPECT_EQ(logTexts(), std::vector<std::string>{"x"});
 }
 
-TEST_F(BlockTransactionTest, RollbackMidBlockUndoesTheWholeTransaction) {
+TEST_P(BlockTransactionTest, RollbackMidBlockUndoesTheWholeTransaction) {
   db->startTransaction();
   sql("INSERT INTO NEXOR__LOG (TEXTO) VALUES ('cliente')");
   block(
@@ -83,7 +85,7 @@ TEST_F(BlockTransactionTest, RollbackMidBlockUndoesTheWholeTransaction) {
   EXPECT_EQ(logTexts(), std::vector<std::string>{"depois"});
 }
 
-TEST_F(BlockTransactionTest, HandledExceptionKeepsEarlierStatements) {
+TEST_P(BlockTransactionTest, HandledExceptionKeepsEarlierStatements) {
   sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO) VALUES (1)");
   const char* cases[] = {
       // the handler of the block itself
@@ -104,7 +106,7 @@ TEST_F(BlockTransactionTest, HandledExceptionKeepsEarlierStatements) {
   }
 }
 
-TEST_F(BlockTransactionTest, ReraisedExceptionUndoesTheBlock) {
+TEST_P(BlockTransactionTest, ReraisedExceptionUndoesTheBlock) {
   Error error = blockError(
       "BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES ('x'); "
       "BEGIN RAISE_APPLICATION_ERROR(-20005, 'Corte inválido'); "
@@ -114,7 +116,7 @@ TEST_F(BlockTransactionTest, ReraisedExceptionUndoesTheBlock) {
   EXPECT_TRUE(logTexts().empty());
 }
 
-TEST_F(BlockTransactionTest, PackageStateSurvivesTheRollbackOfAFailedBlock) {
+TEST_P(BlockTransactionTest, PackageStateSurvivesTheRollbackOfAFailedBlock) {
   RoutineRegistry::global().add(
       Routine{"PLSQL_TEST.PKG_RPL.ENABLE_REPLICATION_MODE",
               RoutineKind::Procedure,
@@ -134,9 +136,9 @@ TEST_F(BlockTransactionTest, PackageStateSurvivesTheRollbackOfAFailedBlock) {
   EXPECT_TRUE(logTexts().empty());
 }
 
-TEST_F(BlockTransactionTest, FailedCommitAtTheEndUndoesTheBlock) {
-  sql("CREATE TABLE PAI (ID INTEGER PRIMARY KEY)");
-  sql("CREATE TABLE FILHO (ID INTEGER PRIMARY KEY, PAI INTEGER REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED)");
+TEST_P(BlockTransactionTest, FailedCommitAtTheEndUndoesTheBlock) {
+  ddl("CREATE TABLE PAI (ID INTEGER PRIMARY KEY)");
+  ddl("CREATE TABLE FILHO (ID INTEGER PRIMARY KEY, PAI INTEGER REFERENCES PAI (ID) DEFERRABLE INITIALLY DEFERRED)");
   for (const char* text : {"BEGIN INSERT INTO FILHO (ID, PAI) VALUES (1, 9); END;",
                            "BEGIN INSERT INTO FILHO (ID, PAI) VALUES (1, 9); COMMIT; END;"}) {
     SCOPED_TRACE(text);
@@ -146,7 +148,7 @@ TEST_F(BlockTransactionTest, FailedCommitAtTheEndUndoesTheBlock) {
   }
 }
 
-TEST_F(BlockTransactionTest, BlockRunThroughTheConnectionHook) {
+TEST_P(BlockTransactionTest, BlockRunThroughTheConnectionHook) {
   sql("BEGIN INSERT INTO NEXOR__LOG (TEXTO) VALUES (:T); END;", {{"T", Value("via execute"), FieldType::Text}});
   EXPECT_EQ(logTexts(), std::vector<std::string>{"via execute"});
 }

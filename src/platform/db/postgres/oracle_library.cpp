@@ -12,7 +12,9 @@ namespace {
 
 // Raised errors carry Oracle's code and text as their message (postgres_errors.h keeps them).
 // Bodies write casts as CAST(x AS t): the statement text is read for :NAME markers.
-const int kVersion = 2;
+// Functions that can raise are STABLE: the planner runs IMMUTABLE calls on constants while it
+// plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch never taken.
+const int kVersion = 5;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -43,8 +45,11 @@ const std::vector<const char*>& libraryStatements() {
          LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(translate(v, source, target), '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_length(v text) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT CAST(nullif(length(v), 0) AS numeric) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_chr(n numeric) RETURNS text LANGUAGE sql IMMUTABLE
-         AS $$ SELECT chr(CAST(trunc(n) AS integer)) $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_chr(n numeric) RETURNS text LANGUAGE plpgsql STABLE AS $$
+         BEGIN
+           IF n < 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', n; END IF;
+           RETURN chr(CAST(trunc(n) AS integer));
+         END $$)",
       // SUBSTR counts from 1 (0 as 1), from the end when negative; no text for a length under 1.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_substr(v text, start numeric, len numeric DEFAULT NULL)
          RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
@@ -59,14 +64,20 @@ const std::vector<const char*>& libraryStatements() {
            IF len < 1 THEN RETURN NULL; END IF;
            RETURN nullif(substr(v, s, CAST(trunc(len) AS integer)), '');
          END $$)",
+      // A start of 0 finds nothing (orafce's reads it as 1); an occurrence under 1 is an error.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_instr(v text, search text, start numeric DEFAULT 1,
-         occurrence numeric DEFAULT 1) RETURNS numeric LANGUAGE sql IMMUTABLE
-         AS $$ SELECT CAST(oracle.instr(v, search, CAST(trunc(start) AS integer), CAST(trunc(occurrence) AS integer)) AS numeric) $$)",
+         occurrence numeric DEFAULT 1) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+         BEGIN
+           IF occurrence < 1 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', occurrence; END IF;
+           IF trunc(start) = 0 THEN RETURN CASE WHEN v IS NOT NULL AND search IS NOT NULL THEN 0 END; END IF;
+           RETURN CAST(oracle.instr(v, search, CAST(trunc(start) AS integer), CAST(trunc(occurrence) AS integer)) AS numeric);
+         END $$)",
       // LIKE without an escape character unless one is given (the server's default is the backslash).
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like(v text, pattern text, esc text DEFAULT '') RETURNS boolean
          LANGUAGE sql IMMUTABLE AS $$ SELECT v LIKE pattern ESCAPE esc $$)",
+      // UPPER(x) LIKE p: the pattern as written (a lower-case pattern matches nothing upper case).
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_upper(v text, pattern text, esc text DEFAULT '')
-         RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) LIKE upper(pattern) ESCAPE esc $$)",
+         RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) LIKE pattern ESCAPE esc $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_folded(v text, pattern text, fold text, source text,
          target text, esc text DEFAULT '') RETURNS boolean LANGUAGE sql IMMUTABLE
          AS $$ SELECT nexor_oracle.ora_like(nexor_oracle.ora_translate(CASE fold WHEN 'L' THEN nexor_oracle.ora_lower(v)
@@ -114,8 +125,9 @@ const std::vector<const char*>& libraryStatements() {
            RETURN p;
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_div(a numeric, b numeric) RETURNS numeric
-         LANGUAGE plpgsql IMMUTABLE AS $$
+         LANGUAGE plpgsql STABLE AS $$
          BEGIN
+           IF a IS NULL OR b IS NULL THEN RETURN NULL; END IF;  -- NULL / 0 is NULL, as in Oracle
            IF b = 0 THEN RAISE EXCEPTION 'ORA-01476: divisor is equal to zero'; END IF;
            RETURN trim_scale(a / b);
          END $$)",
@@ -182,7 +194,7 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_uid() RETURNS numeric LANGUAGE sql STABLE
          AS $$ SELECT CAST(nullif(current_setting('nexor.uid', true), '') AS numeric) $$)",
       // Text as a date by NLS_DATE_FORMAT, DD/MM/YYYY HH24:MI:SS with any punctuation, the time optional.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
          DECLARE
            t text := btrim(v);
            p text[];
@@ -204,7 +216,7 @@ const std::vector<const char*>& libraryStatements() {
            RETURN make_timestamp(y, m, d, coalesce(CAST(p[4] AS integer), 0), coalesce(CAST(p[5] AS integer), 0),
                                  coalesce(CAST(p[6] AS integer), 0));
          END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v timestamp) RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT v $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text) RETURNS timestamp LANGUAGE sql IMMUTABLE
          AS $$ SELECT nexor_oracle.ora_date(v) $$)",
@@ -222,14 +234,14 @@ const std::vector<const char*>& libraryStatements() {
                   WHEN 'HH' THEN 'hour' WHEN 'HH24' THEN 'hour' WHEN 'MI' THEN 'minute'
                 END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_trunc_date(d timestamp, format text DEFAULT NULL)
-         RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
+         RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
          DECLARE unit text := nexor_oracle.ora_date_unit(format);
          BEGIN
            IF unit IS NULL THEN RAISE EXCEPTION 'ORA-01898: too many precision specifiers'; END IF;
            RETURN date_trunc(unit, d);
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_round_date(d timestamp, format text DEFAULT NULL)
-         RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
+         RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
          DECLARE unit text := nexor_oracle.ora_date_unit(format);
          BEGIN
            IF unit IS NULL THEN RAISE EXCEPTION 'ORA-01898: too many precision specifiers'; END IF;
@@ -261,7 +273,7 @@ const std::vector<const char*>& libraryStatements() {
       // Values stored into columns: NUMBER(p,s) rounds to its scale and refuses what exceeds
       // its precision; VARCHAR2 and CHAR refuse a text over their size; CHAR pads with blanks.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_number(v numeric, prec integer, places integer, target text)
-         RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+         RETURNS numeric LANGUAGE plpgsql STABLE AS $$
          DECLARE r numeric;
          BEGIN
            IF v IS NULL OR prec IS NULL OR prec <= 0 THEN RETURN v; END IF;
@@ -274,7 +286,7 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_column_name(target text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT '"' || array_to_string(string_to_array(target, '.'), '"."') || '"' $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_text(v text, size integer, target text) RETURNS text
-         LANGUAGE plpgsql IMMUTABLE AS $$
+         LANGUAGE plpgsql STABLE AS $$
          BEGIN
            IF size > 0 AND length(v) > size THEN
              RAISE EXCEPTION 'ORA-12899: value too large for column % (actual: %, maximum: %)',
