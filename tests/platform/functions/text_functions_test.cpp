@@ -120,6 +120,7 @@ TEST_P(OracleTextFunctions, LikeFoldedMatchesLikeOfTranslateOfChangedCase) {
     const char* pattern;
     const char* sets;  // nullptr: the upper-case pair
     const char* escape;
+    const char* notOnServer = nullptr;  // why the raw call differs on the server
   };
   const Case cases[] = {
       {"'Família Congelada'", "'%FAMILIA%'", nullptr, nullptr},
@@ -131,7 +132,7 @@ TEST_P(OracleTextFunctions, LikeFoldedMatchesLikeOfTranslateOfChangedCase) {
       {"'abc'", "'A%'", "'ABC', ''", nullptr},
       {"'ç'", "'%'", "'Ç', ''", nullptr},
       {"'straße'", "'STRASSE'", nullptr, nullptr},
-      {"12.5", "'%,5'", nullptr, nullptr},
+      {"12.5", "'%,5'", nullptr, nullptr, kNumbersArePrintedAsText},
       {"NULL", "'%'", nullptr, nullptr},
       {"''", "'%'", nullptr, nullptr},
       {"'a'", "NULL", nullptr, nullptr},
@@ -144,6 +145,7 @@ TEST_P(OracleTextFunctions, LikeFoldedMatchesLikeOfTranslateOfChangedCase) {
       {"'ab'", "'A%'", nullptr, "NULL"},
   };
   for (const auto& c : cases) {
+    if (c.notOnServer && probe.onServer()) continue;
     for (const char* fold : {"U", "L"}) {
       const bool upper = fold[0] == 'U';
       const std::string sets = c.sets ? c.sets : upper ? upperSets : lowerSets;
