@@ -247,7 +247,25 @@ std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& co
       throw;
     }
   }
+  installServerRoutines(connection);
   return skipped;
+}
+
+void installServerRoutines(db::postgres::PostgresConnection& connection) {
+  connection.startTransaction();
+  try {
+    for (const SchemaScript& script : serverRoutineScripts()) {
+      try {
+        connection.executeScript(std::string(script.text));
+      } catch (const db::Error& e) {
+        throw db::Error(e.code(), e.message() + "\n(" + std::string(script.name) + ")");
+      }
+    }
+    connection.commit();
+  } catch (...) {
+    connection.rollback();
+    throw;
+  }
 }
 
 }  // namespace nexor::database::postgres

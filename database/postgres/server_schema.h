@@ -26,6 +26,11 @@ ConvertedStatement convertStatement(std::string_view sqliteStatement);
 // Installs the server's Oracle function library, creates the schemas and applies every numbered change in a database
 // that has none, each change in its own transaction recorded in sys.schema_version. Returns what was skipped, one line
 // each.
+// Finishes with installServerRoutines.
 std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& connection);
+
+// Creates or replaces the server's routines and triggers (database/postgres/routines/*.sql) in one
+// transaction.
+void installServerRoutines(db::postgres::PostgresConnection& connection);
 
 }  // namespace nexor::database::postgres

@@ -276,6 +276,18 @@ Result PostgresConnection::executeNative(std::string_view sql, const BindList& b
   return native(sql, binds);
 }
 
+void PostgresConnection::executeScript(const std::string& text) {
+  catalog_->forget();
+  rewriter_->clear();
+  checkConnected();
+  ResultPtr r(PQexec(conn_, text.c_str()));
+  const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
+  if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+  throw oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "", "",
+                                "", firstKeywordOf(text)});
+}
+
 Result PostgresConnection::native(std::string_view sql, const BindList& binds) {
   const ScannedSql scanned = scanParams(sql);
   const std::string keyword = firstKeywordOf(sql);

@@ -48,6 +48,9 @@ class PostgresConnection : public Connection {
   // written CAST(x AS type)): for the schema, the engine's own statements and tools. The
   // dialect's knowledge of the schema is read again afterwards.
   Result executeNative(std::string_view sql, const BindList& binds = {});
+  // A script of the server's own, run as it stands (several statements, dollar-quoted bodies, no
+  // markers): the schema's routines and triggers.
+  void executeScript(const std::string& text);
 
   // A lock another session holds waits at most the lock time-out (3 s unless the address sets
   // one), then fails with ORA-00054.
