@@ -51,6 +51,10 @@ class PostgresConnection : public Connection {
   // A script of the server's own, run as it stands (several statements, dollar-quoted bodies, no
   // markers): the schema's routines and triggers.
   void executeScript(const std::string& text);
+  // COPY ... FROM STDIN (the server's text format): `fill` appends the next rows to the buffer it
+  // is given and returns false after the last. A failure, the server's or `fill`'s, undoes the
+  // copy alone inside a transaction, as a statement's failure does. Returns the rows copied.
+  std::int64_t copyIn(std::string_view copyStatement, const std::function<bool(std::string& rows)>& fill);
 
   // A lock another session holds waits at most the lock time-out (3 s unless the address sets
   // one), then fails with ORA-00054.
