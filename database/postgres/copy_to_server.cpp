@@ -10,10 +10,12 @@
 
 #include "database/postgres/server_schema.h"
 #include "database/schema_builder.h"
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/error.h"
 #include "platform/db/postgres/postgres_values.h"
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/statement.h"
+#include "platform/text/text.h"
 
 namespace nexor::database::postgres {
 
@@ -31,19 +33,6 @@ Kind kindOf(const std::string& dataType) {
   return Kind::Text;
 }
 
-std::string quoted(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) out.append(c == '"' ? 2 : 1, c);
-  return out + "\"";
-}
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // "nexor_ven.pedido" of the file's NEXOR_VEN__PEDIDO; tables of no schema are in public.
 std::string serverTable(std::string_view fileTable) {
   std::string name = serverObjectName(fileTable);
@@ -52,7 +41,7 @@ std::string serverTable(std::string_view fileTable) {
 
 std::string sqlName(const std::string& schemaDotTable) {
   const std::size_t dot = schemaDotTable.find('.');
-  return quoted(schemaDotTable.substr(0, dot)) + "." + quoted(schemaDotTable.substr(dot + 1));
+  return db::dialect::quote(schemaDotTable.substr(0, dot)) + "." + db::dialect::quote(schemaDotTable.substr(dot + 1));
 }
 
 struct ServerColumn {
@@ -226,9 +215,9 @@ std::vector<TableCopy> tablesToCopy(db::sqlite::SqliteConnection& file, db::post
     for (const auto& column :
          file.executeNative("SELECT name FROM pragma_table_info(:TABLE)", {{"TABLE", db::Value(table.file)}}).rows) {
       const std::string name = column[0].toText();
-      const auto kind = found->second.find(lowerAscii(name));
+      const auto kind = found->second.find(text::lower(name));
       if (kind == found->second.end())
-        throw db::Error(0, "The server's table " + table.server + " has no column " + lowerAscii(name) +
+        throw db::Error(0, "The server's table " + table.server + " has no column " + text::lower(name) +
                                " for the file's " + table.file + "." + name);
       table.fileColumns.push_back(name);
       table.columns.push_back({kind->first, kind->second});
@@ -241,10 +230,10 @@ std::vector<TableCopy> tablesToCopy(db::sqlite::SqliteConnection& file, db::post
 std::int64_t copyTable(sqlite3* file, db::postgres::PostgresConnection& server, const TableCopy& table) {
   std::string select = "SELECT ", target;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    select += (i ? ", " : "") + quoted(table.fileColumns[i]);
-    target += (i ? ", " : "") + quoted(table.columns[i].name);
+    select += (i ? ", " : "") + db::dialect::quote(table.fileColumns[i]);
+    target += (i ? ", " : "") + db::dialect::quote(table.columns[i].name);
   }
-  select += " FROM main." + quoted(table.file);
+  select += " FROM main." + db::dialect::quote(table.file);
   FileQuery read(file, select);
   sqlite3_stmt* stmt = read.held.get();
   const int columns = static_cast<int>(table.columns.size());
@@ -310,7 +299,7 @@ CopySummary copyToServer(db::sqlite::SqliteConnection& file, db::postgres::Postg
     }
     for (const auto& row : file.executeNative("SELECT NAME, LAST_NUMBER FROM SYS__SEQUENCES").rows)
       server.executeNative("SELECT setval(CAST(:NAME AS regclass), CAST(:NEXT AS bigint), false)",
-                           {{"NAME", db::Value(lowerAscii(row[0].toText()))}, {"NEXT", row[1]}});
+                           {{"NAME", db::Value(text::lower(row[0].toText()))}, {"NEXT", row[1]}});
     if (!replica)
       for (const TableCopy& table : tables)
         server.executeNative("ALTER TABLE " + sqlName(table.server) + " ENABLE TRIGGER USER");

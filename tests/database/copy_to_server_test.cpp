@@ -16,6 +16,7 @@
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
 #include "platform/db/sqlite/sequences.h"
+#include "support/engine_database.h"
 #include "support/schema_database.h"
 #include "support/server_test_support.h"
 
@@ -74,20 +75,7 @@ std::map<std::string, std::int64_t> fileRowCounts(db::sqlite::SqliteConnection& 
 class CopyToServerTest : public server_test::ServerTest {
  protected:
   static void SetUpTestSuite() {
-    if (server_test::serverAddress().empty()) return;
-    // One database of the schema, copied for each test (creating the schema takes seconds).
-    template_ = randomName("nexor_copy_template_");
-    auto admin = db::postgres::PostgresConnection::open(server_test::serverAddress());
-    admin->executeNative("CREATE DATABASE " + template_);
-    auto made =
-        db::postgres::PostgresConnection::open(server_test::addressOfDatabase(server_test::serverAddress(), template_));
-    database::postgres::createServerSchema(*made);
-  }
-  static void TearDownTestSuite() {
-    if (template_.empty()) return;
-    db::postgres::PostgresConnection::open(server_test::serverAddress())
-        ->executeNative("DROP DATABASE IF EXISTS " + template_);
-    template_.clear();
+    if (!server_test::serverAddress().empty()) template_ = test::serverSchemaTemplate(server_test::serverAddress());
   }
 
   void SetUp() override {

@@ -22,6 +22,7 @@
 #include "platform/db/postgres/postgres_values.h"
 #include "platform/db/postgres/session_settings.h"
 #include "platform/db/sql_params.h"
+#include "platform/text/text.h"
 
 namespace nexor::db::postgres {
 
@@ -81,9 +82,10 @@ std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
   std::vector<const char*> keys = {"connect_timeout",  "keepalives",       "keepalives_idle",  "keepalives_interval",
                                    "keepalives_count", "tcp_user_timeout", "application_name", "dbname"};
   std::vector<const char*> values = {"10", "1", "10", "5", "3", "30000", "nexor", address.c_str()};
-  if (!user.empty()) {
+  const std::string role = text::lower(user);
+  if (!role.empty()) {
     keys.push_back("user");
-    values.push_back(user.c_str());
+    values.push_back(role.c_str());
   }
   if (!password.empty()) {
     keys.push_back("password");
@@ -287,6 +289,15 @@ void PostgresConnection::executeScript(const std::string& text) {
   if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
   throw oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "", "",
                                 "", firstKeywordOf(text)});
+}
+
+std::string PostgresConnection::passwordVerifier(const std::string& role, const std::string& password) {
+  checkConnected();
+  char* made = PQencryptPasswordConn(conn_, password.c_str(), role.c_str(), "scram-sha-256");
+  if (!made) throw Error::oracle(600, "internal error code, arguments: [postgres password], [" + role + "]");
+  std::string verifier(made);
+  PQfreemem(made);
+  return verifier;
 }
 
 std::int64_t PostgresConnection::copyIn(std::string_view copyStatement,
