@@ -1,6 +1,7 @@
 #include "database/schema_builder.h"
 
 #include <cctype>
+#include <set>
 
 #include "database/schema_scripts.h"
 #include "platform/db/error.h"
@@ -251,13 +252,22 @@ int schemaVersion(db::Connection& connection) {
   return static_cast<int>(version.rows[0][0].toInteger());
 }
 
+bool holdsOnlySchemaRows(std::string_view table) {
+  static const std::set<std::string> tables = {"DUAL",
+                                               "SYS__SEQUENCES",
+                                               std::string(kVersionTable),
+                                               "SYS__SESSION_TABLES",
+                                               "NEXOR__MENSAGEM_ERRO",
+                                               "NEXOR__NEXOR_SESSION",
+                                               "NEXOR__CLAUSULA_IN"};
+  return tables.count(db::upperAscii(table)) > 0;
+}
+
 bool holdsData(db::Connection& connection) {
   const auto tables =
-      run(connection,
-          "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
-          "AND upper(name) NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__SCHEMA_VERSION', "
-          "'SYS__SESSION_TABLES', 'NEXOR__MENSAGEM_ERRO', 'NEXOR__NEXOR_SESSION', 'NEXOR__CLAUSULA_IN')");
+      run(connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'");
   for (const auto& table : tables.rows) {
+    if (holdsOnlySchemaRows(table[0].toText())) continue;
     std::string quoted = "\"";
     for (char c : table[0].toText()) quoted.append(c == '"' ? 2 : 1, c);
     quoted += '"';

@@ -150,6 +150,8 @@ bool sequenceRow(const std::vector<Token>& t, std::string& out) {
 
 }  // namespace
 
+std::string serverObjectName(std::string_view mappedName) { return serverName(mappedName); }
+
 ConvertedStatement convertStatement(std::string_view statement) {
   const std::vector<Token> t = tokenize(statement);
   ConvertedStatement out;
