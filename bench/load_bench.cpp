@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "database/routines/database_routines.h"
 #include "platform/db/error.h"
@@ -391,8 +392,10 @@ int main(int argc, char** argv) {
       auto owner = db::sqlite::openTrusted(file, "NEXOR");
       database::generateDemoCompany(*owner, bench::demoScale());
     }
-    const bool copy = false;  // the server's copy of the demo comes with the server's demo
-    const std::string database = file;
+    const std::string server = bench::serverAddress();
+    std::unique_ptr<bench::ServerCopy> copy;
+    if (!server.empty()) copy = std::make_unique<bench::ServerCopy>(server, file, "nexor_load_bench");
+    const std::string database = copy ? copy->address() : file;
     const Model model = [&] {
       auto session = clerkSession(database);
       return readModel(*session);
