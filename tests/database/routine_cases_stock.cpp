@@ -102,7 +102,7 @@ const std::vector<RoutineCase>& cases() {
        {{"100", "7", "140"}}},
       {"PPL_SALDO_DISPONIVEL_VENDAS: a reservation without figures still gives its product a row",
        {kPedidoAberto, reserva("101", "NULL", "NULL")},
-       kSaldoVendas + "10, " + kDia + ", " + kDia + "))",
+       kSaldoVendas + "10, " + kDia + ", " + kDia + ")) ORDER BY 1, 2",
        {},
        {{"100", "1", "0", "50"}, {"101", "1", "0", "0"}}},
       {"PPL_SALDO_DISPONIVEL_VENDAS: a product of no registered material has no balance",

@@ -152,8 +152,9 @@ std::vector<double> numbers(const std::vector<Value>& row) {
 
 TEST_P(StockRoutinesTest, SalesBalanceIsLatestStockLessOpenReservationsPerProductAndCompany) {
   saldosMaterial10();
-  auto result = rows("SELECT * FROM TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA))",
-                     {{"D", kHoje}, {"ENTREGA", dia(5)}});
+  auto result = rows(
+      "SELECT * FROM TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA)) ORDER BY 1, 2",
+      {{"D", kHoje}, {"ENTREGA", dia(5)}});
   ASSERT_EQ(result.size(), 3u);
   // SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, PESO_ESTOQUE, QUANTIDADE_ESTOQUE, PESO_RESERVADO_PRODUTO,
   // QUANTIDADE_RESERVADA_PRODUTO, PESO_DIA, QUANTIDADE_DIA, PESO_DISPONIVEL, QUANTIDADE_DISPONIVEL,
@@ -206,7 +207,7 @@ TEST_P(StockRoutinesTest, CommercialBalanceSumsTheCompaniesOfTheWarehouses) {
   saldosMaterial10();
   auto result = rows(
       "SELECT SEQUENCIAL_PRODUTO, QUANTIDADE_DISPONIVEL, PESO_DISPONIVEL FROM "
-      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL(0, 10, :D, :EMBARQUE))",
+      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL(0, 10, :D, :EMBARQUE)) ORDER BY 1",
       {{"D", kHoje}, {"EMBARQUE", dia(5)}});
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(numbers(result[0]), (std::vector<double>{100, 48, 990}));
@@ -315,7 +316,7 @@ TEST_P(StockRoutinesTest, NullSelectingArgumentsGiveNoRows) {
   // A NULL day is today, a NULL delivery limit the balance day: product 101's order delivers later.
   auto hoje = rows(
       "SELECT SEQUENCIAL_PRODUTO, QUANTIDADE_ESTOQUE FROM "
-      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(10, NULL, NULL))");
+      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(10, NULL, NULL)) ORDER BY 1");
   ASSERT_EQ(hoje.size(), 2u);
   EXPECT_EQ(numbers(hoje[0]), (std::vector<double>{100, 50}));
 }

@@ -2,51 +2,48 @@
 -- the stock job, with the answers of the embedded engine's bodies.
 --
 -- The balance functions are single-query SQL functions, STABLE and not STRICT, so that the server
--- inlines them into the query that calls them: the stock screen's query calls one per product row,
--- and inlined the product's own condition reaches the balance rows' indexes.
+-- inlines them into the query that calls them. A material asked as a value reaches the balance
+-- rows' indexes; the stock screen's query, which asks for every product's material, reads the
+-- balances and the reservations once and joins them to its products, as the embedded engine does.
 
--- The balances of a material per product and company, by product then company: the latest balance
--- of each warehouse up to the day (the day's own at any hour), the stock held there and the
--- reservations of the open orders delivering up to the limit day, each order's from the warehouse
--- it ships from (its material's when that is its company's, else its company's default or
--- lowest-numbered one). NULL company = every company; NULL or 0 warehouse = every warehouse;
--- NULL day = today; NULL limit = the day. A NULL material has no rows.
-CREATE OR REPLACE FUNCTION nexor_mat.saldo_estoque_produtos(
-  p_codigo_material numeric, p_codigo_empresa numeric, p_codigo_almoxarifado numeric, p_data timestamp(0),
-  p_data_limite timestamp(0))
-RETURNS TABLE(sequencial_produto numeric, codigo_empresa numeric, quantidade_estoque numeric, peso_estoque numeric,
-              quantidade_reservada numeric, peso_reservado numeric, quantidade_dia numeric, peso_dia numeric,
-              quantidade_bloqueada numeric, peso_bloqueado numeric, quantidade_producao numeric,
-              peso_producao numeric)
+-- The balances per material, product and company: the latest balance of each warehouse up to the
+-- day (the day's own at any hour), the stock held there and the reservations of the open orders
+-- delivering up to the limit day. NULL or 0 warehouse = every warehouse; else a balance counts in
+-- its own warehouse and an order's reservation in the one it ships from (its material's when that
+-- is its company's, else its company's default or lowest-numbered one). NULL day = today; NULL
+-- limit = the day. Rows in no order: the callers choose their material and company.
+CREATE OR REPLACE FUNCTION nexor_mat.saldo_estoque_materiais(
+  p_codigo_almoxarifado numeric, p_data timestamp(0), p_data_limite timestamp(0))
+RETURNS TABLE(codigo_material numeric, sequencial_produto numeric, codigo_empresa numeric,
+              quantidade_estoque numeric, peso_estoque numeric, quantidade_reservada numeric, peso_reservado numeric,
+              quantidade_dia numeric, peso_dia numeric, quantidade_bloqueada numeric, peso_bloqueado numeric,
+              quantidade_producao numeric, peso_producao numeric)
 LANGUAGE sql STABLE AS $$
   WITH filtro AS NOT MATERIALIZED (
-    SELECT trunc(p_codigo_material) AS material, trunc(p_codigo_empresa) AS empresa,
-           coalesce(trunc(p_codigo_almoxarifado), 0) AS almoxarifado,
+    SELECT coalesce(trunc(p_codigo_almoxarifado), 0) AS almoxarifado,
            coalesce(date_trunc('day', p_data), date_trunc('day', nexor_oracle.ora_sysdate())) + interval '1 day' AS fim,
            coalesce(date_trunc('day', p_data_limite), date_trunc('day', p_data),
                     date_trunc('day', nexor_oracle.ora_sysdate())) + interval '1 day' AS limite_fim
   ), linhas AS (
-    SELECT l.sequencial_produto, l.codigo_empresa, coalesce(l.quantidade_estoque, 0) AS qe,
+    SELECT l.codigo_material, l.sequencial_produto, l.codigo_empresa, coalesce(l.quantidade_estoque, 0) AS qe,
            coalesce(l.peso_estoque, 0) AS pe, coalesce(l.quantidade_reservada, 0) AS qr,
            coalesce(l.peso_reservado, 0) AS pr, coalesce(l.quantidade_dia, 0) AS qd, coalesce(l.peso_dia, 0) AS pd,
            coalesce(l.quantidade_bloqueada, 0) AS qb, coalesce(l.peso_bloqueado, 0) AS pb,
            coalesce(l.quantidade_producao, 0) AS qp, coalesce(l.peso_producao, 0) AS pp
-      FROM (SELECT DISTINCT ON (s.codigo_empresa, s.codigo_almoxarifado, s.sequencial_produto) s.*
+      FROM (SELECT DISTINCT ON (s.codigo_material, s.sequencial_produto, s.codigo_empresa, s.codigo_almoxarifado) s.*
               FROM nexor_mat.saldo s CROSS JOIN filtro f
-             WHERE s.codigo_material = f.material AND s.data < f.fim
-               AND (f.empresa IS NULL OR s.codigo_empresa = f.empresa)
-               AND (f.almoxarifado = 0 OR s.codigo_almoxarifado = f.almoxarifado)
-             ORDER BY s.codigo_empresa, s.codigo_almoxarifado, s.sequencial_produto, s.data DESC) l
+             WHERE s.data < f.fim AND (f.almoxarifado = 0 OR s.codigo_almoxarifado = f.almoxarifado)
+             ORDER BY s.codigo_material, s.sequencial_produto, s.codigo_empresa, s.codigo_almoxarifado,
+                      s.data DESC) l
     UNION ALL
-    SELECT e.sequencial_produto_principal, p.codigo_empresa, 0, 0, coalesce(e.quantidade_reservada, 0),
-           coalesce(e.quantidade_reservada_peso, 0), 0, 0, 0, 0, 0, 0
+    SELECT pr.codigo_material, e.sequencial_produto_principal, p.codigo_empresa, 0, 0,
+           coalesce(e.quantidade_reservada, 0), coalesce(e.quantidade_reservada_peso, 0), 0, 0, 0, 0, 0, 0
       FROM filtro f
-      JOIN nexor_ven.produto pr ON pr.codigo_material = f.material
+      CROSS JOIN nexor_ven.produto pr
       JOIN nexor_mat.material m ON m.codigo_material = pr.codigo_material
       JOIN nexor_ven.estoque_reservado e ON e.sequencial_produto_principal = pr.sequencial_produto
       JOIN nexor_ven.pedido p ON p.sequencial_pedido = e.sequencial_pedido
      WHERE p.situacao IN ('E', 'A') AND coalesce(p.data_entrega, p.data_emissao) < f.limite_fim
-       AND (f.empresa IS NULL OR p.codigo_empresa = f.empresa)
        AND (f.almoxarifado = 0 OR f.almoxarifado = CASE
              WHEN (SELECT ma.codigo_empresa FROM nexor_mat.almoxarifado ma
                     WHERE ma.codigo_almoxarifado = m.codigo_almoxarifado) = p.codigo_empresa
@@ -56,15 +53,14 @@ LANGUAGE sql STABLE AS $$
                            (SELECT min(a.codigo_almoxarifado) FROM nexor_mat.almoxarifado a
                              WHERE a.codigo_empresa = p.codigo_empresa)) END)
   )
-  SELECT sequencial_produto, codigo_empresa, sum(qe), sum(pe), sum(qr), sum(pr), sum(qd), sum(pd), sum(qb), sum(pb),
-         sum(qp), sum(pp)
+  SELECT codigo_material, sequencial_produto, codigo_empresa, sum(qe), sum(pe), sum(qr), sum(pr), sum(qd), sum(pd),
+         sum(qb), sum(pb), sum(qp), sum(pp)
     FROM linhas
-   GROUP BY sequencial_produto, codigo_empresa
-   ORDER BY sequencial_produto, codigo_empresa
+   GROUP BY codigo_material, sequencial_produto, codigo_empresa
 $$;
 
 -- What a company can still sell of each product of the material by the shipment date, the day's
--- production included. A NULL company has no rows.
+-- production included. Called per row of a few (an item, the cuts), it reads that material alone.
 CREATE OR REPLACE FUNCTION nexor_mat.pkg_saldo_estoque__ppl_saldo_disponivel(
   p_codigo_empresa numeric, p_codigo_almoxarifado numeric, p_codigo_material numeric, p_data timestamp(0),
   p_data_embarque timestamp(0) DEFAULT NULL)
@@ -72,10 +68,9 @@ RETURNS TABLE(sequencial_produto numeric, qtde_disponivel_producao numeric, peso
 LANGUAGE sql STABLE AS $$
   SELECT s.sequencial_produto, s.quantidade_estoque + s.quantidade_producao - s.quantidade_reservada - s.quantidade_bloqueada,
          s.peso_estoque + s.peso_producao - s.peso_reservado - s.peso_bloqueado
-    FROM nexor_mat.saldo_estoque_produtos(p_codigo_material, p_codigo_empresa, p_codigo_almoxarifado, p_data,
-                                          p_data_embarque) s
-   WHERE p_codigo_empresa IS NOT NULL
-   ORDER BY s.sequencial_produto, s.codigo_empresa
+    FROM nexor_mat.saldo_estoque_materiais(p_codigo_almoxarifado, p_data, p_data_embarque) s
+   WHERE s.codigo_material = trunc(p_codigo_material) AND s.codigo_empresa = trunc(p_codigo_empresa)
+   ORDER BY s.sequencial_produto
 $$;
 
 -- The same figure summed over every company that keeps the material in the warehouse.
@@ -86,12 +81,14 @@ LANGUAGE sql STABLE AS $$
   SELECT s.sequencial_produto,
          sum(s.quantidade_estoque) + sum(s.quantidade_producao) - sum(s.quantidade_reservada) - sum(s.quantidade_bloqueada),
          sum(s.peso_estoque) + sum(s.peso_producao) - sum(s.peso_reservado) - sum(s.peso_bloqueado)
-    FROM nexor_mat.saldo_estoque_produtos(p_codigo_material, NULL, p_codigo_almoxarifado, p_data, p_data_embarque) s
+    FROM nexor_mat.saldo_estoque_materiais(p_codigo_almoxarifado, p_data, p_data_embarque) s
+   WHERE s.codigo_material = trunc(p_codigo_material)
    GROUP BY s.sequencial_produto
    ORDER BY s.sequencial_produto
 $$;
 
--- Every figure of the stock screen per product and company, over all warehouses.
+-- Every figure of the stock screen per product and company, over all warehouses. No ORDER BY, no
+-- grouping: the server pulls it up into the screen's query, which then reads every material once.
 CREATE OR REPLACE FUNCTION nexor_mat.pkg_saldo_estoque__ppl_saldo_disponivel_vendas(
   p_codigo_material numeric, p_data timestamp(0), p_data_entrega timestamp(0))
 RETURNS TABLE(sequencial_produto numeric, codigo_empresa numeric, peso_estoque numeric, quantidade_estoque numeric,
@@ -107,8 +104,8 @@ LANGUAGE sql STABLE AS $$
          s.quantidade_bloqueada, s.peso_bloqueado,
          s.peso_estoque + s.peso_producao - s.peso_reservado - s.peso_bloqueado,
          s.quantidade_estoque + s.quantidade_producao - s.quantidade_reservada - s.quantidade_bloqueada
-    FROM nexor_mat.saldo_estoque_produtos(p_codigo_material, NULL, 0, p_data, p_data_entrega) s
-   ORDER BY s.sequencial_produto, s.codigo_empresa
+    FROM nexor_mat.saldo_estoque_materiais(0, p_data, p_data_entrega) s
+   WHERE s.codigo_material = trunc(p_codigo_material)
 $$;
 
 -- The average weight of one box of a product in a company: stock weight over boxes of the latest
