@@ -302,7 +302,13 @@ void abreTela(benchmark::State& state, bool mudando, bool noServidor = false) {
   const int multiplo = static_cast<int>(state.range(0));
   if (!conferido(multiplo)) return state.SkipWithError("the screen and the floor give different rows");
   Banco& b = banco(multiplo);
-  if (noServidor && !servidorConferido()) return state.SkipWithError("the server and the file give different rows");
+  if (noServidor) {
+    try {
+      if (!servidorConferido()) return state.SkipWithError("the server and the file give different rows");
+    } catch (const std::exception& e) {
+      return state.SkipWithError(e.what());
+    }
+  }
   const std::shared_ptr<db::Connection>& sessao = noServidor ? servidor().sessao : b.sessao;
   db::Query q;
   preparaConsulta(sessao, q);
