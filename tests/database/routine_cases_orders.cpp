@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/routine_cases.h"
 #include "platform/db/error.h"
+#include "platform/db/postgres/postgres_connection.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
 
 namespace nexor::test {
 
@@ -567,6 +573,107 @@ TEST_P(ManifestCases, AnOrderMovesOnePlaceInTheLoadingOrder) {
        {{"ORA-20001", "ORA-20001: Romaneio e pedido devem ser informados."}}},
   };
   for (const RoutineCase& c : cases) checkRoutineCase(connection(), c);
+}
+
+// Two workstations on one server at once: the first holds its transaction open while the second
+// calls; the second must wait for the first and then act on what it committed. (The embedded
+// engine has one writer at a time, so this happens on the server only.)
+class OrderRoutinesOnTwoWorkstations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_test::serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+    db::dialect::installOracleDialect();
+  }
+};
+
+TEST_F(OrderRoutinesOnTwoWorkstations, TheSecondWaitsForTheFirstAndSeesWhatItDid) {
+  struct Clash {
+    const char* name;
+    Statements setup;
+    std::string first;    // the first workstation's statement, in its open transaction
+    std::string second;   // the second's, while the first's is open
+    std::string refusal;  // the second's error, or empty
+    std::string check;
+    std::vector<std::vector<std::string>> checked;
+  };
+  Statements manifestInOrder = manifest();
+  manifestInOrder.push_back("UPDATE NEXOR_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 4 WHERE SEQUENCIAL_PEDIDO = 103");
+  const Clash clashes[] = {
+      {"two moves of one order",
+       company(),
+       "CALL nexor_ven.pkg_pedido__mover_pedido_empresa(101, 2)",
+       "CALL nexor_ven.pkg_pedido__mover_pedido_empresa(101, 2)",
+       "ORA-20001: Pedido 101 já está cancelado.",
+       "SELECT CODIGO_EMPRESA, SITUACAO, COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO > 1 "
+       "GROUP BY CODIGO_EMPRESA, SITUACAO ORDER BY 1",
+       {{"1", "C", "1"}, {"2", "A", "1"}}},
+      {"a move and a cancellation",
+       company(),
+       "CALL nexor_ven.pkg_pedido__mover_pedido_empresa(101, 2)",
+       "CALL nexor_ven.pkg_pedido__cancelar(101, localtimestamp(0), 4)",
+       "ORA-20001: Pedido 101 já está cancelado.",
+       "SELECT CODIGO_EMPRESA, SITUACAO, SEQUENCIAL_MOTIVO_CANCELAMENTO FROM NEXOR_VEN.PEDIDO "
+       "WHERE SEQUENCIAL_PEDIDO > 1 ORDER BY 1",
+       {{"1", "C", "NULL"}, {"2", "A", "NULL"}}},
+      {"two cancellations",
+       company(),
+       "CALL nexor_ven.pkg_pedido__cancelar(101, localtimestamp(0), 3)",
+       "CALL nexor_ven.pkg_pedido__cancelar(101, localtimestamp(0), 4)",
+       "ORA-20001: Pedido 101 já está cancelado.",
+       "SELECT SITUACAO, SEQUENCIAL_MOTIVO_CANCELAMENTO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101",
+       {{"C", "3"}}},
+      {"two distributions of one order",
+       distributed(),
+       "CALL nexor_ven.pkg_pedido__gera_pedido_distribuicao_rede(101)",
+       "CALL nexor_ven.pkg_pedido__gera_pedido_distribuicao_rede(101)",
+       "",
+       "SELECT CODIGO_CLIENTE, COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 101 "
+       "GROUP BY CODIGO_CLIENTE ORDER BY 1",
+       {{"600", "1"}, {"601", "1"}}},
+      {"a store's order put on a manifest while the distribution is undone",
+       with(company(), {"INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
+                        "SEQUENCIAL_PEDIDO_ORIGEM) VALUES (202, '202', 1, 'A', 101)"}),
+       "UPDATE nexor_ven.pedido SET sequencial_romaneio = 8 WHERE sequencial_pedido = 202",
+       "CALL nexor_ven.pkg_pedido__desfaz_pedido_distrib_rede(101)",
+       "ORA-20001: O pedido 202 gerado pela Distribuição Rede já está em romaneio ou faturado e não pode ser "
+       "desfeito.",
+       "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 202",
+       {{"202", "8"}}},
+      {"two orders of one manifest moved at once",
+       manifestInOrder,
+       "CALL nexor_ven.pkg_pedido__adianta_ordem_carregamento(8, 104)",
+       "CALL nexor_ven.pkg_pedido__retarda_ordem_carregamento(8, 102)",
+       "",
+       "SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 8 ORDER BY 1",
+       {{"101", "3"}, {"102", "2"}, {"103", "4"}, {"104", "1"}}},
+  };
+  for (const Clash& clash : clashes) {
+    SCOPED_TRACE(clash.name);
+    EngineDatabase database("postgres");
+    for (const std::string& statement : clash.setup) database.connection().execute(statement);
+    auto first = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database.connect());
+    auto second = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database.connect());
+    first->startTransaction();
+    first->executeNative(clash.first);
+    std::future<std::string> refusal = std::async(std::launch::async, [&] {
+      try {
+        second->executeNative(clash.second);
+        return std::string();
+      } catch (const db::Error& e) {
+        return e.message().substr(0, e.message().find('\n'));
+      }
+    });
+    // Long enough for the second to reach the rows the first holds, well within the lock time-out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first->commit();
+    EXPECT_EQ(refusal.get(), clash.refusal);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& row : database.connection().execute(clash.check).rows) {
+      rows.emplace_back();
+      for (const db::Value& value : row) rows.back().push_back(renderValue(value));
+    }
+    EXPECT_EQ(rows, clash.checked);
+  }
 }
 
 }  // namespace

@@ -327,8 +327,10 @@ DECLARE
   usuario varchar := nexor_oracle.ora_user();
 BEGIN
   IF p_sequencial_pedido IS NULL THEN RAISE EXCEPTION 'ORA-20001: Pedido não informado.'; END IF;
+  -- The order is held until the end: a second workstation distributing it at once waits, then
+  -- finds it cancelled.
   SELECT coalesce(distribuicao_rede, 0) AS distribuicao_rede, situacao, codigo_empresa INTO cabecalho
-    FROM nexor_ven.pedido WHERE sequencial_pedido = p_sequencial_pedido;
+    FROM nexor_ven.pedido WHERE sequencial_pedido = p_sequencial_pedido FOR UPDATE;
   IF NOT FOUND THEN
     RAISE EXCEPTION 'ORA-20001: Pedido % não encontrado.', nexor_ven.pedido_numero_texto(p_sequencial_pedido, 3);
   END IF;
@@ -422,6 +424,9 @@ DECLARE
   adiante varchar;
 BEGIN
   IF p_sequencial_pedido IS NULL THEN RAISE EXCEPTION 'ORA-20001: Pedido não informado.'; END IF;
+  -- The stores' orders are held while they are checked, so none goes onto a manifest unseen.
+  PERFORM 1 FROM nexor_ven.pedido WHERE sequencial_pedido_origem = p_sequencial_pedido
+    ORDER BY sequencial_pedido FOR UPDATE;
   SELECT numero_pedido INTO adiante FROM nexor_ven.pedido
    WHERE sequencial_pedido_origem = p_sequencial_pedido AND (sequencial_romaneio IS NOT NULL OR situacao = 'F')
    ORDER BY sequencial_pedido LIMIT 1;
@@ -449,8 +454,10 @@ DECLARE
 BEGIN
   IF p_sequencial_pedido_origem IS NULL THEN RAISE EXCEPTION 'ORA-20001: Pedido não informado.'; END IF;
   texto := nexor_ven.pedido_numero_texto(p_sequencial_pedido_origem, 0);
+  -- Held until the end: a second workstation moving or cancelling it at once waits, then finds it
+  -- cancelled, and the order is never copied twice.
   SELECT codigo_empresa, situacao, sequencial_romaneio INTO pedido
-    FROM nexor_ven.pedido WHERE sequencial_pedido = p_sequencial_pedido_origem;
+    FROM nexor_ven.pedido WHERE sequencial_pedido = p_sequencial_pedido_origem FOR UPDATE;
   IF NOT FOUND THEN RAISE EXCEPTION 'ORA-20001: Pedido % não encontrado.', texto; END IF;
   IF pedido.situacao = 'C' THEN RAISE EXCEPTION 'ORA-20001: Pedido % já está cancelado.', texto; END IF;
   IF pedido.sequencial_romaneio IS NOT NULL THEN
@@ -491,7 +498,10 @@ DECLARE
 BEGIN
   IF p_sequencial_pedido IS NULL THEN RAISE EXCEPTION 'ORA-20001: Pedido não informado.'; END IF;
   texto := nexor_ven.pedido_numero_texto(p_sequencial_pedido, 0);
-  SELECT situacao INTO situacao_atual FROM nexor_ven.pedido WHERE sequencial_pedido = p_sequencial_pedido;
+  -- Held until the end, so a second cancellation at once does not overwrite this one's date and
+  -- reason.
+  SELECT situacao INTO situacao_atual FROM nexor_ven.pedido WHERE sequencial_pedido = p_sequencial_pedido
+    FOR UPDATE;
   IF NOT FOUND THEN RAISE EXCEPTION 'ORA-20001: Pedido % não encontrado.', texto; END IF;
   IF situacao_atual = 'C' THEN RAISE EXCEPTION 'ORA-20001: Pedido % já está cancelado.', texto; END IF;
   IF EXISTS (SELECT 1 FROM nexor_mat.nota_saida
@@ -532,6 +542,10 @@ BEGIN
   IF p_sequencial_romaneio IS NULL OR p_sequencial_pedido IS NULL THEN
     RAISE EXCEPTION 'ORA-20001: Romaneio e pedido devem ser informados.';
   END IF;
+  -- The manifest's orders are held while their places are read and swapped: two workstations
+  -- moving orders of one manifest at once would otherwise leave two orders on one place.
+  PERFORM 1 FROM nexor_ven.pedido WHERE sequencial_romaneio = p_sequencial_romaneio
+    ORDER BY sequencial_pedido FOR UPDATE;
   SELECT array_agg(sequencial_pedido ORDER BY CASE WHEN coalesce(ordem_carregamento, 0) = 0 THEN 9999
                                                    ELSE ordem_carregamento END, sequencial_pedido),
          array_agg(coalesce(ordem_carregamento, 0) ORDER BY CASE WHEN coalesce(ordem_carregamento, 0) = 0 THEN 9999
