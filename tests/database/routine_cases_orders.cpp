@@ -422,25 +422,31 @@ TEST_P(OrderDialogCases, AMovedOrderIsCopiedToTheOtherCompanyAndCancelled) {
 }
 
 TEST_P(OrderDialogCases, AMoveTheOrderCannotTakeIsRefusedAndChangesNothing) {
-  auto refused = [](const char* name, const Statements& more, db::Value order, db::Value company, const char* message) {
+  // `error` is the whole first line; its first nine characters the code.
+  auto refused = [](const char* name, const Statements& more, db::Value order, db::Value company,
+                    const std::string& error) {
     return RoutineCase{name,
                        with(::nexor::test::company(), more),
                        kMove,
                        {{"P", order}, {"E", company}},
-                       {{"ORA-20001", std::string("ORA-20001: ") + message}},
+                       {{error.substr(0, 9), error}},
                        "SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO",
                        {{"2"}}};
   };
   const RoutineCase cases[] = {
-      refused("no order", {}, db::Value(), db::Value(2), "Pedido não informado."),
-      refused("an unknown order", {}, db::Value(999), db::Value(2), "Pedido 999 não encontrado."),
+      refused("no order", {}, db::Value(), db::Value(2), "ORA-20001: Pedido não informado."),
+      refused("an unknown order", {}, db::Value(999), db::Value(2), "ORA-20001: Pedido 999 não encontrado."),
       refused("cancelled", {"UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 101"}, db::Value(101),
-              db::Value(2), "Pedido 101 já está cancelado."),
+              db::Value(2), "ORA-20001: Pedido 101 já está cancelado."),
       refused("on a manifest", {"UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 8 WHERE SEQUENCIAL_PEDIDO = 101"},
-              db::Value(101), db::Value(2), "Pedido 101 está vinculado a um romaneio."),
-      refused("no destination", {}, db::Value(101), db::Value(), "Empresa destino não informada."),
-      refused("the same company", {}, db::Value(101), db::Value(1), "A empresa destino é a empresa do pedido."),
-      refused("an unknown company", {}, db::Value(101), db::Value(9), "Empresa 9 não cadastrada."),
+              db::Value(101), db::Value(2), "ORA-20001: Pedido 101 está vinculado a um romaneio."),
+      refused("no destination", {}, db::Value(101), db::Value(), "ORA-20001: Empresa destino não informada."),
+      refused("the same company", {}, db::Value(101), db::Value(1),
+              "ORA-20001: A empresa destino é a empresa do pedido."),
+      refused("an unknown company", {}, db::Value(101), db::Value(9), "ORA-20001: Empresa 9 não cadastrada."),
+      refused("a company numbering by a sequence the database lacks",
+              {"UPDATE NEXOR_VEN.PARAMETROS SET SQ_PEDIDO = 'NEXOR_VEN.SQ_PEDIDO_FILIAL' WHERE CODIGO_EMPRESA = 2"},
+              db::Value(101), db::Value(2), "ORA-02289: sequence does not exist"),
   };
   for (const RoutineCase& c : cases) checkRoutineCase(connection(), c);
 }

@@ -54,6 +54,10 @@ DECLARE
   n numeric;
   existe boolean;
 BEGIN
+  -- A company's parameters may name a sequence the database lacks: Oracle's error, not a table's.
+  IF NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = to_regclass(lower(sequencia)) AND relkind = 'S') THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
   LOOP
     n := nexor_oracle.ora_nextval(sequencia);
     EXECUTE 'SELECT EXISTS (SELECT 1 FROM ' || tabela || ' WHERE ' || chave || ' = $1)' INTO existe USING n;
