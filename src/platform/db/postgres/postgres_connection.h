@@ -27,9 +27,10 @@ class PostgresPrinter;
 class PostgresConnection : public Connection {
  public:
   // Connects to a postgresql:// address; `user` and `password`, when given, replace those of the
-  // address. A login the server refuses raises ORA-01017, a server that does not answer
-  // ORA-12541 or ORA-12170, a database it does not hold ORA-12514: each naming the server and
-  // database, never the password. Waits at most the address's connect_timeout (10 s by default).
+  // address. `user` is a database user's name as the system writes it (DEMO): the role of that
+  // name in lower case, as Oracle folds names that are not quoted. A login the server refuses raises ORA-01017, a
+  // server that does not answer ORA-12541 or ORA-12170, a database it does not hold ORA-12514: each naming the server
+  // and database, never the password. Waits at most the address's connect_timeout (10 s by default).
   static std::shared_ptr<PostgresConnection> open(const std::string& address, const std::string& user = {},
                                                   const std::string& password = {});
   ~PostgresConnection() override;
@@ -51,6 +52,14 @@ class PostgresConnection : public Connection {
   // A script of the server's own, run as it stands (several statements, dollar-quoted bodies, no
   // markers): the schema's routines and triggers.
   void executeScript(const std::string& text);
+  // COPY ... FROM STDIN (the server's text format): `fill` appends the next rows to the buffer it
+  // is given and returns false after the last. A failure, the server's or `fill`'s, undoes the
+  // copy alone inside a transaction, as a statement's failure does. Returns the rows copied.
+  std::int64_t copyIn(std::string_view copyStatement, const std::function<bool(std::string& rows)>& fill);
+
+  // The server's scram-sha-256 verifier of `role`'s password, made here so that the password
+  // itself never reaches the server, its log or an SQL text.
+  std::string passwordVerifier(const std::string& role, const std::string& password);
 
   // A lock another session holds waits at most the lock time-out (3 s unless the address sets
   // one), then fails with ORA-00054.
