@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -491,6 +493,46 @@ TEST_P(CreditRoutineCases, CompanyPermissionAndDigitsOfAText) {
           {"no digits: NULL", {}, digits, {text("T", Value("abc"))}, {{"NULL"}}},
           {"NULL", {}, digits, {text("T", Value())}, {{"NULL"}}},
       });
+}
+
+// Two workstations refreshing credit at once: the second waits for the first and takes the next
+// number, instead of drawing the same one and failing on the key.
+TEST_P(CreditRoutineCases, CreditHistoryOfTwoSessionsTakesTurns) {
+  if (!onServer()) GTEST_SKIP() << "the file has one writer at a time";
+  for (const std::string& statement : kCredit) connection().execute(statement);
+  const std::string call = "BEGIN NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE(:C, :A, NULL); END;";
+  const db::BindList binds = {number("C", Value(1)), number("A", Value(0))};
+  auto other = database->connect();
+  connection().startTransaction();
+  connection().execute(call, binds);
+  std::string failure;
+  std::thread second([&] {
+    try {
+      other->execute(call, binds);
+    } catch (const db::Error& e) {
+      failure = e.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  connection().commit();
+  second.join();
+  EXPECT_EQ("", failure);
+  const db::Result rows = connection().execute(
+      "SELECT ID_HISTORICO_LIMITE_CREDITO, VALOR_DISPONIVEL FROM NEXOR_VEN.HISTORICO_LIMITE_CREDITO_RPL ORDER BY 1");
+  ASSERT_EQ(2u, rows.rows.size());
+  EXPECT_EQ("1", renderValue(rows.rows[0][0]));
+  EXPECT_EQ("2", renderValue(rows.rows[1][0]));
+  EXPECT_EQ("703", renderValue(rows.rows[1][1]));
+}
+
+// The switch is the session's: it stays set after the block, for the statements that follow.
+TEST_P(CreditRoutineCases, ReplicationSwitchIsTheSessions) {
+  connection().execute("BEGIN NEXOR.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
+  EXPECT_TRUE(connection().session().replicationMode);
+  connection().execute("SELECT 1 FROM DUAL");
+  EXPECT_TRUE(connection().session().replicationMode);
+  connection().execute("BEGIN NEXOR.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+  EXPECT_FALSE(connection().session().replicationMode);
 }
 
 NEXOR_ON_EACH_ENGINE(CreditRoutineCases);
