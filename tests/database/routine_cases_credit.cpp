@@ -28,19 +28,7 @@ Statements operator+(Statements a, const Statements& b) {
 db::Bind number(const char* name, Value value) { return {name, std::move(value), FieldType::Float}; }
 db::Bind text(const char* name, Value value) { return {name, std::move(value), FieldType::Text}; }
 
-class CreditRoutineCases : public RoutineCases {
- protected:
-  // Until the server's catalog answers the routines, SQL cannot call them there.
-  void SetUp() override {
-    RoutineCases::SetUp();
-    if (IsSkipped() || !onServer()) return;
-    try {
-      connection().execute("SELECT NEXOR.SO_NUMERO('1') FROM DUAL");
-    } catch (const db::Error&) {
-      GTEST_SKIP() << "the server's catalog does not call routines yet";
-    }
-  }
-};
+class CreditRoutineCases : public RoutineCases {};
 
 void run(db::Connection& connection, const std::vector<RoutineCase>& cases) {
   for (const RoutineCase& routineCase : cases) checkRoutineCase(connection, routineCase);
