@@ -315,6 +315,8 @@ double percentile(std::vector<double> values, double share) {
 // Opens a session of the clerk's own on the database, as a workstation logs in.
 std::shared_ptr<db::Connection> clerkSession(const std::string& database) {
   auto c = db::openDatabaseTrusted(database, "DEMO");
+  // On a server the address's own login opens it: the clerk works as the user DEMO all the same.
+  c->session().user = "DEMO";
   c->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
   return c;
 }

@@ -132,6 +132,8 @@ struct Banco {
 // The session of the user DEMO on company 1, with company 1's warehouses under IN-list key 1.
 std::shared_ptr<db::Connection> abreSessao(const std::string& banco) {
   auto sessao = db::openDatabaseTrusted(banco, "DEMO");
+  // On a server the address's own login opens it: the screen reads as the user DEMO all the same.
+  sessao->session().user = "DEMO";
   sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
   sessao->execute("DELETE NEXOR.CLAUSULA_IN WHERE CHAVE = 1");
   sessao->execute(
