@@ -103,6 +103,23 @@ SELECT * FROM NEXOR_VEN__V_RESERVA_ITEM_ABERTO V
 WHERE NOT EXISTS (SELECT 1 FROM NEXOR_VEN__ESTOQUE_RESERVADO E WHERE E.SEQUENCIAL_ITEM_PEDIDO = V.SEQUENCIAL_ITEM_PEDIDO);
 )"};
 
+// A changed quantity scales what the item holds exactly (2 boxes from 40 to 50 are 2.5, so 3, where
+// whole numbers divided gave 2), and only for the same product: another product is reserved anew by
+// NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA_REFEITA, which the scaling would otherwise multiply again.
+constexpr SchemaScript kReservationsScaleOnce{"reservations_scale_once.sql", R"(
+DROP TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA;
+CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA AFTER UPDATE OF QUANTIDADE ON NEXOR_VEN__ITEM_PEDIDO
+WHEN COALESCE(OLD.QUANTIDADE, 0) <> 0 AND NEW.QUANTIDADE IS NOT OLD.QUANTIDADE
+  AND NEW.SEQUENCIAL_PRODUTO IS OLD.SEQUENCIAL_PRODUTO
+BEGIN
+  UPDATE NEXOR_VEN__ESTOQUE_RESERVADO
+     SET QUANTIDADE_RESERVADA = ROUND(QUANTIDADE_RESERVADA * 1.0 * COALESCE(NEW.QUANTIDADE, 0) / OLD.QUANTIDADE, 0),
+         QUANTIDADE_RESERVADA_PESO =
+           ROUND(QUANTIDADE_RESERVADA_PESO * 1.0 * COALESCE(NEW.QUANTIDADE, 0) / OLD.QUANTIDADE, 3)
+   WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
+END;
+)"};
+
 // The IN-lists belong to the session that fills them, as a global temporary table's rows do: two
 // users listing orders at once must not read or clear each other's. What the shared table still
 // holds from before meant nothing to anyone.
@@ -200,6 +217,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({5, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
     list.push_back({6, "Listas IN de cada sessão", {kSessionInLists}});
     list.push_back({7, "Reservas acompanham os itens abertos e a situação do pedido", {kReservationsFollowOpenItems}});
+    list.push_back({8, "Reservas recalculadas em proporção exata e uma só vez", {kReservationsScaleOnce}});
     return list;
   }();
   return changes;

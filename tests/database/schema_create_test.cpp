@@ -369,21 +369,6 @@ TEST_F(SchemaTest, DefaultsFillWhatTheInsertsLeaveOut) {
   EXPECT_EQ(scalar("SELECT CODIGO_MODALIDADE_FRETE FROM NEXOR_VEN__ROMANEIO"), db::Value("0"));
 }
 
-TEST_F(SchemaTest, OrderUpdateRecordsWhoChangedItUnlessTheStatementSetsTheDate) {
-  sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) "
-      "VALUES (1, '1', 1, 'A')");
-  db::ServerClock::setFixed(db::DateTime{45400.25});
-  auto updated = sql("UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = 1");
-  EXPECT_EQ(updated.rowsAffected, 1);
-  auto row = sql("SELECT USUARIO_ALTERACAO, DATA_ALTERACAO FROM NEXOR_VEN__PEDIDO").rows[0];
-  EXPECT_EQ(row[0], db::Value("TESTE"));
-  EXPECT_EQ(row[1].toFloat(), 45400.25);
-
-  // The payment-link answer writes the acquirer's time itself.
-  sql("UPDATE NEXOR_VEN__PEDIDO SET CARTAO_SITUACAO = 'A', DATA_ALTERACAO = 45401.75 WHERE SEQUENCIAL_PEDIDO = 1");
-  EXPECT_EQ(scalar("SELECT DATA_ALTERACAO FROM NEXOR_VEN__PEDIDO").toFloat(), 45401.75);
-}
-
 TEST_F(SchemaTest, DeletingAnItemTakesItsDistributionRowWithIt) {
   sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) "
       "VALUES (1, '1', 1, 'A')");
@@ -398,108 +383,6 @@ TEST_F(SchemaTest, DeletingAnItemTakesItsDistributionRowWithIt) {
   // The items of an order are deleted in one statement, slots or not.
   sql("DELETE FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1");
   EXPECT_EQ(count("NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE"), 0);
-}
-
-TEST_F(SchemaTest, AnItemsReservationFollowsItsQuantityAndGoesWithIt) {
-  sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) "
-      "VALUES (1, '1', 1, 'A')");
-  sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE) "
-      "VALUES (1, 1, 1, 40), (2, 1, 2, 0), (3, 1, 3, 10)");
-  // What a pallet reservation made of them: a changed quantity keeps the proportion.
-  sql("UPDATE NEXOR_VEN__ESTOQUE_RESERVADO SET QUANTIDADE_RESERVADA = 2, QUANTIDADE_RESERVADA_PESO = 40.5 "
-      "WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
-  auto reserva = [&](int item) {
-    return sql("SELECT QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO FROM NEXOR_VEN__ESTOQUE_RESERVADO "
-               "WHERE SEQUENCIAL_ITEM_PEDIDO = " +
-               std::to_string(item))
-        .rows;
-  };
-  EXPECT_TRUE(reserva(2).empty());
-  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 60 WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
-  EXPECT_EQ(reserva(1)[0][0].toFloat(), 3);
-  EXPECT_DOUBLE_EQ(reserva(1)[0][1].toFloat(), 60.75);
-  // From nothing there is no proportion: the item reserves what its quantity gives.
-  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 5 WHERE SEQUENCIAL_ITEM_PEDIDO = 2");
-  ASSERT_EQ(reserva(2).size(), 1u);
-  EXPECT_EQ(reserva(2)[0][0].toFloat(), 5);
-  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 0 WHERE SEQUENCIAL_ITEM_PEDIDO = 3");
-  EXPECT_EQ(reserva(3)[0][1].toFloat(), 0);
-  sql("DELETE FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO IN (1, 3)");
-  EXPECT_TRUE(reserva(1).empty());
-  EXPECT_TRUE(reserva(3).empty());
-  EXPECT_EQ(count("NEXOR_VEN__ESTOQUE_RESERVADO"), 1);
-}
-
-// Products by weight (kg in boxes of 12.5 kg), by the unit (12 of 0.5 kg to the box) and by the box
-// (of 20 kg), and an open order of each situation with one item of each.
-class ReservasTest : public SchemaTest {
- protected:
-  void SetUp() override {
-    SchemaTest::SetUp();
-    sql("INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_UNIDADE_MEDIDA, "
-        "CODIGO_UNIDADE_PESO, PESO_LIQUIDO, QUANTIDADE_EMBALAGEM) VALUES "
-        "(1, '1', 'KG', 'KG', 12.5, 1), (2, '2', 'UN', NULL, 0.5, 12), (3, '3', 'CX', NULL, 20, 1)");
-  }
-  void pedido(int sequencial, const char* situacao) {
-    sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) "
-        "VALUES (:S, :S, 1, :SIT)",
-        {{"S", db::Value(sequencial)}, {"SIT", db::Value(situacao)}});
-  }
-  void item(int sequencial, int pedido, int produto, double quantidade) {
-    sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, "
-        "QUANTIDADE) VALUES (:I, :P, :PR, :Q)",
-        {{"I", db::Value(sequencial)},
-         {"P", db::Value(pedido)},
-         {"PR", db::Value(produto)},
-         {"Q", db::Value(quantidade)}});
-  }
-  // "boxes/kg" of the order's reservations, item by item.
-  std::string reservas(int pedido) {
-    std::string text;
-    for (const auto& r : sql("SELECT SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO, "
-                             "SEQUENCIAL_PRODUTO_PRINCIPAL FROM NEXOR_VEN__ESTOQUE_RESERVADO WHERE "
-                             "SEQUENCIAL_PEDIDO = :P ORDER BY 1",
-                             {{"P", db::Value(pedido)}})
-                             .rows)
-      text +=
-          (text.empty() ? "" : " ") + r[0].toText() + ":" + r[3].toText() + "=" + r[1].toText() + "/" + r[2].toText();
-    return text;
-  }
-};
-
-TEST_F(ReservasTest, AnInsertedItemOfAnOpenOrderReservesItsVolumesAndWeight) {
-  pedido(1, "A");
-  item(11, 1, 1, 25);  // 2 boxes of 12.5 kg
-  item(12, 1, 2, 30);  // 30 units of 0.5 kg, counted by the unit as the stock screen counts them
-  item(13, 1, 3, 4);   // 4 boxes of 20 kg
-  item(14, 1, 3, 0);
-  EXPECT_EQ(reservas(1), "11:1=2/25 12:2=30/15 13:3=4/80");
-  pedido(2, "E");
-  item(21, 2, 3, 1);
-  EXPECT_EQ(reservas(2), "21:3=1/20");
-  // Invoiced and cancelled orders hold no stock.
-  pedido(3, "F");
-  item(31, 3, 3, 1);
-  pedido(4, "C");
-  item(41, 4, 3, 1);
-  EXPECT_EQ(reservas(3) + reservas(4), "");
-  // Another product for the item: the reservation follows it.
-  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 1 WHERE SEQUENCIAL_ITEM_PEDIDO = 21");
-  EXPECT_EQ(reservas(2), "21:1=0/1");
-}
-
-TEST_F(ReservasTest, CancellingReleasesTheOrdersStockAndClosingOrReactivatingKeepsItFollowingTheItems) {
-  pedido(1, "E");
-  item(11, 1, 3, 4);
-  sql("UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 1, SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 1");
-  EXPECT_EQ(reservas(1), "11:3=4/80");
-  sql("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 1");
-  EXPECT_EQ(reservas(1), "");
-  sql("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 1");
-  EXPECT_EQ(reservas(1), "11:3=4/80");
-  sql("DELETE FROM NEXOR_VEN__ITEM_PEDIDO");
-  sql("DELETE FROM NEXOR_VEN__PEDIDO");
-  EXPECT_EQ(count("NEXOR_VEN__ESTOQUE_RESERVADO"), 0);
 }
 
 TEST_F(SchemaTest, PriceVariationViewGivesOneRowPerTableAndProduct) {

@@ -24,6 +24,10 @@ class PostgresCatalog : public dialect::Catalog {
   // The routines live in the server as PL/pgSQL: none is callable through the dialect yet.
   const Routine* findRoutine(std::string_view) const override { return nullptr; }
 
+  // The Oracle names ("NEXOR.CLAUSULA_IN") whose rows are the session's, and the server's name of
+  // each one's twin.
+  void setSessionTables(std::map<std::string, std::string> twins) { sessionTables_ = std::move(twins); }
+
   void forget() const {
     objects_.clear();
     sequences_.clear();
@@ -33,6 +37,7 @@ class PostgresCatalog : public dialect::Catalog {
   std::unique_ptr<dialect::CatalogObject> read(const std::string& oracleName) const;
 
   Query query_;
+  std::map<std::string, std::string> sessionTables_;
   mutable std::map<std::string, std::unique_ptr<dialect::CatalogObject>> objects_;
   mutable std::map<std::string, bool> sequences_;
 };
