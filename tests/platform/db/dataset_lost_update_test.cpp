@@ -5,30 +5,53 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine_test_support.h"
 #include "platform/db/modify_guard.h"
+#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "support/server_test_support.h"
 
 using namespace nexor::db;
 using namespace engine_test;
 
 namespace {
 
-// One database, opened once per workstation through `open`: the only place that names an engine.
-class TwoWorkstations : public EngineTest {
+// One database, opened once per workstation: a file of its own, or a schema of its own on the
+// NEXOR_TEST_POSTGRES server (skipped without one).
+class TwoWorkstations : public EngineTest, public ::testing::WithParamInterface<std::string> {
  protected:
   TempDatabase file;
-  std::function<std::shared_ptr<Connection>()> open = [this] { return sqlite::openTrusted(file.path(), "TESTER"); };
-  std::shared_ptr<Connection> a = open();
-  std::shared_ptr<Connection> b = open();
+  std::unique_ptr<server_test::ServerSchema> server;
+  std::shared_ptr<Connection> a, b;
 
   void SetUp() override {
-    a->execute(
-        "CREATE TABLE PEDIDO (ID INTEGER PRIMARY KEY, CLIENTE VARCHAR2(20), OBS VARCHAR2(40), VALOR NUMBER(15,2), "
-        "NOTA VARCHAR2(20))");
+    if (GetParam() == "postgres") {
+      if (server_test::serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+      server = std::make_unique<server_test::ServerSchema>(server_test::serverAddress());
+    }
+    a = open();
+    b = open();
+    if (auto* pg = dynamic_cast<postgres::PostgresConnection*>(a.get()))
+      pg->executeNative(
+          "CREATE TABLE pedido (id integer PRIMARY KEY, cliente varchar(20), obs varchar(40), valor numeric(15,2), "
+          "nota varchar(20))");
+    else
+      a->execute(
+          "CREATE TABLE PEDIDO (ID INTEGER PRIMARY KEY, CLIENTE VARCHAR2(20), OBS VARCHAR2(40), VALOR NUMBER(15,2), "
+          "NOTA VARCHAR2(20))");
     a->execute("INSERT INTO PEDIDO VALUES (1, 'ana', NULL, 10, 'n')");
+  }
+  void TearDown() override {
+    a.reset();
+    b.reset();
+    server.reset();
+  }
+  std::shared_ptr<Connection> open() {
+    if (server) return server->connect();
+    return sqlite::openTrusted(file.path(), "TESTER");
   }
 
   // A workstation's cached editor of order 1; its modify writes CLIENTE, OBS and VALOR.
@@ -68,7 +91,7 @@ class TwoWorkstations : public EngineTest {
   Value stored(const char* column) { return scalar(*a, std::string("SELECT ") + column + " FROM PEDIDO WHERE ID = 1"); }
 };
 
-TEST_F(TwoWorkstations, TheLaterSaveIsRefusedAndKeepsItsEdits) {
+TEST_P(TwoWorkstations, TheLaterSaveIsRefusedAndKeepsItsEdits) {
   Editor first(a), second(b);
   first.change("OBS", Value("entregar cedo"));
   second.change("VALOR", Value(25.0));
@@ -87,7 +110,7 @@ TEST_F(TwoWorkstations, TheLaterSaveIsRefusedAndKeepsItsEdits) {
   EXPECT_EQ(stored("OBS").toText(), "entregar cedo");
 }
 
-TEST_F(TwoWorkstations, ARetryAfterTheOtherHeldTheLockIsRefusedToo) {
+TEST_P(TwoWorkstations, ARetryAfterTheOtherHeldTheLockIsRefusedToo) {
   Editor first(a), second(b);
   first.change("CLIENTE", Value("bia"));
   second.change("CLIENTE", Value("caio"));
@@ -100,7 +123,7 @@ TEST_F(TwoWorkstations, ARetryAfterTheOtherHeldTheLockIsRefusedToo) {
   EXPECT_EQ(stored("CLIENTE").toText(), "bia");
 }
 
-TEST_F(TwoWorkstations, SavesThatLoseNothingGoThrough) {
+TEST_P(TwoWorkstations, SavesThatLoseNothingGoThrough) {
   struct Case {
     const char* name;
     std::function<void(Connection&)> other;  // what the other workstation commits meanwhile
@@ -125,7 +148,7 @@ TEST_F(TwoWorkstations, SavesThatLoseNothingGoThrough) {
   }
 }
 
-TEST_F(TwoWorkstations, EachSaveOfOneEditorChecksAgainstWhatItWroteLast) {
+TEST_P(TwoWorkstations, EachSaveOfOneEditorChecksAgainstWhatItWroteLast) {
   Editor editor(a);
   editor.change("CLIENTE", Value("bia"));
   editor.save();
@@ -144,12 +167,14 @@ TEST_F(TwoWorkstations, EachSaveOfOneEditorChecksAgainstWhatItWroteLast) {
   EXPECT_EQ(stored("CLIENTE").toText(), "caio");
 }
 
-TEST_F(TwoWorkstations, ARowTheOtherDeletedIsNotSavedAsIfWritten) {
+TEST_P(TwoWorkstations, ARowTheOtherDeletedIsNotSavedAsIfWritten) {
   Editor editor(b);
   editor.change("CLIENTE", Value("bia"));
   a->execute("DELETE FROM PEDIDO");
   EXPECT_EQ(errorOf([&] { editor.save(); }).message(), rowChangedError().message());
 }
+
+NEXOR_ON_EACH_ENGINE(TwoWorkstations);
 
 TEST(ModifyShape, ReadsTheAssignmentsAndTheConditionOrGivesUp) {
   struct Case {
