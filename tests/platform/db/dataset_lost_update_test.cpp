@@ -1,11 +1,12 @@
-// Two workstations editing one row: the later save must not overwrite what the earlier one
-// committed since its edit began.
+// Two workstations on one database: the later save must not overwrite what the earlier one
+// committed since its edit began, and a refreshing screen sees what the other committed.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine_test_support.h"
 #include "platform/db/modify_guard.h"
@@ -172,6 +173,54 @@ TEST_P(TwoWorkstations, ARowTheOtherDeletedIsNotSavedAsIfWritten) {
   editor.change("CLIENTE", Value("bia"));
   a->execute("DELETE FROM PEDIDO");
   EXPECT_EQ(errorOf([&] { editor.save(); }).message(), rowChangedError().message());
+}
+
+// The server lost in the middle of a save (here its own session ends under the update): the save
+// fails as lost, the server keeps nothing of it, and the editor keeps the edits.
+TEST_P(TwoWorkstations, AServerLostMidSaveKeepsNothingOfItAndTheEditsStayPending) {
+  if (!server) GTEST_SKIP() << "a file has no server to lose";
+  auto& pg = dynamic_cast<postgres::PostgresConnection&>(*a);
+  pg.executeNative(
+      "CREATE FUNCTION perde_servidor() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+  pg.executeNative(
+      "CREATE TRIGGER perde_servidor AFTER UPDATE OF valor ON pedido FOR EACH ROW EXECUTE FUNCTION perde_servidor()");
+  Editor editor(a);
+  editor.q.edit();
+  editor.q.fieldByName("OBS").setAsString("entregar cedo");
+  editor.q.fieldByName("VALOR").setAsFloat(25);
+  editor.q.post();
+  EXPECT_EQ(errorOf([&] { editor.save(); }).code(), 3113);
+  EXPECT_FALSE(a->inTransaction());
+  EXPECT_TRUE(editor.q.updatesPending());
+  EXPECT_EQ(scalar(*b, "SELECT OBS FROM PEDIDO WHERE ID = 1"), Value());
+  EXPECT_DOUBLE_EQ(scalar(*b, "SELECT VALOR FROM PEDIDO WHERE ID = 1").toFloat(), 10);
+}
+
+// The stock screen's automatic refresh: the rows read last are loaded again while nothing was
+// committed anywhere, and read anew once the other workstation commits. random() tells a run
+// from a reuse.
+TEST_P(TwoWorkstations, ARefreshReusesItsRowsUntilTheOtherWorkstationCommits) {
+  Query refresh(a);
+  refresh.sql().add("SELECT VALOR, random() AS SORTEIO FROM PEDIDO WHERE ID = 1");
+  refresh.setReuseWhileUnchanged(true);
+  auto reopen = [&] {
+    refresh.close();
+    refresh.open();
+    return std::pair{refresh.fieldByName("VALOR").asFloat(), refresh.fieldByName("SORTEIO").value()};
+  };
+  const auto first = reopen();
+  EXPECT_EQ(reopen(), first) << "nothing changed: nothing ran";
+
+  // Uncommitted work of the other is not seen.
+  b->startTransaction();
+  b->execute("UPDATE PEDIDO SET VALOR = 30 WHERE ID = 1");
+  EXPECT_DOUBLE_EQ(reopen().first, 10);
+  b->commit();
+  const auto after = reopen();
+  EXPECT_DOUBLE_EQ(after.first, 30);
+  EXPECT_NE(after.second, first.second);
+  EXPECT_EQ(reopen(), after);
 }
 
 NEXOR_ON_EACH_ENGINE(TwoWorkstations);
