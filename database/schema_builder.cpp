@@ -1,6 +1,7 @@
 #include "database/schema_builder.h"
 
 #include <cctype>
+#include <set>
 
 #include "database/schema_scripts.h"
 #include "platform/db/error.h"
@@ -103,23 +104,6 @@ SELECT * FROM NEXOR_VEN__V_RESERVA_ITEM_ABERTO V
 WHERE NOT EXISTS (SELECT 1 FROM NEXOR_VEN__ESTOQUE_RESERVADO E WHERE E.SEQUENCIAL_ITEM_PEDIDO = V.SEQUENCIAL_ITEM_PEDIDO);
 )"};
 
-// A changed quantity scales what the item holds exactly (2 boxes from 40 to 50 are 2.5, so 3, where
-// whole numbers divided gave 2), and only for the same product: another product is reserved anew by
-// NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA_REFEITA, which the scaling would otherwise multiply again.
-constexpr SchemaScript kReservationsScaleOnce{"reservations_scale_once.sql", R"(
-DROP TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA;
-CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA AFTER UPDATE OF QUANTIDADE ON NEXOR_VEN__ITEM_PEDIDO
-WHEN COALESCE(OLD.QUANTIDADE, 0) <> 0 AND NEW.QUANTIDADE IS NOT OLD.QUANTIDADE
-  AND NEW.SEQUENCIAL_PRODUTO IS OLD.SEQUENCIAL_PRODUTO
-BEGIN
-  UPDATE NEXOR_VEN__ESTOQUE_RESERVADO
-     SET QUANTIDADE_RESERVADA = ROUND(QUANTIDADE_RESERVADA * 1.0 * COALESCE(NEW.QUANTIDADE, 0) / OLD.QUANTIDADE, 0),
-         QUANTIDADE_RESERVADA_PESO =
-           ROUND(QUANTIDADE_RESERVADA_PESO * 1.0 * COALESCE(NEW.QUANTIDADE, 0) / OLD.QUANTIDADE, 3)
-   WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
-END;
-)"};
-
 // The IN-lists belong to the session that fills them, as a global temporary table's rows do: two
 // users listing orders at once must not read or clear each other's. What the shared table still
 // holds from before meant nothing to anyone.
@@ -134,6 +118,40 @@ DELETE FROM NEXOR__CLAUSULA_IN;
 constexpr SchemaScript kInvoicingDateIndexes{"invoicing_date_indexes.sql", R"(
 CREATE INDEX NEXOR_VEN__IX_PEDIDO_EMPRESA_FATURAMENTO ON NEXOR_VEN__PEDIDO (CODIGO_EMPRESA, DATA_FATURAMENTO);
 ANALYZE;
+)"};
+
+// A changed quantity keeps the proportion of a reservation made otherwise (a pallet's), but one
+// that holds what its open item gave is worked out again from the new quantity: scaling whole boxes
+// drifts (a 5 kg item's 0 boxes stayed 0 at 500 kg). A product change is the reservation made anew.
+constexpr SchemaScript kReservationsRecomputed{"reservations_recomputed.sql", R"(
+DROP TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA;
+CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA AFTER UPDATE OF QUANTIDADE ON NEXOR_VEN__ITEM_PEDIDO
+WHEN COALESCE(OLD.QUANTIDADE, 0) <> 0 AND NEW.QUANTIDADE IS NOT OLD.QUANTIDADE
+  AND NEW.SEQUENCIAL_PRODUTO IS OLD.SEQUENCIAL_PRODUTO
+BEGIN
+  UPDATE NEXOR_VEN__ESTOQUE_RESERVADO
+     SET (QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) = (
+           SELECT CASE WHEN F.GIVEN THEN F.NEW_BOXES
+                       ELSE ROUND(NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA * F.RATIO, 0) END,
+                  CASE WHEN F.GIVEN THEN F.NEW_WEIGHT
+                       ELSE ROUND(NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA_PESO * F.RATIO, 3) END
+             FROM (SELECT NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA = G.OLD_BOXES
+                          AND NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA_PESO = G.OLD_WEIGHT AS GIVEN,
+                          G.NEW_BOXES, G.NEW_WEIGHT, COALESCE(NEW.QUANTIDADE, 0) * 1.0 / OLD.QUANTIDADE AS RATIO
+                     FROM (SELECT CASE WHEN W.KG THEN CASE WHEN W.NET > 0 THEN ROUND(OLD.QUANTIDADE * 1.0 / W.NET, 0)
+                                                          ELSE 0 END ELSE OLD.QUANTIDADE END AS OLD_BOXES,
+                                  CASE WHEN W.KG THEN ROUND(OLD.QUANTIDADE, 3)
+                                       ELSE ROUND(OLD.QUANTIDADE * COALESCE(W.NET, 0), 3) END AS OLD_WEIGHT,
+                                  CASE WHEN W.KG THEN CASE WHEN W.NET > 0 THEN ROUND(NEW.QUANTIDADE * 1.0 / W.NET, 0)
+                                                          ELSE 0 END ELSE NEW.QUANTIDADE END AS NEW_BOXES,
+                                  CASE WHEN W.KG THEN ROUND(NEW.QUANTIDADE, 3)
+                                       ELSE ROUND(NEW.QUANTIDADE * COALESCE(W.NET, 0), 3) END AS NEW_WEIGHT
+                             FROM (SELECT COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' AS KG,
+                                          PR.PESO_LIQUIDO AS NET
+                                     FROM (SELECT 1) LEFT JOIN NEXOR_VEN__PRODUTO PR
+                                       ON PR.SEQUENCIAL_PRODUTO = NEW.SEQUENCIAL_PRODUTO) W) G) F)
+   WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
+END;
 )"};
 
 std::string_view trim(std::string_view text) {
@@ -217,7 +235,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({5, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
     list.push_back({6, "Listas IN de cada sessão", {kSessionInLists}});
     list.push_back({7, "Reservas acompanham os itens abertos e a situação do pedido", {kReservationsFollowOpenItems}});
-    list.push_back({8, "Reservas recalculadas em proporção exata e uma só vez", {kReservationsScaleOnce}});
+    list.push_back({8, "Reservas refeitas pela nova quantidade do item", {kReservationsRecomputed}});
     return list;
   }();
   return changes;
@@ -234,13 +252,22 @@ int schemaVersion(db::Connection& connection) {
   return static_cast<int>(version.rows[0][0].toInteger());
 }
 
+bool holdsOnlySchemaRows(std::string_view table) {
+  static const std::set<std::string> tables = {"DUAL",
+                                               "SYS__SEQUENCES",
+                                               std::string(kVersionTable),
+                                               "SYS__SESSION_TABLES",
+                                               "NEXOR__MENSAGEM_ERRO",
+                                               "NEXOR__NEXOR_SESSION",
+                                               "NEXOR__CLAUSULA_IN"};
+  return tables.count(db::upperAscii(table)) > 0;
+}
+
 bool holdsData(db::Connection& connection) {
   const auto tables =
-      run(connection,
-          "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
-          "AND upper(name) NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__SCHEMA_VERSION', "
-          "'SYS__SESSION_TABLES', 'NEXOR__MENSAGEM_ERRO', 'NEXOR__NEXOR_SESSION', 'NEXOR__CLAUSULA_IN')");
+      run(connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'");
   for (const auto& table : tables.rows) {
+    if (holdsOnlySchemaRows(table[0].toText())) continue;
     std::string quoted = "\"";
     for (char c : table[0].toText()) quoted.append(c == '"' ? 2 : 1, c);
     quoted += '"';

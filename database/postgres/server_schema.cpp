@@ -173,6 +173,8 @@ std::optional<TriggerStatement> triggerStatement(const std::vector<Token>& t) {
 
 }  // namespace
 
+std::string serverObjectName(std::string_view mappedName) { return serverName(mappedName); }
+
 std::set<std::string> embeddedTriggers() {
   std::set<std::string> out;
   for (const SchemaChange& change : schemaChanges())

@@ -18,6 +18,10 @@ struct ConvertedStatement {
   std::vector<std::string> sql;  // the server's statements; none for a trigger's
 };
 
+// The server's name of an embedded table, view or sequence: NEXOR_VEN__PEDIDO is nexor_ven.pedido,
+// a name of no schema (DBA_JOBS) stays unqualified, in lower case.
+std::string serverObjectName(std::string_view mappedName);
+
 // One statement of the embedded schema's text in the server's SQL. Triggers are the server's
 // routines' (installServerRoutines) and convert to nothing; a construct the converter does not know
 // raises an Error naming it, so no statement is silently changed in meaning.

@@ -137,6 +137,21 @@ TEST_P(SchemaTriggers, AnItemsReservationFollowsItsQuantityAndGoesWithIt) {
   EXPECT_EQ(reservas(1), "2:1=2/25");
 }
 
+TEST_P(SchemaTriggers, AReservationItsItemGaveIsWorkedOutAgainFromTheNewQuantity) {
+  pedido(1, "A");
+  item(1, 1, 1, 5);
+  item(2, 1, 2, 3);
+  EXPECT_EQ(reservas(1), "1:1=0/5 2:2=3/1.5");  // 5 kg is no whole box of 12.5 kg
+  // Whole boxes scaled from nothing stay nothing; worked out again, 500 kg are 40 boxes.
+  sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET QUANTIDADE = 500 WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
+  EXPECT_EQ(reservas(1), "1:1=40/500 2:2=3/1.5");
+  for (double q : {7.0, 19.0, 31.0})
+    for (int i : {1, 2})
+      sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET QUANTIDADE = :Q WHERE SEQUENCIAL_ITEM_PEDIDO = :I",
+          {{"Q", db::Value(q)}, {"I", db::Value(i)}});
+  EXPECT_EQ(reservas(1), "1:1=2/31 2:2=31/15.5");
+}
+
 TEST_P(SchemaTriggers, CancellingReleasesTheOrdersStockAndClosingOrReactivatingKeepsItFollowingTheItems) {
   pedido(1, "E");
   item(11, 1, 3, 4);

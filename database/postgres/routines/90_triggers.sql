@@ -14,14 +14,45 @@ CREATE OR REPLACE TRIGGER tg_pedido_alteracao BEFORE UPDATE ON nexor_ven.pedido
 FOR EACH ROW WHEN (NEW.data_alteracao IS NOT DISTINCT FROM OLD.data_alteracao)
 EXECUTE FUNCTION nexor_ven.tg_pedido_alteracao();
 
--- A changed quantity changes what the item holds in the same proportion (boxes whole, weight to
--- the gram). Another product for the item is reserved anew below, not scaled as well.
+-- A changed quantity keeps the proportion of a reservation made otherwise (a pallet's: boxes whole,
+-- weight to the gram), but one that holds what its open item gave is worked out again from the new
+-- quantity, as the view of open items counts it. Multiplied before divided: exact on numeric
+-- (3 boxes from 60 to 50 are 2.5, so 3). Another product for the item is reserved anew
+-- below, not scaled as well.
 CREATE OR REPLACE FUNCTION nexor_ven.tg_item_pedido_reserva() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  kg boolean;
+  net numeric;
+  old_boxes numeric;
+  old_weight numeric;
+  new_boxes numeric;
+  new_weight numeric;
 BEGIN
-  UPDATE nexor_ven.estoque_reservado
-     SET quantidade_reservada = round(quantidade_reservada * coalesce(NEW.quantidade, 0) / OLD.quantidade, 0),
-         quantidade_reservada_peso = round(quantidade_reservada_peso * coalesce(NEW.quantidade, 0) / OLD.quantidade, 3)
-   WHERE sequencial_item_pedido = NEW.sequencial_item_pedido;
+  SELECT coalesce(p.codigo_unidade_peso, p.codigo_unidade_medida) = 'KG', p.peso_liquido INTO kg, net
+    FROM nexor_ven.produto p WHERE p.sequencial_produto = NEW.sequencial_produto;
+  IF kg THEN
+    old_boxes := CASE WHEN net > 0 THEN round(OLD.quantidade / net, 0) ELSE 0 END;
+    new_boxes := CASE WHEN net > 0 THEN round(NEW.quantidade / net, 0) ELSE 0 END;
+    old_weight := round(OLD.quantidade, 3);
+    new_weight := round(NEW.quantidade, 3);
+  ELSE
+    old_boxes := OLD.quantidade;
+    new_boxes := NEW.quantidade;
+    old_weight := round(OLD.quantidade * coalesce(net, 0), 3);
+    new_weight := round(NEW.quantidade * coalesce(net, 0), 3);
+  END IF;
+  UPDATE nexor_ven.estoque_reservado e
+     SET quantidade_reservada = CASE WHEN e.quantidade_reservada = old_boxes AND e.quantidade_reservada_peso = old_weight
+                                     THEN new_boxes
+                                     ELSE round(e.quantidade_reservada * coalesce(NEW.quantidade, 0) / OLD.quantidade, 0)
+                                END,
+         quantidade_reservada_peso = CASE WHEN e.quantidade_reservada = old_boxes
+                                               AND e.quantidade_reservada_peso = old_weight
+                                          THEN new_weight
+                                          ELSE round(e.quantidade_reservada_peso * coalesce(NEW.quantidade, 0)
+                                                     / OLD.quantidade, 3)
+                                     END
+   WHERE e.sequencial_item_pedido = NEW.sequencial_item_pedido;
   RETURN NULL;
 END $$;
 CREATE OR REPLACE TRIGGER tg_item_pedido_reserva AFTER UPDATE OF quantidade ON nexor_ven.item_pedido
