@@ -38,7 +38,7 @@ const char* const kServerBodies = R"(
 CREATE FUNCTION nexor_ven.pkg_chamada_teste__dobro(p_valor numeric) RETURNS numeric
 LANGUAGE plpgsql AS $$ BEGIN RETURN p_valor * 2; END $$;
 
-CREATE FUNCTION nexor_ven.pkg_chamada_teste__faixa(p_ate numeric) RETURNS TABLE(n numeric, nome varchar)
+CREATE FUNCTION nexor_ven.pkg_chamada_teste__faixa(p_ate numeric DEFAULT 1) RETURNS TABLE(n numeric, nome varchar)
 LANGUAGE plpgsql AS $$ BEGIN
   RETURN QUERY SELECT CAST(g AS numeric), CAST('item ' || g AS varchar) FROM generate_series(1, CAST(p_ate AS integer)) g;
 END $$;
@@ -71,6 +71,8 @@ class RoutineCallTest : public OnEachEngine {
     range.name = "NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA";
     range.kind = db::RoutineKind::TableFunction;
     range.params = {in("P_ATE")};
+    range.params[0].hasDefault = true;
+    range.params[0].defaultValue = Value(1.0);
     range.columns = {{"N", FieldType::Float, 0}, {"NOME", FieldType::Text, 20}};
     range.tableFunction = [](CallContext&, const std::vector<Value>& args) {
       std::vector<std::vector<Value>> rows;
@@ -150,6 +152,13 @@ TEST_P(RoutineCallTest, TableFunctionsInFromJoinTables) {
       rows("SELECT T.N, T.NOME, M.MENSAGEM FROM TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA(2)) T, "
            "NEXOR.MENSAGEM_ERRO M WHERE M.CODIGO_ERRO = T.N ORDER BY T.N"),
       (std::vector<std::vector<std::string>>{{"1", "item 1", "Registro já cadastrado"}, {"2", "item 2", "Dois"}}));
+  // Without an alias, without arguments (the default), every column.
+  EXPECT_EQ(rows("SELECT NOME FROM TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA(3)) WHERE N = 2"),
+            (std::vector<std::vector<std::string>>{{"item 2"}}));
+  const db::Result all = connection().execute("SELECT * FROM TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA)");
+  ASSERT_EQ(all.columns.size(), 2u);
+  EXPECT_EQ(all.columns[1].name, "NOME");
+  EXPECT_EQ(all.rows.size(), 1u);
   // The argument taken from the table before it, row by row.
   EXPECT_EQ(rows("SELECT M.CODIGO_ERRO, T.NOME FROM NEXOR.MENSAGEM_ERRO M, "
                  "TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA(M.CODIGO_ERRO)) T ORDER BY M.CODIGO_ERRO, T.N"),
