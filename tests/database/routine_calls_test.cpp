@@ -55,6 +55,13 @@ LANGUAGE plpgsql AS $$ BEGIN
   RAISE EXCEPTION 'ORA-20042: Recusado: %', p_codigo;
 END $$;
 
+CREATE FUNCTION nexor_ven.pkg_chamada_teste__grava(p_codigo numeric) RETURNS numeric
+LANGUAGE plpgsql AS $$ BEGIN
+  PERFORM nexor_oracle.ora_require_write();
+  INSERT INTO nexor.mensagem_erro (codigo_erro, mensagem) VALUES (p_codigo, 'gravada');
+  RETURN 1;
+END $$;
+
 CREATE FUNCTION nexor_ven.pkg_chamada_teste__agora() RETURNS timestamp(0)
 LANGUAGE plpgsql AS $$ BEGIN RETURN nexor_oracle.ora_sysdate(); END $$;
 )";
@@ -93,6 +100,15 @@ class RoutineCallTest : public OnEachEngine {
                                {{"C", args[0], FieldType::Float}});
           throw db::Error::oracle(20042, "Recusado: " + renderValue(args[0]));
         }));
+    registry.add(function("NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA", {in("P_CODIGO")}, FieldType::Float,
+                          [](CallContext& c, const std::vector<Value>& args) {
+                            if (c.fromQuery)
+                              throw db::Error::oracle(14551, "cannot perform a DML operation inside a query");
+                            c.connection.execute(
+                                "INSERT INTO NEXOR.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES (:C, 'gravada')",
+                                {{"C", args[0], FieldType::Float}});
+                            return Value(1.0);
+                          }));
     registry.add(function("NEXOR_VEN.PKG_CHAMADA_TESTE.AGORA", {}, FieldType::DateTime,
                           [](CallContext&, const std::vector<Value>&) { return Value(db::ServerClock::now()); }));
     // Registered, with no body on the server.
@@ -201,6 +217,15 @@ TEST_P(RoutineCallTest, ARaisingBodyKeepsItsCodeAndUndoesTheBlock) {
   EXPECT_EQ(errorOf(block).code(), 20042);
   connection().commit();
   EXPECT_EQ(rows(written), (std::vector<std::vector<std::string>>{{"60"}}));
+}
+
+TEST_P(RoutineCallTest, AFunctionThatWritesRefusesWhenSqlCallsIt) {
+  EXPECT_EQ(errorOf("SELECT NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA(70) FROM DUAL").code(), 14551);
+  connection().execute("DECLARE V NUMBER; BEGIN V := NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA(71); END;");
+  CallContext context{connection()};
+  db::callFunction(context, "NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA", {Value(72.0)});
+  EXPECT_EQ(rows("SELECT CODIGO_ERRO FROM NEXOR.MENSAGEM_ERRO WHERE CODIGO_ERRO >= 70 ORDER BY 1"),
+            (std::vector<std::vector<std::string>>{{"71"}, {"72"}}));
 }
 
 TEST_P(RoutineCallTest, TheFaultSwitchHoldsForEveryKindOfCall) {

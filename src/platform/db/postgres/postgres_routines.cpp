@@ -72,6 +72,7 @@ Value PostgresConnection::callFunction(const Routine& routine, const std::vector
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
+  routinesFromSql_ = false;
   const Result result = run("SELECT " + call, names, binds, true);
   readBackSession();
   return conformed(result.rows.at(0).at(0), routine.returnType);
@@ -81,6 +82,7 @@ void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
+  routinesFromSql_ = false;
   const Result result = run("CALL " + call, names, binds, true);
   // The CALL's row holds the INOUT parameters, in declaration order.
   std::size_t column = 0;
@@ -98,6 +100,7 @@ TableRows PostgresConnection::callTableFunction(const Routine& routine, const st
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
+  routinesFromSql_ = false;
   Result result = run("SELECT * FROM " + call, names, binds, true);
   readBackSession();
   for (auto& row : result.rows)
@@ -106,8 +109,9 @@ TableRows PostgresConnection::callTableFunction(const Routine& routine, const st
   return TableRows(std::move(result.rows));
 }
 
-void PostgresConnection::beforeRoutines(const std::vector<std::string>& routines) const {
+void PostgresConnection::beforeRoutines(const std::vector<std::string>& routines) {
   for (const std::string& name : routines) raiseRoutineFault(*this, name);
+  if (!routines.empty()) routinesFromSql_ = true;
 }
 
 void PostgresConnection::afterRoutines(const std::vector<std::string>& routines) {
