@@ -14,7 +14,7 @@ namespace {
 // Bodies write casts as CAST(x AS t): the statement text is read for :NAME markers.
 // Functions that can raise are STABLE: the planner runs IMMUTABLE calls on constants while it
 // plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch never taken.
-const int kVersion = 6;
+const int kVersion = 7;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -191,6 +191,14 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT coalesce(CAST(nullif(current_setting('nexor.clock', true), '') AS timestamp(0)),
                                date_trunc('second', CAST(statement_timestamp() AS timestamp))) $$)",
+      // A body that writes calls this first: called from SQL it may not (the client publishes
+      // nexor.from_query before each statement), as Oracle refuses DML inside a query.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_require_write() RETURNS void LANGUAGE plpgsql STABLE AS $$
+         BEGIN
+           IF current_setting('nexor.from_query', true) = '1' THEN
+             RAISE EXCEPTION 'ORA-14551: cannot perform a DML operation inside a query';
+           END IF;
+         END $$)",
       // Package variables by their full Oracle name, as the session's settings nexor.var.<name>
       // ('' is NULL). A variable a body sets is listed in nexor.var_names, so that the client
       // reads it back after the call.

@@ -192,7 +192,8 @@ void PostgresConnection::attachSessionTables() {
 }
 
 void PostgresConnection::publishSession() {
-  const std::map<std::string, std::string> settings = sessionSettings(session_);
+  std::map<std::string, std::string> settings = sessionSettings(session_);
+  settings[kFromQuerySetting] = routinesFromSql_ ? "1" : "0";
   if (settings == published_) return;
   for (const auto& [name, value] : published_)
     if (!settings.count(name)) setSetting(conn_, name, "");
