@@ -446,6 +446,14 @@ TEST_P(StockJobTest, JobQueueRunsTheJobRecordsItsLastRunAndCommits) {
       "Picanha");
 }
 
+TEST_P(StockJobTest, JobOfSeveralCallsRunsEachInTurn) {
+  sql("INSERT INTO DBA_JOBS (JOB, WHAT) VALUES (43, ' NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO(); "
+      "nexor_pcp.pkg_conta_corrente_lote.atualiza_estoque_automatico ;')");
+  sql("BEGIN SYS.DBMS_IJOB.RUN(43, TRUE); END;");
+  EXPECT_EQ(saldosDoDia().size(), 2u);
+  EXPECT_EQ(lastDate(43).toDateTime(), db::ServerClock::now());
+}
+
 TEST_P(StockJobTest, UnknownJobIsRefusedWithOraclesText) {
   for (const char* job : {"99", "NULL"}) {
     try {
