@@ -10,28 +10,17 @@ CREATE OR REPLACE FUNCTION nexor_fin.valor_item_credito(p_expedido numeric, p_ti
                                                         p_unidade_produto varchar, p_quantidade numeric,
                                                         p_quantidade_peso numeric, p_quantidade_expedido numeric,
                                                         p_peso_liquido numeric, p_valor_unitario numeric)
-RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-  v_unidade boolean := coalesce(p_tipo_unidade = 'U', false);
-  v_kg boolean := coalesce(p_unidade_produto = 'KG', false);
-  v_quantidade numeric := coalesce(p_quantidade, 0);
-  v_quantia numeric;
-BEGIN
-  IF coalesce(p_expedido, 0) = 1 THEN
-    IF v_unidade AND v_kg THEN
-      v_quantia := coalesce(nullif(p_quantidade_peso, 0), v_quantidade * coalesce(p_peso_liquido, 0));
-    ELSIF v_unidade THEN
-      v_quantia := coalesce(nullif(p_quantidade_expedido, 0), v_quantidade);
-    ELSE
-      v_quantia := coalesce(nullif(p_quantidade_peso, 0), v_quantidade);
-    END IF;
-  ELSIF v_unidade AND v_kg THEN
-    v_quantia := v_quantidade * coalesce(p_peso_liquido, 0);
-  ELSE
-    v_quantia := v_quantidade;
-  END IF;
-  RETURN round(v_quantia * coalesce(p_valor_unitario, 0), 2);
-END $$;
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+  SELECT round(CASE
+    WHEN coalesce(p_expedido, 0) = 1 THEN
+      CASE WHEN p_tipo_unidade = 'U' AND p_unidade_produto = 'KG'
+             THEN coalesce(nullif(p_quantidade_peso, 0), coalesce(p_quantidade, 0) * coalesce(p_peso_liquido, 0))
+           WHEN p_tipo_unidade = 'U' THEN coalesce(nullif(p_quantidade_expedido, 0), coalesce(p_quantidade, 0))
+           ELSE coalesce(nullif(p_quantidade_peso, 0), coalesce(p_quantidade, 0)) END
+    WHEN p_tipo_unidade = 'U' AND p_unidade_produto = 'KG'
+      THEN coalesce(p_quantidade, 0) * coalesce(p_peso_liquido, 0)
+    ELSE coalesce(p_quantidade, 0) END * coalesce(p_valor_unitario, 0), 2)
+$$;
 
 CREATE OR REPLACE FUNCTION nexor_fin.pkg_cliente__limite_credito(p_codigo_cliente numeric)
 RETURNS numeric LANGUAGE plpgsql STABLE AS $$
