@@ -514,16 +514,14 @@ BEGIN
   PERFORM set_config('nexor.replication_mode', '0', false);
 END $$;
 
--- 1 when the session's user may work for the company, else 0. The user is the session's USER
--- (what EMPRESAS_PERMITIDAS means), read as every body reads it.
+-- 1 when the session's user may work for the company, else 0.
 CREATE OR REPLACE FUNCTION nexor.permissao_empresa(p_codigo_empresa numeric)
 RETURNS numeric LANGUAGE plpgsql STABLE AS $$
 BEGIN
   IF p_codigo_empresa IS NULL THEN
     RETURN 0;
   END IF;
-  RETURN CASE WHEN EXISTS (SELECT 1 FROM nexor.empresa_usuario e
-                           WHERE e.username = nexor_oracle.ora_user() AND e.codigo_empresa = p_codigo_empresa)
+  RETURN CASE WHEN EXISTS (SELECT 1 FROM nexor.empresas_permitidas e WHERE e.codigo_empresa = p_codigo_empresa)
               THEN 1 ELSE 0 END;
 END $$;
 
