@@ -486,10 +486,10 @@ BEGIN
     RETURN;
   END IF;
   v_valor := round(nexor_ven.valor_itens_pedido(p_sequencial_pedido) * (1 + v_percentual / 100), 2);
-  UPDATE nexor_ven.pre_autorizacao SET valor = v_valor WHERE sequencial_pedido = p_sequencial_pedido;
-  IF NOT FOUND THEN
-    INSERT INTO nexor_ven.pre_autorizacao (sequencial_pedido, valor) VALUES (p_sequencial_pedido, v_valor);
-  END IF;
+  -- One statement: a second workstation pre-authorising the same order waits and updates the row
+  -- instead of failing on its key.
+  INSERT INTO nexor_ven.pre_autorizacao AS a (sequencial_pedido, valor) VALUES (p_sequencial_pedido, v_valor)
+  ON CONFLICT (sequencial_pedido) DO UPDATE SET valor = excluded.valor;
 END $$;
 
 CREATE OR REPLACE PROCEDURE nexor_ven.pkg_pedido__inserir_notificacao_link_pgto(p_sequencial_pedido numeric)
