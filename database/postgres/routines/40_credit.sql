@@ -199,14 +199,13 @@ BEGIN
   IF FOUND THEN
     v_preco := v_preco * (1 + coalesce(v_acrescimo, 0) / 100);
     IF v_precisao IS NOT NULL THEN
-      -- Half to even: a tie goes to the even last digit.
+      -- Half to even: a tie goes to the even last digit (0.5 at no places to 0).
       v_unidade := power(10::numeric, -trunc(v_precisao));
       IF abs(v_preco - trunc(v_preco, trunc(v_precisao)::int)) * 2 = v_unidade THEN
         v_preco := trunc(v_preco, trunc(v_precisao)::int);
         IF mod(abs(v_preco) / v_unidade, 2) = 1 THEN
           v_preco := v_preco + sign(v_preco) * v_unidade;
         END IF;
-        -- A tie below one unit (0.5 at no places) has a zero to its left: the zero is even.
       ELSE
         v_preco := round(v_preco, trunc(v_precisao)::int);
       END IF;
