@@ -249,7 +249,9 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
       break;
   }
   if (const std::optional<dialect::Rewrite> rewrite = oracleRewrite(sql, binds)) {
+    beforeRoutines(rewrite->routines);
     Result result = run(rewrite->sql, rewrite->bindNames, binds, true);
+    afterRoutines(rewrite->routines);
     for (std::size_t i = 0; i < result.columns.size() && i < rewrite->columns.size(); ++i)
       result.columns[i].name = rewrite->columns[i].name;
     return result;
@@ -473,6 +475,7 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
   const ScannedSql scanned = rewrite ? ScannedSql{} : scanParams(sql);
   PackedResult packed;
   const std::string text = rewrite ? rewrite->sql : substituteParams(sql, scanned, '$');
+  if (rewrite) beforeRoutines(rewrite->routines);
   exec(text, rewrite ? rewrite->bindNames : scanned.names, binds, true, [&](PGresult* r) {
     std::vector<unsigned> oids;
     packed.columns = columnsOf(r, oids);
@@ -493,6 +496,7 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
       packed.rows.push_back(packer.take());
     }
   });
+  if (rewrite) afterRoutines(rewrite->routines);
   return packed;
 }
 

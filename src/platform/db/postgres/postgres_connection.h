@@ -24,7 +24,7 @@ namespace nexor::db::postgres {
 class PostgresCatalog;
 class PostgresPrinter;
 
-class PostgresConnection : public Connection {
+class PostgresConnection : public Connection, private StoredRoutines {
  public:
   // Connects to a postgresql:// address; `user` and `password`, when given, replace those of the
   // address. `user` is a database user's name as the system writes it (DEMO): the role of that
@@ -80,6 +80,11 @@ class PostgresConnection : public Connection {
   // committed since. nullopt inside a transaction that has written.
   std::optional<ChangeMark> changeMark() override;
 
+  // The routines run as the server's functions (their PL/pgSQL bodies), never the C++ bodies; a
+  // routine the server lacks is refused naming it. Package state a body sets comes back into
+  // session() after the call (postgres_routines.cpp).
+  StoredRoutines* storedRoutines() override { return this; }
+
   // The server and database as the errors name them: "server /tmp port 5439, database x".
   const std::string& target() const { return target_; }
 
@@ -97,6 +102,22 @@ class PostgresConnection : public Connection {
   void command(const char* sql);
   void checkConnected() const;
   void publishSession();
+  // Reads back into session_ the state the server's routines may have set (nexor.company,
+  // replication mode, NLS, package variables), so that the next statement does not publish stale
+  // values over it.
+  void readBackSession();
+  // Before a statement that calls `routines` and after it.
+  void beforeRoutines(const std::vector<std::string>& routines) const;
+  void afterRoutines(const std::vector<std::string>& routines);
+
+  // StoredRoutines
+  Value callFunction(const Routine& routine, const std::vector<Value>& args) override;
+  void callProcedure(const Routine& routine, std::vector<Value>& args) override;
+  TableRows callTableFunction(const Routine& routine, const std::vector<Value>& args) override;
+  // The arguments as $1, ... with their binds; the server's name of the routine, refused with
+  // PLS-00201 when the server lacks it.
+  std::string serverCall(const Routine& routine, const std::vector<Value>& args, std::vector<std::string>& names,
+                         BindList& binds) const;
   Result native(std::string_view sql, const BindList& binds);
   // The server's text of an Oracle query or DML statement, when the dialect is installed.
   std::optional<dialect::Rewrite> oracleRewrite(std::string_view sql, const BindList& binds);
