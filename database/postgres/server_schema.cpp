@@ -101,7 +101,8 @@ std::string serverCall(const std::vector<Token>& t, std::size_t& i) {
   if (name == "ORA_SYSDATE" || name == "ORA_USER") {
     expect(i + 2, ")");
     i += 2;
-    return name == "ORA_SYSDATE" ? "localtimestamp(0)" : "upper(current_user)";
+    // The library's, so that a view or default reads the same USER and SYSDATE as a statement.
+    return name == "ORA_SYSDATE" ? "nexor_oracle.ora_sysdate()" : "nexor_oracle.ora_user()";
   }
   if (name == "ORA_NEXTVAL" && i + 3 < t.size() && t[i + 2].kind == Token::Text) {
     expect(i + 3, ")");

@@ -32,8 +32,8 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
        "  CONSTRAINT FK_PEDIDO_EMPRESA FOREIGN KEY (CODIGO_EMPRESA) REFERENCES NEXOR_FIS__EMPRESA (CODIGO_EMPRESA)\n)",
        "CREATE TABLE nexor_ven.pedido (\n  SEQUENCIAL_PEDIDO numeric(10) NOT NULL,\n  VALOR numeric(15,2),\n"
        "  NOME varchar(40) DEFAULT 'N',\n  \"default\" numeric(1),\n  DATA_CRIACAO timestamp(0) DEFAULT "
-       "(localtimestamp(0)),\n"
-       "  USUARIO varchar(30) DEFAULT (upper(current_user)),\n"
+       "(nexor_oracle.ora_sysdate()),\n"
+       "  USUARIO varchar(30) DEFAULT (nexor_oracle.ora_user()),\n"
        "  CONSTRAINT PK_PEDIDO PRIMARY KEY (SEQUENCIAL_PEDIDO),\n"
        "  CONSTRAINT FK_PEDIDO_EMPRESA FOREIGN KEY (CODIGO_EMPRESA) REFERENCES nexor_fis.empresa (CODIGO_EMPRESA)\n)"},
       {"CREATE TABLE NEXOR_VEN__R (ID NUMBER DEFAULT (ora_nextval('NEXOR_VEN.SQ_R')), BLOB_ BLOB, C CLOB)",
@@ -47,7 +47,7 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
        "= "
        "ora_user()",
        "CREATE VIEW nexor.empresas_permitidas AS\n  SELECT CODIGO_EMPRESA FROM nexor.empresa_usuario WHERE USERNAME = "
-       "upper(current_user)"},
+       "nexor_oracle.ora_user()"},
       // Text keeps its case and what looks like a name inside it.
       {"INSERT INTO NEXOR__MENSAGEM_ERRO (TEXTO) VALUES ('Não: NEXOR__X -- fica')",
        "INSERT INTO nexor.mensagem_erro (TEXTO) VALUES ('Não: NEXOR__X -- fica')"},

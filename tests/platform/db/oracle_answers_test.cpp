@@ -163,6 +163,7 @@ TEST_P(OracleAnswers, ExpressionsGiveOraclesValues) {
       {"CASE WHEN 'a\\c' LIKE 'a\\c' THEN 1 ELSE 0 END", 1},
       {"CASE WHEN UPPER('abc') LIKE 'abc' THEN 1 ELSE 0 END", 0},
       {"CASE WHEN 1 = 1 THEN 0 ELSE 1 / 0 END", 0},  // the branch not taken does not raise
+      {"CASE WHEN 1 = 1 THEN 0 ELSE TO_NUMBER('x') END", 0},
       {"NULL / 0", Value()},
       {"INSTR('abc', 'b', 0)", 0},
       // Compared in the first argument's type: '2' after '10' as text, 10 after 2 as a number.

@@ -12,8 +12,9 @@ namespace {
 
 // Raised errors carry Oracle's code and text as their message (postgres_errors.h keeps them).
 // Bodies write casts as CAST(x AS t): the statement text is read for :NAME markers.
-// Functions that can raise are STABLE: the planner runs IMMUTABLE calls on constants while it
-// plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch never taken.
+// Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
+// constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
+// never taken, and a value too long for its column before the row's NEXTVAL was drawn.
 const int kVersion = 6;
 
 const std::vector<const char*>& libraryStatements() {
@@ -251,11 +252,11 @@ const std::vector<const char*>& libraryStatements() {
       // NVL evaluates both arguments, so a failing default fails (a PL/pgSQL body is never inlined).
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nvl(v anycompatible, otherwise anycompatible)
          RETURNS anycompatible LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN coalesce(v, otherwise); END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v text) RETURNS numeric LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_num(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT v $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric) RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_text(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(v, '') $$)",
@@ -676,7 +677,7 @@ const std::vector<const char*>& libraryStatements() {
            RETURN nullif(v, '');
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_char(v text, size integer, target text) RETURNS text
-         LANGUAGE sql IMMUTABLE AS $$ SELECT rpad(nexor_oracle.ora_store_text(v, size, target), size) $$)",
+         LANGUAGE sql STABLE AS $$ SELECT rpad(nexor_oracle.ora_store_text(v, size, target), size) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_date(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE
          AS $$ SELECT date_trunc('second', d + interval '0.5 seconds') $$)",
 

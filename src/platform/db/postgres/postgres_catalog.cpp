@@ -7,10 +7,11 @@ namespace nexor::db::postgres {
 
 namespace {
 
-// "NEXOR_VEN.PEDIDO" as the server's schema and object; a public synonym (DUAL) is orafce's.
+// "NEXOR_VEN.PEDIDO" as the server's schema and object; of the public synonyms DUAL is orafce's,
+// the others (DBA_JOBS) the schema's tables in public.
 std::pair<std::string, std::string> serverParts(const std::string& oracleName) {
   const std::size_t dot = oracleName.find('.');
-  if (dot == std::string::npos) return {"oracle", serverNamePart(oracleName)};
+  if (dot == std::string::npos) return {oracleName == "DUAL" ? "oracle" : "public", serverNamePart(oracleName)};
   return {serverNamePart(oracleName.substr(0, dot)), serverNamePart(oracleName.substr(dot + 1))};
 }
 
@@ -63,8 +64,8 @@ const dialect::CatalogObject* PostgresCatalog::findObject(std::string_view name)
 }
 
 std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string& oracleName) const {
-  // Only DUAL is reached without a schema, as the public synonyms the system uses.
-  if (oracleName.find('.') == std::string::npos && oracleName != "DUAL") return nullptr;
+  // Only the public synonyms the system uses are reached without a schema.
+  if (oracleName.find('.') == std::string::npos && oracleName != "DUAL" && oracleName != "DBA_JOBS") return nullptr;
   const auto [schema, object] = serverParts(oracleName);
   const Result columns = query_(
       "SELECT c.column_name, c.data_type, c.character_maximum_length, c.numeric_precision, c.numeric_scale, "
