@@ -87,6 +87,32 @@ std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string&
   return out;
 }
 
+bool PostgresCatalog::holdsRoutine(std::string_view fullName) const {
+  const ServerRoutineName name = serverRoutineName(fullName);
+  // A routine registered since the last read may live in a schema not read then.
+  if (serverFunctions_ && !serverSchemas_.count(name.schema)) serverFunctions_.reset();
+  if (!serverFunctions_) {
+    // Only the schemas the registry's routines live in.
+    serverSchemas_ = {name.schema};
+    for (const std::string& routine : RoutineRegistry::global().names())
+      serverSchemas_.insert(serverRoutineName(routine).schema);
+    std::string list;
+    for (const std::string& schema : serverSchemas_) list += (list.empty() ? "" : ",") + schema;
+    const Result functions = query_(
+        "SELECT n.nspname || '.' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+        "WHERE n.nspname = ANY (string_to_array(:S, ','))",
+        {{"S", Value(list)}});
+    serverFunctions_.emplace();
+    for (const auto& row : functions.rows) serverFunctions_->insert(row[0].toText());
+  }
+  return serverFunctions_->count(name.schema + "." + name.function) > 0;
+}
+
+const Routine* PostgresCatalog::findRoutine(std::string_view fullName) const {
+  const Routine* routine = RoutineRegistry::global().find(fullName);
+  return routine && holdsRoutine(routine->name) ? routine : nullptr;
+}
+
 bool PostgresCatalog::hasSequence(std::string_view name) const {
   const std::string key = upperAscii(name);
   auto it = sequences_.find(key);
