@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -98,12 +100,24 @@ void asCorpusSession(Connection& c) {
   session.osUser = "operador";
 }
 
-// The server's template: the schema's template with the fixture run through the dialect, made
-// once per schema and fixture text under a lock of the server's, so parallel programs share it.
+// The stand-ins as the server's own routines (corpus_routines.sql).
+const std::string& serverStandIns() {
+  static const std::string text = [] {
+    std::ifstream in(std::string(NEXOR_SOURCE_DIR) + "/tests/platform/corpus/corpus_routines.sql");
+    if (!in) throw std::runtime_error("corpus_routines.sql cannot be read");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return text;
+}
+
+// The server's template: the schema's template with the stand-ins and the fixture run through
+// the dialect, made once per schema, stand-ins and fixture text under a lock of the server's, so
+// parallel programs share it.
 std::string serverFixtureTemplate(const std::string& address) {
   const std::string schema = nexor::test::serverSchemaTemplate(address);
   std::string name =
-      "nexor_corpus_" + std::to_string(std::hash<std::string>{}(schema + fixtureName()) % 1000000000000u);
+      "nexor_corpus_" +
+      std::to_string(std::hash<std::string>{}(schema + fixtureName() + serverStandIns()) % 1000000000000u);
   auto admin = postgres::PostgresConnection::open(address);
   admin->executeNative("SELECT pg_advisory_lock(4242003)");
   try {
@@ -118,6 +132,7 @@ std::string serverFixtureTemplate(const std::string& address) {
       admin->executeNative("CREATE DATABASE " + building + " TEMPLATE " + schema);
       {
         auto target = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, building));
+        target->executeScript(serverStandIns());
         asCorpusSession(*target);
         runFixture(*target);
       }
