@@ -33,13 +33,13 @@ TEST_P(OracleConversions, TextBecomesANumberWithTheNlsDecimalComma) {
                 {"ora_num('-')", "ORA-01722: invalid number"},
                 {"ora_num('1e')", "ORA-01722: invalid number"},
                 // Whole numbers exact in 64 bits, refused beyond; decimals within NUMBER's range.
-                {"ora_num('9223372036854775807')", "9223372036854775807", kExactOnServer},
-                {"ora_num('-9223372036854775808')", "-9223372036854775808", kExactOnServer},
-                {"ora_num('12345678901234567890')", "ORA-01426: numeric overflow", kExactOnServer},
-                {"ora_num('1e999')", "ORA-01426: numeric overflow", kExactOnServer},
-                {"ora_num('1,5e200')", "ORA-01426: numeric overflow", kExactOnServer},
-                {"ora_num('1e-999')", "0", kExactOnServer},
-                {"ora_num('0,00001e-400')", "0", kExactOnServer},
+                {"ora_num('9223372036854775807')", "9223372036854775807"},
+                {"ora_num('-9223372036854775808')", "-9223372036854775808"},
+                {"ora_num('12345678901234567890')", "ORA-01426: numeric overflow"},
+                {"ora_num('1e999')", "ORA-01426: numeric overflow"},
+                {"ora_num('1,5e200')", "ORA-01426: numeric overflow"},
+                {"ora_num('1e-999')", "0"},
+                {"ora_num('0,00001e-400')", "0"},
                 {"ora_num(x'01')", "ORA-00932: inconsistent datatypes: expected NUMBER got BLOB", kSqlitesOwnMessage},
             });
 }

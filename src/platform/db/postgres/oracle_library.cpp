@@ -15,7 +15,7 @@ namespace {
 // Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
 // constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
 // never taken, and a value too long for its column before the row's NEXTVAL was drawn.
-const int kVersion = 7;
+const int kVersion = 8;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -118,6 +118,14 @@ const std::vector<const char*>& libraryStatements() {
          SELECT coalesce(nullif(substr(current_setting('nexor.nls.nls_numeric_characters', true), 2, 1), ''), '.') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nls_date_format() RETURNS text LANGUAGE sql STABLE AS $$
          SELECT coalesce(nullif(current_setting('nexor.nls.nls_date_format', true), ''), 'DD/MM/YYYY HH24:MI:SS') $$)",
+      // NUMBER holds less than 1E+126 (ORA-01426) and nothing under 1E-130 but zero, though the
+      // server's numeric would hold more.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_number_range(v numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+         BEGIN
+           IF abs(v) >= CAST(1e126 AS numeric) THEN RAISE EXCEPTION 'ORA-01426: numeric overflow'; END IF;
+           IF abs(v) < CAST(1e-130 AS numeric) THEN RETURN 0; END IF;
+           RETURN v;
+         END $$)",
       // Numbers. Text becomes a number by the NLS decimal character; any other is ORA-01722.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_num(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
          DECLARE
@@ -129,7 +137,7 @@ const std::vector<const char*>& libraryStatements() {
            IF t !~ ('^[+-]? *([0-9]+' || e || '?[0-9]*|' || e || '[0-9]+)([eE][+-]?[0-9]+)?$') THEN
              RAISE EXCEPTION 'ORA-01722: invalid number';
            END IF;
-           RETURN CAST(replace(replace(t, ' ', ''), d, '.') AS numeric);
+           RETURN nexor_oracle.ora_number_range(CAST(replace(replace(t, ' ', ''), d, '.') AS numeric));
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_num(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT v $$)",
@@ -178,14 +186,14 @@ const std::vector<const char*>& libraryStatements() {
              IF f IS NULL THEN RETURN NULL; END IF;
              p := p * f;
            END LOOP;
-           RETURN p;
+           RETURN nexor_oracle.ora_number_range(p);
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_div(a numeric, b numeric) RETURNS numeric
          LANGUAGE plpgsql STABLE AS $$
          BEGIN
            IF a IS NULL OR b IS NULL THEN RETURN NULL; END IF;  -- NULL / 0 is NULL, as in Oracle
            IF b = 0 THEN RAISE EXCEPTION 'ORA-01476: divisor is equal to zero'; END IF;
-           RETURN trim_scale(a / b);
+           RETURN nexor_oracle.ora_number_range(trim_scale(a / b));
          END $$)",
       // Totals are exact on the server: nothing to round.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_dec(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
@@ -410,9 +418,14 @@ const std::vector<const char*>& libraryStatements() {
          AS $$ SELECT n $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_seconds(days numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT trim_scale(round(days * 86400) / 86400) $$)",
+      // A date holds the years 1 to 9999 (day -693593 is 01/01/0001), as Oracle's DATE.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_year_out_of_range() RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
+         BEGIN RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0'; END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_seconds(days numeric) RETURNS timestamp
-         LANGUAGE sql IMMUTABLE
-         AS $$ SELECT timestamp '1899-12-30' + make_interval(secs => CAST(round(days * 86400) AS double precision)) $$)",
+         LANGUAGE sql STABLE AS $$
+         SELECT CASE WHEN days >= -693593 AND days < 2958466
+                     THEN timestamp '1899-12-30' + make_interval(secs => CAST(round(days * 86400) AS double precision))
+                     WHEN days IS NOT NULL THEN nexor_oracle.ora_year_out_of_range() END $$)",
       // SYSDATE: the time the statement began, to the second, the same for all of its rows; the
       // client's fixed clock (nexor.clock) while a test holds one.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE
