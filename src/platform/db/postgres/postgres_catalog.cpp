@@ -1,5 +1,6 @@
 #include "platform/db/postgres/postgres_catalog.h"
 
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/postgres/postgres_printer.h"
 #include "platform/db/sql_params.h"
 
@@ -7,8 +8,11 @@ namespace nexor::db::postgres {
 
 namespace {
 
-// "NEXOR_VEN.PEDIDO" as the server's schema and object; of the public synonyms DUAL is orafce's,
-// the others (DBA_JOBS) the schema's tables in public.
+// The public synonyms the system reads: DUAL is orafce's, DBA_JOBS the schema's table of no schema,
+// which the server keeps in its default one.
+bool isPublicSynonym(const std::string& oracleName) { return oracleName == "DUAL" || oracleName == "DBA_JOBS"; }
+
+// "NEXOR_VEN.PEDIDO" as the server's schema and object; a public synonym as above.
 std::pair<std::string, std::string> serverParts(const std::string& oracleName) {
   const std::size_t dot = oracleName.find('.');
   if (dot == std::string::npos) return {oracleName == "DUAL" ? "oracle" : "public", serverNamePart(oracleName)};
@@ -64,8 +68,8 @@ const dialect::CatalogObject* PostgresCatalog::findObject(std::string_view name)
 }
 
 std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string& oracleName) const {
-  // Only the public synonyms the system uses are reached without a schema.
-  if (oracleName.find('.') == std::string::npos && oracleName != "DUAL" && oracleName != "DBA_JOBS") return nullptr;
+  // Only the public synonyms are reached without a schema.
+  if (oracleName.find('.') == std::string::npos && !isPublicSynonym(oracleName)) return nullptr;
   const auto [schema, object] = serverParts(oracleName);
   const Result columns = query_(
       "SELECT c.column_name, c.data_type, c.character_maximum_length, c.numeric_precision, c.numeric_scale, "
@@ -76,6 +80,9 @@ std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string&
   if (columns.rows.empty()) return nullptr;
   auto out = std::make_unique<dialect::CatalogObject>();
   out->name = oracleName;
+  // What the statements name: the session's twin, else the table or view itself.
+  const auto twin = sessionTables_.find(oracleName);
+  out->mappedName = twin != sessionTables_.end() ? twin->second : dialect::quote(schema) + "." + dialect::quote(object);
   out->kind = columns.rows[0][6].toText() == "VIEW" ? dialect::ObjectKind::View : dialect::ObjectKind::Table;
   for (const auto& row : columns.rows) {
     dialect::CatalogColumn column;
