@@ -4,13 +4,12 @@
 // rewrite of the text alone. NEXOR_BENCH_SCALE multiplies the orders (4,000). Before timing, both
 // texts must give the same rows and sums. The cached dialect should add under 5%.
 // With NEXOR_BENCH_POSTGRES (or NEXOR_TEST_POSTGRES) set to a postgresql:// address, the same on
-// the server: a database of its own with the schema and the same rows (the dates moved to today,
-// as SYSDATE is the server's), the Oracle text against the one written for PostgreSQL by hand.
+// the server: a database of its own with the schema and the same rows (SYSDATE follows the same
+// fixed clock there), the Oracle text against the one written for PostgreSQL by hand.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -204,7 +203,6 @@ std::shared_ptr<postgres::PostgresConnection> serverDatabase() {
               (query == std::string::npos ? "" : address.substr(query));
     auto c = postgres::PostgresConnection::open(address);
     nexor::database::postgres::createServerSchema(*c);
-    const double shift = std::floor(localNow().days) - kToday.days;
     c->startTransaction();
     for (const char* name : {"NEXOR_FIS.EMPRESA", "NEXOR_VEN.CATEGORIA_PEDIDO", "NEXOR_VEN.ENTIDADE",
                              "NEXOR_FIN.CLIENTE", "NEXOR_FIN.REPRESENTANTE", "NEXOR_VEN.PRODUTO", "NEXOR_VEN.ROMANEIO",
@@ -222,9 +220,7 @@ std::shared_ptr<postgres::PostgresConnection> serverDatabase() {
       for (const auto& row : rows.rows) {
         BindList binds;
         for (std::size_t i = 0; i < row.size(); ++i) {
-          Value v = row[i];
-          if (rows.columns[i].type == FieldType::DateTime && !v.isNull()) v = DateTime{v.toFloat() + shift};
-          binds.push_back({"C" + std::to_string(i), v, rows.columns[i].type});
+          binds.push_back({"C" + std::to_string(i), row[i], rows.columns[i].type});
         }
         c->executeNative(insert, binds);
       }
@@ -243,8 +239,7 @@ void dropServerDatabase() {
 }
 
 BindList serverNativeBinds() {
-  return {{"CODIGO_EMPRESA", 1, FieldType::Float},
-          {"HOJE", DateTime{std::floor(localNow().days) - 90}, FieldType::DateTime}};
+  return {{"CODIGO_EMPRESA", 1, FieldType::Float}, {"HOJE", DateTime{kToday.days - 90}, FieldType::DateTime}};
 }
 
 void ServerDialectCached(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "database/schema_builder.h"
 
 #include <cctype>
+#include <set>
 
 #include "database/schema_scripts.h"
 #include "platform/db/error.h"
@@ -119,6 +120,40 @@ CREATE INDEX NEXOR_VEN__IX_PEDIDO_EMPRESA_FATURAMENTO ON NEXOR_VEN__PEDIDO (CODI
 ANALYZE;
 )"};
 
+// A changed quantity keeps the proportion of a reservation made otherwise (a pallet's), but one
+// that holds what its open item gave is worked out again from the new quantity: scaling whole boxes
+// drifts (a 5 kg item's 0 boxes stayed 0 at 500 kg). A product change is the reservation made anew.
+constexpr SchemaScript kReservationsRecomputed{"reservations_recomputed.sql", R"(
+DROP TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA;
+CREATE TRIGGER NEXOR_VEN__TG_ITEM_PEDIDO_RESERVA AFTER UPDATE OF QUANTIDADE ON NEXOR_VEN__ITEM_PEDIDO
+WHEN COALESCE(OLD.QUANTIDADE, 0) <> 0 AND NEW.QUANTIDADE IS NOT OLD.QUANTIDADE
+  AND NEW.SEQUENCIAL_PRODUTO IS OLD.SEQUENCIAL_PRODUTO
+BEGIN
+  UPDATE NEXOR_VEN__ESTOQUE_RESERVADO
+     SET (QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) = (
+           SELECT CASE WHEN F.GIVEN THEN F.NEW_BOXES
+                       ELSE ROUND(NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA * F.RATIO, 0) END,
+                  CASE WHEN F.GIVEN THEN F.NEW_WEIGHT
+                       ELSE ROUND(NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA_PESO * F.RATIO, 3) END
+             FROM (SELECT NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA = G.OLD_BOXES
+                          AND NEXOR_VEN__ESTOQUE_RESERVADO.QUANTIDADE_RESERVADA_PESO = G.OLD_WEIGHT AS GIVEN,
+                          G.NEW_BOXES, G.NEW_WEIGHT, COALESCE(NEW.QUANTIDADE, 0) * 1.0 / OLD.QUANTIDADE AS RATIO
+                     FROM (SELECT CASE WHEN W.KG THEN CASE WHEN W.NET > 0 THEN ROUND(OLD.QUANTIDADE * 1.0 / W.NET, 0)
+                                                          ELSE 0 END ELSE OLD.QUANTIDADE END AS OLD_BOXES,
+                                  CASE WHEN W.KG THEN ROUND(OLD.QUANTIDADE, 3)
+                                       ELSE ROUND(OLD.QUANTIDADE * COALESCE(W.NET, 0), 3) END AS OLD_WEIGHT,
+                                  CASE WHEN W.KG THEN CASE WHEN W.NET > 0 THEN ROUND(NEW.QUANTIDADE * 1.0 / W.NET, 0)
+                                                          ELSE 0 END ELSE NEW.QUANTIDADE END AS NEW_BOXES,
+                                  CASE WHEN W.KG THEN ROUND(NEW.QUANTIDADE, 3)
+                                       ELSE ROUND(NEW.QUANTIDADE * COALESCE(W.NET, 0), 3) END AS NEW_WEIGHT
+                             FROM (SELECT COALESCE(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG' AS KG,
+                                          PR.PESO_LIQUIDO AS NET
+                                     FROM (SELECT 1) LEFT JOIN NEXOR_VEN__PRODUTO PR
+                                       ON PR.SEQUENCIAL_PRODUTO = NEW.SEQUENCIAL_PRODUTO) W) G) F)
+   WHERE SEQUENCIAL_ITEM_PEDIDO = NEW.SEQUENCIAL_ITEM_PEDIDO;
+END;
+)"};
+
 std::string_view trim(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
@@ -200,6 +235,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({5, "Reservas acompanham os itens do pedido", {kReservationsFollowItems}});
     list.push_back({6, "Listas IN de cada sessão", {kSessionInLists}});
     list.push_back({7, "Reservas acompanham os itens abertos e a situação do pedido", {kReservationsFollowOpenItems}});
+    list.push_back({8, "Reservas refeitas pela nova quantidade do item", {kReservationsRecomputed}});
     return list;
   }();
   return changes;
@@ -216,13 +252,22 @@ int schemaVersion(db::Connection& connection) {
   return static_cast<int>(version.rows[0][0].toInteger());
 }
 
+bool holdsOnlySchemaRows(std::string_view table) {
+  static const std::set<std::string> tables = {"DUAL",
+                                               "SYS__SEQUENCES",
+                                               std::string(kVersionTable),
+                                               "SYS__SESSION_TABLES",
+                                               "NEXOR__MENSAGEM_ERRO",
+                                               "NEXOR__NEXOR_SESSION",
+                                               "NEXOR__CLAUSULA_IN"};
+  return tables.count(db::upperAscii(table)) > 0;
+}
+
 bool holdsData(db::Connection& connection) {
   const auto tables =
-      run(connection,
-          "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
-          "AND upper(name) NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__SCHEMA_VERSION', "
-          "'SYS__SESSION_TABLES', 'NEXOR__MENSAGEM_ERRO', 'NEXOR__NEXOR_SESSION', 'NEXOR__CLAUSULA_IN')");
+      run(connection, "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'");
   for (const auto& table : tables.rows) {
+    if (holdsOnlySchemaRows(table[0].toText())) continue;
     std::string quoted = "\"";
     for (char c : table[0].toText()) quoted.append(c == '"' ? 2 : 1, c);
     quoted += '"';

@@ -29,6 +29,10 @@ int latestSchemaVersion();
 // The version recorded in the database; 0 when it has no schema.
 int schemaVersion(nexor::db::Connection& connection);
 
+// Whether a table (its mapped name, any case) holds only rows the schema brings itself (the
+// sequences, the error messages, the version) or the sessions' own scratch rows.
+bool holdsOnlySchemaRows(std::string_view table);
+
 // Whether any table holds rows beyond those the schema brings itself (the sequences, the error
 // messages, the version) and the sessions' own scratch rows: a schema and nothing in it is a
 // first run that stopped, anything more is someone's data.

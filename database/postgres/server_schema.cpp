@@ -150,11 +150,13 @@ bool sequenceRow(const std::vector<Token>& t, std::string& out) {
 
 }  // namespace
 
+std::string serverObjectName(std::string_view mappedName) { return serverName(mappedName); }
+
 ConvertedStatement convertStatement(std::string_view statement) {
   const std::vector<Token> t = tokenize(statement);
   ConvertedStatement out;
   if (t.empty()) return out;
-  if (t.size() > 1 && is(t[0], "CREATE") && is(t[1], "TRIGGER")) {
+  if (t.size() > 1 && (is(t[0], "CREATE") || is(t[0], "DROP")) && is(t[1], "TRIGGER")) {
     out.skipped = "trigger " + (t.size() > 2 ? serverName(t[2].text) : std::string()) +
                   ": the server's triggers are PL/pgSQL routines";
     return out;

@@ -18,6 +18,10 @@ struct ConvertedStatement {
   std::string skipped;
 };
 
+// The server's name of an embedded table, view or sequence: NEXOR_VEN__PEDIDO is nexor_ven.pedido,
+// a name of no schema (DBA_JOBS) stays unqualified, in lower case.
+std::string serverObjectName(std::string_view mappedName);
+
 // One statement of the embedded schema's text in the server's SQL. Triggers are left to the
 // server's routines (PL/pgSQL) and come back skipped; a construct the converter does not know
 // raises an Error naming it, so no statement is silently changed in meaning.

@@ -430,6 +430,32 @@ TEST_F(SchemaTest, AnItemsReservationFollowsItsQuantityAndGoesWithIt) {
   EXPECT_EQ(count("NEXOR_VEN__ESTOQUE_RESERVADO"), 1);
 }
 
+TEST_F(SchemaTest, AReservationItsItemGaveIsWorkedOutAgainFromTheNewQuantity) {
+  sql("INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_UNIDADE_MEDIDA, "
+      "CODIGO_UNIDADE_PESO, PESO_LIQUIDO) VALUES (1, '1', 'KG', 'KG', 12.5), (2, '2', 'UN', NULL, 0.5)");
+  sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) "
+      "VALUES (1, '1', 1, 'A')");
+  sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE) "
+      "VALUES (1, 1, 1, 5), (2, 1, 2, 3)");
+  auto reserva = [&](int item) {
+    const auto r = sql("SELECT QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO FROM NEXOR_VEN__ESTOQUE_RESERVADO "
+                       "WHERE SEQUENCIAL_ITEM_PEDIDO = " +
+                       std::to_string(item))
+                       .rows.at(0);
+    return std::to_string(r[0].toFloat()) + "/" + std::to_string(r[1].toFloat());
+  };
+  ASSERT_EQ(reserva(1), "0.000000/5.000000");  // 5 kg is no whole box of 12.5 kg
+  // Whole boxes scaled from nothing stay nothing; worked out again, 500 kg are 40 boxes.
+  sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 500 WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
+  EXPECT_EQ(reserva(1), "40.000000/500.000000");
+  for (double q : {7.0, 19.0, 31.0}) {
+    sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = :Q WHERE SEQUENCIAL_ITEM_PEDIDO = 1", {{"Q", db::Value(q)}});
+    sql("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = :Q WHERE SEQUENCIAL_ITEM_PEDIDO = 2", {{"Q", db::Value(q)}});
+  }
+  EXPECT_EQ(reserva(1), "2.000000/31.000000");
+  EXPECT_EQ(reserva(2), "31.000000/15.500000");
+}
+
 // Products by weight (kg in boxes of 12.5 kg), by the unit (12 of 0.5 kg to the box) and by the box
 // (of 20 kg), and an open order of each situation with one item of each.
 class ReservasTest : public SchemaTest {

@@ -15,11 +15,12 @@
 #include "platform/db/error.h"
 #include "platform/db/routines.h"
 #include "platform/db/server_clock.h"
-#include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
 #include "platform/db/sqlite/statement_translator.h"
 #include "sales/stock_and_manifests/U_ConsultaEstoqueVendasSQL.h"
+#include "support/engine_database.h"
+#include "support/server_test_support.h"
 
 using namespace nexor;
 using db::DateTime;
@@ -31,32 +32,48 @@ const DateTime kHoje = db::encodeDate(2024, 3, 15);
 DateTime dia(int offset) { return DateTime{kHoje.days + offset}; }
 
 // Two companies: 1 with warehouses 1 and 2, 2 with warehouse 3. Material 10 (products 100 and
-// 101) lives in warehouse 1, material 20 (product 200) in warehouse 2.
-class StockRoutinesTest : public ::testing::Test {
+// 101) lives in warehouse 1, material 20 (product 200) in warehouse 2. On both engines, the rows
+// written and the routines called through Oracle SQL.
+class StockRoutinesTest : public test::OnEachEngine {
  protected:
   void SetUp() override {
+    open();
+    skipUntilTheServerCallsRoutines();
+  }
+  void open() {
     db::ServerClock::setFixed(DateTime{kHoje.days + 10.5 / 24});
     database::registerStockRoutines(db::RoutineRegistry::global());
     db::sqlite::setBlockRunner(db::dialect::runBlock);
-    connection = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(":memory:", "TESTE"));
-    ASSERT_TRUE(connection);
-    database::createSchema(*connection);
-    sql("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico'), (2, 'Filial')");
-    sql("INSERT INTO NEXOR_MAT__ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES "
-        "(1, 1, 'Resfriados'), (2, 1, 'Congelados'), (3, 2, 'Filial')");
-    sql("INSERT INTO NEXOR_MAT__MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL, CODIGO_ALMOXARIFADO) VALUES "
-        "(10, 'P', 1), (20, 'P', 2)");
-    sql("INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL) VALUES "
-        "(100, '100', 10), (101, '101', 10), (200, '200', 20)");
+    test::OnEachEngine::SetUp();
+    if (IsSkipped()) return;
+    sql("INSERT INTO NEXOR_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
+    sql("INSERT INTO NEXOR_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'Filial')");
+    for (const char* almoxarifado : {"1, 1, 'Resfriados'", "2, 1, 'Congelados'", "3, 2, 'Filial'"})
+      sql(std::string("INSERT INTO NEXOR_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (") +
+          almoxarifado + ")");
+    sql("INSERT INTO NEXOR_MAT.MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL, CODIGO_ALMOXARIFADO) VALUES (10, 'P', 1)");
+    sql("INSERT INTO NEXOR_MAT.MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL, CODIGO_ALMOXARIFADO) VALUES (20, 'P', 2)");
+    for (const char* produto : {"100, '100', 10", "101, '101', 10", "200, '200', 20"})
+      sql(std::string("INSERT INTO NEXOR_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL) VALUES (") +
+          produto + ")");
+  }
+  // Routine calls through the dialect are not on the server yet: there is nothing to call.
+  void skipUntilTheServerCallsRoutines() {
+    if (IsSkipped() || !onServer()) return;
+    try {
+      sql("SELECT NEXOR_VEN.PESO_BRUTO_PRODUTO(NULL, NULL, NULL, NULL) X FROM DUAL");
+    } catch (const db::Error& e) {
+      if (e.code() != 904) throw;
+      GTEST_SKIP() << "the server does not call routines through the dialect yet: " << e.message();
+    }
   }
   void TearDown() override {
+    test::OnEachEngine::TearDown();
     db::sqlite::setBlockRunner(nullptr);
     db::ServerClock::setFixed(std::nullopt);
   }
 
-  db::Result sql(const std::string& text, const db::BindList& binds = {}) {
-    return connection->executeNative(text, binds);
-  }
+  db::Result sql(const std::string& text, const db::BindList& binds = {}) { return connection().execute(text, binds); }
 
   struct Saldo {
     int empresa, almoxarifado, material, produto;
@@ -64,7 +81,10 @@ class StockRoutinesTest : public ::testing::Test {
     double qe, pe, qr = 0, pr = 0, qb = 0, pb = 0, qd = 0, pd = 0, qp = 0, pp = 0;
   };
   void saldo(const Saldo& s) {
-    sql("INSERT INTO NEXOR_MAT__SALDO VALUES (:E, :A, :M, :P, :D, :QE, :PE, :QR, :PR, :QB, :PB, :QD, :PD, :QP, :PP)",
+    sql("INSERT INTO NEXOR_MAT.SALDO (CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_PRODUTO, DATA, "
+        "QUANTIDADE_ESTOQUE, PESO_ESTOQUE, QUANTIDADE_RESERVADA, PESO_RESERVADO, QUANTIDADE_BLOQUEADA, PESO_BLOQUEADO, "
+        "QUANTIDADE_DIA, PESO_DIA, QUANTIDADE_PRODUCAO, PESO_PRODUCAO) "
+        "VALUES (:E, :A, :M, :P, :D, :QE, :PE, :QR, :PR, :QB, :PB, :QD, :PD, :QP, :PP)",
         {{"E", s.empresa},
          {"A", s.almoxarifado},
          {"M", s.material},
@@ -82,16 +102,16 @@ class StockRoutinesTest : public ::testing::Test {
          {"PP", s.pp}});
   }
   void pedido(int sequencial, int empresa, const char* situacao, std::optional<DateTime> entrega) {
-    sql("INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
+    sql("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
         "DATA_ENTREGA) VALUES (:S, :S, :E, :SIT, :EMISSAO, :ENTREGA)",
         {{"S", sequencial},
          {"E", empresa},
          {"SIT", situacao},
          {"EMISSAO", dia(-1)},
-         {"ENTREGA", entrega ? Value(*entrega) : Value()}});
+         {"ENTREGA", entrega ? Value(*entrega) : Value(), db::FieldType::DateTime}});
   }
   void reserva(int pedido, int produto, double caixas, double peso) {
-    sql("INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, "
+    sql("INSERT INTO NEXOR_VEN.ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, SEQUENCIAL_PEDIDO, "
         "QUANTIDADE_RESERVADA, QUANTIDADE_RESERVADA_PESO) VALUES (:P, :S, :Q, :W)",
         {{"P", produto}, {"S", pedido}, {"Q", caixas}, {"W", peso}});
   }
@@ -120,11 +140,9 @@ class StockRoutinesTest : public ::testing::Test {
   std::vector<std::vector<Value>> rows(const std::string& text, const db::BindList& binds = {}) {
     return sql(text, binds).rows;
   }
-
-  db::CallContext context() { return db::CallContext{*connection}; }
-
-  std::shared_ptr<db::sqlite::SqliteConnection> connection;
+  Value one(const std::string& text, const db::BindList& binds = {}) { return rows(text, binds).at(0).at(0); }
 };
+NEXOR_ON_EACH_ENGINE(StockRoutinesTest);
 
 std::vector<double> numbers(const std::vector<Value>& row) {
   std::vector<double> out;
@@ -132,10 +150,11 @@ std::vector<double> numbers(const std::vector<Value>& row) {
   return out;
 }
 
-TEST_F(StockRoutinesTest, SalesBalanceIsLatestStockLessOpenReservationsPerProductAndCompany) {
+TEST_P(StockRoutinesTest, SalesBalanceIsLatestStockLessOpenReservationsPerProductAndCompany) {
   saldosMaterial10();
-  auto result = rows("SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA)",
-                     {{"D", kHoje}, {"ENTREGA", dia(5)}});
+  auto result = rows(
+      "SELECT * FROM TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA)) ORDER BY 1, 2",
+      {{"D", kHoje}, {"ENTREGA", dia(5)}});
   ASSERT_EQ(result.size(), 3u);
   // SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, PESO_ESTOQUE, QUANTIDADE_ESTOQUE, PESO_RESERVADO_PRODUTO,
   // QUANTIDADE_RESERVADA_PRODUTO, PESO_DIA, QUANTIDADE_DIA, PESO_DISPONIVEL, QUANTIDADE_DISPONIVEL,
@@ -147,14 +166,14 @@ TEST_F(StockRoutinesTest, SalesBalanceIsLatestStockLessOpenReservationsPerProduc
 
   auto later = rows(
       "SELECT QUANTIDADE_RESERVADA_PRODUTO FROM "
-      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA) WHERE SEQUENCIAL_PRODUTO = 100 "
+      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(10, :D, :ENTREGA)) WHERE SEQUENCIAL_PRODUTO = 100 "
       "AND CODIGO_EMPRESA = 1",
       {{"D", kHoje}, {"ENTREGA", dia(10)}});
   ASSERT_EQ(later.size(), 1u);
   EXPECT_EQ(later[0][0].toFloat(), 9) << "the order delivering on the limit day reserves";
 }
 
-TEST_F(StockRoutinesTest, AvailableBalanceOfACompanyByWarehouseAndShipmentDate) {
+TEST_P(StockRoutinesTest, AvailableBalanceOfACompanyByWarehouseAndShipmentDate) {
   saldosMaterial10();
   struct Case {
     int empresa, almoxarifado;
@@ -175,31 +194,31 @@ TEST_F(StockRoutinesTest, AvailableBalanceOfACompanyByWarehouseAndShipmentDate) 
     std::string call = c.embarque ? "(:E, :A, 10, :D, :EMBARQUE)" : "(:E, :A, 10, :D)";
     db::BindList binds = {{"E", c.empresa}, {"A", c.almoxarifado}, {"D", kHoje}};
     if (c.embarque) binds.push_back({"EMBARQUE", *c.embarque});
-    auto result = rows(
-        "SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL" + call + " WHERE SEQUENCIAL_PRODUTO = 100",
-        binds);
+    auto result = rows("SELECT * FROM TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL" + call +
+                           ") WHERE SEQUENCIAL_PRODUTO = 100",
+                       binds);
     ASSERT_EQ(result.size(), 1u) << "warehouse " << c.almoxarifado;
     EXPECT_EQ(result[0][1].toFloat(), c.quantidade) << "warehouse " << c.almoxarifado;
     EXPECT_EQ(result[0][2].toFloat(), c.peso) << "warehouse " << c.almoxarifado;
   }
 }
 
-TEST_F(StockRoutinesTest, CommercialBalanceSumsTheCompaniesOfTheWarehouses) {
+TEST_P(StockRoutinesTest, CommercialBalanceSumsTheCompaniesOfTheWarehouses) {
   saldosMaterial10();
   auto result = rows(
       "SELECT SEQUENCIAL_PRODUTO, QUANTIDADE_DISPONIVEL, PESO_DISPONIVEL FROM "
-      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_COMERCIAL_DISPONIVEL(0, 10, :D, :EMBARQUE)",
+      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_COMERCIAL_DISPONIVEL(0, 10, :D, :EMBARQUE)) ORDER BY 1",
       {{"D", kHoje}, {"EMBARQUE", dia(5)}});
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(numbers(result[0]), (std::vector<double>{100, 48, 990}));
   EXPECT_EQ(numbers(result[1]), (std::vector<double>{101, -2, -30}));
 }
 
-TEST_F(StockRoutinesTest, BalanceFunctionsFollowTheProductsOfAnOuterQuery) {
+TEST_P(StockRoutinesTest, BalanceFunctionsFollowTheProductsOfAnOuterQuery) {
   saldosMaterial10();
   auto result = rows(
-      "SELECT P.SEQUENCIAL_PRODUTO, T.CODIGO_EMPRESA, T.QUANTIDADE_ESTOQUE FROM NEXOR_VEN__PRODUTO P, "
-      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(P.CODIGO_MATERIAL, :D, :E) T "
+      "SELECT P.SEQUENCIAL_PRODUTO, T.CODIGO_EMPRESA, T.QUANTIDADE_ESTOQUE FROM NEXOR_VEN.PRODUTO P, "
+      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(P.CODIGO_MATERIAL, :D, :E)) T "
       "WHERE T.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO ORDER BY 1, 2",
       {{"D", kHoje}, {"E", dia(5)}});
   ASSERT_EQ(result.size(), 3u);
@@ -210,22 +229,23 @@ TEST_F(StockRoutinesTest, BalanceFunctionsFollowTheProductsOfAnOuterQuery) {
 
 // The screen's query reads every material in one pass: each material's rows are those read for it
 // alone, reservations whose order or product is unknown left out as there.
-TEST_F(StockRoutinesTest, SalesBalanceOfEveryMaterialAtOnceMatchesEachMaterialAlone) {
+TEST_P(StockRoutinesTest, SalesBalanceOfEveryMaterialAtOnceMatchesEachMaterialAlone) {
+  if (onServer()) GTEST_SKIP() << "the embedded engine's one-pass read of every material is a C++ path of its own";
   saldosMaterial10();
   saldo({1, 2, 20, 200, dia(-1), 12, 240, 1, 20});
   reserva(1, 200, 3, 60);
   reserva(99, 200, 50, 1000);  // no such order
   reserva(1, 999, 50, 1000);   // no such product
-  sql("INSERT INTO NEXOR_VEN__ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, QUANTIDADE_RESERVADA) VALUES (200, 9)");
+  sql("INSERT INTO NEXOR_VEN.ESTOQUE_RESERVADO (SEQUENCIAL_PRODUTO_PRINCIPAL, QUANTIDADE_RESERVADA) VALUES (200, 9)");
   for (DateTime limite : {kHoje, dia(5), dia(10)}) {
-    const auto todos = database::stock::saldosTodosMateriais(*connection, kHoje, limite);
+    const auto todos = database::stock::saldosTodosMateriais(connection(), kHoje, limite);
     EXPECT_EQ(todos.size(), 2u);
     for (std::int64_t material : {10, 20}) {
       database::stock::SaldoFiltro filtro;
       filtro.codigoMaterial = material;
       filtro.data = kHoje;
       filtro.dataLimiteReserva = limite;
-      const auto sozinho = database::stock::saldosProduto(*connection, filtro);
+      const auto sozinho = database::stock::saldosProduto(connection(), filtro);
       const auto juntos = todos.of(material);
       ASSERT_FALSE(juntos.empty()) << material;
       ASSERT_EQ(juntos.size(), sozinho.size()) << material;
@@ -285,22 +305,23 @@ TEST(StockBalanceFreshness, SalesBalanceFollowsEveryChangeOfTheData) {
   db::ServerClock::setFixed(std::nullopt);
 }
 
-TEST_F(StockRoutinesTest, NullSelectingArgumentsGiveNoRows) {
+TEST_P(StockRoutinesTest, NullSelectingArgumentsGiveNoRows) {
   saldosMaterial10();
   EXPECT_TRUE(
-      rows("SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(NULL, :D, :D)", {{"D", kHoje}})
+      rows("SELECT * FROM TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(NULL, :D, :D))", {{"D", kHoje}})
           .empty());
-  EXPECT_TRUE(rows("SELECT * FROM NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL(NULL, 0, 10, :D)", {{"D", kHoje}})
-                  .empty());
+  EXPECT_TRUE(
+      rows("SELECT * FROM TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL(NULL, 0, 10, :D))", {{"D", kHoje}})
+          .empty());
   // A NULL day is today, a NULL delivery limit the balance day: product 101's order delivers later.
   auto hoje = rows(
       "SELECT SEQUENCIAL_PRODUTO, QUANTIDADE_ESTOQUE FROM "
-      "NEXOR_MAT__PKG_SALDO_ESTOQUE__PPL_SALDO_DISPONIVEL_VENDAS(10, NULL, NULL)");
+      "TABLE(NEXOR_MAT.PKG_SALDO_ESTOQUE.PPL_SALDO_DISPONIVEL_VENDAS(10, NULL, NULL)) ORDER BY 1");
   ASSERT_EQ(hoje.size(), 2u);
   EXPECT_EQ(numbers(hoje[0]), (std::vector<double>{100, 50}));
 }
 
-TEST_F(StockRoutinesTest, AverageWeightComesFromStockElseFromReservations) {
+TEST_P(StockRoutinesTest, AverageWeightComesFromStockElseFromReservations) {
   saldosMaterial10();
   saldo({1, 2, 20, 200, kHoje, 0, 0});  // a balance without boxes
   struct Case {
@@ -316,9 +337,11 @@ TEST_F(StockRoutinesTest, AverageWeightComesFromStockElseFromReservations) {
       {Value(), 1, kHoje, 0, Value()},
   };
   for (const auto& c : cases) {
-    auto ctx = context();
-    Value peso =
-        db::callFunction(ctx, "NEXOR_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO", {c.produto, c.empresa, c.data, c.almoxarifado});
+    Value peso = one("SELECT NEXOR_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO(:P, :E, :D, :A) X FROM DUAL",
+                     {{"P", c.produto, db::FieldType::Float},
+                      {"E", c.empresa, db::FieldType::Float},
+                      {"D", c.data, db::FieldType::DateTime},
+                      {"A", c.almoxarifado, db::FieldType::Float}});
     EXPECT_EQ(peso.isNull(), c.esperado.isNull()) << c.produto.toText() << "/" << c.almoxarifado.toText();
     if (!c.esperado.isNull()) {
       EXPECT_DOUBLE_EQ(peso.toFloat(), c.esperado.toFloat()) << c.produto.toText();
@@ -326,19 +349,27 @@ TEST_F(StockRoutinesTest, AverageWeightComesFromStockElseFromReservations) {
   }
 }
 
-TEST_F(StockRoutinesTest, ShippedVolumeSumsTheItemBatchesByKind) {
-  sql("INSERT INTO NEXOR_VEN__ITEM_PEDIDO_LOTE VALUES (1, 7, 3, 61.5), (2, 7, 2, 40.25), (3, 9, 8, 160)");
-  auto ctx = context();
-  const char* name = "NEXOR_VEN.PKG_ITEM_PEDIDO.VOLUMETOTALEXPEDIDO";
-  EXPECT_EQ(db::callFunction(ctx, name, {7, "U"}).toFloat(), 5);
-  EXPECT_EQ(db::callFunction(ctx, name, {7, "P"}).toFloat(), 101.75);
-  EXPECT_EQ(db::callFunction(ctx, name, {8, "U"}).toFloat(), 0) << "no batch yet";
+TEST_P(StockRoutinesTest, ShippedVolumeSumsTheItemBatchesByKind) {
+  for (const char* lote : {"1, 7, 3, 61.5", "2, 7, 2, 40.25", "3, 9, 8, 160"})
+    sql(std::string("INSERT INTO NEXOR_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE, "
+                    "PESO) VALUES (") +
+        lote + ")");
+  auto volume = [&](int item, const Value& tipo) {
+    return one("SELECT NEXOR_VEN.PKG_ITEM_PEDIDO.VOLUMETOTALEXPEDIDO(:I, :T) X FROM DUAL",
+               {{"I", item}, {"T", tipo, db::FieldType::Text}});
+  };
+  EXPECT_EQ(volume(7, "U").toFloat(), 5);
+  EXPECT_EQ(volume(7, "P").toFloat(), 101.75);
+  EXPECT_EQ(volume(8, "U").toFloat(), 0) << "no batch yet";
   for (const Value& tipo : {Value("X"), Value("u"), Value()}) {
     try {
-      db::callFunction(ctx, name, {7, tipo});
+      volume(7, tipo);
       ADD_FAILURE() << "accepted kind " << tipo.toText();
     } catch (const db::Error& error) {
       EXPECT_EQ(error.code(), 20001);
+      EXPECT_TRUE(error.message().starts_with("ORA-20001: Tipo de volume inválido: '" + tipo.toText() +
+                                              "'. Use 'U' (volumes) ou 'P' (peso)."))
+          << error.message();
     }
   }
 }
@@ -348,11 +379,14 @@ TEST_F(StockRoutinesTest, ShippedVolumeSumsTheItemBatchesByKind) {
 class StockJobTest : public StockRoutinesTest {
  protected:
   void SetUp() override {
-    StockRoutinesTest::SetUp();
-    sql("INSERT INTO NEXOR_MAT__CAMARA (ID_CAMARA, CODIGO_CAMARA, NAO_DISPONIVEL_VENDA) VALUES (1, 'C1', 0), "
-        "(2, 'QUA', 1)");
-    sql("INSERT INTO NEXOR_MAT__ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, CODIGO_ALMOXARIFADO) "
-        "VALUES (1, 1, 1), (2, 2, 1), (3, 1, 3)");
+    open();
+    if (IsSkipped()) return;
+    sql("INSERT INTO NEXOR_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NAO_DISPONIVEL_VENDA) VALUES (1, 'C1', 0)");
+    sql("INSERT INTO NEXOR_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NAO_DISPONIVEL_VENDA) VALUES (2, 'QUA', 1)");
+    for (const char* endereco : {"1, 1, 1", "2, 2, 1", "3, 1, 3"})
+      sql(std::string("INSERT INTO NEXOR_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA, "
+                      "CODIGO_ALMOXARIFADO) VALUES (") +
+          endereco + ")");
     caixa(1, 1, dia(-2), 20.5);
     caixa(2, 1, DateTime{kHoje.days + 0.25}, 19.5);  // produced this morning
     caixa(3, 2, dia(-1), 21.0);                      // quarantine
@@ -362,85 +396,104 @@ class StockJobTest : public StockRoutinesTest {
     caixa(7, 1, dia(1), 22.0);                       // tomorrow's label
     sql("INSERT INTO DBA_JOBS (JOB, WHAT) VALUES (41, "
         "'NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO;')");
+    skipUntilTheServerCallsRoutines();
   }
   void caixa(int id, int endereco, DateTime producao, double peso, int expedido = 0, int cancelado = 0) {
-    sql("INSERT INTO NEXOR_PCP__LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, DATA_PRODUCAO, "
+    sql("INSERT INTO NEXOR_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, DATA_PRODUCAO, "
         "ID_ENDERECO_ALMOXARIFADO, EXPEDIDO, CANCELADO, QUANTIDADE) VALUES (:ID, 100, :D, :E, :X, :C, :Q)",
         {{"ID", id}, {"D", producao}, {"E", endereco}, {"X", expedido}, {"C", cancelado}, {"Q", peso}});
   }
   // CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, QE, PE, QR, QB, PB, QD, PD, QP of the day's rows.
-  std::vector<std::vector<double>> saldosDoDia() {
+  std::vector<std::vector<double>> saldosDoDia(db::Connection& session) {
     std::vector<std::vector<double>> out;
-    for (const auto& row : rows("SELECT CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, QUANTIDADE_ESTOQUE, PESO_ESTOQUE, "
-                                "QUANTIDADE_RESERVADA, QUANTIDADE_BLOQUEADA, PESO_BLOQUEADO, QUANTIDADE_DIA, PESO_DIA, "
-                                "QUANTIDADE_PRODUCAO FROM NEXOR_MAT__SALDO WHERE DATA = :D AND CODIGO_MATERIAL = 10 "
-                                "AND SEQUENCIAL_PRODUTO = 100 ORDER BY 1, 2",
-                                {{"D", kHoje}}))
+    for (const auto& row : session
+                               .execute("SELECT CODIGO_EMPRESA, CODIGO_ALMOXARIFADO, QUANTIDADE_ESTOQUE, PESO_ESTOQUE, "
+                                        "QUANTIDADE_RESERVADA, QUANTIDADE_BLOQUEADA, PESO_BLOQUEADO, QUANTIDADE_DIA, "
+                                        "PESO_DIA, QUANTIDADE_PRODUCAO FROM NEXOR_MAT.SALDO WHERE DATA = :D AND "
+                                        "CODIGO_MATERIAL = 10 AND SEQUENCIAL_PRODUTO = 100 ORDER BY 1, 2",
+                                        {{"D", kHoje}})
+                               .rows)
       out.push_back(numbers(row));
     return out;
   }
-  Value lastDate(int job) { return rows("SELECT LAST_DATE FROM DBA_JOBS WHERE JOB = :J", {{"J", job}})[0][0]; }
+  std::vector<std::vector<double>> saldosDoDia() { return saldosDoDia(connection()); }
+  Value lastDate(int job, db::Connection& session) {
+    return session.execute("SELECT LAST_DATE FROM DBA_JOBS WHERE JOB = :J", {{"J", job}}).rows.at(0).at(0);
+  }
+  Value lastDate(int job) { return lastDate(job, connection()); }
 };
+NEXOR_ON_EACH_ENGINE(StockJobTest);
 
-TEST_F(StockJobTest, StockJobWritesTheDaysBalanceFromTheBoxesInStock) {
+TEST_P(StockJobTest, StockJobWritesTheDaysBalanceFromTheBoxesInStock) {
   saldo({1, 2, 10, 100, dia(-2), 10, 230});                         // known before, no box left: zero today
   saldo({1, 1, 10, 100, kHoje, 99, 99, 2, 40, 0, 0, 0, 0, 4, 80});  // the day's row keeps its held and planned stock
-  auto ctx = context();
-  std::vector<Value> none;
-  db::callProcedure(ctx, "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO", none);
+  const char* job = "BEGIN NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO; END;";
+  sql(job);
   const std::vector<std::vector<double>> expected = {
       {1, 1, 3, 61, 2, 1, 21, 1, 19.5, 4},
       {1, 2, 0, 0, 0, 0, 0, 0, 0, 0},
       {2, 3, 1, 18, 0, 0, 0, 0, 0, 0},
   };
   EXPECT_EQ(saldosDoDia(), expected);
-  db::callProcedure(ctx, "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO", none);
+  sql(job);
   EXPECT_EQ(saldosDoDia(), expected) << "a second run changes nothing";
-  EXPECT_EQ(rows("SELECT COUNT(*) FROM NEXOR_MAT__SALDO WHERE DATA = :D", {{"D", dia(-2)}})[0][0].toInteger(), 1)
+  EXPECT_EQ(one("SELECT COUNT(*) FROM NEXOR_MAT.SALDO WHERE DATA = :D", {{"D", dia(-2)}}).toInteger(), 1)
       << "earlier days stay as they were";
 }
 
-TEST_F(StockJobTest, JobQueueRunsTheJobRecordsItsLastRunAndCommits) {
-  sql("BEGIN");
-  sql("UPDATE NEXOR_VEN__PRODUTO SET DESCRICAO = 'Picanha' WHERE SEQUENCIAL_PRODUTO = 100");
-  ASSERT_TRUE(connection->inTransaction());
-  connection->execute("BEGIN SYS.DBMS_IJOB.RUN(41, TRUE); END;");
-  EXPECT_FALSE(connection->inTransaction()) << "the run commits, the caller's change with it";
-  EXPECT_EQ(lastDate(41).toDateTime(), db::ServerClock::now());
-  EXPECT_EQ(saldosDoDia().size(), 2u);
-  EXPECT_EQ(rows("SELECT DESCRICAO FROM NEXOR_VEN__PRODUTO WHERE SEQUENCIAL_PRODUTO = 100")[0][0].toText(), "Picanha");
+// Oracle's run commits, the caller's change with it. A server procedure may not end the
+// transaction its caller holds: there the run stays in the caller's transaction until it commits.
+TEST_P(StockJobTest, JobQueueRunsTheJobRecordsItsLastRunAndCommits) {
+  connection().startTransaction();
+  sql("UPDATE NEXOR_VEN.PRODUTO SET DESCRICAO = 'Picanha' WHERE SEQUENCIAL_PRODUTO = 100");
+  sql("BEGIN SYS.DBMS_IJOB.RUN(41, TRUE); END;");
+  if (onServer()) {
+    EXPECT_TRUE(connection().inTransaction());
+    connection().commit();
+  } else {
+    EXPECT_FALSE(connection().inTransaction()) << "the run commits, the caller's change with it";
+  }
+  auto other = database->connect();
+  EXPECT_EQ(lastDate(41, *other).toDateTime(), db::ServerClock::now());
+  EXPECT_EQ(saldosDoDia(*other).size(), 2u);
+  EXPECT_EQ(
+      other->execute("SELECT DESCRICAO FROM NEXOR_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 100").rows[0][0].toText(),
+      "Picanha");
 }
 
-TEST_F(StockJobTest, UnknownJobIsRefusedWithOraclesText) {
-  auto ctx = context();
-  std::vector<Value> args = {99, 1};
-  try {
-    db::callProcedure(ctx, "SYS.DBMS_IJOB.RUN", args);
-    FAIL() << "ran an unknown job";
-  } catch (const db::Error& error) {
-    EXPECT_EQ(error.code(), 23421);
-    EXPECT_EQ(error.message(), "ORA-23421: job number 99 is not a job in the job queue");
+TEST_P(StockJobTest, UnknownJobIsRefusedWithOraclesText) {
+  for (const char* job : {"99", "NULL"}) {
+    try {
+      sql(std::string("BEGIN SYS.DBMS_IJOB.RUN(") + job + ", TRUE); END;");
+      ADD_FAILURE() << "ran job " << job;
+    } catch (const db::Error& error) {
+      EXPECT_EQ(error.code(), 23421);
+      EXPECT_TRUE(
+          error.message().starts_with(std::string("ORA-23421: job number ") + job + " is not a job in the job queue"))
+          << error.message();
+    }
   }
 }
 
-TEST_F(StockJobTest, FailingJobRaisesUndoesItsWorkAndKeepsTheLastRun) {
-  sql("INSERT INTO DBA_JOBS (JOB, WHAT, LAST_DATE) VALUES (42, 'INSERT INTO NEXOR__LOG_NEXOR (USUARIO) VALUES (''X''); "
+// A job's body is PL/SQL: the embedded engine runs any, the server only calls of procedures (the
+// stock job's form) and refuses the rest before running anything. Either way nothing is left of it.
+TEST_P(StockJobTest, FailingJobRaisesUndoesItsWorkAndKeepsTheLastRun) {
+  sql("INSERT INTO DBA_JOBS (JOB, WHAT, LAST_DATE) VALUES (42, 'INSERT INTO NEXOR.LOG_NEXOR (USUARIO) VALUES (''X''); "
       "RAISE_APPLICATION_ERROR(-20005, ''falhou'');', :D)",
       {{"D", dia(-1)}});
-  auto ctx = context();
-  std::vector<Value> args = {42, 1};
   try {
-    db::callProcedure(ctx, "SYS.DBMS_IJOB.RUN", args);
+    sql("BEGIN SYS.DBMS_IJOB.RUN(42, TRUE); END;");
     FAIL() << "the failure was swallowed";
   } catch (const db::Error& error) {
-    EXPECT_EQ(error.code(), 20005);
+    EXPECT_EQ(error.code(), onServer() ? 6550 : 20005) << error.message();
   }
-  EXPECT_EQ(rows("SELECT COUNT(*) FROM NEXOR__LOG_NEXOR")[0][0].toInteger(), 0);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM NEXOR.LOG_NEXOR").toInteger(), 0);
   EXPECT_EQ(lastDate(42).toDateTime(), dia(-1));
 }
 
-TEST_F(StockJobTest, WritingRoutinesRefuseToRunInsideAQuery) {
-  db::CallContext ctx{*connection, true};
+TEST_P(StockJobTest, WritingRoutinesRefuseToRunInsideAQuery) {
+  if (onServer()) GTEST_SKIP() << "a server procedure cannot be called from a query at all";
+  db::CallContext ctx{connection(), true};
   for (const char* name : {"SYS.DBMS_IJOB.RUN", "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO"}) {
     std::vector<Value> args;
     if (std::string(name).starts_with("SYS")) args = {41, 1};
@@ -455,30 +508,18 @@ TEST_F(StockJobTest, WritingRoutinesRefuseToRunInsideAQuery) {
 }
 
 // The stock screen's own Oracle statements, through the rewriter and the block runner.
-class StockScreenSqlTest : public StockJobTest {
- protected:
-  void SetUp() override {
-    StockJobTest::SetUp();
-    db::dialect::installOracleDialect();
-  }
-  void TearDown() override {
-    db::dialect::uninstallOracleDialect();
-    StockJobTest::TearDown();
-  }
-};
-
-TEST_F(StockScreenSqlTest, RefreshBlockRunsTheStockJobAndTheLabelReadsItsRun) {
-  EXPECT_TRUE(connection->execute(SQL_UltimaAtualizacaoEstoque).rows[0][0].isNull());
-  connection->execute(SQL_AtualizaEstoque);
-  EXPECT_EQ(connection->execute(SQL_UltimaAtualizacaoEstoque).rows[0][0].toDateTime(), db::ServerClock::now());
+TEST_P(StockJobTest, RefreshBlockRunsTheStockJobAndTheLabelReadsItsRun) {
+  EXPECT_TRUE(sql(SQL_UltimaAtualizacaoEstoque).rows[0][0].isNull());
+  sql(SQL_AtualizaEstoque);
+  EXPECT_EQ(sql(SQL_UltimaAtualizacaoEstoque).rows[0][0].toDateTime(), db::ServerClock::now());
   EXPECT_EQ(saldosDoDia().size(), 2u);
 
-  auto figures = connection->execute(
-      "SELECT t.codigo_empresa, t.quantidade_estoque, t.peso_estoque, t.quantidade_bloqueada, t.quantidade_dia "
-      "FROM nexor_ven.produto p, TABLE(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(p.codigo_material, "
-      "trunc(sysdate), nvl(:data_entrega, trunc(sysdate)))) t WHERE t.sequencial_produto = p.sequencial_produto "
-      "ORDER BY 1",
-      {{"data_entrega", Value(), db::FieldType::DateTime}});
+  auto figures =
+      sql("SELECT t.codigo_empresa, t.quantidade_estoque, t.peso_estoque, t.quantidade_bloqueada, t.quantidade_dia "
+          "FROM nexor_ven.produto p, TABLE(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(p.codigo_material, "
+          "trunc(sysdate), nvl(:data_entrega, trunc(sysdate)))) t WHERE t.sequencial_produto = p.sequencial_produto "
+          "ORDER BY 1",
+          {{"data_entrega", Value(), db::FieldType::DateTime}});
   ASSERT_EQ(figures.rows.size(), 2u);
   EXPECT_EQ(numbers(figures.rows[0]), (std::vector<double>{1, 3, 61, 1, 1}));
   EXPECT_EQ(numbers(figures.rows[1]), (std::vector<double>{2, 1, 18, 0, 0}));
@@ -486,10 +527,10 @@ TEST_F(StockScreenSqlTest, RefreshBlockRunsTheStockJobAndTheLabelReadsItsRun) {
 
 // Without the job the block fails as the screen sees it (no row for its SELECT INTO), so the
 // screen tells the user the stock was not refreshed; nothing ran.
-TEST_F(StockScreenSqlTest, RefreshBlockWithoutTheJobFailsAndRunsNothing) {
+TEST_P(StockJobTest, RefreshBlockWithoutTheJobFailsAndRunsNothing) {
   sql("DELETE FROM DBA_JOBS");
   try {
-    connection->execute(SQL_AtualizaEstoque);
+    sql(SQL_AtualizaEstoque);
     FAIL() << "a missing job counted as a refresh";
   } catch (const db::Error& error) {
     EXPECT_EQ(error.code(), 1403) << error.message();

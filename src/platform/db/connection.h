@@ -69,6 +69,20 @@ struct ChangeMark {
 };
 
 struct PackedResult;  // packed_row.h
+struct Routine;       // routines.h
+class TableRows;
+
+// An engine that keeps the routines' bodies itself (a server holds them as its own functions):
+// calls run there instead of the registered C++ bodies. Arguments arrive completed with their
+// defaults, in declaration order.
+class StoredRoutines {
+ public:
+  virtual ~StoredRoutines() = default;
+  virtual Value callFunction(const Routine& routine, const std::vector<Value>& args) = 0;
+  // Out and InOut arguments are assigned in place.
+  virtual void callProcedure(const Routine& routine, std::vector<Value>& args) = 0;
+  virtual TableRows callTableFunction(const Routine& routine, const std::vector<Value>& args) = 0;
+};
 
 class Connection {
  public:
@@ -95,6 +109,10 @@ class Connection {
   // The data as this connection sees it now. nullopt when the engine cannot tell, and inside a
   // write transaction, whose writes may yet be undone without a trace in the mark.
   virtual std::optional<ChangeMark> changeMark() { return std::nullopt; }
+
+  // Where the routines run when the engine holds their bodies; nullptr: the registered C++ bodies
+  // run on this connection.
+  virtual StoredRoutines* storedRoutines() { return nullptr; }
 };
 
 struct ConnectParams {

@@ -37,12 +37,12 @@ std::map<const Connection*, std::map<std::string, std::string>>& faults() {
   return switches;
 }
 
-void raiseWhenFaulted(CallContext& context, const Routine& routine) {
+void raiseWhenFaulted(const Connection& on, const std::string& routineName) {
   auto& all = faults();
   if (all.empty()) return;
-  auto connection = all.find(&context.connection);
+  auto connection = all.find(&on);
   if (connection == all.end()) return;
-  auto fault = connection->second.find(routine.name);
+  auto fault = connection->second.find(routineName);
   if (fault != connection->second.end()) throw Error::oracle(20999, fault->second);
 }
 
@@ -68,6 +68,10 @@ void setRoutineFault(const Connection& connection, std::string_view fullName, st
 }
 
 void clearRoutineFaults(const Connection& connection) { faults().erase(&connection); }
+
+void raiseRoutineFault(const Connection& connection, std::string_view fullName) {
+  raiseWhenFaulted(connection, upperAscii(fullName));
+}
 
 RoutineRegistry& RoutineRegistry::global() {
   static RoutineRegistry registry;
@@ -106,15 +110,19 @@ Value callFunction(CallContext& context, std::string_view name, const std::vecto
 Value callFunction(CallContext& context, const Routine& routine, std::vector<Value> args) {
   if (routine.kind != RoutineKind::Function) return callFunction(context, routine.name, args);
   completeArguments(routine, args);
-  raiseWhenFaulted(context, routine);
+  raiseWhenFaulted(context.connection, routine.name);
+  if (StoredRoutines* engine = context.connection.storedRoutines()) return engine->callFunction(routine, args);
   return routine.function(context, args);
 }
 
 void callProcedure(CallContext& context, std::string_view name, std::vector<Value>& args) {
   const Routine& routine = resolve(name, RoutineKind::Procedure);
   completeArguments(routine, args);
-  raiseWhenFaulted(context, routine);
-  routine.procedure(context, args);
+  raiseWhenFaulted(context.connection, routine.name);
+  if (StoredRoutines* engine = context.connection.storedRoutines())
+    engine->callProcedure(routine, args);
+  else
+    routine.procedure(context, args);
 }
 
 TableRows::TableRows(std::vector<std::vector<Value>> rows) : rows_(rows.size()) {
@@ -133,7 +141,8 @@ TableRows callTableFunction(CallContext& context, std::string_view name, const s
   const Routine& routine = resolve(name, RoutineKind::TableFunction);
   std::vector<Value> full = args;
   completeArguments(routine, full);
-  raiseWhenFaulted(context, routine);
+  raiseWhenFaulted(context.connection, routine.name);
+  if (StoredRoutines* engine = context.connection.storedRoutines()) return engine->callTableFunction(routine, full);
   return routine.tableFunction(context, full);
 }
 

@@ -91,9 +91,13 @@ class RoutineRegistry {
 // (before the connection goes).
 void setRoutineFault(const Connection& connection, std::string_view fullName, std::string message);
 void clearRoutineFaults(const Connection& connection);
+// Raises the fault set for `fullName` on `connection`, if any: for engines that run a statement's
+// routines themselves, before the statement.
+void raiseRoutineFault(const Connection& connection, std::string_view fullName);
 
 // Calls by name, checking the argument count against the declaration (missing trailing
-// arguments take their defaults). Unknown routines raise ORA-06550/PLS-00201.
+// arguments take their defaults). Unknown routines raise ORA-06550/PLS-00201. On a connection
+// whose engine holds the routines (Connection::storedRoutines) the engine's body runs.
 Value callFunction(CallContext& context, std::string_view name, const std::vector<Value>& args);
 // The same for a function already found, taking its arguments.
 Value callFunction(CallContext& context, const Routine& routine, std::vector<Value> args);

@@ -32,6 +32,12 @@ void ServerClock::setOffset(double days) {
   offsetDays = days;
 }
 
+std::optional<DateTime> ServerClock::fixed() {
+  std::lock_guard lock(clockMutex);
+  if (!fixedTime) return std::nullopt;
+  return wholeSeconds(fixedTime->days);
+}
+
 void ServerClock::setFixed(std::optional<DateTime> fixed) {
   std::lock_guard lock(clockMutex);
   fixedTime = fixed;

@@ -16,6 +16,8 @@ class ServerClock {
   static void setOffset(double days);
   // While set, now() answers this time (its fraction of a second dropped); nullopt restores the clock.
   static void setFixed(std::optional<DateTime> fixed);
+  // The fixed time to the second while one is set, for engines whose server keeps its own clock.
+  static std::optional<DateTime> fixed();
 };
 
 }  // namespace nexor::db

@@ -48,7 +48,24 @@ class BlockTest : public ::testing::TestWithParam<std::string> {
   }
   void TearDown() override {
     db.reset();
+    if (!routineSchemas_.empty()) {
+      for (const std::string& schema : routineSchemas_)
+        server_->admin().executeNative("DROP SCHEMA " + schema + " CASCADE");
+      server_->admin().executeNative("SELECT pg_advisory_unlock(4242101)");
+    }
     server_.reset();
+  }
+
+  // On the server a routine runs as the server's function: the test's routines get PL/pgSQL bodies
+  // (`script`) in the schemas their names give, made for the test and dropped after it. Tests of
+  // other processes wait for them, as the schemas' names are the routines' own.
+  void serverRoutines(const std::vector<std::string>& schemas, const std::string& script) {
+    if (routineSchemas_.empty()) server_->admin().executeNative("SELECT pg_advisory_lock(4242101)");
+    for (const std::string& schema : schemas) {
+      server_->admin().executeNative("CREATE SCHEMA " + schema);
+      routineSchemas_.push_back(schema);
+    }
+    server_->admin().executeScript(script);
   }
 
   bool onServer() const { return GetParam() == "postgres"; }
@@ -94,6 +111,7 @@ class BlockTest : public ::testing::TestWithParam<std::string> {
 
  private:
   std::unique_ptr<server_test::ServerSchema> server_;
+  std::vector<std::string> routineSchemas_;
 };
 
 }  // namespace nexor::db::dialect::testing

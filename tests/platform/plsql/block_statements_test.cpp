@@ -170,6 +170,26 @@ class BlockCallTest : public BlockStatementTest {
                          {}});
   }
 
+  void SetUp() override {
+    BlockStatementTest::SetUp();
+    if (IsSkipped() || !onServer()) return;
+    serverRoutines({"plsql_test"}, R"(
+      CREATE PROCEDURE plsql_test.pkg_calc__quantidade(p_quantidade numeric, INOUT p_dobro numeric,
+                                                       INOUT p_acumulado numeric, p_fator numeric DEFAULT 2)
+      LANGUAGE plpgsql AS $$ BEGIN
+        p_dobro := p_quantidade * p_fator;
+        p_acumulado := p_acumulado + p_quantidade;
+      END $$;
+      CREATE FUNCTION plsql_test.pkg_pedido__validar_pedido(p_sequencial_pedido numeric) RETURNS varchar
+      LANGUAGE plpgsql AS $$ BEGIN
+        IF (SELECT count(*) FROM nexor_ven__item_pedido WHERE sequencial_pedido = p_sequencial_pedido) > 0 THEN
+          RETURN NULL;
+        END IF;
+        RETURN CASE WHEN p_sequencial_pedido = 3 THEN repeat('x', 251) ELSE 'Pedido sem itens' END;
+      END $$;
+      CREATE FUNCTION plsql_test.get_empresa() RETURNS numeric LANGUAGE sql AS $$ SELECT 5 $$;)");
+  }
+
   // The order close block as the detail screen sends it, `::=` included.
   static constexpr const char* kClose =
       "DECLARE V_ERRO VARCHAR2(250); BEGIN V_ERRO ::= PLSQL_TEST.PKG_PEDIDO.VALIDAR_PEDIDO(:SEQUENCIAL_PEDIDO); "

@@ -126,6 +126,11 @@ TEST_P(BlockTransactionTest, PackageStateSurvivesTheRollbackOfAFailedBlock) {
               {},
               [](CallContext& c, std::vector<Value>&) { c.connection.session().replicationMode = true; },
               {}});
+  if (onServer())
+    serverRoutines({"plsql_test"}, R"(
+      CREATE PROCEDURE plsql_test.pkg_rpl__enable_replication_mode() LANGUAGE plpgsql AS $$ BEGIN
+        PERFORM set_config('nexor.replication_mode', '1', false);
+      END $$;)");
   db->session().replicationMode = false;
   EXPECT_EQ(blockError("BEGIN PLSQL_TEST.PKG_RPL.ENABLE_REPLICATION_MODE; "
                        "INSERT INTO NEXOR__LOG (TEXTO) VALUES ('x'); "

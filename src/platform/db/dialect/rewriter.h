@@ -31,6 +31,7 @@ struct Rewrite {
   std::vector<std::string> bindNames;  // ?i is bindNames[i-1], upper case
   std::vector<ColumnInfo> columns;     // queries: the result description
   SavepointStatement savepoint;        // Savepoint: what to do, on which one
+  std::vector<std::string> routines;   // the routine library's routines it calls, by full name
 };
 
 // Writes a parsed query or DML statement in one engine's SQL. Raises Error in Oracle form for what

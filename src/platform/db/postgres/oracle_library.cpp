@@ -14,7 +14,7 @@ namespace {
 // Bodies write casts as CAST(x AS t): the statement text is read for :NAME markers.
 // Functions that can raise are STABLE: the planner runs IMMUTABLE calls on constants while it
 // plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch never taken.
-const int kVersion = 5;
+const int kVersion = 6;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -186,9 +186,27 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_seconds(days numeric) RETURNS timestamp
          LANGUAGE sql IMMUTABLE
          AS $$ SELECT timestamp '1899-12-30' + make_interval(secs => CAST(round(days * 86400) AS double precision)) $$)",
-      // SYSDATE: the time the statement began, to the second, the same for all of its rows.
+      // SYSDATE: the time the statement began, to the second, the same for all of its rows; the
+      // client's fixed clock (nexor.clock) while a test holds one.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE
-         AS $$ SELECT date_trunc('second', CAST(statement_timestamp() AS timestamp)) $$)",
+         AS $$ SELECT coalesce(CAST(nullif(current_setting('nexor.clock', true), '') AS timestamp(0)),
+                               date_trunc('second', CAST(statement_timestamp() AS timestamp))) $$)",
+      // Package variables by their full Oracle name, as the session's settings nexor.var.<name>
+      // ('' is NULL). A variable a body sets is listed in nexor.var_names, so that the client
+      // reads it back after the call.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_get_var(name text) RETURNS text LANGUAGE sql STABLE
+         AS $$ SELECT nullif(current_setting('nexor.var.' || lower(name), true), '') $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_set_var(name text, value text) RETURNS void
+         LANGUAGE plpgsql VOLATILE AS $$
+         DECLARE
+           setting text := 'nexor.var.' || lower(name);
+           listed text := coalesce(current_setting('nexor.var_names', true), '');
+         BEGIN
+           PERFORM set_config(setting, coalesce(value, ''), false);
+           IF NOT (setting = ANY (string_to_array(listed, ','))) THEN
+             PERFORM set_config('nexor.var_names', CASE WHEN listed = '' THEN setting ELSE listed || ',' || setting END, false);
+           END IF;
+         END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_user() RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT coalesce(nullif(current_setting('nexor.user', true), ''), upper(session_user)) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_uid() RETURNS numeric LANGUAGE sql STABLE

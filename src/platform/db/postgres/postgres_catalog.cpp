@@ -7,10 +7,14 @@ namespace nexor::db::postgres {
 
 namespace {
 
-// "NEXOR_VEN.PEDIDO" as the server's schema and object; a public synonym (DUAL) is orafce's.
+// The public synonyms the system reads: DUAL is orafce's, DBA_JOBS the schema's table of no schema,
+// which the server keeps in its default one.
+bool isPublicSynonym(const std::string& oracleName) { return oracleName == "DUAL" || oracleName == "DBA_JOBS"; }
+
+// "NEXOR_VEN.PEDIDO" as the server's schema and object; a public synonym as above.
 std::pair<std::string, std::string> serverParts(const std::string& oracleName) {
   const std::size_t dot = oracleName.find('.');
-  if (dot == std::string::npos) return {"oracle", serverNamePart(oracleName)};
+  if (dot == std::string::npos) return {oracleName == "DUAL" ? "oracle" : "public", serverNamePart(oracleName)};
   return {serverNamePart(oracleName.substr(0, dot)), serverNamePart(oracleName.substr(dot + 1))};
 }
 
@@ -63,8 +67,8 @@ const dialect::CatalogObject* PostgresCatalog::findObject(std::string_view name)
 }
 
 std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string& oracleName) const {
-  // Only DUAL is reached without a schema, as the public synonyms the system uses.
-  if (oracleName.find('.') == std::string::npos && oracleName != "DUAL") return nullptr;
+  // Only the public synonyms are reached without a schema.
+  if (oracleName.find('.') == std::string::npos && !isPublicSynonym(oracleName)) return nullptr;
   const auto [schema, object] = serverParts(oracleName);
   const Result columns = query_(
       "SELECT c.column_name, c.data_type, c.character_maximum_length, c.numeric_precision, c.numeric_scale, "
@@ -84,6 +88,32 @@ std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string&
     out->columns.push_back(std::move(column));
   }
   return out;
+}
+
+bool PostgresCatalog::holdsRoutine(std::string_view fullName) const {
+  const ServerRoutineName name = serverRoutineName(fullName);
+  // A routine registered since the last read may live in a schema not read then.
+  if (serverFunctions_ && !serverSchemas_.count(name.schema)) serverFunctions_.reset();
+  if (!serverFunctions_) {
+    // Only the schemas the registry's routines live in.
+    serverSchemas_ = {name.schema};
+    for (const std::string& routine : RoutineRegistry::global().names())
+      serverSchemas_.insert(serverRoutineName(routine).schema);
+    std::string list;
+    for (const std::string& schema : serverSchemas_) list += (list.empty() ? "" : ",") + schema;
+    const Result functions = query_(
+        "SELECT n.nspname || '.' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+        "WHERE n.nspname = ANY (string_to_array(:S, ','))",
+        {{"S", Value(list)}});
+    serverFunctions_.emplace();
+    for (const auto& row : functions.rows) serverFunctions_->insert(row[0].toText());
+  }
+  return serverFunctions_->count(name.schema + "." + name.function) > 0;
+}
+
+const Routine* PostgresCatalog::findRoutine(std::string_view fullName) const {
+  const Routine* routine = RoutineRegistry::global().find(fullName);
+  return routine && holdsRoutine(routine->name) ? routine : nullptr;
 }
 
 bool PostgresCatalog::hasSequence(std::string_view name) const {

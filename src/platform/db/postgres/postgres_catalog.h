@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -21,12 +23,16 @@ class PostgresCatalog : public dialect::Catalog {
 
   const dialect::CatalogObject* findObject(std::string_view name) const override;
   bool hasSequence(std::string_view name) const override;
-  // The routines live in the server as PL/pgSQL: none is callable through the dialect yet.
-  const Routine* findRoutine(std::string_view) const override { return nullptr; }
+  // The registry's declaration of a routine whose function the server holds (its PL/pgSQL body);
+  // nullptr for one the server lacks, so that a call of it is refused before it reaches the server.
+  const Routine* findRoutine(std::string_view fullName) const override;
+  // The same question for a call from C++ or a block.
+  bool holdsRoutine(std::string_view fullName) const;
 
   void forget() const {
     objects_.clear();
     sequences_.clear();
+    serverFunctions_.reset();
   }
 
  private:
@@ -35,6 +41,10 @@ class PostgresCatalog : public dialect::Catalog {
   Query query_;
   mutable std::map<std::string, std::unique_ptr<dialect::CatalogObject>> objects_;
   mutable std::map<std::string, bool> sequences_;
+  // "schema.function" of every function and procedure in the system's schemas, read at the first
+  // question after a load.
+  mutable std::optional<std::set<std::string>> serverFunctions_;
+  mutable std::set<std::string> serverSchemas_;  // those serverFunctions_ covers
 };
 
 // The Oracle type of a server column, from information_schema's description.

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 
 #include "platform/db/dialect/dialect_switch.h"
@@ -21,6 +22,7 @@
 #include "platform/db/postgres/postgres_values.h"
 #include "platform/db/postgres/session_settings.h"
 #include "platform/db/sql_params.h"
+#include "platform/text/text.h"
 
 namespace nexor::db::postgres {
 
@@ -80,9 +82,10 @@ std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
   std::vector<const char*> keys = {"connect_timeout",  "keepalives",       "keepalives_idle",  "keepalives_interval",
                                    "keepalives_count", "tcp_user_timeout", "application_name", "dbname"};
   std::vector<const char*> values = {"10", "1", "10", "5", "3", "30000", "nexor", address.c_str()};
-  if (!user.empty()) {
+  const std::string role = text::lower(user);
+  if (!role.empty()) {
     keys.push_back("user");
-    values.push_back(user.c_str());
+    values.push_back(role.c_str());
   }
   if (!password.empty()) {
     keys.push_back("password");
@@ -246,7 +249,9 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
       break;
   }
   if (const std::optional<dialect::Rewrite> rewrite = oracleRewrite(sql, binds)) {
+    beforeRoutines(rewrite->routines);
     Result result = run(rewrite->sql, rewrite->bindNames, binds, true);
+    afterRoutines(rewrite->routines);
     for (std::size_t i = 0; i < result.columns.size() && i < rewrite->columns.size(); ++i)
       result.columns[i].name = rewrite->columns[i].name;
     return result;
@@ -286,6 +291,72 @@ void PostgresConnection::executeScript(const std::string& text) {
   if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
   throw oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "", "",
                                 "", firstKeywordOf(text)});
+}
+
+std::string PostgresConnection::passwordVerifier(const std::string& role, const std::string& password) {
+  checkConnected();
+  char* made = PQencryptPasswordConn(conn_, password.c_str(), role.c_str(), "scram-sha-256");
+  if (!made) throw Error::oracle(600, "internal error code, arguments: [postgres password], [" + role + "]");
+  std::string verifier(made);
+  PQfreemem(made);
+  return verifier;
+}
+
+std::int64_t PostgresConnection::copyIn(std::string_view copyStatement,
+                                        const std::function<bool(std::string& rows)>& fill) {
+  checkConnected();
+  publishSession();
+  const bool savepoint = inTransaction();
+  if (savepoint) command(setStatementSavepoint);
+  auto fail = [&](const PGresult* r) {
+    if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    Error error = oracleError(ServerError{field(r, PG_DIAG_SQLSTATE), field(r, PG_DIAG_MESSAGE_PRIMARY),
+                                          field(r, PG_DIAG_SCHEMA_NAME), field(r, PG_DIAG_TABLE_NAME),
+                                          field(r, PG_DIAG_COLUMN_NAME), field(r, PG_DIAG_CONSTRAINT_NAME), "COPY"});
+    if (savepoint) {
+      ResultPtr(PQexec(conn_, undoStatement));
+      ResultPtr(PQexec(conn_, releaseStatementSavepoint));
+    }
+    throw error;
+  };
+  const std::string text(copyStatement);
+  ResultPtr started(PQexec(conn_, text.c_str()));
+  if (!started || PQresultStatus(started.get()) != PGRES_COPY_IN) fail(started.get());
+
+  std::string rows;
+  bool more = true;
+  std::exception_ptr fillFailed;
+  while (more) {
+    rows.clear();
+    try {
+      more = fill(rows);
+    } catch (...) {
+      fillFailed = std::current_exception();
+      break;
+    }
+    if (!rows.empty() && PQputCopyData(conn_, rows.data(), static_cast<int>(rows.size())) != 1) break;
+  }
+  PQputCopyEnd(conn_, fillFailed ? "the rows to copy could not be read" : nullptr);
+  ResultPtr finished(PQgetResult(conn_));
+  // The copy's result comes first; whatever follows it is drained so the connection is ready again.
+  while (ResultPtr(PQgetResult(conn_))) {
+  }
+  if (fillFailed) {
+    if (savepoint) {
+      ResultPtr(PQexec(conn_, undoStatement));
+      ResultPtr(PQexec(conn_, releaseStatementSavepoint));
+    }
+    std::rethrow_exception(fillFailed);
+  }
+  if (!finished || PQresultStatus(finished.get()) != PGRES_COMMAND_OK) fail(finished.get());
+  if (savepoint) command(releaseStatementSavepoint);
+  const char* tuples = PQcmdTuples(finished.get());
+  const std::int64_t copied = tuples && *tuples ? std::atoll(tuples) : 0;
+  if (copied > 0) {
+    ownChanges_ += copied;
+    if (inTransaction()) wroteInTransaction_ = true;
+  }
+  return copied;
 }
 
 Result PostgresConnection::native(std::string_view sql, const BindList& binds) {
@@ -404,6 +475,7 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
   const ScannedSql scanned = rewrite ? ScannedSql{} : scanParams(sql);
   PackedResult packed;
   const std::string text = rewrite ? rewrite->sql : substituteParams(sql, scanned, '$');
+  if (rewrite) beforeRoutines(rewrite->routines);
   exec(text, rewrite ? rewrite->bindNames : scanned.names, binds, true, [&](PGresult* r) {
     std::vector<unsigned> oids;
     packed.columns = columnsOf(r, oids);
@@ -424,6 +496,7 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
       packed.rows.push_back(packer.take());
     }
   });
+  if (rewrite) afterRoutines(rewrite->routines);
   return packed;
 }
 

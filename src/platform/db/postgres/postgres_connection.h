@@ -24,12 +24,13 @@ namespace nexor::db::postgres {
 class PostgresCatalog;
 class PostgresPrinter;
 
-class PostgresConnection : public Connection {
+class PostgresConnection : public Connection, private StoredRoutines {
  public:
   // Connects to a postgresql:// address; `user` and `password`, when given, replace those of the
-  // address. A login the server refuses raises ORA-01017, a server that does not answer
-  // ORA-12541 or ORA-12170, a database it does not hold ORA-12514: each naming the server and
-  // database, never the password. Waits at most the address's connect_timeout (10 s by default).
+  // address. `user` is a database user's name as the system writes it (DEMO): the role of that
+  // name in lower case, as Oracle folds names that are not quoted. A login the server refuses raises ORA-01017, a
+  // server that does not answer ORA-12541 or ORA-12170, a database it does not hold ORA-12514: each naming the server
+  // and database, never the password. Waits at most the address's connect_timeout (10 s by default).
   static std::shared_ptr<PostgresConnection> open(const std::string& address, const std::string& user = {},
                                                   const std::string& password = {});
   ~PostgresConnection() override;
@@ -51,6 +52,14 @@ class PostgresConnection : public Connection {
   // A script of the server's own, run as it stands (several statements, dollar-quoted bodies, no
   // markers): the schema's routines and triggers.
   void executeScript(const std::string& text);
+  // COPY ... FROM STDIN (the server's text format): `fill` appends the next rows to the buffer it
+  // is given and returns false after the last. A failure, the server's or `fill`'s, undoes the
+  // copy alone inside a transaction, as a statement's failure does. Returns the rows copied.
+  std::int64_t copyIn(std::string_view copyStatement, const std::function<bool(std::string& rows)>& fill);
+
+  // The server's scram-sha-256 verifier of `role`'s password, made here so that the password
+  // itself never reaches the server, its log or an SQL text.
+  std::string passwordVerifier(const std::string& role, const std::string& password);
 
   // A lock another session holds waits at most the lock time-out (3 s unless the address sets
   // one), then fails with ORA-00054.
@@ -71,6 +80,11 @@ class PostgresConnection : public Connection {
   // committed since. nullopt inside a transaction that has written.
   std::optional<ChangeMark> changeMark() override;
 
+  // The routines run as the server's functions (their PL/pgSQL bodies), never the C++ bodies; a
+  // routine the server lacks is refused naming it. Package state a body sets comes back into
+  // session() after the call (postgres_routines.cpp).
+  StoredRoutines* storedRoutines() override { return this; }
+
   // The server and database as the errors name them: "server /tmp port 5439, database x".
   const std::string& target() const { return target_; }
 
@@ -88,6 +102,22 @@ class PostgresConnection : public Connection {
   void command(const char* sql);
   void checkConnected() const;
   void publishSession();
+  // Reads back into session_ the state the server's routines may have set (nexor.company,
+  // replication mode, NLS, package variables), so that the next statement does not publish stale
+  // values over it.
+  void readBackSession();
+  // Before a statement that calls `routines` and after it.
+  void beforeRoutines(const std::vector<std::string>& routines) const;
+  void afterRoutines(const std::vector<std::string>& routines);
+
+  // StoredRoutines
+  Value callFunction(const Routine& routine, const std::vector<Value>& args) override;
+  void callProcedure(const Routine& routine, std::vector<Value>& args) override;
+  TableRows callTableFunction(const Routine& routine, const std::vector<Value>& args) override;
+  // The arguments as $1, ... with their binds; the server's name of the routine, refused with
+  // PLS-00201 when the server lacks it.
+  std::string serverCall(const Routine& routine, const std::vector<Value>& args, std::vector<std::string>& names,
+                         BindList& binds) const;
   Result native(std::string_view sql, const BindList& binds);
   // The server's text of an Oracle query or DML statement, when the dialect is installed.
   std::optional<dialect::Rewrite> oracleRewrite(std::string_view sql, const BindList& binds);

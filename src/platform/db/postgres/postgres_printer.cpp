@@ -27,12 +27,22 @@ std::string PostgresSyntax::object(const dialect::CatalogObject& object) const {
   }
 }
 
-std::string PostgresSyntax::tableFunction(std::string_view routineName) const {
-  // SCHEMA.PACKAGE.NAME is the function package__name of the schema.
+ServerRoutineName serverRoutineName(std::string_view routineName) {
   const std::size_t dot = routineName.find('.');
   std::string rest(routineName.substr(dot + 1));
   for (std::size_t at = rest.find('.'); at != std::string::npos; at = rest.find('.', at)) rest.replace(at, 1, "__");
-  return identifier(routineName.substr(0, dot)) + "." + identifier(rest);
+  return {serverNamePart(routineName.substr(0, dot)), serverNamePart(rest)};
+}
+
+std::string PostgresSyntax::tableFunction(std::string_view routineName) const {
+  const ServerRoutineName name = serverRoutineName(routineName);
+  return dialect::quote(name.schema) + "." + dialect::quote(name.function);
+}
+
+std::string PostgresSyntax::functionCall(std::string_view routineName, const std::vector<std::string>& args) const {
+  std::string out = tableFunction(routineName) + "(";
+  for (std::size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + args[i];
+  return out + ")";
 }
 
 std::string PostgresSyntax::sameValue(const std::string& a, const std::string& b) const {

@@ -12,6 +12,8 @@ class PostgresSyntax : public dialect::EngineSyntax {
  public:
   std::string object(const dialect::CatalogObject& object) const override;
   std::string tableFunction(std::string_view routineName) const override;
+  // The server's own function: nexor_ven.pkg_pedido__comissao(args).
+  std::string functionCall(std::string_view routineName, const std::vector<std::string>& args) const override;
   // Names Oracle folded to upper case are the server's lower-case ones; a quoted name with
   // lower-case letters stays as written.
   std::string identifier(std::string_view name) const override;
@@ -38,5 +40,12 @@ class PostgresPrinter : public dialect::EnginePrinter {
 
 // The server's name of an Oracle name part: lower case when Oracle spells it in upper case.
 std::string serverNamePart(std::string_view oracleName);
+
+// The server's schema and function of a routine: SCHEMA.PACKAGE.NAME is package__name of the
+// schema, SCHEMA.NAME is name; both in the server's case.
+struct ServerRoutineName {
+  std::string schema, function;
+};
+ServerRoutineName serverRoutineName(std::string_view routineName);
 
 }  // namespace nexor::db::postgres

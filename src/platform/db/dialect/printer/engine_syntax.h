@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/dialect/catalog.h"
 
@@ -18,6 +19,8 @@ class EngineSyntax {
   virtual std::string object(const CatalogObject& object) const = 0;
   // A table function of the routine library, by its Oracle name ("SCHEMA.PACKAGE.NAME").
   virtual std::string tableFunction(std::string_view routineName) const = 0;
+  // A call of a function of the routine library in an expression, its arguments already printed.
+  virtual std::string functionCall(std::string_view routineName, const std::vector<std::string>& args) const = 0;
   // A column, alias or common table name as Oracle spells it (upper case unless it was quoted).
   virtual std::string identifier(std::string_view name) const = 0;
   // The marker of the statement's n-th distinct bind, counting from 1.

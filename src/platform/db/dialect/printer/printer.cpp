@@ -138,7 +138,14 @@ Rewrite Printer::statement(const Statement& st) {
   out.sql += remainingComments();
   while (!out.sql.empty() && (out.sql.back() == ' ' || out.sql.back() == '\n')) out.sql.pop_back();
   out.bindNames = bindNames;
+  out.routines = routines;
   return out;
+}
+
+void Printer::calledRoutine(const std::string& name) {
+  for (const std::string& known : routines)
+    if (known == name) return;
+  routines.push_back(name);
 }
 
 const CatalogObject& Printer::object(const NamePath& path) const {

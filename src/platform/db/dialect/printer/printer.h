@@ -132,6 +132,8 @@ struct Printer {
   std::optional<ColumnRef> locate(const NamePath& path, const Scope& scope) const;
   std::string columnSql(const ColumnRef& ref) const;
   std::string resultName(const Expr& e) const;
+  // Notes a routine the statement calls, once.
+  void calledRoutine(const std::string& name);
 
   // Confines comment output to [begin, end) while a nested query prints, so that a comment stays
   // with the query it was written in.
@@ -167,7 +169,8 @@ struct Printer {
   std::map<std::string, int> everyRowReferences;
   std::set<std::string> repeatedSequences;
   std::int64_t statementToken = 0;
-  int conditionalDepth = 0;  // inside a CASE, DECODE or COALESCE being printed
+  int conditionalDepth = 0;           // inside a CASE, DECODE or COALESCE being printed
+  std::vector<std::string> routines;  // called by the statement, in the order first printed
 };
 
 // Prints a parsed statement in an engine's syntax. A sequence whose NEXTVAL a row names more than

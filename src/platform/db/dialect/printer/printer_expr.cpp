@@ -503,13 +503,14 @@ Typed Printer::routineCall(const Expr& e, const Routine& routine, Scope& scope) 
   if (e.args.size() < required || e.args.size() > routine.params.size())
     refuse(6553, "PLS-306: wrong number or types of arguments in call to '" + routine.name + "'");
   Typed t;
-  t.sql = "ora_call(" + textLiteral(routine.name);
+  std::vector<std::string> args;
   for (std::size_t i = 0; i < e.args.size(); ++i) {
     Typed arg = convertedTo(expr(*e.args[i], scope), sqlType(routine.params[i].type));
-    t.sql += ", " + arg.sql;
+    args.push_back(std::move(arg.sql));
     t.aggregate = t.aggregate || arg.aggregate;
   }
-  t.sql += ")";
+  t.sql = syntax.functionCall(routine.name, args);
+  calledRoutine(routine.name);
   t.type = sqlType(routine.returnType);
   if (t.type == SqlType::Text) t.size = 4000;
   return t;

@@ -276,6 +276,7 @@ struct BlockPrinter {
     }
     src.alias = item.alias;
     for (const auto& c : routine->columns) src.columns.push_back(Column{c.name, sqlType(c.type), c.size});
+    p.calledRoutine(routine->name);
     return p.syntax.tableFunction(routine->name) + "(" + args + ")" +
            (item.alias.empty() ? "" : " AS " + p.ident(item.alias));
   }

@@ -11,6 +11,12 @@ std::string SqliteSyntax::tableFunction(std::string_view routineName) const {
   return quote(sqlite::mappedName(routineName));
 }
 
+std::string SqliteSyntax::functionCall(std::string_view routineName, const std::vector<std::string>& args) const {
+  std::string out = "ora_call(" + textLiteral(routineName);
+  for (const std::string& arg : args) out += ", " + arg;
+  return out + ")";
+}
+
 std::string SqliteSyntax::identifier(std::string_view name) const { return quote(name); }
 
 std::string SqliteSyntax::bindMarker(std::size_t position) const { return "?" + std::to_string(position); }

@@ -13,6 +13,8 @@ class SqliteSyntax : public EngineSyntax {
  public:
   std::string object(const CatalogObject& object) const override;
   std::string tableFunction(std::string_view routineName) const override;
+  // ora_call('NAME', args...): the engine's function that runs the registered body.
+  std::string functionCall(std::string_view routineName, const std::vector<std::string>& args) const override;
   std::string identifier(std::string_view name) const override;
   std::string bindMarker(std::size_t position) const override;
   std::string_view rowAddress() const override { return "rowid"; }
