@@ -6,9 +6,9 @@
 // only their own rows.
 //
 // On either engine (EmCadaMotor, NEXOR_ON_EACH_ENGINE): the fixture rows are written to an
-// embedded database as always (`semente`); on the server they are copied into a database of the
-// test's own just before the code under test sends its first statement, and from then on the
-// fixture's SQL goes to the server too. `conexao` is the connection under test.
+// embedded database as always (`semente`); on the server they are copied (copyToServer) into a
+// database of the test's own just before the code under test sends its first statement, and from
+// then on the fixture's SQL goes to the server too. `conexao` is the connection under test.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
+#include "database/postgres/copy_to_server.h"
 #include "platform/db/datetime.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
@@ -30,7 +31,7 @@
 #include "support/engine_database.h"
 #include "support/schema_database.h"
 #include "support/seeded_server.h"
-#include "support/server_seed.h"
+#include "support/server_sql.h"
 #include "support/server_test_support.h"
 
 namespace nexor::test {
@@ -67,7 +68,7 @@ class LibraryFixture : public ::testing::Test {
         servidor_ = std::make_unique<EngineDatabase>("postgres");
         emTeste_ = std::make_shared<SeededServer>(
             std::dynamic_pointer_cast<db::postgres::PostgresConnection>(servidor_->sharedConnection()),
-            [this] { copyRowsToServer(*semente, schemaTemplate(), emTeste_->server()); });
+            [this] { database::postgres::copyToServer(*semente, emTeste_->server()); });
         conexao = emTeste_;
       }
     }
@@ -149,9 +150,8 @@ class LibraryFixture : public ::testing::Test {
 };
 
 // Why a case is skipped on the server for now, given where it is skipped.
-inline constexpr const char* kRotinasAindaNaoNoServidor =
-    "it calls stored routines through SQL (NEXOR.PKG_NEXOR.GET_EMPRESA and the like), which do not reach the "
-    "server's bodies yet";
+inline constexpr const char* kSessaoAindaNaoNoServidor =
+    "it calls the session package (NEXOR.PKG_NEXOR.GET_EMPRESA and the like), which has no body on the server yet";
 
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>
