@@ -21,7 +21,7 @@ class ConsultaEstoqueTela : public nexor::test::EmCadaMotor<EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << "The screen's show: " << nexor::test::kSessaoAindaNaoNoServidor;
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
     saldo(1, 11, 101, 2, 8, 160, 0, 0, 1, 20, 0, 0);
     pedido(1, 1, "A", -1, 2, 1, "P", 100, 10, 100, 15);

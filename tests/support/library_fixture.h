@@ -68,7 +68,7 @@ class LibraryFixture : public ::testing::Test {
         servidor_ = std::make_unique<EngineDatabase>("postgres");
         emTeste_ = std::make_shared<SeededServer>(
             std::dynamic_pointer_cast<db::postgres::PostgresConnection>(servidor_->sharedConnection()),
-            [this] { database::postgres::copyToServer(*semente, emTeste_->server()); });
+            [this] { semeiaServidor(); });
         conexao = emTeste_;
       }
     }
@@ -132,6 +132,13 @@ class LibraryFixture : public ::testing::Test {
   ui::ExceptionHandler tratadorAnterior;
 
  private:
+  // The sequences a test made on the seed exist on the server too before the copy sets them.
+  void semeiaServidor() {
+    for (const auto& s : semente->executeNative("SELECT NAME, INCREMENT_BY FROM SYS__SEQUENCES").rows)
+      emTeste_->server().executeNative("CREATE SEQUENCE IF NOT EXISTS " + s[0].toText() + " INCREMENT BY " +
+                                       std::to_string(s[1].toInteger()));
+    database::postgres::copyToServer(*semente, emTeste_->server());
+  }
   db::Connection& fonte() {
     if (!emTeste_ || emTeste_->isSeeded()) return *conexao;
     // What the test set in the session under test holds for the seed's triggers and defaults too.
@@ -149,9 +156,13 @@ class LibraryFixture : public ::testing::Test {
   std::shared_ptr<SeededServer> emTeste_;
 };
 
-// Why a case is skipped on the server for now, given where it is skipped.
-inline constexpr const char* kSessaoAindaNaoNoServidor =
-    "it calls the session package (NEXOR.PKG_NEXOR.GET_EMPRESA and the like), which has no body on the server yet";
+// Why a case is skipped on the server for now, given where it is skipped: a routine it calls has
+// no body on the server yet, or the server refuses what the printer makes of a statement.
+inline std::string semCorpoNoServidor(const std::string& rotina) {
+  return "it calls " + rotina + ", which has no body on the server yet";
+}
+inline constexpr const char* kSubconsultaSemNome =
+    "a subquery in FROM without a name reaches the server as it is, and PostgreSQL 15 refuses it (ORA-00900)";
 
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>
