@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "database/routines/database_routines.h"
 #include "platform/db/error.h"
@@ -314,6 +315,8 @@ double percentile(std::vector<double> values, double share) {
 // Opens a session of the clerk's own on the database, as a workstation logs in.
 std::shared_ptr<db::Connection> clerkSession(const std::string& database) {
   auto c = db::openDatabaseTrusted(database, "DEMO");
+  // On a server the address's own login opens it: the clerk works as the user DEMO all the same.
+  c->session().user = "DEMO";
   c->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
   return c;
 }
@@ -391,8 +394,10 @@ int main(int argc, char** argv) {
       auto owner = db::sqlite::openTrusted(file, "NEXOR");
       database::generateDemoCompany(*owner, bench::demoScale());
     }
-    const bool copy = false;  // the server's copy of the demo comes with the server's demo
-    const std::string database = file;
+    const std::string server = bench::serverAddress();
+    std::unique_ptr<bench::ServerCopy> copy;
+    if (!server.empty()) copy = std::make_unique<bench::ServerCopy>(server, file, "nexor_load_bench");
+    const std::string database = copy ? copy->address() : file;
     const Model model = [&] {
       auto session = clerkSession(database);
       return readModel(*session);

@@ -1,7 +1,8 @@
 #include "database/postgres/server_schema.h"
 
 #include <cctype>
-#include <set>
+#include <iterator>
+#include <optional>
 
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
@@ -101,7 +102,8 @@ std::string serverCall(const std::vector<Token>& t, std::size_t& i) {
   if (name == "ORA_SYSDATE" || name == "ORA_USER") {
     expect(i + 2, ")");
     i += 2;
-    return name == "ORA_SYSDATE" ? "localtimestamp(0)" : "upper(current_user)";
+    // The session's user and clock, as the statements' USER and SYSDATE read them.
+    return name == "ORA_SYSDATE" ? "nexor_oracle.ora_sysdate()" : "nexor_oracle.ora_user()";
   }
   if (name == "ORA_NEXTVAL" && i + 3 < t.size() && t[i + 2].kind == Token::Text) {
     expect(i + 3, ")");
@@ -148,19 +150,70 @@ bool sequenceRow(const std::vector<Token>& t, std::string& out) {
   return true;
 }
 
+// CREATE TRIGGER [IF NOT EXISTS] name ... ON table, DROP TRIGGER [IF EXISTS] name: the trigger's
+// server name and, when created, its table's; nullopt for any other statement.
+struct TriggerStatement {
+  bool created = false;
+  std::string name, table;
+};
+
+std::optional<TriggerStatement> triggerStatement(const std::vector<Token>& t) {
+  if (t.size() < 3 || !(is(t[0], "CREATE") || is(t[0], "DROP")) || !is(t[1], "TRIGGER")) return std::nullopt;
+  TriggerStatement out;
+  out.created = is(t[0], "CREATE");
+  std::size_t at = 2;
+  while (at < t.size() && (is(t[at], "IF") || is(t[at], "NOT") || is(t[at], "EXISTS"))) ++at;
+  if (at >= t.size()) throw db::Error(0, "A trigger statement without a name");
+  out.name = serverName(t[at].text, false);
+  if (!out.created) return out;
+  while (at < t.size() && !is(t[at], "ON")) ++at;
+  if (at + 1 >= t.size()) throw db::Error(0, "A trigger without its table: " + out.name);
+  out.table = serverName(t[at + 1].text);
+  return out;
+}
+
 }  // namespace
 
 std::string serverObjectName(std::string_view mappedName) { return serverName(mappedName); }
+
+std::set<std::string> embeddedTriggers() {
+  std::set<std::string> out;
+  for (const SchemaChange& change : schemaChanges())
+    for (const SchemaScript& script : change.scripts)
+      for (const std::string& statement : splitSqlScript(script.text)) {
+        const std::optional<TriggerStatement> trigger = triggerStatement(tokenize(statement));
+        if (!trigger) continue;
+        if (trigger->created) {
+          out.insert(trigger->table + " " + trigger->name);
+          continue;
+        }
+        for (auto it = out.begin(); it != out.end();)
+          it = it->ends_with(" " + trigger->name) ? out.erase(it) : std::next(it);
+      }
+  return out;
+}
+
+void checkServerTriggers(db::postgres::PostgresConnection& connection) {
+  std::set<std::string> missing = embeddedTriggers();
+  for (const auto& row : connection
+                             .executeNative("SELECT n.nspname || '.' || c.relname || ' ' || t.tgname FROM pg_trigger t "
+                                            "JOIN pg_class c ON c.oid = t.tgrelid "
+                                            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT t.tgisinternal")
+                             .rows)
+    missing.erase(row[0].toText());
+  if (missing.empty()) return;
+  std::string list;
+  for (const std::string& trigger : missing) list += (list.empty() ? "" : ", ") + trigger;
+  throw db::Error(0, "The server lacks triggers of the embedded schema (table and trigger): " + list +
+                         "; database/postgres/routines/90_triggers.sql makes each");
+}
 
 ConvertedStatement convertStatement(std::string_view statement) {
   const std::vector<Token> t = tokenize(statement);
   ConvertedStatement out;
   if (t.empty()) return out;
-  if (t.size() > 1 && (is(t[0], "CREATE") || is(t[0], "DROP")) && is(t[1], "TRIGGER")) {
-    out.skipped = "trigger " + (t.size() > 2 ? serverName(t[2].text) : std::string()) +
-                  ": the server's triggers are PL/pgSQL routines";
-    return out;
-  }
+  // The server's triggers are PL/pgSQL routines (installServerRoutines), checked by checkServerTriggers.
+  if (triggerStatement(t)) return out;
   std::string sequence;
   if (sequenceRow(t, sequence)) {
     out.sql.push_back(sequence);
@@ -202,7 +255,7 @@ ConvertedStatement convertStatement(std::string_view statement) {
   return out;
 }
 
-std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& connection) {
+void createServerSchema(db::postgres::PostgresConnection& connection) {
   db::postgres::installOracleLibrary(connection);
   // The schemas the statements name, created with the first change.
   std::set<std::string> schemas = {"sys"};
@@ -214,7 +267,6 @@ std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& co
             if (std::size_t at = token.text.find(separator); at != std::string::npos)
               schemas.insert(lower(token.text.substr(0, at)));
 
-  std::vector<std::string> skipped;
   bool first = true;
   for (const SchemaChange& change : schemaChanges()) {
     connection.startTransaction();
@@ -228,9 +280,7 @@ std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& co
         for (const SchemaScript& script : change.scripts) {
           for (const std::string& statement : splitSqlScript(script.text)) {
             try {
-              ConvertedStatement converted = convertStatement(statement);
-              if (!sequences && !converted.skipped.empty()) skipped.push_back(converted.skipped);
-              for (const std::string& sql : converted.sql)
+              for (const std::string& sql : convertStatement(statement).sql)
                 if ((sql.rfind("CREATE SEQUENCE ", 0) == 0) == sequences) connection.executeNative(sql);
             } catch (const db::Error& e) {
               // The server's text alone does not say which of the hundreds of statements failed.
@@ -250,7 +300,8 @@ std::vector<std::string> createServerSchema(db::postgres::PostgresConnection& co
     }
   }
   installServerRoutines(connection);
-  return skipped;
+  checkServerTriggers(connection);
+  connection.attachSessionTables();
 }
 
 void installServerRoutines(db::postgres::PostgresConnection& connection) {

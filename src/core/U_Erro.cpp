@@ -12,6 +12,7 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_ErroSQL.h"
 #include "core/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/components.h"
@@ -26,6 +27,17 @@ void executa(const std::string& sql) {
   nexor::db::Query q(Data_Base());
   q.sql().add(sql);
   q.execSql();
+}
+
+// The server went away (restarted, the network dropped): asking it for the wording would fail as
+// well, and its text names a server, not what became of the user's work, which the server undid.
+const char* const MSG_ConexaoPerdida =
+    "A conexão com o servidor do banco de dados foi perdida e o que estava sendo gravado não foi gravado: "
+    "nada ficou pela metade. Feche esta tela e entre no sistema de novo para continuar.";
+
+bool conexaoPerdida(const std::string& mensagem) {
+  const int codigo = nexor::db::oracleCodeOf(mensagem);
+  return codigo == 3113 || codigo == 3114;
 }
 
 // What the user sees when the error form itself cannot do its work: the error's own text.
@@ -117,16 +129,20 @@ void TF_Erro::Translate(QObject*, const std::exception& E) {
 void TF_Erro::MostraMensagem(const std::string& mensagem) {
   sMensagemTecnica = mensagem;
   std::string texto;
-  try {
-    nexor::db::Query q(Data_Base());
-    q.sql().add(SQL_MensagemErro);
-    q.paramByName("1").setAsString(mensagem);
-    q.open();
-    texto = q.fieldByName("MENSAGEM").asString();
-  } catch (const std::exception&) {
-    // The wording needs the database; without it the user still learns what failed.
-    mensagemSimples(mensagem);
-    return;
+  if (conexaoPerdida(mensagem)) {
+    texto = std::string(MSG_ConexaoPerdida) + " (" + mensagem.substr(0, mensagem.find(':')) + ")";
+  } else {
+    try {
+      nexor::db::Query q(Data_Base());
+      q.sql().add(SQL_MensagemErro);
+      q.paramByName("1").setAsString(mensagem);
+      q.open();
+      texto = q.fieldByName("MENSAGEM").asString();
+    } catch (const std::exception&) {
+      // The wording needs the database; without it the user still learns what failed.
+      mensagemSimples(mensagem);
+      return;
+    }
   }
   Memo1->setPlainText(QString::fromStdString(texto));
   // Centred on the screen: a window without a frame gets no place from the window manager.

@@ -123,6 +123,24 @@ TEST_F(ErrorFormTest, FailingWordingQueryFallsBackToThePlainText) {
   EXPECT_TRUE(respostas.done());
 }
 
+// A lost server cannot word its own loss: the form says in plain words what became of the work,
+// without asking the database, and keeps the server's text for support.
+TEST_F(ErrorFormTest, ALostServerIsToldInPlainWordsWithoutAskingTheDatabase) {
+  DataModule_Library->Database1.detach();
+  for (const std::string erro : {"ORA-03113: end-of-file on communication channel (server /tmp port 5432, database v)",
+                                 "ORA-03114: not connected to ORACLE (server /tmp port 5432, database v)"}) {
+    std::string memo;
+    esperaFormulario(&memo);
+    F_Erro->Translate(nullptr, Error(nexor::db::oracleCodeOf(erro), erro));
+    EXPECT_EQ(memo.find("A conexão com o servidor do banco de dados foi perdida e o que estava sendo gravado não foi "
+                        "gravado: nada ficou pela metade."),
+              0u)
+        << memo;
+    EXPECT_NE(memo.find(erro.substr(0, 9)), std::string::npos) << memo;
+    EXPECT_EQ(F_Erro->MensagemTecnica(), erro);
+  }
+}
+
 TEST_F(ErrorFormTest, ErrorWhileTheFormIsShownGetsAPlainMessage) {
   std::string memo;
   respostas.modal("F_Erro", [&](QWidget& w) {

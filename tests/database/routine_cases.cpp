@@ -74,6 +74,9 @@ void checkRoutineCase(db::Connection& connection, const RoutineCase& routineCase
       char code[16];
       std::snprintf(code, sizeof code, "ORA-%05d", e.code());
       got = {{code}};
+      // The error's own line, without the call stack a block adds (ORA-06512 ...).
+      if (routineCase.expected.size() == 1 && routineCase.expected[0].size() == 2)
+        got[0].push_back(e.message().substr(0, e.message().find('\n')));
       if (routineCase.expected != got) ADD_FAILURE() << "the call failed: " << e.what();
     }
     EXPECT_EQ(routineCase.expected, got) << "expected:\n"

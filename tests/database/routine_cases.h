@@ -19,7 +19,8 @@ struct RoutineCase {
   std::string call;                // a query, a DML statement or a block
   db::BindList binds;
   // The query's rows, or the block's output parameters (one row, in bind order), each value as
-  // renderValue writes it; or a single row holding "ORA-NNNNN" when the call must fail with it.
+  // renderValue writes it; or a single row holding "ORA-NNNNN" when the call must fail with it
+  // (and, as a second cell, the error's first line when its text matters too).
   std::vector<std::vector<std::string>> expected;
   // Read after the call (the rows it wrote), with their expected rows; optional.
   std::string check = {};

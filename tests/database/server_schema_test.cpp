@@ -11,6 +11,7 @@
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
 #include "platform/db/sql_params.h"
+#include "platform/text/text.h"
 #include "support/schema_database.h"
 #include "support/server_test_support.h"
 
@@ -32,8 +33,8 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
        "  CONSTRAINT FK_PEDIDO_EMPRESA FOREIGN KEY (CODIGO_EMPRESA) REFERENCES NEXOR_FIS__EMPRESA (CODIGO_EMPRESA)\n)",
        "CREATE TABLE nexor_ven.pedido (\n  SEQUENCIAL_PEDIDO numeric(10) NOT NULL,\n  VALOR numeric(15,2),\n"
        "  NOME varchar(40) DEFAULT 'N',\n  \"default\" numeric(1),\n  DATA_CRIACAO timestamp(0) DEFAULT "
-       "(localtimestamp(0)),\n"
-       "  USUARIO varchar(30) DEFAULT (upper(current_user)),\n"
+       "(nexor_oracle.ora_sysdate()),\n"
+       "  USUARIO varchar(30) DEFAULT (nexor_oracle.ora_user()),\n"
        "  CONSTRAINT PK_PEDIDO PRIMARY KEY (SEQUENCIAL_PEDIDO),\n"
        "  CONSTRAINT FK_PEDIDO_EMPRESA FOREIGN KEY (CODIGO_EMPRESA) REFERENCES nexor_fis.empresa (CODIGO_EMPRESA)\n)"},
       {"CREATE TABLE NEXOR_VEN__R (ID NUMBER DEFAULT (ora_nextval('NEXOR_VEN.SQ_R')), BLOB_ BLOB, C CLOB)",
@@ -47,7 +48,7 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
        "= "
        "ora_user()",
        "CREATE VIEW nexor.empresas_permitidas AS\n  SELECT CODIGO_EMPRESA FROM nexor.empresa_usuario WHERE USERNAME = "
-       "upper(current_user)"},
+       "nexor_oracle.ora_user()"},
       // Text keeps its case and what looks like a name inside it.
       {"INSERT INTO NEXOR__MENSAGEM_ERRO (TEXTO) VALUES ('Não: NEXOR__X -- fica')",
        "INSERT INTO nexor.mensagem_erro (TEXTO) VALUES ('Não: NEXOR__X -- fica')"},
@@ -57,13 +58,29 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
     ASSERT_EQ(converted.sql.size(), 1u) << c.sqlite;
     EXPECT_EQ(converted.sql[0], c.server);
   }
-  database::postgres::ConvertedStatement trigger =
-      convertStatement("CREATE TRIGGER NEXOR_VEN__TG_X AFTER UPDATE ON NEXOR_VEN__PEDIDO\nBEGIN\n  SELECT 1;\nEND");
-  EXPECT_TRUE(trigger.sql.empty());
-  EXPECT_NE(trigger.skipped.find("nexor_ven.tg_x"), std::string::npos);
+  // The server's triggers are its own routines'.
+  EXPECT_TRUE(
+      convertStatement("CREATE TRIGGER NEXOR_VEN__TG_X AFTER UPDATE ON NEXOR_VEN__PEDIDO\nBEGIN\n  SELECT 1;\nEND")
+          .sql.empty());
+  EXPECT_TRUE(convertStatement("DROP TRIGGER NEXOR_VEN__TG_X").sql.empty());
   EXPECT_THROW(convertStatement("CREATE TABLE NEXOR__T (A NUMBER DEFAULT (ora_trunc(1)))"), db::Error);
   EXPECT_THROW(convertStatement("INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES ('S', 1)"),
                db::Error);
+}
+
+// The triggers the server must have are read from the changes' text: the same the embedded
+// schema ends with, a dropped and remade one once.
+TEST(ServerSchema, TheTriggersToMatchAreThoseTheEmbeddedSchemaHolds) {
+  std::set<std::string> embedded;
+  for (const auto& row :
+       test::schemaTemplate().executeNative("SELECT tbl_name, name FROM sqlite_master WHERE type = 'trigger'").rows) {
+    const std::string table = row[0].toText(), name = row[1].toText();
+    const std::size_t at = table.find("__");
+    embedded.insert(text::lower(table.substr(0, at) + "." + table.substr(at + 2)) + " " +
+                    text::lower(name.substr(name.find("__") + 2)));
+  }
+  EXPECT_EQ(database::postgres::embeddedTriggers(), embedded);
+  EXPECT_GE(embedded.size(), 7u);
 }
 
 // "schema.table", "schema.table.column type", "schema.constraint kind", "schema.sequence": what a
@@ -147,13 +164,20 @@ TEST_F(ServerSchemaTest, BothEnginesHoldTheSameTablesColumnsKeysAndSequences) {
   const std::string name = "nexor_schema_" + std::to_string(random());
   admin().executeNative("CREATE DATABASE " + name);
   Inventory server;
-  std::vector<std::string> skipped;
   try {
     auto connection = db::postgres::PostgresConnection::open(server_test::addressOfDatabase(address(), name));
-    skipped = database::postgres::createServerSchema(*connection);
+    database::postgres::createServerSchema(*connection);
     server = serverInventory(*connection);
     EXPECT_EQ(connection->executeNative("SELECT max(version) FROM sys.schema_version").rows[0][0].toInteger(),
               database::latestSchemaVersion());
+    // A trigger the server lacks is named.
+    connection->executeNative("DROP TRIGGER tg_pedido_reserva_exclusao ON nexor_ven.pedido");
+    try {
+      database::postgres::checkServerTriggers(*connection);
+      ADD_FAILURE() << "a missing trigger went unnoticed";
+    } catch (const db::Error& e) {
+      EXPECT_NE(e.message().find("nexor_ven.pedido tg_pedido_reserva_exclusao"), std::string::npos) << e.message();
+    }
   } catch (...) {
     admin().executeNative("DROP DATABASE " + name);
     throw;
@@ -169,7 +193,6 @@ TEST_F(ServerSchemaTest, BothEnginesHoldTheSameTablesColumnsKeysAndSequences) {
   EXPECT_TRUE(onlyEmbedded.empty()) << "missing on the server: " << testing::PrintToString(onlyEmbedded);
   EXPECT_TRUE(onlyServer.empty()) << "only on the server: " << testing::PrintToString(onlyServer);
   EXPECT_GT(embedded.size(), 500u);
-  for (const std::string& line : skipped) EXPECT_NE(line.find("trigger"), std::string::npos) << line;
 }
 
 }  // namespace

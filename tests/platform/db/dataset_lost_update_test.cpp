@@ -1,34 +1,58 @@
-// Two workstations editing one row: the later save must not overwrite what the earlier one
-// committed since its edit began.
+// Two workstations on one database: the later save must not overwrite what the earlier one
+// committed since its edit began, and a refreshing screen sees what the other committed.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine_test_support.h"
 #include "platform/db/modify_guard.h"
+#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "support/server_test_support.h"
 
 using namespace nexor::db;
 using namespace engine_test;
 
 namespace {
 
-// One database, opened once per workstation through `open`: the only place that names an engine.
-class TwoWorkstations : public EngineTest {
+// One database, opened once per workstation: a file of its own, or a schema of its own on the
+// NEXOR_TEST_POSTGRES server (skipped without one).
+class TwoWorkstations : public EngineTest, public ::testing::WithParamInterface<std::string> {
  protected:
   TempDatabase file;
-  std::function<std::shared_ptr<Connection>()> open = [this] { return sqlite::openTrusted(file.path(), "TESTER"); };
-  std::shared_ptr<Connection> a = open();
-  std::shared_ptr<Connection> b = open();
+  std::unique_ptr<server_test::ServerSchema> server;
+  std::shared_ptr<Connection> a, b;
 
   void SetUp() override {
-    a->execute(
-        "CREATE TABLE PEDIDO (ID INTEGER PRIMARY KEY, CLIENTE VARCHAR2(20), OBS VARCHAR2(40), VALOR NUMBER(15,2), "
-        "NOTA VARCHAR2(20))");
+    if (GetParam() == "postgres") {
+      if (server_test::serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+      server = std::make_unique<server_test::ServerSchema>(server_test::serverAddress());
+    }
+    a = open();
+    b = open();
+    if (auto* pg = dynamic_cast<postgres::PostgresConnection*>(a.get()))
+      pg->executeNative(
+          "CREATE TABLE pedido (id integer PRIMARY KEY, cliente varchar(20), obs varchar(40), valor numeric(15,2), "
+          "nota varchar(20))");
+    else
+      a->execute(
+          "CREATE TABLE PEDIDO (ID INTEGER PRIMARY KEY, CLIENTE VARCHAR2(20), OBS VARCHAR2(40), VALOR NUMBER(15,2), "
+          "NOTA VARCHAR2(20))");
     a->execute("INSERT INTO PEDIDO VALUES (1, 'ana', NULL, 10, 'n')");
+  }
+  void TearDown() override {
+    a.reset();
+    b.reset();
+    server.reset();
+  }
+  std::shared_ptr<Connection> open() {
+    if (server) return server->connect();
+    return sqlite::openTrusted(file.path(), "TESTER");
   }
 
   // A workstation's cached editor of order 1; its modify writes CLIENTE, OBS and VALOR.
@@ -68,7 +92,7 @@ class TwoWorkstations : public EngineTest {
   Value stored(const char* column) { return scalar(*a, std::string("SELECT ") + column + " FROM PEDIDO WHERE ID = 1"); }
 };
 
-TEST_F(TwoWorkstations, TheLaterSaveIsRefusedAndKeepsItsEdits) {
+TEST_P(TwoWorkstations, TheLaterSaveIsRefusedAndKeepsItsEdits) {
   Editor first(a), second(b);
   first.change("OBS", Value("entregar cedo"));
   second.change("VALOR", Value(25.0));
@@ -87,7 +111,7 @@ TEST_F(TwoWorkstations, TheLaterSaveIsRefusedAndKeepsItsEdits) {
   EXPECT_EQ(stored("OBS").toText(), "entregar cedo");
 }
 
-TEST_F(TwoWorkstations, ARetryAfterTheOtherHeldTheLockIsRefusedToo) {
+TEST_P(TwoWorkstations, ARetryAfterTheOtherHeldTheLockIsRefusedToo) {
   Editor first(a), second(b);
   first.change("CLIENTE", Value("bia"));
   second.change("CLIENTE", Value("caio"));
@@ -100,7 +124,7 @@ TEST_F(TwoWorkstations, ARetryAfterTheOtherHeldTheLockIsRefusedToo) {
   EXPECT_EQ(stored("CLIENTE").toText(), "bia");
 }
 
-TEST_F(TwoWorkstations, SavesThatLoseNothingGoThrough) {
+TEST_P(TwoWorkstations, SavesThatLoseNothingGoThrough) {
   struct Case {
     const char* name;
     std::function<void(Connection&)> other;  // what the other workstation commits meanwhile
@@ -125,7 +149,7 @@ TEST_F(TwoWorkstations, SavesThatLoseNothingGoThrough) {
   }
 }
 
-TEST_F(TwoWorkstations, EachSaveOfOneEditorChecksAgainstWhatItWroteLast) {
+TEST_P(TwoWorkstations, EachSaveOfOneEditorChecksAgainstWhatItWroteLast) {
   Editor editor(a);
   editor.change("CLIENTE", Value("bia"));
   editor.save();
@@ -144,12 +168,62 @@ TEST_F(TwoWorkstations, EachSaveOfOneEditorChecksAgainstWhatItWroteLast) {
   EXPECT_EQ(stored("CLIENTE").toText(), "caio");
 }
 
-TEST_F(TwoWorkstations, ARowTheOtherDeletedIsNotSavedAsIfWritten) {
+TEST_P(TwoWorkstations, ARowTheOtherDeletedIsNotSavedAsIfWritten) {
   Editor editor(b);
   editor.change("CLIENTE", Value("bia"));
   a->execute("DELETE FROM PEDIDO");
   EXPECT_EQ(errorOf([&] { editor.save(); }).message(), rowChangedError().message());
 }
+
+// The server lost in the middle of a save (here its own session ends under the update): the save
+// fails as lost, the server keeps nothing of it, and the editor keeps the edits.
+TEST_P(TwoWorkstations, AServerLostMidSaveKeepsNothingOfItAndTheEditsStayPending) {
+  if (!server) GTEST_SKIP() << "a file has no server to lose";
+  auto& pg = dynamic_cast<postgres::PostgresConnection&>(*a);
+  pg.executeNative(
+      "CREATE FUNCTION perde_servidor() RETURNS trigger LANGUAGE plpgsql AS "
+      "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$");
+  pg.executeNative(
+      "CREATE TRIGGER perde_servidor AFTER UPDATE OF valor ON pedido FOR EACH ROW EXECUTE FUNCTION perde_servidor()");
+  Editor editor(a);
+  editor.q.edit();
+  editor.q.fieldByName("OBS").setAsString("entregar cedo");
+  editor.q.fieldByName("VALOR").setAsFloat(25);
+  editor.q.post();
+  EXPECT_EQ(errorOf([&] { editor.save(); }).code(), 3113);
+  EXPECT_FALSE(a->inTransaction());
+  EXPECT_TRUE(editor.q.updatesPending());
+  EXPECT_EQ(scalar(*b, "SELECT OBS FROM PEDIDO WHERE ID = 1"), Value());
+  EXPECT_DOUBLE_EQ(scalar(*b, "SELECT VALOR FROM PEDIDO WHERE ID = 1").toFloat(), 10);
+}
+
+// The stock screen's automatic refresh: the rows read last are loaded again while nothing was
+// committed anywhere, and read anew once the other workstation commits. random() tells a run
+// from a reuse.
+TEST_P(TwoWorkstations, ARefreshReusesItsRowsUntilTheOtherWorkstationCommits) {
+  Query refresh(a);
+  refresh.sql().add("SELECT VALOR, random() AS SORTEIO FROM PEDIDO WHERE ID = 1");
+  refresh.setReuseWhileUnchanged(true);
+  auto reopen = [&] {
+    refresh.close();
+    refresh.open();
+    return std::pair{refresh.fieldByName("VALOR").asFloat(), refresh.fieldByName("SORTEIO").value()};
+  };
+  const auto first = reopen();
+  EXPECT_EQ(reopen(), first) << "nothing changed: nothing ran";
+
+  // Uncommitted work of the other is not seen.
+  b->startTransaction();
+  b->execute("UPDATE PEDIDO SET VALOR = 30 WHERE ID = 1");
+  EXPECT_DOUBLE_EQ(reopen().first, 10);
+  b->commit();
+  const auto after = reopen();
+  EXPECT_DOUBLE_EQ(after.first, 30);
+  EXPECT_NE(after.second, first.second);
+  EXPECT_EQ(reopen(), after);
+}
+
+NEXOR_ON_EACH_ENGINE(TwoWorkstations);
 
 TEST(ModifyShape, ReadsTheAssignmentsAndTheConditionOrGivesUp) {
   struct Case {

@@ -1,5 +1,6 @@
 #include "platform/db/postgres/postgres_catalog.h"
 
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/postgres/postgres_printer.h"
 #include "platform/db/sql_params.h"
 
@@ -79,6 +80,9 @@ std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string&
   if (columns.rows.empty()) return nullptr;
   auto out = std::make_unique<dialect::CatalogObject>();
   out->name = oracleName;
+  // What the statements name: the session's twin, else the table or view itself.
+  const auto twin = sessionTables_.find(oracleName);
+  out->mappedName = twin != sessionTables_.end() ? twin->second : dialect::quote(schema) + "." + dialect::quote(object);
   out->kind = columns.rows[0][6].toText() == "VIEW" ? dialect::ObjectKind::View : dialect::ObjectKind::Table;
   for (const auto& row : columns.rows) {
     dialect::CatalogColumn column;

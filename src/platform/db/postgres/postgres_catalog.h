@@ -29,6 +29,10 @@ class PostgresCatalog : public dialect::Catalog {
   // The same question for a call from C++ or a block.
   bool holdsRoutine(std::string_view fullName) const;
 
+  // The Oracle names ("NEXOR.CLAUSULA_IN") whose rows are the session's, and the server's name of
+  // each one's twin.
+  void setSessionTables(std::map<std::string, std::string> twins) { sessionTables_ = std::move(twins); }
+
   void forget() const {
     objects_.clear();
     sequences_.clear();
@@ -39,6 +43,7 @@ class PostgresCatalog : public dialect::Catalog {
   std::unique_ptr<dialect::CatalogObject> read(const std::string& oracleName) const;
 
   Query query_;
+  std::map<std::string, std::string> sessionTables_;
   mutable std::map<std::string, std::unique_ptr<dialect::CatalogObject>> objects_;
   mutable std::map<std::string, bool> sequences_;
   // "schema.function" of every function and procedure in the system's schemas, read at the first

@@ -9,6 +9,7 @@
 
 #include "platform/db/dialect/dialect_switch.h"
 #include "platform/db/dialect/plsql/block_runner.h"
+#include "platform/db/dialect/printer/printer.h"
 #include "platform/db/dialect/rewriter.h"
 #include "platform/db/dialect/statement_kind.h"
 #include "platform/db/error.h"
@@ -119,6 +120,7 @@ std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& 
   std::shared_ptr<PostgresConnection> connection(
       new PostgresConnection(conn, withoutPassword(address), describe(conn, address)));
   connection->configure();
+  connection->attachSessionTables();
   return connection;
 }
 
@@ -163,6 +165,30 @@ void PostgresConnection::configure() {
   session_.serverHost = host && *host && *host != '/' ? host : localHostName();
   session_.clientHost = localHostName();
   session_.osUser = osUserName();
+}
+
+void PostgresConnection::attachSessionTables() {
+  std::map<std::string, std::string> twins;
+  const bool listed =
+      native("SELECT count(*) FROM pg_tables WHERE schemaname = 'sys' AND tablename = 'session_tables'", {})
+          .rows.at(0)
+          .at(0)
+          .toInteger() > 0;
+  const Result names = listed ? native("SELECT name FROM sys.session_tables", {}) : Result{};
+  for (const auto& row : names.rows) {
+    const std::string mapped = row[0].toText();
+    const std::size_t at = mapped.find("__");
+    if (at == std::string::npos) continue;
+    const std::string schema = serverNamePart(mapped.substr(0, at)), table = serverNamePart(mapped.substr(at + 2));
+    const std::string twin = dialect::quote(schema + "__" + table);
+    command(("CREATE TEMP TABLE IF NOT EXISTS " + twin + " (LIKE " + dialect::quote(schema) + "." +
+             dialect::quote(table) + " INCLUDING ALL)")
+                .c_str());
+    twins.emplace(upperAscii(mapped.substr(0, at) + "." + mapped.substr(at + 2)), "pg_temp." + twin);
+  }
+  catalog_->setSessionTables(std::move(twins));
+  catalog_->forget();
+  rewriter_->clear();
 }
 
 void PostgresConnection::publishSession() {

@@ -61,6 +61,13 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // itself never reaches the server, its log or an SQL text.
   std::string passwordVerifier(const std::string& role, const std::string& password);
 
+  // The tables sys.session_tables names hold each session's own rows, as Oracle's global
+  // temporary tables do: each gets a temporary twin of the same columns, defaults and indexes,
+  // which this session's Oracle statements name instead. Runs as the connection opens; after a
+  // schema change that names a new one, run it again outside a transaction (twins already made
+  // are kept).
+  void attachSessionTables();
+
   // A lock another session holds waits at most the lock time-out (3 s unless the address sets
   // one), then fails with ORA-00054.
   void startTransaction() override;

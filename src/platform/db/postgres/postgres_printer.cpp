@@ -16,6 +16,8 @@ std::string serverNamePart(std::string_view oracleName) {
 std::string PostgresSyntax::identifier(std::string_view name) const { return dialect::quote(serverNamePart(name)); }
 
 std::string PostgresSyntax::object(const dialect::CatalogObject& object) const {
+  // The server catalog's objects carry their own text (a session's twin is another table).
+  if (!object.mappedName.empty()) return object.mappedName;
   std::string out;
   std::string_view rest = object.name;
   while (true) {

@@ -125,14 +125,15 @@ void PostgresConnection::readBackSession() {
   std::string names = std::string(kCompanySetting) + "," + kReplicationModeSetting;
   for (const auto& [parameter, value] : session_.nls) names += "," + nlsSetting(parameter);
   for (const auto& [variable, value] : session_.packageVariables) names += "," + variableSetting(variable);
-  const Result settings =
-      run("SELECT n, current_setting(n, true) FROM unnest(string_to_array($1, ',') || "
-          "string_to_array(nullif(current_setting('nexor.var_names', true), ''), ',')) AS n",
-          {"NAMES"}, {Bind{"NAMES", Value(names), FieldType::Text}}, false);
+  const Result settings = run(
+      "SELECT n, current_setting(n, true) IS NULL, current_setting(n, true) FROM unnest(string_to_array($1, ',') || "
+      "string_to_array(nullif(current_setting('nexor.var_names', true), ''), ',')) AS n",
+      {"NAMES"}, {Bind{"NAMES", Value(names), FieldType::Text}}, false);
   for (const auto& row : settings.rows) {
-    if (row[1].isNull()) continue;  // never set in this session
+    if (row[1].toInteger() != 0) continue;  // never set in this session
     const std::string name = row[0].toText();
-    const std::string text = row[1].toText();
+    // Empty text arrives as NULL, as Oracle has it: an empty setting is one set to NULL.
+    const std::string text = row[2].isNull() ? std::string() : row[2].toText();
     if (name == kCompanySetting) {
       session_.company = settingValue(text, session_.company.isNull() || session_.company.type() != ValueType::Text);
     } else if (name == kReplicationModeSetting) {

@@ -28,6 +28,8 @@ using nexor::ui::ModalResult;
 
 class DetalheTest : public itens_testing::ItensTest {
  protected:
+  explicit DetalheTest(nexor::test::Sessao sessao = {}) : ItensTest(std::move(sessao)) {}
+
   void SetUp() override {
     ItensTest::SetUp();
     // An order below the agent's minimum (100) for the species: 5 x 10.
@@ -145,6 +147,34 @@ TEST_F(DetalheTest, ASaveAnotherWorkstationBlocksSaysWhichOrderAndKeepsTheEdits)
             std::string::npos)
       << erros[0];
   EXPECT_FALSE(conexao->inTransaction());
+}
+
+// Another workstation on the same file, in the middle of its own save.
+class DetalheOutraEstacaoTest : public DetalheTest {
+ protected:
+  DetalheOutraEstacaoTest() : DetalheTest(nexor::test::Sessao{.emArquivo = true}) {}
+};
+
+TEST_F(DetalheOutraEstacaoTest, ASaveWhileAnotherWorkstationWritesSaysSoAtOnceAndARetryGoesThrough) {
+  auto outra = nexor::db::sqlite::SqliteConnection::open(arquivoBanco());
+  outra->startTransaction();
+  outra->execute("UPDATE NEXOR_VEN.PEDIDO SET OBSERVACAO_PEDIDO = 'outra' WHERE SEQUENCIAL_PEDIDO = 110");
+  abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
+    d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-1");
+    EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    EXPECT_EQ(d.MainTable->state(), nexor::db::DatasetState::Edit);
+    EXPECT_FALSE(conexao->inTransaction());
+    outra->rollback();
+    EXPECT_TRUE(nexor::ui::runGuarded([&] { d.Grava(); }));
+    d.close();
+    return ModalResult::Ok;
+  });
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].find("ORA-00054: O pedido 101 não foi gravado: outra estação de trabalho está gravando no banco "
+                          "de dados agora. O que você digitou continua na tela: grave de novo em alguns instantes."),
+            0u)
+      << erros[0];
+  EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "PC-1");
 }
 
 TEST_F(DetalheTest, ASaveAfterAnotherWorkstationChangedTheOrderIsRefusedAndKeepsTheEdits) {

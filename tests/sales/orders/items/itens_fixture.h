@@ -9,6 +9,8 @@ namespace itens_testing {
 
 class ItensTest : public pedidos_testing::PedidosTest {
  protected:
+  explicit ItensTest(nexor::test::Sessao sessao = {}) : PedidosTest(std::move(sessao)) {}
+
   void SetUp() override {
     PedidosTest::SetUp();
     // Items are added to headers the save rules accept.
