@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "database/postgres/server_schema.h"
 #include "database/schema_builder.h"
@@ -29,6 +30,7 @@
 #include "platform/db/sqlite/sqlite_engine.h"
 
 using namespace nexor::db;
+using nexor::bench::serverAddress;
 
 namespace {
 
@@ -183,12 +185,6 @@ void timeRuns(benchmark::State& state, Statement run) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-std::string serverAddress() {
-  for (const char* name : {"NEXOR_BENCH_POSTGRES", "NEXOR_TEST_POSTGRES"})
-    if (const char* address = std::getenv(name); address && *address) return address;
-  return {};
-}
-
 std::string serverDatabaseName() { return "nexor_dialect_bench_" + std::to_string(::getpid()); }
 
 // The file's rows in a database of their own on the server, made once per run, dropped at exit.
@@ -196,12 +192,7 @@ std::shared_ptr<postgres::PostgresConnection> serverDatabase() {
   static std::shared_ptr<postgres::PostgresConnection> db = [] {
     auto& file = dynamic_cast<sqlite::SqliteConnection&>(*benchDatabase());
     postgres::PostgresConnection::open(serverAddress())->executeNative("CREATE DATABASE " + serverDatabaseName());
-    std::string address = serverAddress();
-    const std::size_t query = address.find('?');
-    const std::size_t path = address.find('/', address.find("://") + 3);
-    address = address.substr(0, path == std::string::npos || path > query ? query : path) + "/" + serverDatabaseName() +
-              (query == std::string::npos ? "" : address.substr(query));
-    auto c = postgres::PostgresConnection::open(address);
+    auto c = postgres::PostgresConnection::open(server_test::addressOfDatabase(serverAddress(), serverDatabaseName()));
     nexor::database::postgres::createServerSchema(*c);
     c->startTransaction();
     for (const char* name : {"NEXOR_FIS.EMPRESA", "NEXOR_VEN.CATEGORIA_PEDIDO", "NEXOR_VEN.ENTIDADE",

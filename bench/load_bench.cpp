@@ -11,7 +11,7 @@
 //
 // On the server when NEXOR_BENCH_POSTGRES (or NEXOR_TEST_POSTGRES) holds a postgresql:// address
 // (the demo copied into a database of its own there, dropped at the end), else on the embedded
-// file, where one writer at a time holds the file: its clerks queue on it. NEXOR_LOAD_CLERKS
+// file, which one writer at a time holds: the others meet its lock (ORA-00054). NEXOR_LOAD_CLERKS
 // (default "1,2,4,8,16,32") and NEXOR_LOAD_SECONDS (default 10) bound the run; the smoke pass runs
 // 1 and 2 clerks for a second.
 
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "database/routines/database_routines.h"
 #include "platform/db/error.h"
@@ -314,6 +315,8 @@ double percentile(std::vector<double> values, double share) {
 // Opens a session of the clerk's own on the database, as a workstation logs in.
 std::shared_ptr<db::Connection> clerkSession(const std::string& database) {
   auto c = db::openDatabaseTrusted(database, "DEMO");
+  // On a server the address's own login opens it: the clerk works as the user DEMO all the same.
+  c->session().user = "DEMO";
   c->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
   return c;
 }
@@ -391,8 +394,10 @@ int main(int argc, char** argv) {
       auto owner = db::sqlite::openTrusted(file, "NEXOR");
       database::generateDemoCompany(*owner, bench::demoScale());
     }
-    const bool copy = false;  // the server's copy of the demo comes with the server's demo
-    const std::string database = file;
+    const std::string server = bench::serverAddress();
+    std::unique_ptr<bench::ServerCopy> copy;
+    if (!server.empty()) copy = std::make_unique<bench::ServerCopy>(server, file, "nexor_load_bench");
+    const std::string database = copy ? copy->address() : file;
     const Model model = [&] {
       auto session = clerkSession(database);
       return readModel(*session);

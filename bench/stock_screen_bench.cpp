@@ -10,6 +10,9 @@
 // Before timing, the screen's rows and the floor's must agree (rows and the sums of every column).
 // Goals: the open under 100 ms and within 3x of the floor; the rerun under 10 ms; at twice the
 // size within 2.2x of the time at the base size.
+// With a server (bench_server.h) the same open and rerun on the demo copied there, as a second
+// workstation of a sales floor sees it (ServerScreenQueryOpen, ServerScreenQueryRerun), after its
+// rows were found equal to the file's: goal, within 2x of the file's.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -25,9 +28,11 @@
 #include <string>
 
 #include "bench/bench_demo_session.h"
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "database/demo/demo_company.h"
 #include "platform/db/datetime.h"
+#include "platform/db/open_database.h"
 #include "platform/db/query.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
@@ -118,11 +123,24 @@ SELECT 0 AS ID_DISPONIBILIDADE_PRODUTO, c.CODIGO_FAMILIA, c.DESCRICAO_FAMILIA, c
 // company 1's warehouses under IN-list key 1, and a plain SQLite connection on the same file.
 struct Banco {
   std::string arquivo;
-  std::shared_ptr<db::sqlite::SqliteConnection> sessao;
+  std::shared_ptr<db::Connection> sessao;
   sqlite3* puro = nullptr;
   db::DateTime hoje;
   db::DateTime entrega;
 };
+
+// The session of the user DEMO on company 1, with company 1's warehouses under IN-list key 1.
+std::shared_ptr<db::Connection> abreSessao(const std::string& banco) {
+  auto sessao = db::openDatabaseTrusted(banco, "DEMO");
+  // On a server the address's own login opens it: the screen reads as the user DEMO all the same.
+  sessao->session().user = "DEMO";
+  sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
+  sessao->execute("DELETE NEXOR.CLAUSULA_IN WHERE CHAVE = 1");
+  sessao->execute(
+      "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, CODIGO_ALMOXARIFADO FROM NEXOR_MAT.ALMOXARIFADO "
+      "WHERE CODIGO_EMPRESA = 1");
+  return sessao;
+}
 
 std::map<int, Banco>& bancos() {
   static std::map<int, Banco> todos;
@@ -141,13 +159,7 @@ Banco& banco(int multiplo) {
     auto dono = db::sqlite::openTrusted(b.arquivo, "NEXOR");
     database::generateDemoCompany(*dono, bench::demoScale(multiplo));
   }
-  b.sessao = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(b.arquivo, "DEMO"));
-  if (!b.sessao) throw std::runtime_error("the benchmark needs the SQLite engine");
-  b.sessao->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
-  b.sessao->execute("DELETE NEXOR.CLAUSULA_IN WHERE CHAVE = 1");
-  b.sessao->execute(
-      "INSERT INTO NEXOR.CLAUSULA_IN (CHAVE, NUMERO) SELECT 1, CODIGO_ALMOXARIFADO FROM NEXOR_MAT.ALMOXARIFADO "
-      "WHERE CODIGO_EMPRESA = 1");
+  b.sessao = abreSessao(b.arquivo);
   b.puro = bench::openPlain(b.arquivo);
   b.hoje = db::DateTime{std::floor(db::ServerClock::now().days)};
   b.entrega = db::DateTime{b.hoje.days + 30};
@@ -156,9 +168,9 @@ Banco& banco(int multiplo) {
 
 // A write outside the timing, through the connection that reads next: what the stock figures were
 // read from is stale, and neither side's page cache is dropped for another connection's commit.
-void mudaBanco(benchmark::State& state, db::sqlite::SqliteConnection& c) {
+void mudaBanco(benchmark::State& state, db::Connection& c) {
   state.PauseTiming();
-  c.executeNative("UPDATE NEXOR__CLAUSULA_IN SET NUMERO = NUMERO WHERE CHAVE = 1");
+  c.execute("UPDATE NEXOR.CLAUSULA_IN SET NUMERO = NUMERO WHERE CHAVE = 1");
   state.ResumeTiming();
 }
 void mudaBanco(benchmark::State& state, sqlite3* c) {
@@ -183,8 +195,8 @@ void abreConsulta(const Banco& b, db::Query& q) {
   q.open();
 }
 
-void preparaConsulta(const Banco& b, db::Query& q) {
-  q.setConnection(b.sessao);
+void preparaConsulta(const std::shared_ptr<db::Connection>& sessao, db::Query& q) {
+  q.setConnection(sessao);
   q.sql().setText(SQL_Consulta());
   q.paramByName("data_entrega").setDataType(db::FieldType::DateTime);
   q.setReuseWhileUnchanged(true);
@@ -221,7 +233,7 @@ bool conferido(int multiplo) {
   if (it != conferidos.end()) return it->second;
   Banco& b = banco(multiplo);
   db::Query q;
-  preparaConsulta(b, q);
+  preparaConsulta(b.sessao, q);
   abreConsulta(b, q);
   sqlite3_stmt* piso = preparaPiso(b);
   const bench::Figures dePiso = bench::figuresOf(piso);
@@ -257,18 +269,57 @@ void Floor(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(linhas);
 }
 
-void abreTela(benchmark::State& state, bool mudando) {
+// The demo of base size copied to the server, and a session there; nullptr without a server.
+struct Servidor {
+  std::unique_ptr<bench::ServerCopy> copia;
+  std::shared_ptr<db::Connection> sessao;
+};
+Servidor& servidor() {
+  static Servidor s = [] {
+    Servidor novo;
+    if (bench::serverAddress().empty()) return novo;
+    novo.copia = std::make_unique<bench::ServerCopy>(bench::serverAddress(), banco(1).arquivo, "nexor_stock_bench");
+    novo.sessao = abreSessao(novo.copia->address());
+    return novo;
+  }();
+  return s;
+}
+
+// The server's rows and the file's must be the same before the server is timed.
+bool servidorConferido() {
+  static const bool igual = [] {
+    Banco& b = banco(1);
+    db::Query arquivo, servidor;
+    preparaConsulta(b.sessao, arquivo);
+    abreConsulta(b, arquivo);
+    preparaConsulta(::servidor().sessao, servidor);
+    abreConsulta(b, servidor);
+    return bench::sameFigures("stock screen on the server against the file", bench::figuresOf(servidor),
+                              bench::figuresOf(arquivo));
+  }();
+  return igual;
+}
+
+void abreTela(benchmark::State& state, bool mudando, bool noServidor = false) {
   const int multiplo = static_cast<int>(state.range(0));
   if (!conferido(multiplo)) return state.SkipWithError("the screen and the floor give different rows");
   Banco& b = banco(multiplo);
+  if (noServidor) {
+    try {
+      if (!servidorConferido()) return state.SkipWithError("the server and the file give different rows");
+    } catch (const std::exception& e) {
+      return state.SkipWithError(e.what());
+    }
+  }
+  const std::shared_ptr<db::Connection>& sessao = noServidor ? servidor().sessao : b.sessao;
   db::Query q;
-  preparaConsulta(b, q);
+  preparaConsulta(sessao, q);
   ui::BandedView grade;
   montaGrade(grade, q);
   abreConsulta(b, q);
   int linhas = 0;
   for (auto _ : state) {
-    if (mudando) mudaBanco(state, *b.sessao);
+    if (mudando) mudaBanco(state, *sessao);
     abreConsulta(b, q);
     grade.expandAll();
     linhas = q.recordCount();
@@ -279,6 +330,8 @@ void abreTela(benchmark::State& state, bool mudando) {
 
 void ScreenQueryOpen(benchmark::State& state) { abreTela(state, true); }
 void ScreenQueryRerun(benchmark::State& state) { abreTela(state, false); }
+void ServerScreenQueryOpen(benchmark::State& state) { abreTela(state, true, true); }
+void ServerScreenQueryRerun(benchmark::State& state) { abreTela(state, false, true); }
 
 BENCHMARK(Floor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScreenQueryOpen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -289,8 +342,15 @@ BENCHMARK(ScreenQueryRerun)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  if (!bench::serverAddress().empty()) {
+    benchmark::RegisterBenchmark("ServerScreenQueryOpen", ServerScreenQueryOpen)->Arg(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ServerScreenQueryRerun", ServerScreenQueryRerun)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
+  }
   // The plain connections close before the sessions' files go.
   auto fecha = [] {
+    servidor() = {};
     for (auto& [multiplo, b] : bancos()) sqlite3_close(b.puro);
     bancos().clear();
   };
@@ -304,6 +364,10 @@ int main(int argc, char** argv) {
                     "x");
         bench::goal("rerun with nothing changed, base size", r.milliseconds("ScreenQueryRerun/1"), 10, " ms");
         bench::goal("open at twice the size / at base size", r.milliseconds("ScreenQueryOpen/2") / abre, 2.2, "x");
+        if (servidor().sessao) {
+          bench::goal("open on the server / on the file", r.milliseconds("ServerScreenQueryOpen/1") / abre, 2, "x");
+          bench::goal("rerun on the server, nothing changed", r.milliseconds("ServerScreenQueryRerun/1"), 10, " ms");
+        }
       },
       fecha);
 }
