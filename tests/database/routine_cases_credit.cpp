@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -563,11 +564,18 @@ std::vector<std::vector<std::string>> rendered(db::Connection& connection, const
 
 // A small demo company on the file and its copy on the server: every customer's, order's and
 // item's figures the same on both.
-TEST(CreditRoutinesOnTheDemo, GiveTheSameFiguresOnBothEngines) {
-  if (server_test::serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
-  db::sqlite::setPasswordHashCost(db::sqlite::PasswordHashCost::Minimal);
-  db::ServerClock::setFixed(db::encodeDate(2024, 3, 15));
-  db::dialect::installOracleDialect();
+class CreditRoutinesOnTheDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_test::serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+    db::sqlite::setPasswordHashCost(db::sqlite::PasswordHashCost::Minimal);
+    db::ServerClock::setFixed(db::encodeDate(2024, 3, 15));
+    db::dialect::installOracleDialect();
+  }
+  void TearDown() override { db::ServerClock::setFixed(std::nullopt); }
+};
+
+TEST_F(CreditRoutinesOnTheDemo, GiveTheSameFiguresOnBothEngines) {
   EngineDatabase file("sqlite");
   EngineDatabase server("postgres");
   database::DemoScale scale;
@@ -613,7 +621,6 @@ TEST(CreditRoutinesOnTheDemo, GiveTheSameFiguresOnBothEngines) {
     EXPECT_GT(onFile.size(), 10u);
     EXPECT_EQ(onFile, rendered(server.connection(), query));
   }
-  db::ServerClock::setFixed(std::nullopt);
 }
 
 }  // namespace
