@@ -32,7 +32,7 @@ TEST_F(DataModuleTest, HandoverLinesFollowTheOrderColumnAndTheRowsAreDeleted) {
   DataModule_Library->Database1.attach(conexao);
 
   EXPECT_EQ(LeParametrosSessaoBDE(), "PASSWORD=segredo\nLANGUAGE=2\nUSER NAME=VENDAS\nAB=x");
-  EXPECT_EQ(conexao->executeNative("SELECT NAME FROM NEXOR__NEXOR_SESSION ORDER BY NAME").rows,
+  EXPECT_EQ(semente->executeNative("SELECT NAME FROM NEXOR__NEXOR_SESSION ORDER BY NAME").rows,
             (std::vector<std::vector<Value>>{{Value("FIM*BDE*")}, {Value("OUTRO")}}));
   EXPECT_EQ(LeParametrosSessaoBDE(), "");
 }
@@ -112,7 +112,7 @@ TEST_F(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFir
 }
 
 TEST_F(DataModuleTest, FailingHandoverReadLeavesTheSessionOnTheHostWithItsParameters) {
-  conexao->executeNative("DROP TABLE NEXOR__NEXOR_SESSION");
+  semente->executeNative("DROP TABLE NEXOR__NEXOR_SESSION");
   const std::string antes = DataModule_Library->Database1.params().text();
   EXPECT_THROW(sincroniza(), nexor::db::Error);
   EXPECT_EQ(DataModule_Library->Database1.handle().get(), conexao.get());

@@ -34,7 +34,7 @@ class ErrorFormTest : public CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     sincroniza();
-    conexao->executeNative("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
+    semente->executeNative("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
     sql("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {Bind{"EMPRESA", Value(1.0), FieldType::Float}});
   }
 
@@ -192,7 +192,7 @@ TEST_F(ErrorFormTest, AccountingErrorWithoutInconsistenciesIsStillReported) {
 TEST_F(ErrorFormTest, FailingAccountingStepStillRunsTheCleanUp) {
   inconsistencia("A", "Sem conta");
   // The list's own query fails; the clean-up must still forget the pending rows.
-  conexao->executeNative("ALTER TABLE NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO RENAME TO OUTRA");
+  semente->executeNative("ALTER TABLE NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO RENAME TO OUTRA");
   respostas.answer(ModalResult::Ok, MessageKind::Error);  // the clean-up's own failure
   std::string memo;
   esperaFormulario(&memo);

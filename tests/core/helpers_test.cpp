@@ -29,13 +29,13 @@ class HelpersTest : public CoreTest {
     CoreTest::SetUp();
     sincroniza();
     sql("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {Bind{"EMPRESA", Value(1.0), FieldType::Float}});
-    conexao->executeNative(
+    semente->executeNative(
         "INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE) VALUES "
         "(1, 'Frigorífico São João Ltda', 'FRIG'), (2, 'Comercial', NULL)");
     // The helpers read any table: a fractional number and a date column beside the entity's own.
-    conexao->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN LIMITE NUMBER(15,2)");
-    conexao->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN CADASTRO DATE");
-    conexao->executeNative(
+    semente->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN LIMITE NUMBER(15,2)");
+    semente->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN CADASTRO DATE");
+    semente->executeNative(
         "INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, LIMITE, CADASTRO) VALUES "
         "(10, 100, 'Mercado Bom Preço', 1, 1500.5, 45000), (11, 101, NULL, 0, NULL, NULL)");
   }
@@ -90,7 +90,7 @@ TEST_F(HelpersTest, SessionCompanyUserAndServerDate) {
 
 TEST_F(HelpersTest, ConfigurationColumnIsNullWhileTheTableIsEmpty) {
   EXPECT_TRUE(RetornaConfiguracao("CALCULO_FATURAMENTO").isNull());
-  conexao->executeNative(
+  semente->executeNative(
       "INSERT INTO NEXOR__CONFIG_NEXOR (GERAR_ROMANEIO_PEDIDO, CALCULO_FATURAMENTO) VALUES (1, 'PESO')");
   EXPECT_EQ(RetornaConfiguracao("CALCULO_FATURAMENTO"), Value("PESO"));
   EXPECT_EQ(RetornaConfiguracao("GERAR_ROMANEIO_PEDIDO").toInteger(), 1);
@@ -109,7 +109,7 @@ TEST_F(HelpersTest, ProximoSequencialDrawsNumbersAndNamesAMissingSequence) {
 }
 
 TEST_F(HelpersTest, CategoryAndEntityStates) {
-  conexao->executeNative(
+  semente->executeNative(
       "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (1, 1), (2, 0)");
   EXPECT_TRUE(CategoriaPedidoAtiva(0));
   EXPECT_TRUE(CategoriaPedidoAtiva(1));

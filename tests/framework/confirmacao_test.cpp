@@ -20,9 +20,9 @@ class LoginConfirmacaoTest : public BibliotecaTest {
   void SetUp() override {
     BibliotecaTest::SetUp();
     nexor::db::sqlite::setPasswordHashCost(nexor::db::sqlite::PasswordHashCost::Minimal);
-    nexor::db::sqlite::createUser(*conexao, "SUPER", "Senha#Forte9", 7);
-    nexor::db::sqlite::createUser(*conexao, "CHEFE", "chefe123", 8);
-    nexor::db::sqlite::createUser(*conexao, "VENDAS", "vendas", 42);
+    nexor::db::sqlite::createUser(*semente, "SUPER", "Senha#Forte9", 7);
+    nexor::db::sqlite::createUser(*semente, "CHEFE", "chefe123", 8);
+    nexor::db::sqlite::createUser(*semente, "VENDAS", "vendas", 42);
     nativo(
         "INSERT INTO NEXOR_RH__FUNCIONARIO (USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO, LIBERA_PEDIDO_SEM_SINTEGRA) "
         "VALUES ('SUPER', 1, 0), ('CHEFE', 0, 1)");

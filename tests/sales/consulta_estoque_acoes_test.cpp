@@ -30,10 +30,11 @@ using nexor::ui::ModalResult;
 
 constexpr const char* kJob = "NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO";
 
-class ConsultaEstoqueAcoes : public EstoqueTest {
+class ConsultaEstoqueAcoes : public nexor::test::EmCadaMotor<EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
     saldo(1, 11, 101, 2, 8, 160, 0, 0, 1, 20, 0, 0);
     pedido(1, 1, "A", -1, 2, 1, "P", 100, 10, 100, 15);
@@ -81,7 +82,7 @@ class ConsultaEstoqueAcoes : public EstoqueTest {
 
 // --- the stock job -----------------------------------------------------------------------------
 
-TEST_F(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
+TEST_P(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
   struct Caso {
     const char* nome;
     bool job;
@@ -128,7 +129,7 @@ TEST_F(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
   nexor::db::clearRoutineFaults(*conexao);
 }
 
-TEST_F(ConsultaEstoqueAcoes, AnsweringNoRunsNoJob) {
+TEST_P(ConsultaEstoqueAcoes, AnsweringNoRunsNoJob) {
   jobDeEstoque();
   auto tela = abre();
   respostas.answer(ModalResult::No, MessageKind::Confirmation);
@@ -139,7 +140,7 @@ TEST_F(ConsultaEstoqueAcoes, AnsweringNoRunsNoJob) {
 
 // --- after an order was edited -----------------------------------------------------------------
 
-TEST_F(ConsultaEstoqueAcoes, AChangedItemReReadsTheOrderItemsAndTheProductRowAndNothingElseDoes) {
+TEST_P(ConsultaEstoqueAcoes, AChangedItemReReadsTheOrderItemsAndTheProductRowAndNothingElseDoes) {
   nativo("UPDATE NEXOR__CONFIG_NEXOR SET ESTOQUE_ON_LINE = 1");
   auto tela = abreNoProduto();
   ASSERT_DOUBLE_EQ(figura(*tela, "PEDIDO_PESO"), 130);
@@ -172,7 +173,7 @@ TEST_F(ConsultaEstoqueAcoes, AChangedItemReReadsTheOrderItemsAndTheProductRowAnd
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(ConsultaEstoqueAcoes, TheStockJobRunsOncePerChangedOrderUnlessTheStockIsOnLine) {
+TEST_P(ConsultaEstoqueAcoes, TheStockJobRunsOncePerChangedOrderUnlessTheStockIsOnLine) {
   jobDeEstoque();
   auto tela = abreNoProduto();
   EXPECT_FALSE(tela->AtualizaAposPedido(Value(1)));
@@ -189,7 +190,7 @@ TEST_F(ConsultaEstoqueAcoes, TheStockJobRunsOncePerChangedOrderUnlessTheStockIsO
   EXPECT_TRUE(ultimaExecucao().isNull());
 }
 
-TEST_F(ConsultaEstoqueAcoes, AJobThatIsMissingOrFailsAfterAnEditIsToldAndTheOrderIsReadAgainAllTheSame) {
+TEST_P(ConsultaEstoqueAcoes, AJobThatIsMissingOrFailsAfterAnEditIsToldAndTheOrderIsReadAgainAllTheSame) {
   struct Caso {
     const char* nome;
     bool job;
@@ -216,7 +217,7 @@ TEST_F(ConsultaEstoqueAcoes, AJobThatIsMissingOrFailsAfterAnEditIsToldAndTheOrde
   nexor::db::clearRoutineFaults(*conexao);
 }
 
-TEST_F(ConsultaEstoqueAcoes, TheProductRowIsReadAgainForItsOwnCompanyAndOnlyWhenItsFiguresDiffer) {
+TEST_P(ConsultaEstoqueAcoes, TheProductRowIsReadAgainForItsOwnCompanyAndOnlyWhenItsFiguresDiffer) {
   // The same product in company 2, which the user may not see.
   saldo(2, 20, 100, 1, 7, 70, 0, 0, 0, 0, 0, 0);
   auto tela = abreNoProduto();
@@ -244,7 +245,7 @@ TEST_F(ConsultaEstoqueAcoes, TheProductRowIsReadAgainForItsOwnCompanyAndOnlyWhen
 
 // --- the automatic refresh ---------------------------------------------------------------------
 
-TEST_F(ConsultaEstoqueAcoes, TheAutomaticRefreshWaitsForAnActionAndLeavesTheFocusAlone) {
+TEST_P(ConsultaEstoqueAcoes, TheAutomaticRefreshWaitsForAnActionAndLeavesTheFocusAlone) {
   auto tela = abreNoProduto();
   tela->B_LigaTimer->click();
   estoqueDoProduto1(60);
@@ -281,6 +282,7 @@ class ConsultaEstoqueRelatorio : public ConsultaEstoqueAcoes {
  protected:
   void SetUp() override {
     ConsultaEstoqueAcoes::SetUp();
+    if (IsSkipped()) return;
     // A second family, with a product that sorts first by description.
     nativo("INSERT INTO NEXOR_MAT__FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (2, 'Suínos')");
     nativo("INSERT INTO NEXOR_VEN__LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (2, 20, 'Miúdos')");
@@ -320,7 +322,7 @@ class ConsultaEstoqueRelatorio : public ConsultaEstoqueAcoes {
   }
 };
 
-TEST_F(ConsultaEstoqueRelatorio, TheReportPrintsTheProductsTheGridShowsWithTheirGroupsAndSums) {
+TEST_P(ConsultaEstoqueRelatorio, TheReportPrintsTheProductsTheGridShowsWithTheirGroupsAndSums) {
   auto tela = abre();
   tela->ckbProducao_Disponivel->click();
   const nexor::report::Document d = imprime(*tela);
@@ -356,7 +358,7 @@ TEST_F(ConsultaEstoqueRelatorio, TheReportPrintsTheProductsTheGridShowsWithTheir
     EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
 }
 
-TEST_F(ConsultaEstoqueRelatorio, ACollapsedGroupOrAFilteredProductIsNotPrinted) {
+TEST_P(ConsultaEstoqueRelatorio, ACollapsedGroupOrAFilteredProductIsNotPrinted) {
   auto tela = abre();
   auto& c = *tela->DBTVConsulta;
   // Only the data rows print: a closed family prints nothing of its products.
@@ -372,7 +374,7 @@ TEST_F(ConsultaEstoqueRelatorio, ACollapsedGroupOrAFilteredProductIsNotPrinted) 
   EXPECT_EQ(textos(imprime(*tela), "ppDBTextCodigo"), (std::vector<std::string>{"1001", "3001"}));
 }
 
-TEST_F(ConsultaEstoqueRelatorio, ThePreviewPrintsThroughThePrintSeam) {
+TEST_P(ConsultaEstoqueRelatorio, ThePreviewPrintsThroughThePrintSeam) {
   auto tela = abre();
   respostas.modal("F_Preview", [&](QWidget&) {
     F_Preview->B_Imprime->click();
@@ -383,7 +385,7 @@ TEST_F(ConsultaEstoqueRelatorio, ThePreviewPrintsThroughThePrintSeam) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(ConsultaEstoqueAcoes, EnterOnAnOrderRowOpensItAsADoubleClickDoes) {
+TEST_P(ConsultaEstoqueAcoes, EnterOnAnOrderRowOpensItAsADoubleClickDoes) {
   auto tela = abreNoProduto();
   EXPECT_TRUE(tela->lbl_UltimaConsulta->text().startsWith("Consultado às ")) << "the search says it ran";
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -400,7 +402,7 @@ TEST_F(ConsultaEstoqueAcoes, EnterOnAnOrderRowOpensItAsADoubleClickDoes) {
 
 // --- lookups and the customer ------------------------------------------------------------------
 
-TEST_F(ConsultaEstoqueAcoes, F3InTheMemoOffersTheCompanysOtherWarehousesAndAppendsTheChosenOnes) {
+TEST_P(ConsultaEstoqueAcoes, F3InTheMemoOffersTheCompanysOtherWarehousesAndAppendsTheChosenOnes) {
   auto tela = abre();
   tela->Memo1->setPlainText("10");
   respostas.modal("F_PesquisaGlobal5Report", [](QWidget& janela) {
@@ -434,7 +436,7 @@ TEST_F(ConsultaEstoqueAcoes, F3InTheMemoOffersTheCompanysOtherWarehousesAndAppen
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(ConsultaEstoqueAcoes, TheRegionButtonOpensTheRegionsAndTheChoiceIsNamed) {
+TEST_P(ConsultaEstoqueAcoes, TheRegionButtonOpensTheRegionsAndTheChoiceIsNamed) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = 'R' WHERE CODIGO_EMPRESA = 1");
   nativo("INSERT INTO NEXOR_FIN__REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (3, 'Capital'), (4, 'Interior')");
   auto tela = abre();
@@ -465,7 +467,7 @@ TEST_F(ConsultaEstoqueAcoes, TheRegionButtonOpensTheRegionsAndTheChoiceIsNamed) 
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(ConsultaEstoqueAcoes, LeavingTheDeliveryDateReadsTheCampaignsOfThatDateAndKeepsTheChoice) {
+TEST_P(ConsultaEstoqueAcoes, LeavingTheDeliveryDateReadsTheCampaignsOfThatDateAndKeepsTheChoice) {
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET BASE_ESTOQUE_COMERCIAL = 'C'");
   // Campaign 5 runs today; campaign 6 ended but an order delivered in two days still holds it.
   for (const char* campanha : {"5, 1, 'Natal', 1, TRUNC(SYSDATE) - 1, TRUNC(SYSDATE) + 9",
@@ -495,7 +497,7 @@ TEST_F(ConsultaEstoqueAcoes, LeavingTheDeliveryDateReadsTheCampaignsOfThatDateAn
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(ConsultaEstoqueAcoes, ClickingTheCustomersNameShowsItsContactDetails) {
+TEST_P(ConsultaEstoqueAcoes, ClickingTheCustomersNameShowsItsContactDetails) {
   nativo(
       "UPDATE NEXOR_FIN__CLIENTE SET CONTATO = 'João', FONE = '(19) 3232-1000', ENDERECO = 'Rua das Flores', "
       "NUMERO = NULL, BAIRRO = 'Centro', CEP = '13010-000' WHERE CODIGO_CLIENTE = 600");
@@ -516,6 +518,9 @@ TEST_F(ConsultaEstoqueAcoes, ClickingTheCustomersNameShowsItsContactDetails) {
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty());
 }
+
+NEXOR_ON_EACH_ENGINE(ConsultaEstoqueAcoes);
+NEXOR_ON_EACH_ENGINE(ConsultaEstoqueRelatorio);
 
 }  // namespace
 }  // namespace estoque_testing

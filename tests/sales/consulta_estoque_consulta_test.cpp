@@ -18,10 +18,11 @@ namespace {
 
 using nexor::db::Value;
 
-class ConsultaEstoqueConsulta : public EstoqueTest {
+class ConsultaEstoqueConsulta : public nexor::test::EmCadaMotor<EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     // Product 1 in warehouse 10: 50 boxes / 500 kg, 5 / 50 produced today, 2 / 20 blocked, 3 / 30
     // still to be produced today.
     saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
@@ -47,7 +48,7 @@ class ConsultaEstoqueConsulta : public EstoqueTest {
   }
 };
 
-TEST_F(ConsultaEstoqueConsulta, PhysicalBasisSumsStockReservationsUpToTheDateProductionAndBlockedPerCompany) {
+TEST_P(ConsultaEstoqueConsulta, PhysicalBasisSumsStockReservationsUpToTheDateProductionAndBlockedPerCompany) {
   auto tela = abre();
   ASSERT_TRUE(tela->Q_Consulta.active());
   const auto p1 = linha(*tela, "1001", 1);
@@ -83,7 +84,7 @@ TEST_F(ConsultaEstoqueConsulta, PhysicalBasisSumsStockReservationsUpToTheDatePro
   EXPECT_EQ(tela->Q_Consulta.recordCount(), 2);
 }
 
-TEST_F(ConsultaEstoqueConsulta, ANewlyEnteredItemLowersTheAvailableStockAndItsCancellationGivesItBack) {
+TEST_P(ConsultaEstoqueConsulta, ANewlyEnteredItemLowersTheAvailableStockAndItsCancellationGivesItBack) {
   // An order entered as the order screens write it: the header, then its item of 3 boxes of 20 kg.
   sql("INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, "
       "DATA_ENTREGA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, USUARIO_DIGITACAO) "
@@ -103,7 +104,7 @@ TEST_F(ConsultaEstoqueConsulta, ANewlyEnteredItemLowersTheAvailableStockAndItsCa
   EXPECT_DOUBLE_EQ(p2.at("DISPONIVEL_CAIXA"), 7);
 }
 
-TEST_F(ConsultaEstoqueConsulta, LaterDeliveryDateCountsTheLaterOrdersToo) {
+TEST_P(ConsultaEstoqueConsulta, LaterDeliveryDateCountsTheLaterOrdersToo) {
   auto tela = abre();
   tela->cxDataEntrega->setDate(tela->cxDataEntrega->date().addDays(20));
   tela->B_LocalizaClick(tela->B_Localiza);
@@ -112,7 +113,7 @@ TEST_F(ConsultaEstoqueConsulta, LaterDeliveryDateCountsTheLaterOrdersToo) {
   EXPECT_DOUBLE_EQ(p1.at("DISPONIVEL_CAIXA"), 29);
 }
 
-TEST_F(ConsultaEstoqueConsulta, EmptyWarehouseMemoListsOnlyProductsWithReservations) {
+TEST_P(ConsultaEstoqueConsulta, EmptyWarehouseMemoListsOnlyProductsWithReservations) {
   auto tela = abre();
   tela->Memo1->setPlainText("  ");
   tela->B_LocalizaClick(tela->B_Localiza);
@@ -123,7 +124,7 @@ TEST_F(ConsultaEstoqueConsulta, EmptyWarehouseMemoListsOnlyProductsWithReservati
   EXPECT_TRUE(linha(*tela, "1002", 1).empty()) << "no reservation and no chosen warehouse";
 }
 
-TEST_F(ConsultaEstoqueConsulta, MemoListsEachKnownWarehouseOnceAndSkipsUnknownCodes) {
+TEST_P(ConsultaEstoqueConsulta, MemoListsEachKnownWarehouseOnceAndSkipsUnknownCodes) {
   auto tela = abre();
   tela->Memo1->setPlainText("11\n 11 \n999\n10");
   tela->PreencheAlmoxarifados(1);
@@ -133,7 +134,7 @@ TEST_F(ConsultaEstoqueConsulta, MemoListsEachKnownWarehouseOnceAndSkipsUnknownCo
   EXPECT_DOUBLE_EQ(linhas[1][0].toFloat(), 11);
 }
 
-TEST_F(ConsultaEstoqueConsulta, MemoLineThatIsNoNumberIsToldNamingTheFieldAndKeepsTheGrid) {
+TEST_P(ConsultaEstoqueConsulta, MemoLineThatIsNoNumberIsToldNamingTheFieldAndKeepsTheGrid) {
   auto tela = abre();
   const int antes = tela->Q_Consulta.recordCount();
   tela->Memo1->setPlainText("10\nCâmara");
@@ -150,7 +151,7 @@ TEST_F(ConsultaEstoqueConsulta, MemoLineThatIsNoNumberIsToldNamingTheFieldAndKee
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(ConsultaEstoqueConsulta, OrderItemsFollowTheFocusedProductWithQuantitiesAndTotals) {
+TEST_P(ConsultaEstoqueConsulta, OrderItemsFollowTheFocusedProductWithQuantitiesAndTotals) {
   auto tela = abre();
   ASSERT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
   auto& d = tela->Q_ConsultaDetalhe;
@@ -176,7 +177,7 @@ TEST_F(ConsultaEstoqueConsulta, OrderItemsFollowTheFocusedProductWithQuantitiesA
   EXPECT_TRUE(d.isEmpty()) << "the items follow the focused product";
 }
 
-TEST_F(ConsultaEstoqueConsulta, AnotherCompanysWarehouseInTheMemoShowsNoneOfThatCompanysOrders) {
+TEST_P(ConsultaEstoqueConsulta, AnotherCompanysWarehouseInTheMemoShowsNoneOfThatCompanysOrders) {
   auto tela = abre();
   tela->Memo1->setPlainText("10\n20");
   tela->B_LocalizaClick(tela->B_Localiza);
@@ -192,6 +193,7 @@ class ConsultaEstoqueCota : public ConsultaEstoqueConsulta {
  protected:
   void SetUp() override {
     ConsultaEstoqueConsulta::SetUp();
+    if (IsSkipped()) return;
     nativo("UPDATE NEXOR_RH__FUNCIONARIO SET BASE_ESTOQUE_COMERCIAL = 'C'");
     sql("INSERT INTO NEXOR_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES (1, 1, "
         "TRUNC(SYSDATE))");
@@ -211,7 +213,7 @@ class ConsultaEstoqueCota : public ConsultaEstoqueConsulta {
   }
 };
 
-TEST_F(ConsultaEstoqueCota, CommercialBasisShowsTheDaysQuotaWhatWasSoldAndTheAveragePrice) {
+TEST_P(ConsultaEstoqueCota, CommercialBasisShowsTheDaysQuotaWhatWasSoldAndTheAveragePrice) {
   auto tela = abre();
   ASSERT_EQ(tela->BaseSelecionada(), TBaseEstoque::Comercial);
   const auto p1 = linha(*tela, "1001", 1);
@@ -242,7 +244,7 @@ TEST_F(ConsultaEstoqueCota, CommercialBasisShowsTheDaysQuotaWhatWasSoldAndTheAve
   EXPECT_DOUBLE_EQ(d.fieldByName("QUANTIDADE_PEDIDO_CAIXA").asFloat(), 2) << "20 kg of a 10 kg product";
 }
 
-TEST_F(ConsultaEstoqueCota, LatestAvailabilityCompanyReadsItsLastQuotaDay) {
+TEST_P(ConsultaEstoqueCota, LatestAvailabilityCompanyReadsItsLastQuotaDay) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET TIPO_VALIDACAO_COTA = 'U' WHERE CODIGO_EMPRESA = 1");
   nativo("DELETE FROM NEXOR_VEN__DISPONIBILIDADE_PRODUTO WHERE ID_DISPONIBILIDADE_VENDA = 1");
   nativo("DELETE FROM NEXOR_VEN__DISPONIBILIDADE_VENDA WHERE ID_DISPONIBILIDADE_VENDA = 1");
@@ -251,6 +253,9 @@ TEST_F(ConsultaEstoqueCota, LatestAvailabilityCompanyReadsItsLastQuotaDay) {
   ASSERT_FALSE(p2.empty()) << "yesterday is the latest day with a quota";
   EXPECT_DOUBLE_EQ(p2.at("COTA_CAIXA"), 99);
 }
+
+NEXOR_ON_EACH_ENGINE(ConsultaEstoqueConsulta);
+NEXOR_ON_EACH_ENGINE(ConsultaEstoqueCota);
 
 }  // namespace
 }  // namespace estoque_testing

@@ -17,10 +17,11 @@ namespace {
 using nexor::db::Value;
 using nexor::ui::visibleFlag;
 
-class ConsultaEstoqueTela : public EstoqueTest {
+class ConsultaEstoqueTela : public nexor::test::EmCadaMotor<EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
     saldo(1, 11, 101, 2, 8, 160, 0, 0, 1, 20, 0, 0);
     pedido(1, 1, "A", -1, 2, 1, "P", 100, 10, 100, 15);
@@ -32,7 +33,7 @@ class ConsultaEstoqueTela : public EstoqueTest {
   }
 };
 
-TEST_F(ConsultaEstoqueTela, ShowSetsTheHorizonTheWarehousesAndThePhysicalLayout) {
+TEST_P(ConsultaEstoqueTela, ShowSetsTheHorizonTheWarehousesAndThePhysicalLayout) {
   auto tela = abre();
   EXPECT_EQ(tela->cxDataEntrega->date(), QDate(2025, 1, 15)) << "the server's date plus 30 days";
   EXPECT_EQ(tela->Memo1->toPlainText(), "10\n11") << "every warehouse of a company without a default one";
@@ -58,7 +59,7 @@ TEST_F(ConsultaEstoqueTela, ShowSetsTheHorizonTheWarehousesAndThePhysicalLayout)
   EXPECT_EQ(tela->lblAtualizacaoAutomatica->text(), "Desativada");
 }
 
-TEST_F(ConsultaEstoqueTela, TheConstructorReadsNothingAndTheFirstShowReadsTheCampaignsOnce) {
+TEST_P(ConsultaEstoqueTela, TheConstructorReadsNothingAndTheFirstShowReadsTheCampaignsOnce) {
   TF_ConsultaEstoqueVendas tela;
   EXPECT_FALSE(tela.QR_CampanhaFIFO.active());
   EXPECT_FALSE(tela.Q_Funcionario.active());
@@ -68,7 +69,7 @@ TEST_F(ConsultaEstoqueTela, TheConstructorReadsNothingAndTheFirstShowReadsTheCam
   EXPECT_EQ(tela.DBLkCB_Campanha->keyValue().toFloat(), 0) << "\"Nenhuma\"";
 }
 
-TEST_F(ConsultaEstoqueTela, DefaultWarehouseAndOnLineStockAndCampaignsShapeTheScreen) {
+TEST_P(ConsultaEstoqueTela, DefaultWarehouseAndOnLineStockAndCampaignsShapeTheScreen) {
   nativo(
       "UPDATE NEXOR_VEN__PARAMETROS SET ALMOXARIFADO_PADRAO = 11, COTA_ESTOQUE_SEGMENTAR = 'S' WHERE "
       "CODIGO_EMPRESA = 1");
@@ -88,7 +89,7 @@ TEST_F(ConsultaEstoqueTela, DefaultWarehouseAndOnLineStockAndCampaignsShapeTheSc
   EXPECT_TRUE(tela->DBTVConsulta->band(bcCampanhaVenda).visible) << "a campaign exists: shown on either basis";
 }
 
-TEST_F(ConsultaEstoqueTela, EmployeeOnTheCommercialBasisOpensOnItsLayoutAndKeepsTheStoredBasis) {
+TEST_P(ConsultaEstoqueTela, EmployeeOnTheCommercialBasisOpensOnItsLayoutAndKeepsTheStoredBasis) {
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET BASE_ESTOQUE_COMERCIAL = 'C'");
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = 'R' WHERE CODIGO_EMPRESA = 1");
   auto tela = abre();
@@ -106,7 +107,7 @@ TEST_F(ConsultaEstoqueTela, EmployeeOnTheCommercialBasisOpensOnItsLayoutAndKeeps
   EXPECT_EQ(tela->Q_Consulta.paramByName("BASE_ESTOQUE_COMERCIAL").asString(), "C");
 }
 
-TEST_F(ConsultaEstoqueTela, SwitchingTheBasisStoresItAndSearchesAgain) {
+TEST_P(ConsultaEstoqueTela, SwitchingTheBasisStoresItAndSearchesAgain) {
   auto tela = abre();
   tela->SelecionaBase(TBaseEstoque::Comercial);
   EXPECT_EQ(baseGravada(), "C");
@@ -122,7 +123,7 @@ TEST_F(ConsultaEstoqueTela, SwitchingTheBasisStoresItAndSearchesAgain) {
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(ConsultaEstoqueTela, ProductionCheckBoxSwitchesTheAvailableBandsWithoutASearch) {
+TEST_P(ConsultaEstoqueTela, ProductionCheckBoxSwitchesTheAvailableBandsWithoutASearch) {
   auto tela = abre();
   nativo("DELETE FROM NEXOR_MAT__SALDO");
   tela->ckbProducao_Disponivel->click();
@@ -134,7 +135,7 @@ TEST_F(ConsultaEstoqueTela, ProductionCheckBoxSwitchesTheAvailableBandsWithoutAS
   EXPECT_TRUE(tela->DBTVConsulta->band(bcDisponivelProducao).visible);
 }
 
-TEST_F(ConsultaEstoqueTela, AutomaticRefreshSearchesOnlyWhileTheGridHasRows) {
+TEST_P(ConsultaEstoqueTela, AutomaticRefreshSearchesOnlyWhileTheGridHasRows) {
   auto tela = abre();
   tela->B_LigaTimer->click();
   EXPECT_TRUE(tela->TimerAtualiacaoAuto->enabled());
@@ -162,7 +163,7 @@ TEST_F(ConsultaEstoqueTela, AutomaticRefreshSearchesOnlyWhileTheGridHasRows) {
 
 // The refresh writes nothing when the warehouses are the ones listed already, so that the rows of
 // the last search may be reused; any change of the data or of the warehouses is read again.
-TEST_F(ConsultaEstoqueTela, RefreshWithNothingChangedWritesNothingAndReadsEveryChange) {
+TEST_P(ConsultaEstoqueTela, RefreshWithNothingChangedWritesNothingAndReadsEveryChange) {
   auto tela = abre();
   auto estoque = [&] {
     EXPECT_TRUE(tela->Q_Consulta.locate("CODIGO_PRODUTO", Value("1001")));
@@ -188,7 +189,7 @@ TEST_F(ConsultaEstoqueTela, RefreshWithNothingChangedWritesNothingAndReadsEveryC
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(ConsultaEstoqueTela, ARefreshKeepsTheFocusOnTheProductOfTheCompanyItWasOn) {
+TEST_P(ConsultaEstoqueTela, ARefreshKeepsTheFocusOnTheProductOfTheCompanyItWasOn) {
   // Product 1 has a row in each company; the user is on company 2's.
   nativo("INSERT INTO NEXOR__EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES ('VENDAS', 2)");
   pedido(3, 2, "A", -1, 2, 1, "P", 70, 7, 70, 15, 600);
@@ -204,7 +205,7 @@ TEST_F(ConsultaEstoqueTela, ARefreshKeepsTheFocusOnTheProductOfTheCompanyItWasOn
             "1001");
 }
 
-TEST_F(ConsultaEstoqueTela, RefreshKeepsTheFocusedProductAndOrderItemAcrossTheReQuery) {
+TEST_P(ConsultaEstoqueTela, RefreshKeepsTheFocusedProductAndOrderItemAcrossTheReQuery) {
   auto tela = abre();
   auto& c = *tela->DBTVConsulta;
   auto& d = *tela->DBTVConsultaDetalhe;
@@ -240,7 +241,7 @@ TEST_F(ConsultaEstoqueTela, RefreshKeepsTheFocusedProductAndOrderItemAcrossTheRe
   }
 }
 
-TEST_F(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours) {
+TEST_P(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours) {
   nativo("UPDATE NEXOR_MAT__SALDO SET QUANTIDADE_ESTOQUE = 1, PESO_ESTOQUE = 1234.5 WHERE SEQUENCIAL_PRODUTO = 2");
   auto tela = abre();
   auto& c = *tela->DBTVConsulta;
@@ -289,7 +290,7 @@ TEST_F(ConsultaEstoqueTela, GridShowsBrazilianFormatsFooterSumsAndStatusColours)
 // The statement reads the families by code, the view sorts them by caption: the first product read
 // comes last in the view. The first search scrolls to it, and the selection colour follows the
 // view's focused row, not the dataset's cursor.
-TEST_F(ConsultaEstoqueTela, TheFirstSearchShowsTheFocusedProductPaintedAsSelected) {
+TEST_P(ConsultaEstoqueTela, TheFirstSearchShowsTheFocusedProductPaintedAsSelected) {
   nativo("INSERT INTO NEXOR_MAT__FAMILIA (CODIGO_FAMILIA, DESCRICAO) VALUES (2, 'Aves')");
   for (int i = 0; i < 60; ++i) {
     const int material = 300 + i;
@@ -341,9 +342,9 @@ class ConsultaEstoquePassoFalho : public ConsultaEstoqueTela {
 
   // Another program starts writing and keeps its transaction open.
   void outroProgramaEscreve() {
-    outro = nexor::db::sqlite::SqliteConnection::open(arquivoBanco());
+    outro = outraConexao();
     outro->startTransaction();
-    outro->executeNative("UPDATE NEXOR__CONFIG_NEXOR SET ESTOQUE_AUTOMATICO = 1");
+    outro->execute("UPDATE NEXOR.CONFIG_NEXOR SET ESTOQUE_AUTOMATICO = 1");
   }
 
   // What the screen shows: the basis chosen, the bands, and the stock of product 1001.
@@ -359,10 +360,10 @@ class ConsultaEstoquePassoFalho : public ConsultaEstoqueTela {
   }
 
   QTemporaryDir pasta;
-  std::shared_ptr<nexor::db::sqlite::SqliteConnection> outro;
+  std::shared_ptr<nexor::db::Connection> outro;
 };
 
-TEST_F(ConsultaEstoquePassoFalho, SwitchingTheBasisUnderAnotherProgramsWriteLockLeavesTheScreenAsItWas) {
+TEST_P(ConsultaEstoquePassoFalho, SwitchingTheBasisUnderAnotherProgramsWriteLockLeavesTheScreenAsItWas) {
   auto tela = abre();
   outroProgramaEscreve();
   tela->SelecionaBase(TBaseEstoque::Comercial);
@@ -381,7 +382,7 @@ TEST_F(ConsultaEstoquePassoFalho, SwitchingTheBasisUnderAnotherProgramsWriteLock
   EXPECT_EQ(tela->Q_Consulta.paramByName("BASE_ESTOQUE_COMERCIAL").asString(), "C");
 }
 
-TEST_F(ConsultaEstoquePassoFalho, ASearchRefusedAfterTheGridsClosedShowsTheFormerRowsAndWarehouses) {
+TEST_P(ConsultaEstoquePassoFalho, ASearchRefusedAfterTheGridsClosedShowsTheFormerRowsAndWarehouses) {
   auto tela = abre();
   // The order items can no longer be read; the products still can.
   nativo("ALTER TABLE NEXOR_VEN__DISPONIBILIDADE_VENDIDA RENAME TO DISPONIBILIDADE_VENDIDA_FORA");
@@ -393,6 +394,9 @@ TEST_F(ConsultaEstoquePassoFalho, ASearchRefusedAfterTheGridsClosedShowsTheForme
   EXPECT_EQ(listados.rows[1][0].toFloat(), 11);
   EXPECT_FALSE(tela->Q_ConsultaDetalhe.active()) << "no order items of the setting that failed";
 }
+
+NEXOR_ON_EACH_ENGINE(ConsultaEstoqueTela);
+NEXOR_ON_EACH_ENGINE(ConsultaEstoquePassoFalho);
 
 }  // namespace
 }  // namespace estoque_testing

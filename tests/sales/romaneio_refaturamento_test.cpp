@@ -127,7 +127,7 @@ TEST_F(RefaturamentoTest, AFailingStepLeavesNothingBehind) {
                   .toFloat(),
               0)
         << c.nome;
-    for (const auto& t : conexao
+    for (const auto& t : semente
                              ->executeNative("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name "
                                              "LIKE 'falha%'")
                              .rows)

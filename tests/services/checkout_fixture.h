@@ -104,7 +104,7 @@ class CheckoutDatabase : public ServiceDatabase {
 
  protected:
   // The checkout tests' name for the fixture's own connection.
-  std::shared_ptr<nexor::db::sqlite::SqliteConnection>& admin_ = conexao;
+  std::shared_ptr<nexor::db::sqlite::SqliteConnection>& admin_ = semente;
 };
 
 }  // namespace checkout_test

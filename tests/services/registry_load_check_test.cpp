@@ -227,7 +227,7 @@ TEST_F(LoadCheckTest, OrderWhoseStepFailsIsReportedAndNeedsTheRelease) {
   cliente(102, "20.000.000/0001-00", "SP", "J", "Habilitado");
   pedido(1002, 102);
   manager.responde(200, reply("111", "1"));
-  conexao->executeNative(
+  semente->executeNative(
       "CREATE TRIGGER FALHA_OCORRENCIA BEFORE INSERT ON NEXOR_FIN__OCORRENCIA_CLIENTE BEGIN SELECT RAISE(ABORT, "
       "'disco cheio'); END");
   verifica();

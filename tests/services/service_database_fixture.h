@@ -55,8 +55,8 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
     ::setenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS", "127.0.0.1", 1);
     ::setenv("NEXOR_HTTP_TIMEOUT", "5", 1);
     LibraryFixture::SetUp();
-    nexor::db::sqlite::createUser(*conexao, kUsuario, kSenhaSessao, kUidUsuario);
-    for (const Conta& c : contas_) nexor::db::sqlite::createUser(*conexao, c.usuario, c.senha, c.uid);
+    nexor::db::sqlite::createUser(*semente, kUsuario, kSenhaSessao, kUidUsuario);
+    for (const Conta& c : contas_) nexor::db::sqlite::createUser(*semente, c.usuario, c.senha, c.uid);
   }
 
   void TearDown() override {

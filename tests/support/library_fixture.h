@@ -4,6 +4,11 @@
 // data module on the connection, scripted answers for every message and window, and the failures
 // that reach the exception handler collected instead of shown. Screen fixtures build on it and seed
 // only their own rows.
+//
+// On either engine (EmCadaMotor, NEXOR_ON_EACH_ENGINE): the fixture rows are written to an
+// embedded database as always (`semente`); on the server they are copied (copyToServer) into a
+// database of the test's own just before the code under test sends its first statement, and from
+// then on the fixture's SQL goes to the server too. `conexao` is the connection under test.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,7 @@
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
+#include "database/postgres/copy_to_server.h"
 #include "platform/db/datetime.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
@@ -22,7 +28,11 @@
 #include "platform/ui/exceptions.h"
 #include "platform/ui/scripted.h"
 #include "support/application.h"
+#include "support/engine_database.h"
 #include "support/schema_database.h"
+#include "support/seeded_server.h"
+#include "support/server_sql.h"
+#include "support/server_test_support.h"
 
 namespace nexor::test {
 
@@ -47,7 +57,21 @@ class LibraryFixture : public ::testing::Test {
     if (sessao_.emArquivo) {
       ASSERT_TRUE(pasta_.isValid());
     }
-    conexao = openOnSchema(arquivoBanco());
+    semente = openOnSchema(arquivoBanco());
+    conexao = semente;
+    if (noServidor()) {
+      // Skipped without a server; the rest still runs, so that a fixture's seeding after this has
+      // a database to write to.
+      if (server_test::serverAddress().empty()) {
+        GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+      } else {
+        servidor_ = std::make_unique<EngineDatabase>("postgres");
+        emTeste_ = std::make_shared<SeededServer>(
+            std::dynamic_pointer_cast<db::postgres::PostgresConnection>(servidor_->sharedConnection()),
+            [this] { semeiaServidor(); });
+        conexao = emTeste_;
+      }
+    }
     conexao->session().user = sessao_.usuario;
     conexao->session().uid = sessao_.uid;
     if (sessao_.empresa) conexao->session().company = db::Value(*sessao_.empresa);
@@ -62,18 +86,38 @@ class LibraryFixture : public ::testing::Test {
     LibExit();
     DefineRelogioLocal({});
     db::ServerClock::setFixed(std::nullopt);
+    conexao.reset();
+    emTeste_.reset();
+    servidor_.reset();
   }
 
-  // Oracle SQL on the test's connection, and SQLite's own past the translator.
-  db::Result sql(const std::string& texto, const db::BindList& binds = {}) { return conexao->execute(texto, binds); }
-  void nativo(const std::string& texto) { conexao->executeNative(texto); }
+  // The engine the test runs on: "sqlite", or "postgres" in EmCadaMotor.
+  virtual std::string motor() const { return "sqlite"; }
+  bool noServidor() const { return motor() == "postgres"; }
+
+  // Oracle SQL on the engine under test (the seed while its rows are not on the server yet), and
+  // the embedded engine's own SQL with its table names (on the server, named as the server does).
+  db::Result sql(const std::string& texto, const db::BindList& binds = {}) { return fonte().execute(texto, binds); }
+  void nativo(const std::string& texto) { nativoNoMotor(texto); }
   db::Value valor(const std::string& texto, const db::BindList& binds = {}) {
     db::Result r = sql(texto, binds);
     return r.rows.empty() ? db::Value() : r.rows[0][0];
   }
   long long conta(const std::string& tabela) {
-    return conexao->executeNative("SELECT COUNT(*) FROM " + tabela).rows[0][0].toInteger();
+    return nativoNoMotor("SELECT COUNT(*) FROM " + tabela).rows[0][0].toInteger();
   }
+  // Another session on the same database, as another workstation opens it; on the embedded engine
+  // the session must ask for a file.
+  std::shared_ptr<db::Connection> outraConexao() {
+    if (!emTeste_) return db::sqlite::SqliteConnection::open(semente->databaseName());
+    emTeste_->seeded();
+    return servidor_->connect();
+  }
+  // The fixture rows reach the server now (nothing to do on the embedded engine).
+  void semeia() {
+    if (emTeste_) emTeste_->seeded();
+  }
+
   // In memory, or a file in a folder of the test's own when the session asks for one.
   virtual std::string arquivoBanco() {
     return sessao_.emArquivo ? pasta_.filePath("nexor.db").toStdString() : std::string(":memory:");
@@ -81,14 +125,50 @@ class LibraryFixture : public ::testing::Test {
 
   // 16/12/2024 10:30:00, a whole second as SYSDATE holds it; a test may move it.
   db::DateTime agora = db::encodeDateTime({2024, 12, 16, 10, 30, 0, 0});
-  std::shared_ptr<db::sqlite::SqliteConnection> conexao;
+  std::shared_ptr<db::sqlite::SqliteConnection> semente;  // where the fixture rows are written
+  std::shared_ptr<db::Connection> conexao;                // the connection under test
   ui::ScriptedAnswerer respostas{[](const std::string& falha) { ADD_FAILURE() << falha; }};
   std::vector<std::string> erros;
   ui::ExceptionHandler tratadorAnterior;
 
  private:
+  // The sequences a test made on the seed exist on the server too before the copy sets them.
+  void semeiaServidor() {
+    for (const auto& s : semente->executeNative("SELECT NAME, INCREMENT_BY FROM SYS__SEQUENCES").rows)
+      emTeste_->server().executeNative("CREATE SEQUENCE IF NOT EXISTS " + s[0].toText() + " INCREMENT BY " +
+                                       std::to_string(s[1].toInteger()));
+    database::postgres::copyToServer(*semente, emTeste_->server());
+  }
+  db::Connection& fonte() {
+    if (!emTeste_ || emTeste_->isSeeded()) return *conexao;
+    // What the test set in the session under test holds for the seed's triggers and defaults too.
+    semente->session() = emTeste_->session();
+    return *semente;
+  }
+  db::Result nativoNoMotor(const std::string& texto) {
+    if (!emTeste_ || !emTeste_->isSeeded()) return semente->executeNative(texto);
+    return emTeste_->server().executeNative(serverSql(texto));
+  }
+
   Sessao sessao_;
   QTemporaryDir pasta_;
+  std::unique_ptr<EngineDatabase> servidor_;
+  std::shared_ptr<SeededServer> emTeste_;
+};
+
+// Why a case is skipped on the server for now, given where it is skipped: a routine it calls has
+// no body on the server yet, or the server refuses what the printer makes of a statement.
+inline std::string semCorpoNoServidor(const std::string& rotina) {
+  return "it calls " + rotina + ", which has no body on the server yet";
+}
+inline constexpr const char* kSubconsultaSemNome =
+    "a subquery in FROM without a name reaches the server as it is, and PostgreSQL 15 refuses it (ORA-00900)";
+
+// The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
+template <class Fixture>
+class EmCadaMotor : public Fixture, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string motor() const override { return this->GetParam(); }
 };
 
 }  // namespace nexor::test

@@ -22,10 +22,11 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class DialogosPedidoTest : public pedidos_testing::PedidosTest {
+class DialogosPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     nativo(
         "INSERT INTO NEXOR_VEN__MOTIVO_CANCELAMENTO (SEQUENCIAL_MOTIVO_CANCELAMENTO, DESCRICAO) VALUES "
         "(1, 'Automático'), (2, 'Desistência do cliente'), (3, 'Preço')");
@@ -49,7 +50,7 @@ class DialogosPedidoTest : public pedidos_testing::PedidosTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompanyAndCancelsTheSource) {
+TEST_P(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompanyAndCancelsTheSource) {
   vaiPara(103);
   TF_DigitacaoPedidoMover f(*lista);
   f.show();
@@ -79,7 +80,7 @@ TEST_F(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompany
 }
 
 // The list's "Mover" shows the moved order cancelled as soon as the dialog closes, still on it.
-TEST_F(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
+TEST_P(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
   vaiPara(104);
   respostas.modal("F_DigitacaoPedidoMover", [](QWidget& w) {
     auto& f = static_cast<TF_DigitacaoPedidoMover&>(w);
@@ -93,7 +94,7 @@ TEST_F(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
   EXPECT_EQ(lista->MainTable.fieldByName("SITUACAO_PED").asString(), "Cancelado");
 }
 
-TEST_F(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenThePackageFails) {
+TEST_P(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenThePackageFails) {
   vaiPara(101);
   nativo("DELETE FROM NEXOR__EMPRESA_USUARIO WHERE CODIGO_EMPRESA = 2");
   {
@@ -118,7 +119,7 @@ TEST_F(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenTh
   EXPECT_TRUE(f.isVisible());
 }
 
-TEST_F(DialogosPedidoTest, ThePackagesRefuseWhatCannotBeMovedOrCancelled) {
+TEST_P(DialogosPedidoTest, ThePackagesRefuseWhatCannotBeMovedOrCancelled) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = 9 WHERE SEQUENCIAL_PEDIDO = 104");
   nativo("INSERT INTO NEXOR_MAT__NOTA_SAIDA (SEQUENCIAL_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (5, 105, 'I')");
   struct Caso {
@@ -152,7 +153,7 @@ TEST_F(DialogosPedidoTest, ThePackagesRefuseWhatCannotBeMovedOrCancelled) {
   EXPECT_EQ(campo(105, "SITUACAO"), Value("A"));
 }
 
-TEST_F(DialogosPedidoTest, CancellingAskForAReasonAndThenCancelsWithoutTheProvider) {
+TEST_P(DialogosPedidoTest, CancellingAskForAReasonAndThenCancelsWithoutTheProvider) {
   TF_DigitacaoPedidoCancelamento f;
   f.pedido = 102;
   f.show();
@@ -171,7 +172,7 @@ TEST_F(DialogosPedidoTest, CancellingAskForAReasonAndThenCancelsWithoutTheProvid
   EXPECT_DOUBLE_EQ(campo(102, "DATA_CANCELAMENTO").toFloat(), agora.days);
 }
 
-TEST_F(DialogosPedidoTest, AFailingCancelKeepsTheDialogOpenAndACardWithoutTheProviderSaysWhy) {
+TEST_P(DialogosPedidoTest, AFailingCancelKeepsTheDialogOpenAndACardWithoutTheProviderSaysWhy) {
   nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.CANCELAR", "falha no pacote");
   {
     TF_DigitacaoPedidoCancelamento f;
@@ -326,5 +327,7 @@ TEST_F(CancelamentoCartaoTest, ALinkNeverPaidIsOnlyDeleted) {
   EXPECT_EQ(chamadas(), (V{"GET /api/links/lk-1/payments", "DELETE /api/links/lk-1"}));
   EXPECT_EQ(pedido("SITUACAO"), Value("C"));
 }
+
+NEXOR_ON_EACH_ENGINE(DialogosPedidoTest);
 
 }  // namespace

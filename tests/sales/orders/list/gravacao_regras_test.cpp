@@ -21,10 +21,11 @@ using gravacao_testing::texto;
 using nexor::db::Value;
 using nexor::ui::MessageKind;
 
-class GravacaoRegrasTest : public cabecalho_testing::CabecalhoTest {
+class GravacaoRegrasTest : public nexor::test::EmCadaMotor<cabecalho_testing::CabecalhoTest> {
  protected:
   void SetUp() override {
     CabecalhoTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     hoje = std::floor(agora.days);
     h = gravacao_testing::TCabecalhoGravacaoFalso{};
     p = TParametrosGravacao{};
@@ -112,7 +113,7 @@ class GravacaoRegrasTest : public cabecalho_testing::CabecalhoTest {
   double agente = 0, hoje = 0;
 };
 
-TEST_F(GravacaoRegrasTest, ACompleteOrderPassesAndTakesItsDerivedColumns) {
+TEST_P(GravacaoRegrasTest, ACompleteOrderPassesAndTakesItsDerivedColumns) {
   nativo("UPDATE NEXOR_FIN__REGIAO_VENDA SET SEQUENCIAL_SETOR_VENDA = 9 WHERE SEQUENCIAL_REGIAO_VENDA = 40");
   h.campos["ID_EQUIPE_VENDA"] = Value(50);
   h.campos["ID_SECAO_COMERCIAL"] = Value(3);
@@ -131,7 +132,7 @@ TEST_F(GravacaoRegrasTest, ACompleteOrderPassesAndTakesItsDerivedColumns) {
   EXPECT_EQ(d.pedidoHabilitado, std::optional<bool>(false));
 }
 
-TEST_F(GravacaoRegrasTest, FreightIsTheCustomersForModalitiesOneTwoAndFour) {
+TEST_P(GravacaoRegrasTest, FreightIsTheCustomersForModalitiesOneTwoAndFour) {
   const std::pair<Value, const char*> casos[] = {{Value("0"), "C"}, {Value("1"), "F"}, {Value("2"), "F"},
                                                  {Value("3"), "C"}, {Value("4"), "F"}, {Value("9"), "C"},
                                                  {Value(), "C"}};
@@ -142,7 +143,7 @@ TEST_F(GravacaoRegrasTest, FreightIsTheCustomersForModalitiesOneTwoAndFour) {
   }
 }
 
-TEST_F(GravacaoRegrasTest, CustomerRegionAndAgentRefusals) {
+TEST_P(GravacaoRegrasTest, CustomerRegionAndAgentRefusals) {
   // Customer 508 ordering through agent 8, who takes its species.
   auto agente8DoCliente508 = [&] {
     nativo("INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (8, 30)");
@@ -257,7 +258,7 @@ TEST_F(GravacaoRegrasTest, CustomerRegionAndAgentRefusals) {
   });
 }
 
-TEST_F(GravacaoRegrasTest, TermsRefusals) {
+TEST_P(GravacaoRegrasTest, TermsRefusals) {
   verifica({
       {"a blocked price table", [&] { h.campos["NUMERO_TABELA"] = Value("3"); },
        "Não é possível realizar esta operação com uma Tabela Bloqueada!", MessageKind::Error},
@@ -390,7 +391,7 @@ TEST_F(GravacaoRegrasTest, TermsRefusals) {
   });
 }
 
-TEST_F(GravacaoRegrasTest, OrderStateRefusals) {
+TEST_P(GravacaoRegrasTest, OrderStateRefusals) {
   verifica({
       {"items without an ICMS rule for the new category",
        [&] {
@@ -527,7 +528,7 @@ TEST_F(GravacaoRegrasTest, OrderStateRefusals) {
 
 // Rule 1: an inactive category is said by the category check itself, the save stops silently after
 // it and the detail goes back to the category field.
-TEST_F(GravacaoRegrasTest, AnInactiveCategoryStopsTheSaveOnItsField) {
+TEST_P(GravacaoRegrasTest, AnInactiveCategoryStopsTheSaveOnItsField) {
   h.campos["SEQUENCIAL_CATEGORIA_PEDIDO"] = Value(3);
   respostas.answer(nexor::ui::ModalResult::Ok, MessageKind::Error, "Atenção! Esta categoria está desativada!");
   const TResultadoGravacao r = roda();
@@ -541,7 +542,7 @@ TEST_F(GravacaoRegrasTest, AnInactiveCategoryStopsTheSaveOnItsField) {
 
 // Rule 13: companies may give their tables the same number; with decentralised tables the list's
 // company's table is the order's, else the order's company's comes first.
-TEST_F(GravacaoRegrasTest, ASharedTableNumberTakesTheRightCompanysTable) {
+TEST_P(GravacaoRegrasTest, ASharedTableNumberTakesTheRightCompanysTable) {
   nativo(
       "INSERT INTO NEXOR_VEN__TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, DESCRICAO, TIPO_PRECO, "
       "CODIGO_EMPRESA) VALUES (9, '1', 'Tabela Filial', 'UN', 2)");
@@ -563,7 +564,7 @@ TEST_F(GravacaoRegrasTest, ASharedTableNumberTakesTheRightCompanysTable) {
 
 // After the post the price table is locked; with a delivery date and the date box unticked the
 // focus goes back to the header's first field (the detail takes the first that accepts it).
-TEST_F(GravacaoRegrasTest, AfterThePostTheTableIsLockedAndAnUntickedDateSendsTheFocusBack) {
+TEST_P(GravacaoRegrasTest, AfterThePostTheTableIsLockedAndAnUntickedDateSendsTheFocusBack) {
   struct Caso {
     bool entrega, marcado;
     std::vector<std::string> focos;
@@ -578,7 +579,7 @@ TEST_F(GravacaoRegrasTest, AfterThePostTheTableIsLockedAndAnUntickedDateSendsThe
   }
 }
 
-TEST_F(GravacaoRegrasTest, TheDeliveryDateKeepsWithinTheDaysAllowed) {
+TEST_P(GravacaoRegrasTest, TheDeliveryDateKeepsWithinTheDaysAllowed) {
   // Monday 16/12/2024; five business days end on Monday 23/12, ten calendar days on 26/12.
   d.marcados.insert("CheckBox1");
   struct Caso {
@@ -612,7 +613,7 @@ TEST_F(GravacaoRegrasTest, TheDeliveryDateKeepsWithinTheDaysAllowed) {
   EXPECT_EQ(texto(roda()), "");
 }
 
-TEST_F(GravacaoRegrasTest, WhatTheDetailIsAskedAfterARefusal) {
+TEST_P(GravacaoRegrasTest, WhatTheDetailIsAskedAfterARefusal) {
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
@@ -666,7 +667,7 @@ TEST_F(GravacaoRegrasTest, WhatTheDetailIsAskedAfterARefusal) {
   }
 }
 
-TEST_F(GravacaoRegrasTest, CreditIsCheckedWhenTheValueTheCustomerOrTheCategoryChanged) {
+TEST_P(GravacaoRegrasTest, CreditIsCheckedWhenTheValueTheCustomerOrTheCategoryChanged) {
   d.limiteCredito = true;
   const TResultadoGravacao novo = roda();
   EXPECT_EQ(d.verificacoesCredito, 0) << "a new order worth nothing";
@@ -684,7 +685,7 @@ TEST_F(GravacaoRegrasTest, CreditIsCheckedWhenTheValueTheCustomerOrTheCategoryCh
   }
 }
 
-TEST_F(GravacaoRegrasTest, TheAgreementIsTheFirstOfTheOwnRowsThenOfTheNetworksNullKeysFirst) {
+TEST_P(GravacaoRegrasTest, TheAgreementIsTheFirstOfTheOwnRowsThenOfTheNetworksNullKeysFirst) {
   nativo("UPDATE NEXOR_FIN__CLIENTE SET CGC = '10', CGC_MATRIZ = '99' WHERE CODIGO_CLIENTE = 500");
   nativo("UPDATE NEXOR_FIN__CLIENTE SET CGC = '99' WHERE CODIGO_CLIENTE = 501");
   struct Caso {
@@ -739,7 +740,7 @@ TEST_F(GravacaoRegrasTest, TheAgreementIsTheFirstOfTheOwnRowsThenOfTheNetworksNu
   EXPECT_EQ(h.Campo("CONDICAO_DESCONTO_VALOR").toFloat(), 42);
 }
 
-TEST_F(GravacaoRegrasTest, ACompanyCustomerIsCheckedAtTheRegistryAndThePersonNever) {
+TEST_P(GravacaoRegrasTest, ACompanyCustomerIsCheckedAtTheRegistryAndThePersonNever) {
   nativo("UPDATE NEXOR_FIN__CLIENTE SET TIPO_PESSOA = 'J', CGC = '12345678000199' WHERE CODIGO_CLIENTE = 500");
   struct Caso {
     int resposta;
@@ -786,7 +787,7 @@ TEST_F(GravacaoRegrasTest, ACompanyCustomerIsCheckedAtTheRegistryAndThePersonNev
   EXPECT_EQ(consultas, 0);
 }
 
-TEST_F(GravacaoRegrasTest, ARefusalTakesBackEveryRowTheRulesWrote) {
+TEST_P(GravacaoRegrasTest, ARefusalTakesBackEveryRowTheRulesWrote) {
   // The order's reservation and its network distribution as stored.
   nativo(
       "INSERT INTO NEXOR_MAT__INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL, NUMERO_FINAL, MOTIVO, "
@@ -833,11 +834,13 @@ TEST_F(GravacaoRegrasTest, ARefusalTakesBackEveryRowTheRulesWrote) {
   EXPECT_EQ(conta("NEXOR_FIN__HISTORICO_BLOQUEIO_CLIENTE"), 1);
 }
 
-TEST_F(GravacaoRegrasTest, WithoutADetailTheRulesOfItsControlsPass) {
+TEST_P(GravacaoRegrasTest, WithoutADetailTheRulesOfItsControlsPass) {
   d.visiveis = {"pnlNumeroReservado", "pnlNotaDevolucao"};
   h.campos["NUMERO_RESERVADO_NOTA"] = Value(900);
   EXPECT_EQ(texto(roda(nullptr)), "");
   EXPECT_EQ(h.Campo("SITUACAO_SINTEGRA").toText(), "H");
 }
+
+NEXOR_ON_EACH_ENGINE(GravacaoRegrasTest);
 
 }  // namespace

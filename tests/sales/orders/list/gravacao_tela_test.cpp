@@ -31,10 +31,11 @@ class DetalheGravacao : public TF_DetailGrid5 {
   }
 };
 
-class GravacaoTelaTest : public pedidos_testing::PedidosTest {
+class GravacaoTelaTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     cadastroGravacao();
     // Order 101 as stored: its reserved number 800 and its network distribution.
     nativo(
@@ -100,7 +101,7 @@ class GravacaoTelaTest : public pedidos_testing::PedidosTest {
   bool emEdicao = false, emTransacao = false;
 };
 
-TEST_F(GravacaoTelaTest, AnAcceptedSaveWritesTheOrderAndTheRowsOfItsRules) {
+TEST_P(GravacaoTelaTest, AnAcceptedSaveWritesTheOrderAndTheRowsOfItsRules) {
   EXPECT_TRUE(grava(mudaPedido));
   EXPECT_EQ(gravado(), "entregar cedo/0/801/0");
   EXPECT_FALSE(emTransacao);
@@ -109,7 +110,7 @@ TEST_F(GravacaoTelaTest, AnAcceptedSaveWritesTheOrderAndTheRowsOfItsRules) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(GravacaoTelaTest, ARefusalShowsItsMessageKeepsEditingAndWritesNothing) {
+TEST_P(GravacaoTelaTest, ARefusalShowsItsMessageKeepsEditingAndWritesNothing) {
   EXPECT_FALSE(grava([&](nexor::db::Query& m) {
     respostas.answer(ModalResult::Ok, MessageKind::Error, "Só é permitido cobrar frete do cliente");
     mudaPedido(m);
@@ -124,7 +125,7 @@ TEST_F(GravacaoTelaTest, ARefusalShowsItsMessageKeepsEditingAndWritesNothing) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
+TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
@@ -157,7 +158,7 @@ TEST_F(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
 
 // The stock screen's road: a list on the user's company 1 (region mode, five business days) opens
 // company 2's order 301 (team mode, thirty calendar days). The rules are those of company 2.
-TEST_F(GravacaoTelaTest, AnOrderOfAnotherCompanyIsSavedUnderItsOwnCompanysRules) {
+TEST_P(GravacaoTelaTest, AnOrderOfAnotherCompanyIsSavedUnderItsOwnCompanysRules) {
   nativo(
       "UPDATE NEXOR_VEN__PARAMETROS SET DIAS_MAXIMO_ENTREGA = 30, TIPO_DIAS_MAXIMO_ENTREGA = 'C' WHERE "
       "CODIGO_EMPRESA = 2");
@@ -202,7 +203,7 @@ TEST_F(GravacaoTelaTest, AnOrderOfAnotherCompanyIsSavedUnderItsOwnCompanysRules)
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(GravacaoTelaTest, TheSelectionTickIsSavedWithoutAnyRule) {
+TEST_P(GravacaoTelaTest, TheSelectionTickIsSavedWithoutAnyRule) {
   EXPECT_TRUE(grava([&](nexor::db::Query& m) {
     // The tick is posted while the flag is up; starting an edit takes it down.
     lista->vSelecao = true;
@@ -213,5 +214,7 @@ TEST_F(GravacaoTelaTest, TheSelectionTickIsSavedWithoutAnyRule) {
   // Nothing ran after the post either.
   EXPECT_TRUE(detalhe.campos.empty());
 }
+
+NEXOR_ON_EACH_ENGINE(GravacaoTelaTest);
 
 }  // namespace

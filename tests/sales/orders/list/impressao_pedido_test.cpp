@@ -19,10 +19,11 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class ImpressaoPedidoTest : public pedidos_testing::PedidosTest {
+class ImpressaoPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     lista = std::make_unique<TF_DigitacaoPedido>();
     lista->show();
   }
@@ -52,7 +53,7 @@ class ImpressaoPedidoTest : public pedidos_testing::PedidosTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(ImpressaoPedidoTest, TheTickedOrdersArePrintedElseTheCurrentOne) {
+TEST_P(ImpressaoPedidoTest, TheTickedOrdersArePrintedElseTheCurrentOne) {
   ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(104)));
   imprime([&](TF_DigitacaoPedidoParametroRelatorio& f) {
     f.AbrePedidos(false);
@@ -70,7 +71,7 @@ TEST_F(ImpressaoPedidoTest, TheTickedOrdersArePrintedElseTheCurrentOne) {
   });
 }
 
-TEST_F(ImpressaoPedidoTest, ItemFiguresFreightShareTaxDataAndTheWarningOfEachOrder) {
+TEST_P(ImpressaoPedidoTest, ItemFiguresFreightShareTaxDataAndTheWarningOfEachOrder) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET TIPO_FRETE = 'C', VALOR_FRETE = 10 WHERE SEQUENCIAL_PEDIDO = 103");
   nativo("UPDATE NEXOR_VEN__PRODUTO SET CODIGO_GRUPO_ICMS = 7 WHERE SEQUENCIAL_PRODUTO = 3");
   nativo("UPDATE NEXOR_FIN__CLIENTE SET SEQUENCIAL_REGIAO_VENDA = 40 WHERE CODIGO_CLIENTE = 500");
@@ -112,7 +113,7 @@ TEST_F(ImpressaoPedidoTest, ItemFiguresFreightShareTaxDataAndTheWarningOfEachOrd
   EXPECT_EQ(unitario->text, "12,3450");
 }
 
-TEST_F(ImpressaoPedidoTest, TheMatrixLayoutPutsTwoOrdersOnAPageAndContinuesALongOne) {
+TEST_P(ImpressaoPedidoTest, TheMatrixLayoutPutsTwoOrdersOnAPageAndContinuesALongOne) {
   for (int i = 0; i < 20; ++i) item(100 + i, 105, 1, "P", 1, 10);
   LimpaClausulaIn(2);
   for (int p : {103, 105, 108}) InsereClausulaIn(2, Value(p));
@@ -154,7 +155,7 @@ TEST_F(ImpressaoPedidoTest, TheMatrixLayoutPutsTwoOrdersOnAPageAndContinuesALong
   EXPECT_NE(texto.find("NAO ACEITAREMOS RECLAMACOES POSTERIORES"), std::string::npos);
 }
 
-TEST_F(ImpressaoPedidoTest, ModelBLocksTheChoicesAndOnlyUnprintedPickingListsAreFiltered) {
+TEST_P(ImpressaoPedidoTest, ModelBLocksTheChoicesAndOnlyUnprintedPickingListsAreFiltered) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET MODELO_IMPRESSAO_PEDIDO = 'B' WHERE CODIGO_EMPRESA = 1");
   lista->AtualizaPedidos();
   {
@@ -183,7 +184,7 @@ TEST_F(ImpressaoPedidoTest, ModelBLocksTheChoicesAndOnlyUnprintedPickingListsAre
   EXPECT_EQ(pedidos(f.Q_Pedidos), (std::vector<long long>{103, 105})) << "the filter does not stay on";
 }
 
-TEST_F(ImpressaoPedidoTest, OrdersAreMarkedPrintedOnlyByAPrintThatWentThrough) {
+TEST_P(ImpressaoPedidoTest, OrdersAreMarkedPrintedOnlyByAPrintThatWentThrough) {
   LimpaClausulaIn(2);
   InsereClausulaIn(2, Value(105));
   TF_DigitacaoPedidoParametroRelatorio f(*lista);
@@ -197,7 +198,7 @@ TEST_F(ImpressaoPedidoTest, OrdersAreMarkedPrintedOnlyByAPrintThatWentThrough) {
 }
 
 // A page range marks only the orders whose pages all went out; a range past the end marks none.
-TEST_F(ImpressaoPedidoTest, APageRangeMarksOnlyTheOrdersItPrintedWhole) {
+TEST_P(ImpressaoPedidoTest, APageRangeMarksOnlyTheOrdersItPrintedWhole) {
   for (int i = 0; i < 20; ++i) item(100 + i, 105, 1, "P", 1, 10);
   QTemporaryDir pasta;
   const std::string pdf = pasta.filePath("pedidos.pdf").toStdString();
@@ -239,7 +240,7 @@ TEST_F(ImpressaoPedidoTest, APageRangeMarksOnlyTheOrdersItPrintedWhole) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
+TEST_P(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
   nativo(
       "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES "
       "(1, 1, " +
@@ -292,7 +293,7 @@ TEST_F(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
 
 // Team mode shows the typed team's shares; a company in neither mode shows nothing and prints
 // nothing.
-TEST_F(ImpressaoPedidoTest, TheBalanceOfATeamAndOfACompanyInNeitherMode) {
+TEST_P(ImpressaoPedidoTest, TheBalanceOfATeamAndOfACompanyInNeitherMode) {
   nativo(
       "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES "
       "(2, 2, " +
@@ -324,5 +325,7 @@ TEST_F(ImpressaoPedidoTest, TheBalanceOfATeamAndOfACompanyInNeitherMode) {
   f.SpeedButton1->click();  // no report, no preview
   EXPECT_TRUE(respostas.done());
 }
+
+NEXOR_ON_EACH_ENGINE(ImpressaoPedidoTest);
 
 }  // namespace

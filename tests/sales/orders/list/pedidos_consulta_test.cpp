@@ -16,8 +16,13 @@ namespace {
 
 using nexor::db::Value;
 
-class ConsultaPedidosTest : public pedidos_testing::PedidosTest {
+class ConsultaPedidosTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
+  void SetUp() override {
+    PedidosTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR_VEN.PKG_ITEM_PRECO.CALCULA_FATOR");
+  }
+
   // The list's query for company 1 and today, no filters.
   std::unique_ptr<nexor::db::Query> consulta(double empresa = 1, int somenteAguardando = 0,
                                              const std::string& filtroSituacao = {}) {
@@ -46,7 +51,7 @@ class ConsultaPedidosTest : public pedidos_testing::PedidosTest {
   }
 };
 
-TEST_F(ConsultaPedidosTest, EachOrderGetsItsStatusAndTheUserSeesOnlyHisTeamOrders) {
+TEST_P(ConsultaPedidosTest, EachOrderGetsItsStatusAndTheUserSeesOnlyHisTeamOrders) {
   auto q = consulta();
   const std::map<int, std::string> esperado = {
       {101, "Incompleto"}, {102, "Pendente"}, {103, "Aprovado"},  {104, "Expedido"}, {105, "Em Expedição"},
@@ -54,7 +59,7 @@ TEST_F(ConsultaPedidosTest, EachOrderGetsItsStatusAndTheUserSeesOnlyHisTeamOrder
   EXPECT_EQ(situacoes(*q), esperado);
 }
 
-TEST_F(ConsultaPedidosTest, NewestOrderNumberFirstByText) {
+TEST_P(ConsultaPedidosTest, NewestOrderNumberFirstByText) {
   pedido(99, "A", 0);
   auto q = consulta();
   std::vector<std::string> numeros;
@@ -65,7 +70,7 @@ TEST_F(ConsultaPedidosTest, NewestOrderNumberFirstByText) {
   EXPECT_EQ(numeros.back(), "101");
 }
 
-TEST_F(ConsultaPedidosTest, RegionBranchRoundsItemsAndWeighsByStockWeightTeamBranchDoesNot) {
+TEST_P(ConsultaPedidosTest, RegionBranchRoundsItemsAndWeighsByStockWeightTeamBranchDoesNot) {
   auto q = consulta();
   ASSERT_TRUE(q->locate("SEQUENCIAL_PEDIDO", Value(103)));
   // 3 x 10.5 kg x 12.345 = 388.8675, rounded per item; plus 2 boxes x 100.
@@ -87,7 +92,7 @@ TEST_F(ConsultaPedidosTest, RegionBranchRoundsItemsAndWeighsByStockWeightTeamBra
   EXPECT_EQ(q->fieldByName("TOTAL_PEDIDO").asInteger(), 10);
 }
 
-TEST_F(ConsultaPedidosTest, TypesOfEchoedAndComputedColumns) {
+TEST_P(ConsultaPedidosTest, TypesOfEchoedAndComputedColumns) {
   auto q = consulta();
   q->first();
   EXPECT_EQ(q->fieldByName("DATA").dataType(), nexor::db::FieldType::DateTime);
@@ -95,7 +100,7 @@ TEST_F(ConsultaPedidosTest, TypesOfEchoedAndComputedColumns) {
   EXPECT_DOUBLE_EQ(q->fieldByName("DATA_CRIACAO_TRATADA").asDateTime().days, hoje() + 0.5);
 }
 
-TEST_F(ConsultaPedidosTest, TheTotalsCountEveryOrderOfThePeriodWhateverTheStatusBoxesShow) {
+TEST_P(ConsultaPedidosTest, TheTotalsCountEveryOrderOfThePeriodWhateverTheStatusBoxesShow) {
   auto todos = consulta();
   double valor = 0, peso = 0;
   for (todos->first(); !todos->eof(); todos->next()) {
@@ -115,7 +120,7 @@ TEST_F(ConsultaPedidosTest, TheTotalsCountEveryOrderOfThePeriodWhateverTheStatus
   }
 }
 
-TEST_F(ConsultaPedidosTest, AnInvoicedOrderIsListedOnceWithItsLatestInvoice) {
+TEST_P(ConsultaPedidosTest, AnInvoicedOrderIsListedOnceWithItsLatestInvoice) {
   auto q = consulta();
   int vezes = 0;
   for (q->first(); !q->eof(); q->next())
@@ -128,7 +133,7 @@ TEST_F(ConsultaPedidosTest, AnInvoicedOrderIsListedOnceWithItsLatestInvoice) {
   EXPECT_EQ(vezes, 1);
 }
 
-TEST_F(ConsultaPedidosTest, TheRegionBranchFollowsTheUsersVisibility) {
+TEST_P(ConsultaPedidosTest, TheRegionBranchFollowsTheUsersVisibility) {
   // Only the user's regions, and only what the user typed or sells.
   nativo(
       "UPDATE NEXOR_RH__FUNCIONARIO SET VISUALIZAR_PEDIDOS = 0, VISUALIZA_PEDIDOS_USUARIO = 1 "
@@ -142,7 +147,7 @@ TEST_F(ConsultaPedidosTest, TheRegionBranchFollowsTheUsersVisibility) {
   EXPECT_FALSE(situacoes(*consulta()).count(101));
 }
 
-TEST_F(ConsultaPedidosTest, WaitingForPriceReleaseCountsItemsBelowTheTableWithoutRelease) {
+TEST_P(ConsultaPedidosTest, WaitingForPriceReleaseCountsItemsBelowTheTableWithoutRelease) {
   nativo(
       "INSERT INTO NEXOR_VEN__ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, "
       "SEQUENCIAL_CONDICAO_PAGAMENTO, PRECO) VALUES (10, 1, 0, 12)");
@@ -159,7 +164,7 @@ TEST_F(ConsultaPedidosTest, WaitingForPriceReleaseCountsItemsBelowTheTableWithou
   EXPECT_TRUE(r->locate("SEQUENCIAL_PEDIDO", Value(102)));  // only items of 102 remain below the table
 }
 
-TEST_F(ConsultaPedidosTest, ThePeriodTakesWholeDaysOfTheChosenDate) {
+TEST_P(ConsultaPedidosTest, ThePeriodTakesWholeDaysOfTheChosenDate) {
   // The period runs from 10/06 to 12/06, bound with times of day that count for nothing. 101 to
   // 108 are emitted and invoiced at the given days; 109 keeps today's emission and no invoicing.
   const double d10 = hoje() - 5, d12 = hoje() - 3;
@@ -219,7 +224,7 @@ TEST_F(ConsultaPedidosTest, ThePeriodTakesWholeDaysOfTheChosenDate) {
   }
 }
 
-TEST_F(ConsultaPedidosTest, ItemQueryLoadsTheItemsOfTheListedOrders) {
+TEST_P(ConsultaPedidosTest, ItemQueryLoadsTheItemsOfTheListedOrders) {
   LimpaClausulaIn(2);
   InsereClausulaIn(2, Value(103));
   InsereClausulaIn(2, Value(105));
@@ -238,5 +243,7 @@ TEST_F(ConsultaPedidosTest, ItemQueryLoadsTheItemsOfTheListedOrders) {
   EXPECT_DOUBLE_EQ(itens.fieldByName("VALOR_TOTAL").asFloat(), 210);
   EXPECT_EQ(itens.fieldByName("TIPO_UNIDADE").asString(), "Peso");
 }
+
+NEXOR_ON_EACH_ENGINE(ConsultaPedidosTest);
 
 }  // namespace

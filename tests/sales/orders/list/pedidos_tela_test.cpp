@@ -30,10 +30,11 @@ class DetalheTeste : public TF_DetailGrid5 {
   }
 };
 
-class TelaPedidosTest : public pedidos_testing::PedidosTest {
+class TelaPedidosTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     cadastroGravacao();
     DefineCriaDetalhePedido([this](TF_DigitacaoPedido&) {
       ++detalhesCriados;
@@ -85,7 +86,7 @@ class TelaPedidosTest : public pedidos_testing::PedidosTest {
   std::function<void(bool)> commit;
 };
 
-TEST_F(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
+TEST_P(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
   auto tela = abre();
   EXPECT_EQ(tela->MainTable.recordCount(), 10);
   EXPECT_EQ(tela->view_Pedido->footerText("NUMERO_PEDIDO"), "10 Pedidos");
@@ -113,7 +114,7 @@ TEST_F(TelaPedidosTest, ShowSearchesTodayWithItemsFooterAndStatusColours) {
 }
 
 // The context menu starts with the search; the base's delete item is not offered.
-TEST_F(TelaPedidosTest, TheContextMenuSearchesOpensTheBalanceAndOffersNoDelete) {
+TEST_P(TelaPedidosTest, TheContextMenuSearchesOpensTheBalanceAndOffersNoDelete) {
   auto tela = abre();
   ASSERT_FALSE(tela->PopupMenu1->actions().isEmpty());
   EXPECT_EQ(tela->PopupMenu1->actions().front(), tela->Localiza1);
@@ -137,7 +138,7 @@ TEST_F(TelaPedidosTest, TheContextMenuSearchesOpensTheBalanceAndOffersNoDelete) 
 
 // "&Filtro" on the list's own statement: the criteria narrow the searched orders, also on the
 // computed status, the newest order number stays first, and no criterion lists them all again.
-TEST_F(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSort) {
+TEST_P(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSort) {
   auto tela = abre();
   ASSERT_EQ(tela->MainTable.recordCount(), 10);
   auto numeros = [&] {
@@ -162,7 +163,7 @@ TEST_F(TelaPedidosTest, TheCriteriaFilterNarrowsTheSearchedOrdersAndKeepsTheirSo
 
 // The search bar's word filter through the list's own statement: team codes are text as the team
 // lookup offers them, a code that no team has finds nothing, and a typed % or _ finds itself.
-TEST_F(TelaPedidosTest, TheWordSearchFindsTheStoredValuesOfEachField) {
+TEST_P(TelaPedidosTest, TheWordSearchFindsTheStoredValuesOfEachField) {
   sql("UPDATE NEXOR_VEN.EQUIPE_VENDA SET CODIGO_EQUIPE_VENDA = 'SUL'");
   sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_REGIAO_VENDA = 41 WHERE SEQUENCIAL_PEDIDO = 104");
   sql("UPDATE NEXOR_VEN.PEDIDO SET NUMERO_PEDIDO = '10%5' WHERE SEQUENCIAL_PEDIDO = 105");
@@ -200,7 +201,7 @@ TEST_F(TelaPedidosTest, TheWordSearchFindsTheStoredValuesOfEachField) {
 
 // The region search reads the user's rights as they are when the box is entered, not as the list
 // found them when it opened.
-TEST_F(TelaPedidosTest, EnteringTheRegionSearchReadsTheUsersRightsAgain) {
+TEST_P(TelaPedidosTest, EnteringTheRegionSearchReadsTheUsersRightsAgain) {
   auto tela = abre();
   nexor::test::activate(*tela);
   tela->ComboCampo->setCurrentIndex(static_cast<int>(TCampoPesquisa::RegiaoVenda));
@@ -220,7 +221,7 @@ TEST_F(TelaPedidosTest, EnteringTheRegionSearchReadsTheUsersRightsAgain) {
 // The search bar's own steps: another company searches its orders under its kind of customer name
 // and its parameters; the price-release box searches at once; a manifest number searches past the
 // period, which is locked while the number is typed and free again once it is cleared.
-TEST_F(TelaPedidosTest, TheBarsCompanyReleaseBoxAndManifestSearch) {
+TEST_P(TelaPedidosTest, TheBarsCompanyReleaseBoxAndManifestSearch) {
   auto tela = abre();
   tela->ComboEmpresa->setKeyValue(Value(2));
   tela->ComboEmpresaCloseUp();
@@ -258,7 +259,7 @@ TEST_F(TelaPedidosTest, TheBarsCompanyReleaseBoxAndManifestSearch) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
+TEST_P(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
   auto tela = abre();
   tela->cbSituacoes->click();  // all off: no condition
   tela->cbAprovados->click();
@@ -276,7 +277,7 @@ TEST_F(TelaPedidosTest, UncheckedStatusBoxesNarrowTheNextSearch) {
   EXPECT_TRUE(tela->cbSituacoes->isChecked());
 }
 
-TEST_F(TelaPedidosTest, ATypedOrderNumberSearchesDirectlyAndEnterOpensTheSingleMatch) {
+TEST_P(TelaPedidosTest, ATypedOrderNumberSearchesDirectlyAndEnterOpensTheSingleMatch) {
   sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_EMISSAO = DATA_EMISSAO - 40 WHERE SEQUENCIAL_PEDIDO = 101");
   auto tela = abre();
   nexor::test::activate(*tela);
@@ -303,7 +304,7 @@ TEST_F(TelaPedidosTest, ATypedOrderNumberSearchesDirectlyAndEnterOpensTheSingleM
   EXPECT_EQ(tela->MainTable.recordCount(), 1);
 }
 
-TEST_F(TelaPedidosTest, TicksStayInTheGridAndSavingAnotherOrderRewritesNoTickedRow) {
+TEST_P(TelaPedidosTest, TicksStayInTheGridAndSavingAnotherOrderRewritesNoTickedRow) {
   auto tela = abre();
   tela->MarcaSelecao(1);
   EXPECT_EQ(tela->ContaSelecionados(), 10);
@@ -328,7 +329,7 @@ TEST_F(TelaPedidosTest, TicksStayInTheGridAndSavingAnotherOrderRewritesNoTickedR
             0u);
 }
 
-TEST_F(TelaPedidosTest, ANewOrderTakesItsDefaultsAndItsNumberingRowOutsideTheSave) {
+TEST_P(TelaPedidosTest, ANewOrderTakesItsDefaultsAndItsNumberingRowOutsideTheSave) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET SQ_PEDIDO = 'Nexor_Ven.SQ_Pedido_Emp1' WHERE CODIGO_EMPRESA = 1");
   nativo("INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES ('NEXOR_VEN.SQ_PEDIDO_EMP1', 5000, 1)");
   auto tela = abre();
@@ -364,7 +365,7 @@ TEST_F(TelaPedidosTest, ANewOrderTakesItsDefaultsAndItsNumberingRowOutsideTheSav
   EXPECT_EQ(tela->MainTable.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 5000);
 }
 
-TEST_F(TelaPedidosTest, ASaveFailingInItsCommitHookLeavesNoOrderButTheNumberingRowStays) {
+TEST_P(TelaPedidosTest, ASaveFailingInItsCommitHookLeavesNoOrderButTheNumberingRowStays) {
   commit = [](bool) { throw nexor::db::Error::oracle(20999, "falha no gancho"); };
   auto tela = abre();
   respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
@@ -382,7 +383,7 @@ TEST_F(TelaPedidosTest, ASaveFailingInItsCommitHookLeavesNoOrderButTheNumberingR
   EXPECT_FALSE(tela->ChamadaTelaDetalhe);
 }
 
-TEST_F(TelaPedidosTest, ChangeRefusalsWarnRefreshAndNeverOpenTheDetail) {
+TEST_P(TelaPedidosTest, ChangeRefusalsWarnRefreshAndNeverOpenTheDetail) {
   auto tela = abre();
   ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(103)));
   respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SemPermissaoAprovado);
@@ -402,7 +403,7 @@ TEST_F(TelaPedidosTest, ChangeRefusalsWarnRefreshAndNeverOpenTheDetail) {
   EXPECT_EQ(detalhesCriados, 0);
 }
 
-TEST_F(TelaPedidosTest, MoveAndCancelRefusals) {
+TEST_P(TelaPedidosTest, MoveAndCancelRefusals) {
   auto tela = abre();
   ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
   respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_MoverAberto);
@@ -431,7 +432,7 @@ TEST_F(TelaPedidosTest, MoveAndCancelRefusals) {
 }
 
 // An order in the route planner asks before the cancel dialog opens; "No" leaves it alone.
-TEST_F(TelaPedidosTest, CancellingAnOrderInTheRoutePlannerAsksFirst) {
+TEST_P(TelaPedidosTest, CancellingAnOrderInTheRoutePlannerAsksFirst) {
   auto tela = abre();
   ASSERT_TRUE(tela->MainTable.locate("SEQUENCIAL_PEDIDO", Value(106)));
   sql("INSERT INTO NEXOR_VEN.RETORNO_ROTEIRIZADOR_PEDIDO (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, "
@@ -451,7 +452,7 @@ TEST_F(TelaPedidosTest, CancellingAnOrderInTheRoutePlannerAsksFirst) {
 
 // The warning about orders of earlier days with a future delivery: only with the parameter on, and
 // only for the user's own orders that are not on a manifest.
-TEST_F(TelaPedidosTest, OrdersOfEarlierDaysWithAFutureDeliveryAreWarnedOf) {
+TEST_P(TelaPedidosTest, OrdersOfEarlierDaysWithAFutureDeliveryAreWarnedOf) {
   auto tela = abre();
   sql("UPDATE NEXOR_VEN.PEDIDO SET DATA_CRIACAO = DATA_CRIACAO - 2, DATA_ENTREGA = DATA_ENTREGA + 3 WHERE "
       "SEQUENCIAL_PEDIDO = 101");
@@ -468,7 +469,7 @@ TEST_F(TelaPedidosTest, OrdersOfEarlierDaysWithAFutureDeliveryAreWarnedOf) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(TelaPedidosTest, StatusPreferencesAreKeptPerUser) {
+TEST_P(TelaPedidosTest, StatusPreferencesAreKeptPerUser) {
   {
     auto tela = abre();
     tela->cbFaturados->click();
@@ -481,7 +482,7 @@ TEST_F(TelaPedidosTest, StatusPreferencesAreKeptPerUser) {
   EXPECT_TRUE(tela->cbAprovados->isChecked());
 }
 
-TEST_F(TelaPedidosTest, PendingOrderWarningNamesTheNearestCancellation) {
+TEST_P(TelaPedidosTest, PendingOrderWarningNamesTheNearestCancellation) {
   nativo(
       "UPDATE NEXOR_VEN__PARAMETROS SET EMITIR_ALERTA_PEDIDO_PENDENTE = 1, CANCELAR_AUT_PEDIDOS = 1 "
       "WHERE CODIGO_EMPRESA = 1");
@@ -495,7 +496,7 @@ TEST_F(TelaPedidosTest, PendingOrderWarningNamesTheNearestCancellation) {
   tela->verificaPedidoPedentes();
 }
 
-TEST_F(TelaPedidosTest, TwoListsEachKeepTheirOwnContextAndRegistryLookup) {
+TEST_P(TelaPedidosTest, TwoListsEachKeepTheirOwnContextAndRegistryLookup) {
   auto primeira = abre();
   auto segunda = abre();
   ASSERT_NE(primeira->F_SEFAZ(), nullptr);
@@ -509,7 +510,7 @@ TEST_F(TelaPedidosTest, TwoListsEachKeepTheirOwnContextAndRegistryLookup) {
   EXPECT_EQ(segunda->Contexto.Detalhe(), nullptr);
 }
 
-TEST_F(TelaPedidosTest, TheHiddenListOfTheStockRoadKeepsItsShowOnlyValuesEmpty) {
+TEST_P(TelaPedidosTest, TheHiddenListOfTheStockRoadKeepsItsShowOnlyValuesEmpty) {
   TF_DigitacaoPedido lista;
   EXPECT_EQ(lista.Contexto.vCalculoFaturamento, "");
   EXPECT_EQ(lista.v_controla_numeracao_pedido, 0);
@@ -523,7 +524,7 @@ TEST_F(TelaPedidosTest, TheHiddenListOfTheStockRoadKeepsItsShowOnlyValuesEmpty) 
 
 namespace {
 
-TEST_F(TelaPedidosTest, TheTeamLookupListsTheUsersTeamsAndItsChoiceNamesTheTeam) {
+TEST_P(TelaPedidosTest, TheTeamLookupListsTheUsersTeamsAndItsChoiceNamesTheTeam) {
   nativo(
       "INSERT INTO NEXOR_VEN__EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES "
       "(51, 6, 'Equipe Norte')");
@@ -551,7 +552,7 @@ TEST_F(TelaPedidosTest, TheTeamLookupListsTheUsersTeamsAndItsChoiceNamesTheTeam)
 
 namespace {
 
-TEST_F(TelaPedidosTest, ObservationTextsOfANewOrderAreBlankAndReachTheTableOnlyByTheModifyStatement) {
+TEST_P(TelaPedidosTest, ObservationTextsOfANewOrderAreBlankAndReachTheTableOnlyByTheModifyStatement) {
   auto tela = abre();
   nexor::db::Query& obs = tela->Q_Observacoes;
   obs.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(9999);
@@ -571,5 +572,7 @@ TEST_F(TelaPedidosTest, ObservationTextsOfANewOrderAreBlankAndReachTheTableOnlyB
   EXPECT_FALSE(obs.updatesPending());
   EXPECT_EQ(texto("SELECT OBSERVACAO_NOTA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "Entregar pela manhã");
 }
+
+NEXOR_ON_EACH_ENGINE(TelaPedidosTest);
 
 }  // namespace

@@ -67,7 +67,7 @@ class PagamentoTest : public pedidos_testing::PedidosTest {
     cadastroGravacao();
     // The checkout reads the workstation's clock of the services.
     FixaRelogioLocal(agora);
-    nexor::db::sqlite::createUser(*conexao, "VENDAS", "senha-da-sessao", 42);
+    nexor::db::sqlite::createUser(*semente, "VENDAS", "senha-da-sessao", 42);
     auto& p = DataModule_Library->Database1.params();
     p.setValue("SERVER NAME", arquivoBanco());
     p.setValue("USER NAME", "VENDAS");
