@@ -161,6 +161,8 @@ class LibraryFixture : public ::testing::Test {
 inline std::string semCorpoNoServidor(const std::string& rotina) {
   return "it calls " + rotina + ", which has no body on the server yet";
 }
+inline constexpr const char* kFalhaSoNoArquivo =
+    "the routine's failure is injected into the embedded engine's C++ body, and the server runs its own";
 inline constexpr const char* kSubconsultaSemNome =
     "a subquery in FROM without a name reaches the server as it is, and PostgreSQL 15 refuses it (ORA-00900)";
 
