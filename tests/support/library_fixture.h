@@ -161,6 +161,8 @@ inline std::string semCorpoNoServidor(const std::string& rotina) {
 }
 inline constexpr const char* kFalhaSoNoArquivo =
     "the routine's failure is injected into the embedded engine's C++ body, and the server runs its own";
+inline constexpr const char* kGatilhoSoNoArquivo =
+    "the failure is injected with a trigger written in the embedded engine's own SQL";
 inline constexpr const char* kSubconsultaSemNome =
     "a subquery in FROM without a name reaches the server as it is, and PostgreSQL 15 refuses it (ORA-00900)";
 
