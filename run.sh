@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
 # Builds the system and starts the demo host on the embedded demo database.
-# Options after the script name go to nexor-host (--data DIR, --language N, --company N, --user NAME).
+# Options after the script name go to nexor-host (--data DIR, --database ADDRESS, --language N,
+# --company N, --user NAME): --database postgresql://... starts it on a server's database.
+# ./run.sh --server-demo [--large] creates the demo on a local PostgreSQL server instead
+# (scripts/server_demo.sh, which takes the options after it) and prints its address.
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--server-demo" ]; then
+  shift
+  exec scripts/server_demo.sh "$@"
+fi
 scripts/setup.sh release
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   if ! command -v xvfb-run >/dev/null; then

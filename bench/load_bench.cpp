@@ -11,7 +11,7 @@
 //
 // On the server when NEXOR_BENCH_POSTGRES (or NEXOR_TEST_POSTGRES) holds a postgresql:// address
 // (the demo copied into a database of its own there, dropped at the end), else on the embedded
-// file, where one writer at a time holds the file: its clerks queue on it. NEXOR_LOAD_CLERKS
+// file, which one writer at a time holds: the others meet its lock (ORA-00054). NEXOR_LOAD_CLERKS
 // (default "1,2,4,8,16,32") and NEXOR_LOAD_SECONDS (default 10) bound the run; the smoke pass runs
 // 1 and 2 clerks for a second.
 

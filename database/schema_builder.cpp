@@ -113,6 +113,14 @@ INSERT INTO SYS__SESSION_TABLES (NAME) VALUES ('NEXOR__CLAUSULA_IN');
 DELETE FROM NEXOR__CLAUSULA_IN;
 )"};
 
+// The host's handover rows (the user, the server and, when a setting gives it, the password) belong
+// to the session that wrote them: on a server several workstations write theirs at once, and no
+// other session may read them. Rows an earlier version left in the shared table go.
+constexpr SchemaScript kSessionHandover{"session_handover.sql", R"(
+INSERT INTO SYS__SESSION_TABLES (NAME) VALUES ('NEXOR__NEXOR_SESSION');
+DELETE FROM NEXOR__NEXOR_SESSION;
+)"};
+
 // The order list searches a period by emission or by invoicing date: each date found by its
 // index within the company.
 constexpr SchemaScript kInvoicingDateIndexes{"invoicing_date_indexes.sql", R"(
@@ -236,6 +244,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({6, "Listas IN de cada sessão", {kSessionInLists}});
     list.push_back({7, "Reservas acompanham os itens abertos e a situação do pedido", {kReservationsFollowOpenItems}});
     list.push_back({8, "Reservas refeitas pela nova quantidade do item", {kReservationsRecomputed}});
+    list.push_back({9, "Linhas de passagem de cada sessão", {kSessionHandover}});
     return list;
   }();
   return changes;

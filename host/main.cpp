@@ -1,5 +1,5 @@
 // The demo host: plays the ERP that loads the sales plug-in. It opens (or creates) the database in
-// its data folder, gives its session the state the ERP's has, hands the session over to the
+// its data folder, or a server's database, gives its session the state the ERP's has, hands the session over to the
 // plug-in and opens the stock screen, or the screen of the ERP's menu named with --screen.
 
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   reportIgnoredSettings();
   bool unknownScreen = false;
   const bool ran = runReportingFailures([&] {
-    const Login login = loginFor(prepareDataFolder(options.dataFolder), options);
+    const Login login = loginFor(prepareDatabase(options), options);
     auto session = openSession(login);
 
     Plugin plugin(pluginPath(QCoreApplication::applicationDirPath().toStdString()));

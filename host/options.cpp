@@ -2,11 +2,16 @@
 
 #include <charconv>
 
+#include "platform/db/postgres/postgres_address.h"
+
 namespace nexor::host {
 
 const char* const kUsage =
-    "usage: nexor-host [--data DIR] [--language 1|2|3] [--company N] [--user NAME] [--non-modal] [--screen NAME]\n"
+    "usage: nexor-host [--data DIR | --database ADDRESS] [--language 1|2|3] [--company N] [--user NAME] [--non-modal] "
+    "[--screen NAME]\n"
     "  --data DIR      data folder, created with the demo company on first run (default ./nexor-data)\n"
+    "  --database ADDRESS  a server's database, postgresql://user@host/database (default: setting DATABASE,\n"
+    "                  else the data folder's)\n"
     "  --language N    1 Portuguese, 2 Spanish, 3 English (default 1)\n"
     "  --company N     the session's company (default 1)\n"
     "  --user NAME     database user (default: setting USER NAME, else DEMO)\n"
@@ -14,6 +19,8 @@ const char* const kUsage =
     "  --screen NAME   open a screen of the ERP's menu instead (F_DigitacaoPedido: the sales order list)\n";
 
 namespace {
+
+using db::postgres::isServerAddress;
 
 std::optional<int> integer(const std::string& text) {
   int value = 0;
@@ -37,7 +44,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--non-modal") {
       o.modal = false;
-    } else if (a == "--data" || a == "--user" || a == "--language" || a == "--company" || a == "--screen") {
+    } else if (a == "--data" || a == "--database" || a == "--user" || a == "--language" || a == "--company" ||
+               a == "--screen") {
       auto v = value();
       if (!v || v->empty()) {
         out.error = a + " needs a value";
@@ -45,6 +53,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
       if (a == "--data") {
         o.dataFolder = *v;
+      } else if (a == "--database") {
+        if (!isServerAddress(*v)) {
+          out.error = "--database takes a postgresql:// address, not '" + *v + "' (a database file goes with --data)";
+          return out;
+        }
+        o.database = *v;
       } else if (a == "--user") {
         o.user = *v;
       } else if (a == "--screen") {

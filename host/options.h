@@ -9,6 +9,8 @@ namespace nexor::host {
 
 struct Options {
   std::string dataFolder = "./nexor-data";
+  // A postgresql:// address: the host works on that server's database instead of the data folder's.
+  std::string database;
   int language = 1;  // 1 Portuguese, 2 Spanish, 3 English
   int company = 1;
   std::string user;  // empty: the setting "USER NAME", else the demo user

@@ -18,6 +18,9 @@
 #include "database/demo/demo_settings.h"
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
+#include "platform/db/open_database.h"
+#include "platform/db/postgres/postgres_address.h"
+#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
@@ -291,6 +294,15 @@ std::string prepareDataFolder(const std::string& folderName) {
   return file.string();
 }
 
+std::string prepareDatabase(const Options& options) {
+  if (!options.database.empty()) return options.database;
+  const std::string setting = LeConfiguracao("DATABASE", "");
+  if (setting.empty()) return prepareDataFolder(options.dataFolder);
+  if (!db::postgres::isServerAddress(setting))
+    throw StartupFailure("A configuração DATABASE deve ser um endereço postgresql://, não \"" + setting + "\".");
+  return setting;
+}
+
 Login loginFor(const std::string& database, const Options& options) {
   Login login;
   login.database = database;
@@ -304,7 +316,44 @@ Login loginFor(const std::string& database, const Options& options) {
   return login;
 }
 
+namespace {
+
+std::shared_ptr<db::Connection> openServerSession(const Login& login) {
+  const std::string user = text::upper(login.user);
+  const std::string shown = db::postgres::withoutPassword(login.database);
+  std::shared_ptr<db::Connection> session;
+  try {
+    session = db::connectDatabase({login.database, login.user, login.password});
+  } catch (const db::Error& e) {
+    switch (e.code()) {
+      case 1017:
+        throw StartupFailure("Usuário ou senha incorretos: o servidor recusou o usuário " + user +
+                             " no banco de dados " + shown + ".");
+      case 12514:
+        throw StartupFailure("O banco de dados " + shown + " não existe no servidor.");
+      case 12541:
+      case 12170:
+        throw StartupFailure("O servidor do banco de dados " + shown +
+                             " não responde: verifique se ele está no ar e se o endereço está certo. (" + e.message() +
+                             ")");
+      default:
+        throw StartupFailure("O banco de dados " + shown + " não pode ser aberto: " + e.message());
+    }
+  }
+  // Asked of the catalog first: the Oracle statements would first try to install their library.
+  auto& server = dynamic_cast<db::postgres::PostgresConnection&>(*session);
+  if (server.executeNative("SELECT 1 FROM pg_tables WHERE schemaname = 'nexor_fis' AND tablename = 'empresa'")
+          .rows.empty())
+    throw StartupFailure("O banco de dados " + shown +
+                         " não tem o esquema do sistema (scripts/server_demo.sh cria um com a empresa de "
+                         "demonstração).");
+  return session;
+}
+
+}  // namespace
+
 std::shared_ptr<db::Connection> openSession(const Login& login) {
+  if (db::postgres::isServerAddress(login.database)) return openServerSession(login);
   const std::string user = text::upper(login.user);
   {
     auto probe = openFile(login.database);
@@ -342,7 +391,8 @@ void prepareSession(db::Connection& session, const Options& options) {
 void writeHandover(db::Connection& session, const Login& login, const Options& options) {
   std::vector<std::pair<std::string, std::string>> rows = {
       {"USER NAME", login.user},
-      {"SERVER NAME", fs::absolute(login.database).string()},
+      {"SERVER NAME", db::postgres::isServerAddress(login.database) ? db::postgres::withoutPassword(login.database)
+                                                                    : fs::absolute(login.database).string()},
       {"LANGUAGE", std::to_string(options.language)},
       {"DEFAULT COMPANY", std::to_string(options.company)},
   };

@@ -19,7 +19,7 @@ class StartupFailure : public std::runtime_error {
 };
 
 struct Login {
-  std::string database;  // the database file
+  std::string database;  // the database file, or a server's postgresql:// address
   std::string user;
   std::string password;
   bool passwordFromSetting = false;  // only then does the handover carry it
@@ -35,14 +35,20 @@ struct Login {
 // not the system's, or one without company that holds data. Returns the file's path.
 std::string prepareDataFolder(const std::string& folder);
 
+// The database the host works on: the server's one of --database, else of the setting "DATABASE",
+// else the data folder's file (prepareDataFolder). A setting that is no postgresql:// address
+// raises StartupFailure.
+std::string prepareDatabase(const Options& options);
+
 // The user and password the host logs in with: --user, else the setting "USER NAME", else the demo
 // user; the setting "PASSWORD", else the demo password.
 Login loginFor(const std::string& database, const Options& options);
 
 // Opens the session. Only a user with an account gets in, with its password; anyone else is
-// refused with StartupFailure. The handover rows live in the session's memory alone (those an
-// earlier version left in the file are removed); a database that cannot be written opens for
-// reading, with its IN-lists kept in memory too.
+// refused with StartupFailure. On a server the account is the user's role; a server that does not
+// answer, a database it does not hold or one without the system's schema is said in plain words. The handover rows live
+// in the session's memory alone (those an earlier version left in the file are removed); a database that cannot be
+// written opens for reading, with its IN-lists kept in memory too.
 std::shared_ptr<db::Connection> openSession(const Login& login);
 
 // What attaching does not run in the plug-in: NLS settings, the company, no prohibitions. A company

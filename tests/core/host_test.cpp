@@ -17,6 +17,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,20 +25,28 @@
 
 #include "core/U_TelasHost.h"
 #include "core_fixture.h"
+#include "database/postgres/server_accounts.h"
 #include "database/schema_builder.h"
 #include "framework/C_DetailGrid5.h"
+#include "platform/db/postgres/postgres_address.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/statement_translator.h"
+#include "platform/text/text.h"
 #include "platform/ui/scripted.h"
 #include "sales/orders/list/U_DigitacaoPedido.h"
 #include "session.h"
 #include "startup.h"
 #include "support/another_user.h"
+#include "support/engine_database.h"
+#include "support/server_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nexor::db::postgres::PostgresConnection;
+using nexor::db::postgres::withDatabase;
+using nexor::db::postgres::withoutPassword;
 using nexor::db::sqlite::SqliteConnection;
 
 int run(const std::string& command) {
@@ -201,7 +210,7 @@ class HostStart : public core_testing::CoreTest {
     std::ostringstream capturado;
     auto* antes = std::cerr.rdbuf(capturado.rdbuf());
     const bool iniciou = nexor::host::runReportingFailures([&] {
-      const nexor::host::Login login = nexor::host::loginFor(nexor::host::prepareDataFolder(opcoes.dataFolder), opcoes);
+      const nexor::host::Login login = nexor::host::loginFor(nexor::host::prepareDatabase(opcoes), opcoes);
       sessao = nexor::host::openSession(login);
       nexor::host::prepareSession(*sessao, opcoes);
       nexor::host::writeHandover(*sessao, login, opcoes);
@@ -554,6 +563,99 @@ TEST_F(HostStart, NovoOnTheOrderListOpensTheDetailOnANewOrderOfTheDemoCompany) {
   lista->B_Novo->click();
   EXPECT_TRUE(mostrado);
   EXPECT_TRUE(falhas.empty()) << (falhas.empty() ? "" : falhas.front());
+}
+
+// The host on a server's database: the login is the user's role (skipped without
+// NEXOR_TEST_POSTGRES).
+class HostStartOnServer : public HostStart {
+ protected:
+  void SetUp() override {
+    HostStart::SetUp();
+    if (server_test::serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+    const std::string sufixo = std::to_string(std::random_device()());
+    banco = "nexor_host_" + sufixo;
+    usuario = "CAIXA_" + sufixo;
+    admin = PostgresConnection::open(server_test::serverAddress());
+    admin->executeNative("CREATE DATABASE " + banco + " TEMPLATE " +
+                         nexor::test::serverSchemaTemplate(server_test::serverAddress()));
+    auto dono = PostgresConnection::open(withDatabase(server_test::serverAddress(), banco));
+    nexor::database::postgres::grantApplicationRights(*dono);
+    nexor::database::postgres::createServerUser(*dono, usuario, senha);
+    // The address a user gives: the server and database, no login of its own.
+    endereco = withDatabase(withoutPassword(server_test::serverAddress()), banco);
+    opcoes.database = endereco;
+    opcoes.user = usuario;
+  }
+  void TearDown() override {
+    sessao.reset();
+    ::unsetenv("NEXOR_DATABASE");
+    if (admin) {
+      admin->executeNative("DROP DATABASE IF EXISTS " + banco + " WITH (FORCE)");
+      admin->executeNative("DROP DATABASE IF EXISTS " + banco + "_vazio WITH (FORCE)");
+      admin->executeNative("DROP ROLE IF EXISTS " + nexor::text::lower(usuario));
+    }
+    HostStart::TearDown();
+  }
+
+  std::string banco, usuario, endereco;
+  std::shared_ptr<PostgresConnection> admin;
+};
+
+TEST_F(HostStartOnServer, FailuresAreSaidInPlainWordsWithoutThePassword) {
+  const std::string semBanco = withDatabase(endereco, "nexor_nao_existe");
+  const std::string vazio = withDatabase(endereco, banco + "_vazio");
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    std::string texto;  // the message starts with it
+  };
+  const std::vector<Caso> casos = {
+      {"wrong password", [&] { ::setenv("NEXOR_PASSWORD", "errada-no-servidor", 1); },
+       "Usuário ou senha incorretos: o servidor recusou o usuário " + usuario + " no banco de dados " + endereco + "."},
+      {"a database the server does not hold", [&] { opcoes.database = semBanco; },
+       "O banco de dados " + semBanco + " não existe no servidor."},
+      {"no server there", [&] { opcoes.database = "postgresql://demo@/nexor?host=/nonexistent-socket-dir&port=1"; },
+       "O servidor do banco de dados postgresql://demo@/nexor?host=/nonexistent-socket-dir&port=1 não responde: "},
+      {"a database without the system's schema",
+       [&] {
+         admin->executeNative("CREATE DATABASE " + banco + "_vazio");
+         opcoes.database = vazio;
+       },
+       "O banco de dados " + vazio + " não tem o esquema do sistema"},
+      {"a setting that is no address",
+       [&] {
+         opcoes.database.clear();
+         ::setenv("NEXOR_DATABASE", "/tmp/nexor.db", 1);
+       },
+       "A configuração DATABASE deve ser um endereço postgresql://"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    caso.prepara();
+    nexor::ui::ScriptedAnswerer caixas([](const std::string& falha) { ADD_FAILURE() << falha; });
+    caixas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, caso.texto);
+    EXPECT_FALSE(inicia());
+    ASSERT_EQ(caixas.messages().size(), 1u);
+    EXPECT_EQ(saida.find("errada-no-servidor"), std::string::npos) << saida;
+    EXPECT_EQ(saida.find(senha), std::string::npos) << saida;
+    opcoes.database = endereco;
+    ::unsetenv("NEXOR_PASSWORD");
+    ::unsetenv("NEXOR_DATABASE");
+  }
+}
+
+TEST_F(HostStartOnServer, TheUsersRoleLogsInAndTheHandoverNamesTheServerWithoutAPassword) {
+  ::setenv("NEXOR_DATABASE", endereco.c_str(), 1);
+  opcoes.database.clear();
+  const nexor::host::Login login = nexor::host::loginFor(nexor::host::prepareDatabase(opcoes), opcoes);
+  sessao = nexor::host::openSession(login);
+  EXPECT_EQ(sessao->session().user, usuario);
+  EXPECT_FALSE(fs::exists(pasta)) << "no data folder for a server's database";
+  nexor::host::writeHandover(*sessao, login, opcoes);
+  const auto linhas = sessao->execute(
+      "SELECT C_VALUE FROM NEXOR.NEXOR_SESSION WHERE NAME = '*BDE*SERVER NAME' OR NAME = '*BDE*PASSWORD'");
+  ASSERT_EQ(linhas.rows.size(), 1u);
+  EXPECT_EQ(linhas.rows[0][0].toText(), endereco);
 }
 
 }  // namespace

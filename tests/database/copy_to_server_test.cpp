@@ -62,8 +62,8 @@ std::map<std::string, std::int64_t> fileRowCounts(db::sqlite::SqliteConnection& 
   std::map<std::string, std::int64_t> counts;
   for (const auto& row :
        file.executeNative("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
-                          "AND name NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__CREDENTIALS', 'SYS__SCHEMA_VERSION', "
-                          "'NEXOR__CLAUSULA_IN')")
+                          "AND name NOT IN ('DUAL', 'SYS__SEQUENCES', 'SYS__CREDENTIALS', 'SYS__SCHEMA_VERSION') "
+                          "AND name NOT IN (SELECT NAME FROM SYS__SESSION_TABLES)")
            .rows) {
     const std::string name = row[0].toText();
     counts[database::postgres::serverObjectName(name)] =

@@ -65,14 +65,6 @@ class ItemRoutinesTest : public test::OnEachEngine {
       sql(std::string("INSERT INTO NEXOR_VEN.CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO, "
                       "QUANTIDADE_DISPONIVEL) VALUES (") +
           item + ")");
-    // Routine calls through the dialect are not on the server yet: there is nothing to call.
-    if (!onServer()) return;
-    try {
-      chama("NEXOR_VEN.PESO_BRUTO_PRODUTO(NULL, NULL, NULL, NULL)", {});
-    } catch (const db::Error& e) {
-      if (e.code() != 904) throw;
-      GTEST_SKIP() << "the server does not call routines through the dialect yet: " << e.message();
-    }
   }
 
   void sql(const std::string& text, const db::BindList& binds = {}) { connection().execute(text, binds); }

@@ -38,7 +38,7 @@ const char* const kServerBodies = R"(
 CREATE FUNCTION nexor_ven.pkg_chamada_teste__dobro(p_valor numeric) RETURNS numeric
 LANGUAGE plpgsql AS $$ BEGIN RETURN p_valor * 2; END $$;
 
-CREATE FUNCTION nexor_ven.pkg_chamada_teste__faixa(p_ate numeric) RETURNS TABLE(n numeric, nome varchar)
+CREATE FUNCTION nexor_ven.pkg_chamada_teste__faixa(p_ate numeric DEFAULT 1) RETURNS TABLE(n numeric, nome varchar)
 LANGUAGE plpgsql AS $$ BEGIN
   RETURN QUERY SELECT CAST(g AS numeric), CAST('item ' || g AS varchar) FROM generate_series(1, CAST(p_ate AS integer)) g;
 END $$;
@@ -53,6 +53,13 @@ CREATE PROCEDURE nexor_ven.pkg_chamada_teste__recusa(p_codigo numeric)
 LANGUAGE plpgsql AS $$ BEGIN
   INSERT INTO nexor.mensagem_erro (codigo_erro, mensagem) VALUES (p_codigo, 'antes da recusa');
   RAISE EXCEPTION 'ORA-20042: Recusado: %', p_codigo;
+END $$;
+
+CREATE FUNCTION nexor_ven.pkg_chamada_teste__grava(p_codigo numeric) RETURNS numeric
+LANGUAGE plpgsql AS $$ BEGIN
+  PERFORM nexor_oracle.ora_require_write();
+  INSERT INTO nexor.mensagem_erro (codigo_erro, mensagem) VALUES (p_codigo, 'gravada');
+  RETURN 1;
 END $$;
 
 CREATE FUNCTION nexor_ven.pkg_chamada_teste__agora() RETURNS timestamp(0)
@@ -71,6 +78,8 @@ class RoutineCallTest : public OnEachEngine {
     range.name = "NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA";
     range.kind = db::RoutineKind::TableFunction;
     range.params = {in("P_ATE")};
+    range.params[0].hasDefault = true;
+    range.params[0].defaultValue = Value(1.0);
     range.columns = {{"N", FieldType::Float, 0}, {"NOME", FieldType::Text, 20}};
     range.tableFunction = [](CallContext&, const std::vector<Value>& args) {
       std::vector<std::vector<Value>> rows;
@@ -91,6 +100,15 @@ class RoutineCallTest : public OnEachEngine {
                                {{"C", args[0], FieldType::Float}});
           throw db::Error::oracle(20042, "Recusado: " + renderValue(args[0]));
         }));
+    registry.add(function("NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA", {in("P_CODIGO")}, FieldType::Float,
+                          [](CallContext& c, const std::vector<Value>& args) {
+                            if (c.fromQuery)
+                              throw db::Error::oracle(14551, "cannot perform a DML operation inside a query");
+                            c.connection.execute(
+                                "INSERT INTO NEXOR.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES (:C, 'gravada')",
+                                {{"C", args[0], FieldType::Float}});
+                            return Value(1.0);
+                          }));
     registry.add(function("NEXOR_VEN.PKG_CHAMADA_TESTE.AGORA", {}, FieldType::DateTime,
                           [](CallContext&, const std::vector<Value>&) { return Value(db::ServerClock::now()); }));
     // Registered, with no body on the server.
@@ -150,6 +168,13 @@ TEST_P(RoutineCallTest, TableFunctionsInFromJoinTables) {
       rows("SELECT T.N, T.NOME, M.MENSAGEM FROM TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA(2)) T, "
            "NEXOR.MENSAGEM_ERRO M WHERE M.CODIGO_ERRO = T.N ORDER BY T.N"),
       (std::vector<std::vector<std::string>>{{"1", "item 1", "Registro já cadastrado"}, {"2", "item 2", "Dois"}}));
+  // Without an alias, without arguments (the default), every column.
+  EXPECT_EQ(rows("SELECT NOME FROM TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA(3)) WHERE N = 2"),
+            (std::vector<std::vector<std::string>>{{"item 2"}}));
+  const db::Result all = connection().execute("SELECT * FROM TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA)");
+  ASSERT_EQ(all.columns.size(), 2u);
+  EXPECT_EQ(all.columns[1].name, "NOME");
+  EXPECT_EQ(all.rows.size(), 1u);
   // The argument taken from the table before it, row by row.
   EXPECT_EQ(rows("SELECT M.CODIGO_ERRO, T.NOME FROM NEXOR.MENSAGEM_ERRO M, "
                  "TABLE(NEXOR_VEN.PKG_CHAMADA_TESTE.FAIXA(M.CODIGO_ERRO)) T ORDER BY M.CODIGO_ERRO, T.N"),
@@ -192,6 +217,15 @@ TEST_P(RoutineCallTest, ARaisingBodyKeepsItsCodeAndUndoesTheBlock) {
   EXPECT_EQ(errorOf(block).code(), 20042);
   connection().commit();
   EXPECT_EQ(rows(written), (std::vector<std::vector<std::string>>{{"60"}}));
+}
+
+TEST_P(RoutineCallTest, AFunctionThatWritesRefusesWhenSqlCallsIt) {
+  EXPECT_EQ(errorOf("SELECT NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA(70) FROM DUAL").code(), 14551);
+  connection().execute("DECLARE V NUMBER; BEGIN V := NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA(71); END;");
+  CallContext context{connection()};
+  db::callFunction(context, "NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA", {Value(72.0)});
+  EXPECT_EQ(rows("SELECT CODIGO_ERRO FROM NEXOR.MENSAGEM_ERRO WHERE CODIGO_ERRO >= 70 ORDER BY 1"),
+            (std::vector<std::vector<std::string>>{{"71"}, {"72"}}));
 }
 
 TEST_P(RoutineCallTest, TheFaultSwitchHoldsForEveryKindOfCall) {

@@ -483,16 +483,13 @@ TEST_P(CreditRoutineCases, CompanyPermissionAndDigitsOfAText) {
       });
 }
 
-// Two workstations refreshing credit at once: the second waits for the first and takes the next
-// number, instead of drawing the same one and failing on the key.
-TEST_P(CreditRoutineCases, CreditHistoryOfTwoSessionsTakesTurns) {
-  if (!onServer()) GTEST_SKIP() << "the file has one writer at a time";
-  for (const std::string& statement : kCredit) connection().execute(statement);
-  const std::string call = "BEGIN NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE(:C, :A, NULL); END;";
-  const db::BindList binds = {number("C", Value(1)), number("A", Value(0))};
-  auto other = database->connect();
-  connection().startTransaction();
-  connection().execute(call, binds);
+// Two workstations writing the same row at once, each in a call of its own: the first in a
+// transaction still open while the second calls, then committed. Gives the second call's error
+// text, empty when it went through.
+std::string secondWhileFirstHolds(EngineDatabase& database, const std::string& call, const db::BindList& binds) {
+  auto other = database.connect();
+  database.connection().startTransaction();
+  database.connection().execute(call, binds);
   std::string failure;
   std::thread second([&] {
     try {
@@ -502,15 +499,36 @@ TEST_P(CreditRoutineCases, CreditHistoryOfTwoSessionsTakesTurns) {
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  connection().commit();
+  database.connection().commit();
   second.join();
-  EXPECT_EQ("", failure);
+  return failure;
+}
+
+// The second waits for the first and takes the next number, instead of drawing the same one and
+// failing on the key.
+TEST_P(CreditRoutineCases, CreditHistoryOfTwoSessionsTakesTurns) {
+  if (!onServer()) GTEST_SKIP() << "the file has one writer at a time";
+  for (const std::string& statement : kCredit) connection().execute(statement);
+  EXPECT_EQ("", secondWhileFirstHolds(*database, "BEGIN NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE(:C, :A, NULL); END;",
+                                      {number("C", Value(1)), number("A", Value(0))}));
   const db::Result rows = connection().execute(
       "SELECT ID_HISTORICO_LIMITE_CREDITO, VALOR_DISPONIVEL FROM NEXOR_VEN.HISTORICO_LIMITE_CREDITO_RPL ORDER BY 1");
   ASSERT_EQ(2u, rows.rows.size());
   EXPECT_EQ("1", renderValue(rows.rows[0][0]));
   EXPECT_EQ("2", renderValue(rows.rows[1][0]));
   EXPECT_EQ("703", renderValue(rows.rows[1][1]));
+}
+
+// The second waits and writes the same value over the first's row.
+TEST_P(CreditRoutineCases, PreAuthorisationOfTwoSessionsKeepsOneRow) {
+  if (!onServer()) GTEST_SKIP() << "the file has one writer at a time";
+  for (const std::string& statement : kCheckout) connection().execute(statement);
+  EXPECT_EQ("", secondWhileFirstHolds(*database, "BEGIN NEXOR_VEN.PKG_PEDIDO.ATUALIZA_PERC_PRE_AUTORIZACAO(:P); END;",
+                                      {number("P", Value(10))}));
+  const db::Result rows =
+      connection().execute("SELECT VALOR FROM NEXOR_VEN.PRE_AUTORIZACAO WHERE SEQUENCIAL_PEDIDO = 10");
+  ASSERT_EQ(1u, rows.rows.size());
+  EXPECT_EQ("51.59", renderValue(rows.rows[0][0]));
 }
 
 // The switch is the session's: it stays set after the block, for the statements that follow.

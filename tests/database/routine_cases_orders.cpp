@@ -13,7 +13,6 @@
 
 #include "database/routine_cases.h"
 #include "platform/db/error.h"
-#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 
 namespace nexor::test {
@@ -76,27 +75,11 @@ const char* const kItems =
     "SELECT SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, QUANTIDADE_ORIGINAL, "
     "QUANTIDADE_FATURAMENTO, VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO ORDER BY 1";
 
-// Until the server's dialect calls stored routines, its side of these cases has nothing to call
-// them through (ORA-00904) and is skipped, saying so.
-class OrderRoutineCases : public RoutineCases {
- protected:
-  void SetUp() override {
-    RoutineCases::SetUp();
-    if (IsSkipped() || !onServer()) return;
-    try {
-      connection().execute("SELECT NEXOR_VEN.CALCULA_PESO_ITENS_PEDIDO(NULL) FROM DUAL");
-    } catch (const db::Error& e) {
-      if (e.code() == 904) GTEST_SKIP() << "the server's dialect does not call stored routines yet";
-      throw;
-    }
-  }
-};
-
-class OrderFunctionCases : public OrderRoutineCases {};
-class OrderCloseCases : public OrderRoutineCases {};
-class OrderNetworkCases : public OrderRoutineCases {};
-class OrderDialogCases : public OrderRoutineCases {};
-class ManifestCases : public OrderRoutineCases {};
+class OrderFunctionCases : public RoutineCases {};
+class OrderCloseCases : public RoutineCases {};
+class OrderNetworkCases : public RoutineCases {};
+class OrderDialogCases : public RoutineCases {};
+class ManifestCases : public RoutineCases {};
 
 TEST_P(OrderFunctionCases, AnswerFromTheCompanysTables) {
   const Statements release = {
@@ -607,31 +590,31 @@ TEST_F(OrderRoutinesOnTwoWorkstations, TheSecondWaitsForTheFirstAndSeesWhatItDid
   const Clash clashes[] = {
       {"two moves of one order",
        company(),
-       "CALL nexor_ven.pkg_pedido__mover_pedido_empresa(101, 2)",
-       "CALL nexor_ven.pkg_pedido__mover_pedido_empresa(101, 2)",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA(101, 2); END;",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA(101, 2); END;",
        "ORA-20001: Pedido 101 já está cancelado.",
        "SELECT CODIGO_EMPRESA, SITUACAO, COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO > 1 "
        "GROUP BY CODIGO_EMPRESA, SITUACAO ORDER BY 1",
        {{"1", "C", "1"}, {"2", "A", "1"}}},
       {"a move and a cancellation",
        company(),
-       "CALL nexor_ven.pkg_pedido__mover_pedido_empresa(101, 2)",
-       "CALL nexor_ven.pkg_pedido__cancelar(101, localtimestamp(0), 4)",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA(101, 2); END;",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.CANCELAR(101, SYSDATE, 4); END;",
        "ORA-20001: Pedido 101 já está cancelado.",
        "SELECT CODIGO_EMPRESA, SITUACAO, SEQUENCIAL_MOTIVO_CANCELAMENTO FROM NEXOR_VEN.PEDIDO "
        "WHERE SEQUENCIAL_PEDIDO > 1 ORDER BY 1",
        {{"1", "C", "NULL"}, {"2", "A", "NULL"}}},
       {"two cancellations",
        company(),
-       "CALL nexor_ven.pkg_pedido__cancelar(101, localtimestamp(0), 3)",
-       "CALL nexor_ven.pkg_pedido__cancelar(101, localtimestamp(0), 4)",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.CANCELAR(101, SYSDATE, 3); END;",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.CANCELAR(101, SYSDATE, 4); END;",
        "ORA-20001: Pedido 101 já está cancelado.",
        "SELECT SITUACAO, SEQUENCIAL_MOTIVO_CANCELAMENTO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101",
        {{"C", "3"}}},
       {"two distributions of one order",
        distributed(),
-       "CALL nexor_ven.pkg_pedido__gera_pedido_distribuicao_rede(101)",
-       "CALL nexor_ven.pkg_pedido__gera_pedido_distribuicao_rede(101)",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE(101); END;",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE(101); END;",
        "",
        "SELECT CODIGO_CLIENTE, COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 101 "
        "GROUP BY CODIGO_CLIENTE ORDER BY 1",
@@ -639,16 +622,16 @@ TEST_F(OrderRoutinesOnTwoWorkstations, TheSecondWaitsForTheFirstAndSeesWhatItDid
       {"a store's order put on a manifest while the distribution is undone",
        with(company(), {"INSERT INTO NEXOR_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
                         "SEQUENCIAL_PEDIDO_ORIGEM) VALUES (202, '202', 1, 'A', 101)"}),
-       "UPDATE nexor_ven.pedido SET sequencial_romaneio = 8 WHERE sequencial_pedido = 202",
-       "CALL nexor_ven.pkg_pedido__desfaz_pedido_distrib_rede(101)",
+       "UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 8 WHERE SEQUENCIAL_PEDIDO = 202",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE(101); END;",
        "ORA-20001: O pedido 202 gerado pela Distribuição Rede já está em romaneio ou faturado e não pode ser "
        "desfeito.",
        "SELECT SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 202",
        {{"202", "8"}}},
       {"two orders of one manifest moved at once",
        manifestInOrder,
-       "CALL nexor_ven.pkg_pedido__adianta_ordem_carregamento(8, 104)",
-       "CALL nexor_ven.pkg_pedido__retarda_ordem_carregamento(8, 102)",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO(8, 104); END;",
+       "BEGIN NEXOR_VEN.PKG_PEDIDO.RETARDA_ORDEM_CARREGAMENTO(8, 102); END;",
        "",
        "SELECT SEQUENCIAL_PEDIDO, ORDEM_CARREGAMENTO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 8 ORDER BY 1",
        {{"101", "3"}, {"102", "2"}, {"103", "4"}, {"104", "1"}}},
@@ -657,13 +640,13 @@ TEST_F(OrderRoutinesOnTwoWorkstations, TheSecondWaitsForTheFirstAndSeesWhatItDid
     SCOPED_TRACE(clash.name);
     EngineDatabase database("postgres");
     for (const std::string& statement : clash.setup) database.connection().execute(statement);
-    auto first = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database.connect());
-    auto second = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database.connect());
+    auto first = database.connect();
+    auto second = database.connect();
     first->startTransaction();
-    first->executeNative(clash.first);
+    first->execute(clash.first);
     std::future<std::string> refusal = std::async(std::launch::async, [&] {
       try {
-        second->executeNative(clash.second);
+        second->execute(clash.second);
         return std::string();
       } catch (const db::Error& e) {
         return e.message().substr(0, e.message().find('\n'));

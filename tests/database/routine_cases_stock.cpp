@@ -194,14 +194,6 @@ class StockRoutineCases : public test::RoutineCases {
     test::RoutineCases::SetUp();
     if (IsSkipped()) return;
     for (const char* row : kBase) connection().execute(row);
-    // Routine calls through the dialect are not on the server yet: there is nothing to call.
-    if (!onServer()) return;
-    try {
-      connection().execute("SELECT NEXOR_VEN.PESO_BRUTO_PRODUTO(NULL, NULL, NULL, NULL) X FROM DUAL");
-    } catch (const db::Error& e) {
-      if (e.code() != 904) throw;
-      GTEST_SKIP() << "the server does not call routines through the dialect yet: " << e.message();
-    }
   }
   void TearDown() override {
     test::RoutineCases::TearDown();

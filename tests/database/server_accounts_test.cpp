@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/db/error.h"
+#include "platform/db/open_database.h"
+#include "platform/db/postgres/postgres_address.h"
 #include "platform/text/text.h"
 #include "support/engine_database.h"
 #include "support/server_test_support.h"
@@ -56,11 +58,15 @@ class ServerAccountsTest : public server_test::ServerTest {
 
 TEST_F(ServerAccountsTest, AUserLogsInWithItsPasswordAndWorksThroughTheApplicationRole) {
   createServerUser(*owner_, user_, "primeira senha");
-  auto session = db::postgres::PostgresConnection::open(databaseAddress(), user_, "primeira senha");
+  // As the supervisor's confirmation and the integration connection log in: the session's address
+  // (no password in it), the user as typed in upper case, its password.
+  auto session = db::connectDatabase({owner_->databaseName(), user_, "primeira senha"});
   EXPECT_EQ(session->session().user, user_);
-  session->executeNative("INSERT INTO nexor_fin.indice (codigo_indice, descricao) VALUES (1, 'IPCA')");
-  EXPECT_EQ(session->executeNative("SELECT count(*) FROM nexor_fin.indice").rows[0][0].toInteger(), 1);
-  EXPECT_GE(session->executeNative("SELECT nextval('nexor_ven.sq_pedido')").rows[0][0].toInteger(), 1);
+  EXPECT_EQ(owner_->databaseName().find(db::postgres::passwordsOf(address()).at(0)), std::string::npos);
+  auto& server = dynamic_cast<db::postgres::PostgresConnection&>(*session);
+  server.executeNative("INSERT INTO nexor_fin.indice (codigo_indice, descricao) VALUES (1, 'IPCA')");
+  EXPECT_EQ(server.executeNative("SELECT count(*) FROM nexor_fin.indice").rows[0][0].toInteger(), 1);
+  EXPECT_GE(server.executeNative("SELECT nextval('nexor_ven.sq_pedido')").rows[0][0].toInteger(), 1);
   EXPECT_EQ(loginCode("errada"), 1017);
 
   // Made again (the demo run a second time): the new password replaces the old.

@@ -1,6 +1,7 @@
 #include "database/routines/stock_routines.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -37,10 +38,6 @@ DateTime dia(int offset) { return DateTime{kHoje.days + offset}; }
 class StockRoutinesTest : public test::OnEachEngine {
  protected:
   void SetUp() override {
-    open();
-    skipUntilTheServerCallsRoutines();
-  }
-  void open() {
     db::ServerClock::setFixed(DateTime{kHoje.days + 10.5 / 24});
     database::registerStockRoutines(db::RoutineRegistry::global());
     db::sqlite::setBlockRunner(db::dialect::runBlock);
@@ -56,16 +53,6 @@ class StockRoutinesTest : public test::OnEachEngine {
     for (const char* produto : {"100, '100', 10", "101, '101', 10", "200, '200', 20"})
       sql(std::string("INSERT INTO NEXOR_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL) VALUES (") +
           produto + ")");
-  }
-  // Routine calls through the dialect are not on the server yet: there is nothing to call.
-  void skipUntilTheServerCallsRoutines() {
-    if (IsSkipped() || !onServer()) return;
-    try {
-      sql("SELECT NEXOR_VEN.PESO_BRUTO_PRODUTO(NULL, NULL, NULL, NULL) X FROM DUAL");
-    } catch (const db::Error& e) {
-      if (e.code() != 904) throw;
-      GTEST_SKIP() << "the server does not call routines through the dialect yet: " << e.message();
-    }
   }
   void TearDown() override {
     test::OnEachEngine::TearDown();
@@ -269,7 +256,7 @@ TEST_P(StockRoutinesTest, SalesBalanceOfEveryMaterialAtOnceMatchesEachMaterialAl
 TEST(StockBalanceFreshness, SalesBalanceFollowsEveryChangeOfTheData) {
   db::ServerClock::setFixed(DateTime{kHoje.days + 0.5});
   database::registerStockRoutines(db::RoutineRegistry::global());
-  const std::string arquivo = ::testing::TempDir() + "stock_freshness.db";
+  const std::string arquivo = ::testing::TempDir() + "stock_freshness_" + std::to_string(::getpid()) + ".db";
   std::remove(arquivo.c_str());
   auto mine = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "TESTE"));
   auto other = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "OUTRO"));
@@ -379,7 +366,7 @@ TEST_P(StockRoutinesTest, ShippedVolumeSumsTheItemBatchesByKind) {
 class StockJobTest : public StockRoutinesTest {
  protected:
   void SetUp() override {
-    open();
+    StockRoutinesTest::SetUp();
     if (IsSkipped()) return;
     sql("INSERT INTO NEXOR_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NAO_DISPONIVEL_VENDA) VALUES (1, 'C1', 0)");
     sql("INSERT INTO NEXOR_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NAO_DISPONIVEL_VENDA) VALUES (2, 'QUA', 1)");
@@ -396,7 +383,6 @@ class StockJobTest : public StockRoutinesTest {
     caixa(7, 1, dia(1), 22.0);                       // tomorrow's label
     sql("INSERT INTO DBA_JOBS (JOB, WHAT) VALUES (41, "
         "'NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO;')");
-    skipUntilTheServerCallsRoutines();
   }
   void caixa(int id, int endereco, DateTime producao, double peso, int expedido = 0, int cancelado = 0) {
     sql("INSERT INTO NEXOR_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO, DATA_PRODUCAO, "
@@ -459,6 +445,14 @@ TEST_P(StockJobTest, JobQueueRunsTheJobRecordsItsLastRunAndCommits) {
   EXPECT_EQ(
       other->execute("SELECT DESCRICAO FROM NEXOR_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 100").rows[0][0].toText(),
       "Picanha");
+}
+
+TEST_P(StockJobTest, JobOfSeveralCallsRunsEachInTurn) {
+  sql("INSERT INTO DBA_JOBS (JOB, WHAT) VALUES (43, ' NEXOR_PCP.PKG_CONTA_CORRENTE_LOTE.ATUALIZA_ESTOQUE_AUTOMATICO(); "
+      "nexor_pcp.pkg_conta_corrente_lote.atualiza_estoque_automatico ;')");
+  sql("BEGIN SYS.DBMS_IJOB.RUN(43, TRUE); END;");
+  EXPECT_EQ(saldosDoDia().size(), 2u);
+  EXPECT_EQ(lastDate(43).toDateTime(), db::ServerClock::now());
 }
 
 TEST_P(StockJobTest, UnknownJobIsRefusedWithOraclesText) {

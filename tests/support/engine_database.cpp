@@ -32,8 +32,11 @@ std::string randomSuffix() {
 std::string schemaFingerprint() {
   std::size_t hash = 0;
   auto mix = [&hash](std::string_view text) { hash = hash * 1000003u ^ std::hash<std::string_view>{}(text); };
-  for (const database::SchemaChange& change : database::schemaChanges())
+  // A change renumbered with the same text is another schema: the server records the number.
+  for (const database::SchemaChange& change : database::schemaChanges()) {
+    mix(std::to_string(change.version));
     for (const database::SchemaScript& script : change.scripts) mix(script.text);
+  }
   for (const database::SchemaScript& script : database::serverRoutineScripts()) mix(script.text);
   return std::to_string(hash % 1000000000000u);
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "platform/db/postgres/postgres_address.h"
 #include "platform/db/postgres/postgres_connection.h"
 
 namespace server_test {
@@ -72,13 +73,7 @@ namespace server_test {
 
 // The same server and login, another database: the address's path names the database.
 inline std::string addressOfDatabase(const std::string& address, const std::string& database) {
-  const std::size_t authority = address.find("://");
-  if (authority == std::string::npos) return address;
-  const std::size_t path = address.find('/', authority + 3);
-  const std::size_t query = address.find('?', authority + 3);
-  if (path == std::string::npos || (query != std::string::npos && query < path))
-    return address.substr(0, query) + "/" + database + (query == std::string::npos ? "" : address.substr(query));
-  return address.substr(0, path + 1) + database + (query == std::string::npos ? "" : address.substr(query));
+  return nexor::db::postgres::withDatabase(address, database);
 }
 
 }  // namespace server_test

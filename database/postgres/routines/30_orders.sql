@@ -126,25 +126,13 @@ BEGIN
 END $$;
 
 -- The first business day from the date on: no Saturday, no Sunday, no holiday of the company or
--- of all companies. The time of day is kept.
+-- of all companies (the billing's own rule, nexor_fin.dia_util). The time of day is kept.
 CREATE OR REPLACE FUNCTION nexor_fin.pkg_financeiro__vencimento_prorrogado(p_codigo_empresa numeric,
     p_data timestamp(0))
   RETURNS timestamp(0) LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  d timestamp(0) := p_data;
-  dia timestamp(0);
 BEGIN
-  IF d IS NULL THEN RETURN NULL; END IF;
-  LOOP
-    dia := date_trunc('day', d);
-    IF extract(isodow FROM dia) < 6 AND NOT EXISTS (
-        SELECT 1 FROM nexor_fin.feriado
-         WHERE (codigo_empresa IS NULL OR codigo_empresa = p_codigo_empresa)
-           AND data >= dia AND data < dia + interval '1 day') THEN
-      RETURN d;
-    END IF;
-    d := d + interval '1 day';
-  END LOOP;
+  IF p_data IS NULL THEN RETURN NULL; END IF;
+  RETURN nexor_fin.dia_util(p_codigo_empresa, p_data);
 END $$;
 
 -- The order's items sold below the table price with no price release that covers them on the

@@ -10,28 +10,17 @@ CREATE OR REPLACE FUNCTION nexor_fin.valor_item_credito(p_expedido numeric, p_ti
                                                         p_unidade_produto varchar, p_quantidade numeric,
                                                         p_quantidade_peso numeric, p_quantidade_expedido numeric,
                                                         p_peso_liquido numeric, p_valor_unitario numeric)
-RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-  v_unidade boolean := coalesce(p_tipo_unidade = 'U', false);
-  v_kg boolean := coalesce(p_unidade_produto = 'KG', false);
-  v_quantidade numeric := coalesce(p_quantidade, 0);
-  v_quantia numeric;
-BEGIN
-  IF coalesce(p_expedido, 0) = 1 THEN
-    IF v_unidade AND v_kg THEN
-      v_quantia := coalesce(nullif(p_quantidade_peso, 0), v_quantidade * coalesce(p_peso_liquido, 0));
-    ELSIF v_unidade THEN
-      v_quantia := coalesce(nullif(p_quantidade_expedido, 0), v_quantidade);
-    ELSE
-      v_quantia := coalesce(nullif(p_quantidade_peso, 0), v_quantidade);
-    END IF;
-  ELSIF v_unidade AND v_kg THEN
-    v_quantia := v_quantidade * coalesce(p_peso_liquido, 0);
-  ELSE
-    v_quantia := v_quantidade;
-  END IF;
-  RETURN round(v_quantia * coalesce(p_valor_unitario, 0), 2);
-END $$;
+RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+  SELECT round(CASE
+    WHEN coalesce(p_expedido, 0) = 1 THEN
+      CASE WHEN p_tipo_unidade = 'U' AND p_unidade_produto = 'KG'
+             THEN coalesce(nullif(p_quantidade_peso, 0), coalesce(p_quantidade, 0) * coalesce(p_peso_liquido, 0))
+           WHEN p_tipo_unidade = 'U' THEN coalesce(nullif(p_quantidade_expedido, 0), coalesce(p_quantidade, 0))
+           ELSE coalesce(nullif(p_quantidade_peso, 0), coalesce(p_quantidade, 0)) END
+    WHEN p_tipo_unidade = 'U' AND p_unidade_produto = 'KG'
+      THEN coalesce(p_quantidade, 0) * coalesce(p_peso_liquido, 0)
+    ELSE coalesce(p_quantidade, 0) END * coalesce(p_valor_unitario, 0), 2)
+$$;
 
 CREATE OR REPLACE FUNCTION nexor_fin.pkg_cliente__limite_credito(p_codigo_cliente numeric)
 RETURNS numeric LANGUAGE plpgsql STABLE AS $$
@@ -210,14 +199,13 @@ BEGIN
   IF FOUND THEN
     v_preco := v_preco * (1 + coalesce(v_acrescimo, 0) / 100);
     IF v_precisao IS NOT NULL THEN
-      -- Half to even: a tie goes to the even last digit.
+      -- Half to even: a tie goes to the even last digit (0.5 at no places to 0).
       v_unidade := power(10::numeric, -trunc(v_precisao));
       IF abs(v_preco - trunc(v_preco, trunc(v_precisao)::int)) * 2 = v_unidade THEN
         v_preco := trunc(v_preco, trunc(v_precisao)::int);
         IF mod(abs(v_preco) / v_unidade, 2) = 1 THEN
           v_preco := v_preco + sign(v_preco) * v_unidade;
         END IF;
-        -- A tie below one unit (0.5 at no places) has a zero to its left: the zero is even.
       ELSE
         v_preco := round(v_preco, trunc(v_precisao)::int);
       END IF;
@@ -497,10 +485,10 @@ BEGIN
     RETURN;
   END IF;
   v_valor := round(nexor_ven.valor_itens_pedido(p_sequencial_pedido) * (1 + v_percentual / 100), 2);
-  UPDATE nexor_ven.pre_autorizacao SET valor = v_valor WHERE sequencial_pedido = p_sequencial_pedido;
-  IF NOT FOUND THEN
-    INSERT INTO nexor_ven.pre_autorizacao (sequencial_pedido, valor) VALUES (p_sequencial_pedido, v_valor);
-  END IF;
+  -- One statement: a second workstation pre-authorising the same order waits and updates the row
+  -- instead of failing on its key.
+  INSERT INTO nexor_ven.pre_autorizacao AS a (sequencial_pedido, valor) VALUES (p_sequencial_pedido, v_valor)
+  ON CONFLICT (sequencial_pedido) DO UPDATE SET valor = excluded.valor;
 END $$;
 
 CREATE OR REPLACE PROCEDURE nexor_ven.pkg_pedido__inserir_notificacao_link_pgto(p_sequencial_pedido numeric)
@@ -525,16 +513,14 @@ BEGIN
   PERFORM set_config('nexor.replication_mode', '0', false);
 END $$;
 
--- 1 when the session's user may work for the company, else 0. The user is the session's USER
--- (what EMPRESAS_PERMITIDAS means), read as every body reads it.
+-- 1 when the session's user may work for the company, else 0.
 CREATE OR REPLACE FUNCTION nexor.permissao_empresa(p_codigo_empresa numeric)
 RETURNS numeric LANGUAGE plpgsql STABLE AS $$
 BEGIN
   IF p_codigo_empresa IS NULL THEN
     RETURN 0;
   END IF;
-  RETURN CASE WHEN EXISTS (SELECT 1 FROM nexor.empresa_usuario e
-                           WHERE e.username = nexor_oracle.ora_user() AND e.codigo_empresa = p_codigo_empresa)
+  RETURN CASE WHEN EXISTS (SELECT 1 FROM nexor.empresas_permitidas e WHERE e.codigo_empresa = p_codigo_empresa)
               THEN 1 ELSE 0 END;
 END $$;
 

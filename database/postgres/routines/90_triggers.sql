@@ -2,6 +2,16 @@
 -- database's. Each trigger is named as there, without its schema (NEXOR_VEN__TG_X is tg_x on its
 -- table), and runs a function of the same name in the table's schema.
 
+-- What the open items give, as the view of open items counts them: one item's, or every item of
+-- one order (the other argument NULL).
+CREATE OR REPLACE FUNCTION nexor_ven.reserva_itens_abertos(p_item numeric, p_pedido numeric) RETURNS void
+  LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO nexor_ven.estoque_reservado (sequencial_produto_principal, sequencial_pedido, sequencial_item_pedido,
+                                           quantidade_reservada, quantidade_reservada_peso)
+  SELECT * FROM nexor_ven.v_reserva_item_aberto WHERE sequencial_item_pedido = p_item OR sequencial_pedido = p_pedido;
+END $$;
+
 -- Who changed an order and when, unless the statement sets DATA_ALTERACAO itself (the payment-link
 -- answers keep the acquirer's time). Set on the row before it is written: no second update.
 CREATE OR REPLACE FUNCTION nexor_ven.tg_pedido_alteracao() RETURNS trigger LANGUAGE plpgsql AS $$
@@ -72,9 +82,7 @@ FOR EACH ROW EXECUTE FUNCTION nexor_ven.tg_item_pedido_reserva_exclusao();
 -- An open item reserves what the view of open items gives it.
 CREATE OR REPLACE FUNCTION nexor_ven.tg_item_pedido_reserva_inclusao() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO nexor_ven.estoque_reservado (sequencial_produto_principal, sequencial_pedido, sequencial_item_pedido,
-                                           quantidade_reservada, quantidade_reservada_peso)
-  SELECT * FROM nexor_ven.v_reserva_item_aberto WHERE sequencial_item_pedido = NEW.sequencial_item_pedido;
+  PERFORM nexor_ven.reserva_itens_abertos(NEW.sequencial_item_pedido, NULL);
   RETURN NULL;
 END $$;
 CREATE OR REPLACE TRIGGER tg_item_pedido_reserva_inclusao AFTER INSERT ON nexor_ven.item_pedido
@@ -84,9 +92,7 @@ FOR EACH ROW EXECUTE FUNCTION nexor_ven.tg_item_pedido_reserva_inclusao();
 CREATE OR REPLACE FUNCTION nexor_ven.tg_item_pedido_reserva_refeita() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   DELETE FROM nexor_ven.estoque_reservado WHERE sequencial_item_pedido = NEW.sequencial_item_pedido;
-  INSERT INTO nexor_ven.estoque_reservado (sequencial_produto_principal, sequencial_pedido, sequencial_item_pedido,
-                                           quantidade_reservada, quantidade_reservada_peso)
-  SELECT * FROM nexor_ven.v_reserva_item_aberto WHERE sequencial_item_pedido = NEW.sequencial_item_pedido;
+  PERFORM nexor_ven.reserva_itens_abertos(NEW.sequencial_item_pedido, NULL);
   RETURN NULL;
 END $$;
 CREATE OR REPLACE TRIGGER tg_item_pedido_reserva_refeita AFTER UPDATE OF quantidade, sequencial_produto
@@ -99,9 +105,7 @@ EXECUTE FUNCTION nexor_ven.tg_item_pedido_reserva_refeita();
 CREATE OR REPLACE FUNCTION nexor_ven.tg_pedido_reserva_situacao() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   DELETE FROM nexor_ven.estoque_reservado WHERE sequencial_pedido = NEW.sequencial_pedido;
-  INSERT INTO nexor_ven.estoque_reservado (sequencial_produto_principal, sequencial_pedido, sequencial_item_pedido,
-                                           quantidade_reservada, quantidade_reservada_peso)
-  SELECT * FROM nexor_ven.v_reserva_item_aberto WHERE sequencial_pedido = NEW.sequencial_pedido;
+  PERFORM nexor_ven.reserva_itens_abertos(NULL, NEW.sequencial_pedido);
   RETURN NULL;
 END $$;
 CREATE OR REPLACE TRIGGER tg_pedido_reserva_situacao AFTER UPDATE OF situacao ON nexor_ven.pedido

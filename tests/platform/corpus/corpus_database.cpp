@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 
 #include "corpus_routines.h"
@@ -14,11 +17,14 @@
 #include "database/routines/stock_routines.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/routines.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_engine.h"
+#include "support/engine_database.h"
 #include "support/schema_database.h"
+#include "support/server_test_support.h"
 
 namespace corpus {
 
@@ -74,17 +80,95 @@ std::string fixtureName() {
   return "fixture-" + std::to_string(std::hash<std::string>{}(text));
 }
 
+void runFixture(Connection& c) {
+  for (const std::string& statement : corpusData().fixture) {
+    try {
+      c.execute(statement);
+    } catch (const Error& e) {
+      throw std::runtime_error("fixture statement failed: " + statement + "\n" + e.message());
+    }
+  }
+}
+
+// The fixture's rows of the tables each session keeps for itself (the handover, the IN-lists): on
+// the server they belong to the session that wrote them, so each case writes them in its own.
+void runSessionFixture(Connection& c) {
+  std::vector<std::string> tables;
+  for (const auto& row : c.execute("SELECT NAME FROM SYS.SESSION_TABLES").rows) {
+    std::string name = row[0].toText();
+    if (const std::size_t at = name.find("__"); at != std::string::npos) name.replace(at, 2, ".");
+    tables.push_back(upper(name));
+  }
+  for (const std::string& statement : corpusData().fixture)
+    for (const std::string& table : tables)
+      if (upper(statement).find(" " + table + " ") != std::string::npos) {
+        c.execute(statement);
+        break;
+      }
+}
+
+// What SYS_CONTEXT answers and who logs in, fixed so results do not depend on the machine.
+void asCorpusSession(Connection& c) {
+  SessionState& session = c.session();
+  session.user = kCorpusUser;
+  session.serverHost = "srv-banco";
+  session.clientHost = "estacao-07";
+  session.databaseName = "NEXOR";
+  session.osUser = "operador";
+}
+
+// The stand-ins as the server's own routines (corpus_routines.sql).
+const std::string& serverStandIns() {
+  static const std::string text = [] {
+    std::ifstream in(std::string(NEXOR_SOURCE_DIR) + "/tests/platform/corpus/corpus_routines.sql");
+    if (!in) throw std::runtime_error("corpus_routines.sql cannot be read");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  return text;
+}
+
+// The server's template: the schema's template with the stand-ins and the fixture run through
+// the dialect, made once per schema, stand-ins and fixture text under a lock of the server's, so
+// parallel programs share it.
+std::string serverFixtureTemplate(const std::string& address) {
+  const std::string schema = nexor::test::serverSchemaTemplate(address);
+  std::string name =
+      "nexor_corpus_" +
+      std::to_string(std::hash<std::string>{}(schema + fixtureName() + serverStandIns()) % 1000000000000u);
+  auto admin = postgres::PostgresConnection::open(address);
+  admin->executeNative("SELECT pg_advisory_lock(4242003)");
+  try {
+    const bool present =
+        admin->executeNative("SELECT count(*) FROM pg_database WHERE datname = :N", {{"N", Value(name)}})
+            .rows.at(0)
+            .at(0)
+            .toInteger() > 0;
+    if (!present) {
+      const std::string building = name + "_building";
+      admin->executeNative("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
+      admin->executeNative("CREATE DATABASE " + building + " TEMPLATE " + schema);
+      {
+        auto target = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, building));
+        target->executeScript(serverStandIns());
+        asCorpusSession(*target);
+        runFixture(*target);
+      }
+      admin->executeNative("ALTER DATABASE " + building + " RENAME TO " + name);
+    }
+  } catch (...) {
+    admin->executeNative("DROP DATABASE IF EXISTS " + name + "_building WITH (FORCE)");
+    admin->executeNative("SELECT pg_advisory_unlock(4242003)");
+    throw;
+  }
+  admin->executeNative("SELECT pg_advisory_unlock(4242003)");
+  return name;
+}
+
 sqlite::SqliteConnection& fixtureTemplate() {
   static const std::shared_ptr<sqlite::SqliteConnection> modelo = nexor::test::cachedTemplate(fixtureName(), [] {
     auto c = std::dynamic_pointer_cast<sqlite::SqliteConnection>(sqlite::openTrusted(":memory:", kCorpusUser));
     nexor::test::copyDatabase(nexor::test::schemaTemplate(), *c);
-    for (const std::string& statement : corpusData().fixture) {
-      try {
-        c->execute(statement);
-      } catch (const Error& e) {
-        throw std::runtime_error("fixture statement failed: " + statement + "\n" + e.message());
-      }
-    }
+    runFixture(*c);
     return c;
   });
   return *modelo;
@@ -92,24 +176,49 @@ sqlite::SqliteConnection& fixtureTemplate() {
 
 }  // namespace
 
-CorpusDatabase::CorpusDatabase(bool withFixture) {
+CorpusDatabase::CorpusDatabase(const std::string& engine, bool withFixture) {
   prepareCorpusProcess();
+  if (engine == "postgres") {
+    const std::string address = server_test::serverAddress();
+    const std::string model = withFixture ? serverFixtureTemplate(address) : nexor::test::serverSchemaTemplate(address);
+    std::random_device random;
+    serverDatabase_ = "nexor_corpus_case_" + std::to_string(random()) + std::to_string(random());
+    postgres::PostgresConnection::open(address)->executeNative("CREATE DATABASE " + serverDatabase_ + " TEMPLATE " +
+                                                               model);
+    connection_ = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, serverDatabase_));
+    asCorpusSession(*connection_);
+    if (withFixture) runSessionFixture(*connection_);
+    return;
+  }
   connection_ = sqlite::openTrusted(":memory:", kCorpusUser);
   native_ = dynamic_cast<sqlite::SqliteConnection*>(connection_.get());
   if (!native_) throw std::logic_error("the corpus needs the SQLite engine");
-  // What SYS_CONTEXT answers, fixed so results do not depend on the machine.
-  SessionState& session = connection_->session();
-  session.serverHost = "srv-banco";
-  session.clientHost = "estacao-07";
-  session.databaseName = "NEXOR";
-  session.osUser = "operador";
+  asCorpusSession(*connection_);
   nexor::test::copyDatabase(withFixture ? fixtureTemplate() : nexor::test::schemaTemplate(), *native_);
   sqlite3_trace_v2(native_->handle(), SQLITE_TRACE_STMT, traceStatement, &trace_);
 }
 
-CorpusDatabase::~CorpusDatabase() { sqlite3_trace_v2(native_->handle(), 0, nullptr, nullptr); }
+CorpusDatabase::~CorpusDatabase() {
+  if (native_) {
+    sqlite3_trace_v2(native_->handle(), 0, nullptr, nullptr);
+    return;
+  }
+  connection_.reset();
+  try {
+    postgres::PostgresConnection::open(server_test::serverAddress())
+        ->executeNative("DROP DATABASE IF EXISTS " + serverDatabase_ + " WITH (FORCE)");
+  } catch (const std::exception&) {
+    // A server gone at the end of a case leaves a database behind: the cluster is a throwaway.
+  }
+}
+
+sqlite::SqliteConnection& CorpusDatabase::native() {
+  if (!native_) throw std::logic_error("the corpus database is on the server: SQLite's own handle is not there");
+  return *native_;
+}
 
 std::vector<std::string> CorpusDatabase::storageViolations() {
+  if (!native_) throw std::logic_error("storage classes are SQLite's own");
   std::vector<std::string> out;
   Result tables =
       native_->executeNative("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");

@@ -170,7 +170,10 @@ Corpus parseCorpus(const std::vector<std::string>& lines) {
       screen = rest;
     } else if (word == "case") {
       if (screen.empty()) fail(line, "case outside a screen");
-      corpus.cases.push_back(Case{screen, rest, {}, {}, line});
+      corpus.cases.push_back(Case{screen, rest, {}, {}, line, {}});
+    } else if (word == "sqliteonly") {
+      if (corpus.cases.empty() || rest.empty()) fail(line, "sqliteonly needs a case and its reason");
+      corpus.cases.back().notOnServer = rest;
     } else if (word == "client") {
       if (corpus.cases.empty()) fail(line, "client action outside a case");
       if (rest != "start" && rest != "commit" && rest != "rollback") fail(line, "bad client action " + rest);

@@ -40,6 +40,7 @@ struct Case {
   std::vector<Step> steps;
   std::string file;
   int line = 0;
+  std::string notOnServer;  // why the case runs on SQLite only, when it does
 };
 
 struct Corpus {

@@ -1,17 +1,20 @@
 // Every statement and block of the corpus file runs through the dialect on the real schema with
-// the corpus fixture and gives Oracle's result; afterwards the database holds no value Oracle could
-// not hold, and what reached SQLite kept the statement's comments and no password.
+// the corpus fixture and gives Oracle's result, on each engine. On SQLite, afterwards the database
+// holds no value Oracle could not hold, and what reached SQLite kept the statement's comments and
+// no password (SQLite's trace and storage classes: the server has neither).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "corpus_database.h"
 #include "corpus_file.h"
 #include "platform/db/dialect/rewriter.h"
 #include "platform/db/error.h"
+#include "support/server_test_support.h"
 
 namespace corpus {
 namespace {
@@ -25,12 +28,14 @@ std::vector<const Case*> allCases() {
   return out;
 }
 
-std::string testName(const ::testing::TestParamInfo<const Case*>& info) {
-  std::string name = info.param->screen + "_" + info.param->name;
+std::string caseName(const Case& c) {
+  std::string name = c.screen + "_" + c.name;
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;
 }
+
+using EngineCase = std::tuple<std::string, const Case*>;
 
 // The comments of a text, as written: /*PRG...*/ tags, marker lines and placeholders.
 std::vector<std::string> comments(const std::string& sql) {
@@ -41,12 +46,18 @@ std::vector<std::string> comments(const std::string& sql) {
   return out;
 }
 
+bool ordered(const std::string& sql) {
+  static const std::regex orderBy(R"(\bORDER\s+BY\b)", std::regex::icase);
+  return std::regex_search(sql, orderBy);
+}
+
 bool traceHolds(const std::vector<std::string>& trace, const std::string& text) {
   return std::any_of(trace.begin(), trace.end(),
                      [&](const std::string& s) { return s.find(text) != std::string::npos; });
 }
 
-void checkStep(CorpusDatabase& db, const Step& step) {
+// `traced`: also check what reached SQLite (its trace).
+void checkStep(CorpusDatabase& db, const Step& step, bool traced) {
   SCOPED_TRACE(step.file + " line " + std::to_string(step.line) + (step.sql.empty() ? "" : ": " + step.sql));
   if (!step.clientAction.empty()) {
     if (step.clientAction == "start") db.connection().startTransaction();
@@ -65,7 +76,9 @@ void checkStep(CorpusDatabase& db, const Step& step) {
     EXPECT_EQ(e.message().substr(0, step.errorText.size()), step.errorText);
     return;
   }
-  for (const std::string& secret : step.notInTrace) EXPECT_FALSE(traceHolds(db.trace(), secret)) << secret;
+  if (traced) {
+    for (const std::string& secret : step.notInTrace) EXPECT_FALSE(traceHolds(db.trace(), secret)) << secret;
+  }
   ASSERT_FALSE(step.errorCode) << "expected ORA-" << *step.errorCode << ", the statement succeeded";
 
   if (step.columns) {
@@ -82,7 +95,13 @@ void checkStep(CorpusDatabase& db, const Step& step) {
   if (step.rows) {
     std::vector<std::string> actual;
     for (const auto& row : result.rows) actual.push_back(renderRow(row));
-    EXPECT_EQ(actual, *step.rows);
+    std::vector<std::string> expected = *step.rows;
+    // Without an ORDER BY Oracle promises no order, and the engines choose theirs.
+    if (!ordered(step.sql)) {
+      std::sort(actual.begin(), actual.end());
+      std::sort(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(actual, expected);
   }
   if (step.affected) {
     EXPECT_EQ(result.rowsAffected, *step.affected);
@@ -98,26 +117,50 @@ void checkStep(CorpusDatabase& db, const Step& step) {
   // A statement's comments travel to the engine, so its traces still name the calling program and
   // the query layer's markers stay where it edits them.
   // A block's SQL is static SQL, which Oracle itself stores without comments.
+  if (!traced) return;
   const auto kind = nexor::db::dialect::statementKind(step.sql);
   if (kind == nexor::db::dialect::StatementKind::Query || kind == nexor::db::dialect::StatementKind::Dml) {
     for (const std::string& tag : comments(step.sql)) EXPECT_TRUE(traceHolds(db.trace(), tag)) << tag << " lost";
   }
 }
 
-class CorpusCase : public ::testing::TestWithParam<const Case*> {};
+class CorpusCase : public ::testing::TestWithParam<EngineCase> {};
 
-TEST_P(CorpusCase, GivesOraclesResultAndStoresOnlyOracleValues) {
+TEST_P(CorpusCase, GivesOraclesResult) {
+  const auto& [engine, c] = GetParam();
+  if (engine == "postgres" && server_test::serverAddress().empty())
+    GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+  if (engine == "postgres" && !c->notOnServer.empty()) GTEST_SKIP() << "SQLite only: " << c->notOnServer;
+  SCOPED_TRACE("case at " + c->file + " line " + std::to_string(c->line));
+  CorpusDatabase db(engine);
+  for (const Step& step : c->steps) {
+    checkStep(db, step, false);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCase,
+                         ::testing::Combine(::testing::ValuesIn(kEngines), ::testing::ValuesIn(allCases())),
+                         [](const ::testing::TestParamInfo<EngineCase>& info) {
+                           return caseName(*std::get<1>(info.param)) + "_" + std::get<0>(info.param);
+                         });
+
+// What reached SQLite, read from its own trace, and the storage classes SQLite kept.
+class CorpusCaseOnSqlite : public ::testing::TestWithParam<const Case*> {};
+
+TEST_P(CorpusCaseOnSqlite, KeepsCommentsHidesSecretsAndStoresOnlyOracleValues) {
   const Case& c = *GetParam();
   SCOPED_TRACE("case at " + c.file + " line " + std::to_string(c.line));
   CorpusDatabase db;
   for (const Step& step : c.steps) {
-    checkStep(db, step);
+    checkStep(db, step, true);
     if (::testing::Test::HasFatalFailure()) return;
   }
   EXPECT_EQ(db.storageViolations(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCase, ::testing::ValuesIn(allCases()), testName);
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusCaseOnSqlite, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<const Case*>& info) { return caseName(*info.param); });
 
 TEST(CorpusFile, NamesEachCaseOnceAndLoadsItsFixtureCleanly) {
   std::set<std::string> names;

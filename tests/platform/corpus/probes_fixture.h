@@ -10,6 +10,7 @@
 #include "corpus_database.h"
 #include "corpus_file.h"
 #include "platform/db/error.h"
+#include "support/server_test_support.h"
 
 namespace corpus {
 
@@ -19,8 +20,10 @@ struct Probe {
   std::string expected;
 };
 
-class OracleProbes : public ::testing::Test {
+class ProbeAnswers {
  protected:
+  explicit ProbeAnswers(const std::string& engine) : db(engine) {}
+
   std::string answer(const std::string& sql, const nexor::db::BindList& binds = {}) {
     try {
       nexor::db::Result r = db.connection().execute(sql, binds);
@@ -36,6 +39,25 @@ class OracleProbes : public ::testing::Test {
   }
 
   CorpusDatabase db;
+};
+
+// On each engine (NEXOR_ON_EACH_ENGINE): "sqlite", and "postgres", skipped without a server.
+class OracleProbes : public ::testing::TestWithParam<std::string>, public ProbeAnswers {
+ protected:
+  OracleProbes() : ProbeAnswers(skipped() ? "sqlite" : GetParam()) {}
+  void SetUp() override {
+    if (skipped()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+  }
+
+ private:
+  static bool skipped() { return GetParam() == "postgres" && server_test::serverAddress().empty(); }
+};
+
+// SQLite only: the probes that read SQLite's own trace or call routines written in C++ for the
+// test, which the server cannot run.
+class OracleProbesOnSqlite : public ::testing::Test, public ProbeAnswers {
+ protected:
+  OracleProbesOnSqlite() : ProbeAnswers("sqlite") {}
 };
 
 }  // namespace corpus

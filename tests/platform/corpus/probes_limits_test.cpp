@@ -24,7 +24,7 @@ std::string repeated(const std::string& text, int times) {
 // 1 + 1 + ... with `terms` terms.
 std::string sumOfOnes(int terms) { return "1" + repeated(" + 1", terms - 1); }
 
-TEST_F(OracleProbes, SumsOfAnyLengthPrintFlat) {
+TEST_P(OracleProbes, SumsOfAnyLengthPrintFlat) {
   expectAll({
       {"SELECT " + sumOfOnes(32) + " X FROM DUAL", "32"},
       {"SELECT " + sumOfOnes(1000) + " X FROM DUAL", "1000"},
@@ -37,7 +37,7 @@ TEST_F(OracleProbes, SumsOfAnyLengthPrintFlat) {
   });
 }
 
-TEST_F(OracleProbes, NestingWorksToTheStatedDepthAndIsRefusedBeyond) {
+TEST_P(OracleProbes, NestingWorksToTheStatedDepthAndIsRefusedBeyond) {
   // The query and its select item are two of the levels; each parenthesis is one more.
   const int deepest = kMaxNesting - 2;
   auto parenthesised = [](int levels, const std::string& inner) {
@@ -57,14 +57,14 @@ TEST_F(OracleProbes, NestingWorksToTheStatedDepthAndIsRefusedBeyond) {
       {"SELECT " + repeated("(SELECT ", 5000) + "1" + repeated(" FROM DUAL)", 5000) + " X FROM DUAL", tooDeep},
       {"BEGIN NULL; " + repeated("BEGIN ", 10000) + "NULL;" + repeated(" END;", 10000) + " END;", tooDeep},
       {"DECLARE V NUMBER; BEGIN V := " + parenthesised(10000, "1") + "; END;", tooDeep},
-      // Calls within calls are nested in the engine's own SQL too, which gives up earlier.
+      // Calls within calls are nested in the engine's own SQL too, where SQLite gives up earlier.
       {"SELECT " + repeated("ABS(", 20) + "-1" + repeated(")", 20) + " X FROM DUAL", "1"},
       {"SELECT " + repeated("ABS(", 200) + "-1" + repeated(")", 200) + " X FROM DUAL",
-       "ORA-03095: expression level is too deep"},
+       GetParam() == "postgres" ? "1" : "ORA-03095: expression level is too deep"},
   });
 }
 
-TEST_F(OracleProbes, BlocksAddLongSumsToo) {
+TEST_P(OracleProbes, BlocksAddLongSumsToo) {
   nexor::db::Result r =
       db.connection().execute("BEGIN :V := " + sumOfOnes(20000) + "; END;",
                               {nexor::db::Bind{"V", nexor::db::Value(), nexor::db::FieldType::Float}});
@@ -72,7 +72,7 @@ TEST_F(OracleProbes, BlocksAddLongSumsToo) {
   EXPECT_EQ(r.outputs[0].value.toFloat(), 20000);
 }
 
-TEST_F(OracleProbes, DateArithmeticStaysWithinOraclesYears) {
+TEST_P(OracleProbes, DateArithmeticStaysWithinOraclesYears) {
   expectAll({
       {"SELECT SYSDATE + 1e15 X FROM DUAL", badYear},
       {"SELECT SYSDATE - 1e7 X FROM DUAL", badYear},
@@ -83,7 +83,7 @@ TEST_F(OracleProbes, DateArithmeticStaysWithinOraclesYears) {
   });
 }
 
-TEST_F(OracleProbes, NumbersStayWithinNumbersRangeAndWholeOnesExact) {
+TEST_P(OracleProbes, NumbersStayWithinNumbersRangeAndWholeOnesExact) {
   expectAll({
       {"SELECT TO_NUMBER('1e999') X FROM DUAL", overflow},
       {"SELECT TO_NUMBER('1e-999') X FROM DUAL", "0"},
@@ -93,7 +93,8 @@ TEST_F(OracleProbes, NumbersStayWithinNumbersRangeAndWholeOnesExact) {
       {"SELECT 9223372036854775807 X, TO_NUMBER('9007199254740993') Y FROM DUAL",
        "9223372036854775807 | 9007199254740993"},
       {"SELECT 9007199254740993 + 1 X FROM DUAL", "9007199254740994"},
-      {"SELECT 9223372036854775807 + 1 X FROM DUAL", overflow},
+      // The server's numbers are exact beyond 64 bits where a double holds the sum too.
+      {"SELECT 9223372036854775807 + 1 X FROM DUAL", GetParam() == "postgres" ? "9223372036854775808" : overflow},
       {"SELECT 12345678901234567890 X FROM DUAL", overflow},
       {"SELECT TO_NUMBER('12345678901234567890') X FROM DUAL", overflow},
       {"DECLARE V NUMBER; BEGIN V := 9007199254740993; END;", overflow},

@@ -25,7 +25,7 @@ class StatementRules : public OracleProbes {
   }
 };
 
-TEST_F(StatementRules, AStatementReadsItsTableAsItWasWhenItStarted) {
+TEST_P(StatementRules, AStatementReadsItsTableAsItWasWhenItStarted) {
   const std::string share =
       "UPDATE NEXOR.CLAUSULA_IN A SET NUMERO = NUMERO / (SELECT SUM(B.NUMERO) FROM NEXOR.CLAUSULA_IN B "
       "WHERE B.CHAVE = A.CHAVE) * 100 WHERE CHAVE = :K";
@@ -72,7 +72,7 @@ TEST_F(StatementRules, AStatementReadsItsTableAsItWasWhenItStarted) {
   EXPECT_EQ(numbersOf(63), "1; 1");
 }
 
-TEST_F(StatementRules, NextvalGivesOneNumberPerRowWhereverTheRowNamesIt) {
+TEST_P(StatementRules, NextvalGivesOneNumberPerRowWhereverTheRowNamesIt) {
   const std::string twice = "SELECT NEXOR_VEN.SQ_ROMANEIO.NEXTVAL A, nexor_ven.sq_romaneio.nextval B FROM DUAL";
   nexor::db::Result first = db.connection().execute(twice);
   nexor::db::Result second = db.connection().execute(twice);
@@ -102,7 +102,10 @@ TEST_F(StatementRules, NextvalGivesOneNumberPerRowWhereverTheRowNamesIt) {
             "5 | 5");
 }
 
-TEST_F(StatementRules, CharColumnsAndLiteralsCompareBlankPadded) {
+TEST_P(StatementRules, CharColumnsAndLiteralsCompareBlankPadded) {
+  if (GetParam() == "postgres")
+    GTEST_SKIP() << "SQLite only: the server's CHAR columns drop their trailing blanks when read as text, where "
+                    "Oracle keeps them (LENGTH, ||, comparison with VARCHAR2)";
   db.connection().execute(
       "INSERT INTO NEXOR_FIN.LIMITE_SOLICITACAO (ID_LIMITE_SOLICITACAO, CODIGO_CLIENTE, ORIGEM) VALUES (1, 100, 'A')");
   const std::string row = "SELECT ID_LIMITE_SOLICITACAO FROM NEXOR_FIN.LIMITE_SOLICITACAO WHERE ";
@@ -124,7 +127,7 @@ TEST_F(StatementRules, CharColumnsAndLiteralsCompareBlankPadded) {
   EXPECT_EQ(answer(row + "ORIGEM = :O", {Bind{"O", Value("A "), FieldType::Text}}), "1");
 }
 
-TEST_F(StatementRules, PlsqlConversionsFailAsPlsqlAndSqlErrorsKeepTheirOwnHandler) {
+TEST_P(StatementRules, PlsqlConversionsFailAsPlsqlAndSqlErrorsKeepTheirOwnHandler) {
   expectAll({
       {"DECLARE V NUMBER; BEGIN V := TO_NUMBER('abc'); END;",
        "ORA-06502: PL/SQL: numeric or value error: character to number conversion error"},
@@ -142,7 +145,7 @@ TEST_F(StatementRules, PlsqlConversionsFailAsPlsqlAndSqlErrorsKeepTheirOwnHandle
   EXPECT_EQ(r.outputs[0].value, Value("number"));
 }
 
-TEST_F(StatementRules, GroupedQueriesAndUnionsRefuseWhatOracleRefuses) {
+TEST_P(StatementRules, GroupedQueriesAndUnionsRefuseWhatOracleRefuses) {
   expectAll({
       {"SELECT SITUACAO, COUNT(*) N FROM NEXOR_VEN.PEDIDO", "ORA-00937: not a single-group group function"},
       {"SELECT SITUACAO, FECHADO, COUNT(*) N FROM NEXOR_VEN.PEDIDO GROUP BY SITUACAO",
@@ -178,6 +181,8 @@ TEST_F(StatementRules, GroupedQueriesAndUnionsRefuseWhatOracleRefuses) {
        "ORA-01790: expression must have same datatype as corresponding expression"},
   });
 }
+
+NEXOR_ON_EACH_ENGINE(StatementRules);
 
 }  // namespace
 }  // namespace corpus

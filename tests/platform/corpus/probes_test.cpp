@@ -1,6 +1,7 @@
 // Oracle's rules probed through the whole stack: NULLs, ordering, arithmetic, conversions, dates
 // and the errors of each.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ using nexor::db::Error;
 using nexor::db::FieldType;
 using nexor::db::Value;
 
-TEST_F(OracleProbes, NullRules) {
+TEST_P(OracleProbes, NullRules) {
   expectAll({
       {"SELECT 'a' || NULL || 'b' X FROM DUAL", "ab"},
       {"SELECT NULL || '' X FROM DUAL", "<null>"},
@@ -38,7 +39,7 @@ TEST_F(OracleProbes, NullRules) {
   });
 }
 
-TEST_F(OracleProbes, OrderingPutsNullsLastAscendingAndComparesCodePoints) {
+TEST_P(OracleProbes, OrderingPutsNullsLastAscendingAndComparesCodePoints) {
   const std::string three = "(SELECT 2 N FROM DUAL UNION ALL SELECT NULL FROM DUAL UNION ALL SELECT 1 FROM DUAL)";
   expectAll({
       {"SELECT N FROM " + three + " ORDER BY N", "1; 2; <null>"},
@@ -49,7 +50,7 @@ TEST_F(OracleProbes, OrderingPutsNullsLastAscendingAndComparesCodePoints) {
   });
 }
 
-TEST_F(OracleProbes, ArithmeticIsDecimalAndDivisionReal) {
+TEST_P(OracleProbes, ArithmeticIsDecimalAndDivisionReal) {
   expectAll({
       {"SELECT 5 / 2 A, -7 / 2 B, 4 / 2 C FROM DUAL", "2.5 | -3.5 | 2"},
       {"SELECT 1 / 0 X FROM DUAL", "ORA-01476: divisor is equal to zero"},
@@ -62,7 +63,7 @@ TEST_F(OracleProbes, ArithmeticIsDecimalAndDivisionReal) {
   });
 }
 
-TEST_F(OracleProbes, ConversionsUseTheSessionsNumericCharacters) {
+TEST_P(OracleProbes, ConversionsUseTheSessionsNumericCharacters) {
   expectAll({
       {"SELECT TO_CHAR(1, '09') A, TO_CHAR(0.5) B, TO_CHAR(-0.5) C, TO_CHAR(12) D FROM DUAL", "' 01' | ,5 | -,5 | 12"},
       {"SELECT TO_CHAR(1234.5, 'FM9999990D0000') A, TO_CHAR(1234567.891, '999G999G990D00') B FROM DUAL",
@@ -78,7 +79,7 @@ TEST_F(OracleProbes, ConversionsUseTheSessionsNumericCharacters) {
   });
 }
 
-TEST_F(OracleProbes, DatesAreDayNumbersReadWithTheNlsFormat) {
+TEST_P(OracleProbes, DatesAreDayNumbersReadWithTheNlsFormat) {
   expectAll({
       {"SELECT SYSDATE A, TRUNC(SYSDATE) B, SYSDATE + 1 / 24 C FROM DUAL",
        "15/03/2024 10:30:00 | 15/03/2024 00:00:00 | 15/03/2024 11:30:00"},
@@ -98,7 +99,7 @@ TEST_F(OracleProbes, DatesAreDayNumbersReadWithTheNlsFormat) {
   });
 }
 
-TEST_F(OracleProbes, RoundingWorksOnTheDecimalValue) {
+TEST_P(OracleProbes, RoundingWorksOnTheDecimalValue) {
   expectAll({
       {"SELECT ROUND(2.675, 2) A, ROUND(1.005, 2) B, ROUND(-2.5) C, ROUND(1234.5678, -2) D FROM DUAL",
        "2.68 | 1.01 | -3 | 1200"},
@@ -114,7 +115,7 @@ TEST_F(OracleProbes, RoundingWorksOnTheDecimalValue) {
             "3 | 1.01");
 }
 
-TEST_F(OracleProbes, OuterJoinsKeepRowsAndWhereConditions) {
+TEST_P(OracleProbes, OuterJoinsKeepRowsAndWhereConditions) {
   expectAll({
       {"SELECT D.DUMMY, C.CODIGO_CLIENTE FROM DUAL D, NEXOR_FIN.CLIENTE C WHERE D.DUMMY = C.UF(+)", "X | <null>"},
       {"SELECT C.CODIGO_CLIENTE, P.SEQUENCIAL_PEDIDO FROM NEXOR_FIN.CLIENTE C, NEXOR_VEN.PEDIDO P "
@@ -135,7 +136,7 @@ TEST_F(OracleProbes, OuterJoinsKeepRowsAndWhereConditions) {
 }
 
 // Every error of the dialect's list from a minimal case, with its exact first line.
-TEST_F(OracleProbes, ErrorsArriveInOracleFormWithTheirExactTexts) {
+TEST_P(OracleProbes, ErrorsArriveInOracleFormWithTheirExactTexts) {
   std::string longList = "SELECT 1 FROM DUAL WHERE 1 IN (0";
   for (int i = 1; i <= 1000; ++i) longList += "," + std::to_string(i);
   longList += ")";
@@ -185,13 +186,12 @@ TEST_F(OracleProbes, ErrorsArriveInOracleFormWithTheirExactTexts) {
       {"SELECT :A X FROM DUAL", "ORA-01008: not all variables bound"},
       {longList, "ORA-01795: maximum number of expressions in a list is 1000"},
       {"SELECT NEXOR_VEN.SQ_NAO_EXISTE.NEXTVAL X FROM DUAL", "ORA-02289: sequence does not exist"},
-      {"SELECT CORPUS_PROBE.GRAVA_LOG X FROM DUAL", "ORA-14551: cannot perform a DML operation inside a query"},
       {"BEGIN NAO_EXISTE_PROC; END;",
        "ORA-06550: line 1, column 7: PLS-00201: identifier 'NAO_EXISTE_PROC' must be declared"},
   });
 }
 
-// A function that writes, to show queries may not.
+// A function that writes, to show queries may not (a C++ routine of the test: SQLite only).
 const bool kWriterRegistered = [] {
   nexor::db::Routine r;
   r.name = "CORPUS_PROBE.GRAVA_LOG";
@@ -205,9 +205,14 @@ const bool kWriterRegistered = [] {
   return true;
 }();
 
+TEST_F(OracleProbesOnSqlite, AQueryMayNotCallAFunctionThatWrites) {
+  EXPECT_EQ(answer("SELECT CORPUS_PROBE.GRAVA_LOG X FROM DUAL"),
+            "ORA-14551: cannot perform a DML operation inside a query");
+}
+
 TEST(OracleSessions, BusyAndInvalidLoginErrors) {
   prepareCorpusProcess();
-  const std::string path = ::testing::TempDir() + "corpus_busy.db";
+  const std::string path = ::testing::TempDir() + "corpus_busy_" + std::to_string(::getpid()) + ".db";
   std::remove(path.c_str());
   {
     auto first = nexor::db::sqlite::openTrusted(path, kCorpusUser);
@@ -236,7 +241,7 @@ TEST(OracleSessions, BusyAndInvalidLoginErrors) {
 
 // The close block's validation text is kept in a VARCHAR2(250): one character more is refused and
 // the order stays open.
-TEST_F(OracleProbes, CloseBlockRefusesAValidationTextOverItsVariable) {
+TEST_F(OracleProbesOnSqlite, CloseBlockRefusesAValidationTextOverItsVariable) {
   nexor::db::Routine r;
   r.name = "CORPUS_PROBE.PKG_PEDIDO.VALIDAR_PEDIDO";
   r.kind = nexor::db::RoutineKind::Function;
@@ -257,9 +262,9 @@ TEST_F(OracleProbes, CloseBlockRefusesAValidationTextOverItsVariable) {
   EXPECT_EQ(answer("SELECT FECHADO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO IN (1000, 1001) ORDER BY 1"), "0; 0");
 }
 
-// Refused constructs and statement kinds fail in the rewriter: SQLite never sees their text, and
-// nothing is stored.
-TEST_F(OracleProbes, RefusedConstructsNeverReachTheEngine) {
+// Refused constructs and statement kinds fail in the rewriter: SQLite never sees their text (its
+// trace shows it), and nothing is stored.
+TEST_F(OracleProbesOnSqlite, RefusedConstructsNeverReachTheEngine) {
   using namespace std::string_literals;
   const std::string inserted = answer("SELECT COUNT(*) FROM NEXOR.CLAUSULA_IN");
   for (const std::string& sql :
@@ -279,6 +284,8 @@ TEST_F(OracleProbes, RefusedConstructsNeverReachTheEngine) {
   }
   EXPECT_EQ(answer("SELECT COUNT(*) FROM NEXOR.CLAUSULA_IN"), inserted);
 }
+
+NEXOR_ON_EACH_ENGINE(OracleProbes);
 
 }  // namespace
 }  // namespace corpus

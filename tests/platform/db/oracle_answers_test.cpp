@@ -163,8 +163,17 @@ TEST_P(OracleAnswers, ExpressionsGiveOraclesValues) {
       {"CASE WHEN 'a\\c' LIKE 'a\\c' THEN 1 ELSE 0 END", 1},
       {"CASE WHEN UPPER('abc') LIKE 'abc' THEN 1 ELSE 0 END", 0},
       {"CASE WHEN 1 = 1 THEN 0 ELSE 1 / 0 END", 0},  // the branch not taken does not raise
+      {"CASE WHEN 1 = 1 THEN 0 ELSE TO_NUMBER('x') END", 0},
       {"NULL / 0", Value()},
       {"INSTR('abc', 'b', 0)", 0},
+      // Compared in the first argument's type: '2' after '10' as text, 10 after 2 as a number.
+      {"GREATEST('2', 10)", "2"},
+      {"LEAST(2, '10')", 2},
+      {"TO_CHAR(1E50)", "1E+50"},
+      {"TO_CHAR(-25 / 1E51)", "-2,5E-50"},
+      {"TO_CHAR(1234.5, 'FML9G990D00')", "R$1.234,50"},
+      {"TO_CHAR(100, '99')", "###"},
+      {"POWER(2, 10)", 1024},
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.expression);
@@ -243,6 +252,50 @@ TEST_P(OracleAnswers, ConversionsFollowTheSessionsNls) {
   EXPECT_EQ(errorOf([&] { db->execute("SELECT :T + 1 X FROM DUAL", {{"T", "1,5"}}); }).code(), 1722);
   EXPECT_EQ(one("SELECT TO_CHAR(1234.5, 'FM9G990D00') X FROM DUAL").toText(), "1,234.50");
   EXPECT_EQ(one("SELECT TO_CHAR(:D) X FROM DUAL", {{"D", DateTime{45366.5}}}).toText(), "2024-03-15");
+  db->session().nls["NLS_CURRENCY"] = "US$";
+  EXPECT_EQ(one("SELECT TO_CHAR(5, 'FML9') X FROM DUAL").toText(), "US$5");
+}
+
+TEST_P(OracleAnswers, TextBecomesADateByTheSessionsDateFormat) {
+  const Answer dates[] = {
+      {"TO_DATE('15/03/2024')", DateTime{45366}},
+      {"TO_DATE(' 15-03-2024 18:00')", DateTime{45366.75}},
+      {"TO_DATE('15032024')", DateTime{45366}},
+      {"TO_DATE('1/3/2024')", DateTime{45352}},
+      {"TO_DATE('15/03/24 06', 'DD/MM/RR HH24')", DateTime{45366.25}},
+      {"TO_DATE('075 2024', 'DDD YYYY')", DateTime{45366}},
+      {"TO_DATE('03/15/2024 06:00 PM', 'MM/DD/YYYY HH:MI AM')", DateTime{45366.75}},
+      {"TO_DATE('   ')", Value()},
+  };
+  for (const Answer& a : dates) {
+    SCOPED_TRACE(a.expression);
+    const Value got = one(std::string("SELECT ") + a.expression + " X FROM DUAL");
+    if (a.expected.isNull()) {
+      EXPECT_TRUE(got.isNull()) << got.toText();
+    } else {
+      EXPECT_DOUBLE_EQ(got.toDateTime().days, a.expected.toDateTime().days);
+    }
+  }
+  const std::pair<const char*, int> failures[] = {
+      {"TO_DATE('31/02/2024')", 1839},
+      {"TO_DATE('ab/03/2024')", 1858},
+      {"TO_DATE('15/03/2024 10:30:00 5')", 1830},
+      {"TO_DATE('15/03/2024 25:00')", 1850},
+      {"TO_DATE('15/03/2024 10:60')", 1851},
+      {"TO_DATE('15/03/0000')", 1841},
+      {"TO_DATE('15/03/2024', 'DD/MM/YYYY XX')", 1821},
+  };
+  for (const auto& [expression, code] : failures) {
+    SCOPED_TRACE(expression);
+    EXPECT_EQ(errorOf([&] { db->execute(std::string("SELECT ") + expression + " X FROM DUAL"); }).code(), code);
+  }
+  // A text compared with a date is read by the session's format, not DD/MM/YYYY.
+  db->session().nls["NLS_DATE_FORMAT"] = "YYYY-MM-DD HH24:MI";
+  EXPECT_DOUBLE_EQ(one("SELECT TO_DATE(:T) X FROM DUAL", {{"T", "2024-03-15 12:00"}}).toDateTime().days, 45366.5);
+  EXPECT_EQ(one("SELECT COUNT(*) X FROM DUAL WHERE TO_DATE('15/03/2024', 'DD/MM/YYYY') = :T", {{"T", "2024-03-15"}})
+                .toInteger(),
+            1);
+  EXPECT_EQ(errorOf([&] { db->execute("SELECT TO_DATE('15/13/2024') X FROM DUAL"); }).code(), 1843);
 }
 
 TEST_P(OracleAnswers, FailingExpressionsRaiseOraclesErrors) {
@@ -253,6 +306,11 @@ TEST_P(OracleAnswers, FailingExpressionsRaiseOraclesErrors) {
       {"TO_DATE('32/01/2024')", 1847},
       {"TO_DATE('15/13/2024')", 1843},
       {"NVL(1, 1 / 0)", 1476},
+      {"POWER(-8, 1 / 3)", 1428},
+      {"POWER(10, 400)", 1426},
+      {"TO_CHAR(1, '9X9')", 1481},
+      {"CASE WHEN 'ab' LIKE 'a\\b' ESCAPE '\\' THEN 1 END", 1424},
+      {"CASE WHEN 'ab' LIKE 'a%' ESCAPE 'xy' THEN 1 END", 1425},
   };
   for (const auto& [expression, code] : failures) {
     SCOPED_TRACE(expression);

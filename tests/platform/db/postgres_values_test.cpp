@@ -110,6 +110,13 @@ TEST(PostgresAddress, ShownAndReusedWithoutItsPassword) {
   EXPECT_TRUE(isServerAddress("POSTGRES://db/nexor"));
   EXPECT_FALSE(isServerAddress("/data/postgresql/nexor.db"));
   EXPECT_FALSE(isServerAddress(":memory:"));
+  const Case otherDatabase[] = {
+      {"postgresql://clerk:pw@/nexor?host=/tmp/pg&port=5439", "postgresql://clerk:pw@/other?host=/tmp/pg&port=5439"},
+      {"postgresql://db:5432", "postgresql://db:5432/other"},
+      {"postgresql://db?host=/tmp", "postgresql://db/other?host=/tmp"},
+      {"postgres:///nexor", "postgres:///other"},
+  };
+  for (const Case& c : otherDatabase) EXPECT_EQ(withDatabase(c.address, "other"), c.shown) << c.address;
 }
 
 }  // namespace

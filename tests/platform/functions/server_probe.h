@@ -73,12 +73,10 @@ class ServerProbe : public Probe {
 // Why a case runs on SQLite only (the third field of its row).
 inline constexpr const char* kEmptyTextIsPrintedAsNull = "the printer writes '' as NULL for the server";
 inline constexpr const char* kNumbersArePrintedAsText = "the printer hands numbers to text functions through ora_text";
-inline constexpr const char* kLikeEscapeNotChecked = "the server's LIKE does not refuse a bad escape yet";
 inline constexpr const char* kTextIsPrintedAsNumber = "the printer hands text to number functions through ora_num";
 inline constexpr const char* kExactOnServer =
     "the server's numbers are exact beyond 64 bits and 15 digits (and reach this probe as doubles)";
 inline constexpr const char* kDayNumbers = "SQLite's dates are day numbers, the server's timestamps";
-inline constexpr const char* kNotOnServerYet = "not on the server yet (see the notes)";
 inline constexpr const char* kSqlitesOwnMessage = "SQLite's own message; the server answers in Oracle's form";
 
 // A suite run once per engine: parameter "sqlite" or "postgres" (skipped without a server).

@@ -21,33 +21,32 @@ TEST_P(OracleTextFunctions, ConcatSkipsNullsAndGivesNullWhenEmpty) {
 
 TEST_P(OracleTextFunctions, LikeIsCaseSensitiveAndCountsCharacters) {
   Probe& probe = this->probe();
-  expectAll(probe,
-            {
-                {"ora_like('abc', 'ABC')", "0"},
-                {"'abc' LIKE 'ABC'", "0"},
-                {"'abc' LIKE 'a%'", "1"},
-                {"ora_like('abc', 'a%')", "1"},
-                {"'ação' LIKE 'a_ão'", "1"},
-                {"'ação' LIKE '____'", "1"},
-                {"'ação' LIKE '_____'", "0"},
-                {"'mississippi' LIKE '%iss%ipp%'", "1"},
-                {"'abc' LIKE '%c%c'", "0"},
-                {"'abc' NOT LIKE 'b%'", "1"},
-                {"'a_b' LIKE 'a!_b' ESCAPE '!'", "1"},
-                {"'axb' LIKE 'a!_b' ESCAPE '!'", "0"},
-                {"ora_like('a%b', 'a\\%b', '\\')", "1"},
-                {"ora_like('a\\b', 'a\\\\b', '\\')", "1"},
-                {"ora_like(12.5, '%,5')", "1", kNumbersArePrintedAsText},
-                {"ora_like(NULL, '%')", "NULL"},
-                {"ora_like('', '%')", "NULL", kEmptyTextIsPrintedAsNull},
-                {"ora_like('a', '')", "NULL", kEmptyTextIsPrintedAsNull},
-                {"'x' LIKE NULL", "NULL"},
-                {"'x' LIKE 'x' ESCAPE NULL", "NULL"},
-                {"ora_like('ab', 'a\\b', '\\')",
-                 "ORA-01424: missing or illegal character following the escape character", kLikeEscapeNotChecked},
-                {"ora_like('ab', 'a%', 'xy')", "ORA-01425: escape character must be character string of length 1",
-                 kLikeEscapeNotChecked},
-            });
+  expectAll(
+      probe,
+      {
+          {"ora_like('abc', 'ABC')", "0"},
+          {"'abc' LIKE 'ABC'", "0"},
+          {"'abc' LIKE 'a%'", "1"},
+          {"ora_like('abc', 'a%')", "1"},
+          {"'ação' LIKE 'a_ão'", "1"},
+          {"'ação' LIKE '____'", "1"},
+          {"'ação' LIKE '_____'", "0"},
+          {"'mississippi' LIKE '%iss%ipp%'", "1"},
+          {"'abc' LIKE '%c%c'", "0"},
+          {"'abc' NOT LIKE 'b%'", "1"},
+          {"'a_b' LIKE 'a!_b' ESCAPE '!'", "1"},
+          {"'axb' LIKE 'a!_b' ESCAPE '!'", "0"},
+          {"ora_like('a%b', 'a\\%b', '\\')", "1"},
+          {"ora_like('a\\b', 'a\\\\b', '\\')", "1"},
+          {"ora_like(12.5, '%,5')", "1", kNumbersArePrintedAsText},
+          {"ora_like(NULL, '%')", "NULL"},
+          {"ora_like('', '%')", "NULL", kEmptyTextIsPrintedAsNull},
+          {"ora_like('a', '')", "NULL", kEmptyTextIsPrintedAsNull},
+          {"'x' LIKE NULL", "NULL"},
+          {"'x' LIKE 'x' ESCAPE NULL", "NULL"},
+          {"ora_like('ab', 'a\\b', '\\')", "ORA-01424: missing or illegal character following the escape character"},
+          {"ora_like('ab', 'a%', 'xy')", "ORA-01425: escape character must be character string of length 1"},
+      });
   probe.exec("CREATE TABLE t(n TEXT)");
   probe.exec("INSERT INTO t VALUES ('Ana'), ('ana'), (NULL)");
   EXPECT_EQ(probe.query("SELECT count(*) FROM t WHERE n LIKE 'a%'"), "1");

@@ -12,9 +12,10 @@ namespace {
 
 // Raised errors carry Oracle's code and text as their message (postgres_errors.h keeps them).
 // Bodies write casts as CAST(x AS t): the statement text is read for :NAME markers.
-// Functions that can raise are STABLE: the planner runs IMMUTABLE calls on constants while it
-// plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch never taken.
-const int kVersion = 6;
+// Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
+// constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
+// never taken, and a value too long for its column before the row's NEXTVAL was drawn.
+const int kVersion = 9;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -72,14 +73,40 @@ const std::vector<const char*>& libraryStatements() {
            IF trunc(start) = 0 THEN RETURN CASE WHEN v IS NOT NULL AND search IS NOT NULL THEN 0 END; END IF;
            RETURN CAST(oracle.instr(v, search, CAST(trunc(start) AS integer), CAST(trunc(occurrence) AS integer)) AS numeric);
          END $$)",
+      // The escape character of a LIKE, checked as Oracle checks it: one character (ORA-01425),
+      // and in the pattern followed only by '%', '_' or itself (ORA-01424). '' is no escape (the
+      // printer writes Oracle's '' as NULL, so only the default passes it).
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_escape(pattern text, esc text) RETURNS text
+         LANGUAGE plpgsql STABLE AS $$
+         DECLARE i integer := 1;
+         BEGIN
+           IF esc IS NULL OR esc = '' THEN RETURN esc; END IF;
+           IF length(esc) <> 1 THEN
+             RAISE EXCEPTION 'ORA-01425: escape character must be character string of length 1';
+           END IF;
+           WHILE i <= length(pattern) LOOP
+             IF substr(pattern, i, 1) = esc THEN
+               IF i = length(pattern) OR substr(pattern, i + 1, 1) NOT IN ('%', '_', esc) THEN
+                 RAISE EXCEPTION 'ORA-01424: missing or illegal character following the escape character';
+               END IF;
+               i := i + 1;
+             END IF;
+             i := i + 1;
+           END LOOP;
+           RETURN esc;
+         END $$)",
       // LIKE without an escape character unless one is given (the server's default is the backslash).
+      // STABLE, as the escape check is, so that the planner still inlines them; without an escape the
+      // check folds away.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like(v text, pattern text, esc text DEFAULT '') RETURNS boolean
-         LANGUAGE sql IMMUTABLE AS $$ SELECT v LIKE pattern ESCAPE esc $$)",
+         LANGUAGE sql STABLE AS $$ SELECT v LIKE pattern ESCAPE CASE WHEN esc = '' THEN ''
+         ELSE nexor_oracle.ora_like_escape(pattern, esc) END $$)",
       // UPPER(x) LIKE p: the pattern as written (a lower-case pattern matches nothing upper case).
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_upper(v text, pattern text, esc text DEFAULT '')
-         RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT upper(v) LIKE pattern ESCAPE esc $$)",
+         RETURNS boolean LANGUAGE sql STABLE AS $$ SELECT upper(v) LIKE pattern ESCAPE CASE WHEN esc = '' THEN ''
+         ELSE nexor_oracle.ora_like_escape(pattern, esc) END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_like_folded(v text, pattern text, fold text, source text,
-         target text, esc text DEFAULT '') RETURNS boolean LANGUAGE sql IMMUTABLE
+         target text, esc text DEFAULT '') RETURNS boolean LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_like(nexor_oracle.ora_translate(CASE fold WHEN 'L' THEN nexor_oracle.ora_lower(v)
          ELSE nexor_oracle.ora_upper(v) END, source, target), pattern, esc) $$)",
 
@@ -91,6 +118,14 @@ const std::vector<const char*>& libraryStatements() {
          SELECT coalesce(nullif(substr(current_setting('nexor.nls.nls_numeric_characters', true), 2, 1), ''), '.') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nls_date_format() RETURNS text LANGUAGE sql STABLE AS $$
          SELECT coalesce(nullif(current_setting('nexor.nls.nls_date_format', true), ''), 'DD/MM/YYYY HH24:MI:SS') $$)",
+      // NUMBER holds less than 1E+126 (ORA-01426) and nothing under 1E-130 but zero, though the
+      // server's numeric would hold more.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_number_range(v numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+         BEGIN
+           IF abs(v) >= CAST(1e126 AS numeric) THEN RAISE EXCEPTION 'ORA-01426: numeric overflow'; END IF;
+           IF abs(v) < CAST(1e-130 AS numeric) THEN RETURN 0; END IF;
+           RETURN v;
+         END $$)",
       // Numbers. Text becomes a number by the NLS decimal character; any other is ORA-01722.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_num(v text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
          DECLARE
@@ -102,13 +137,42 @@ const std::vector<const char*>& libraryStatements() {
            IF t !~ ('^[+-]? *([0-9]+' || e || '?[0-9]*|' || e || '[0-9]+)([eE][+-]?[0-9]+)?$') THEN
              RAISE EXCEPTION 'ORA-01722: invalid number';
            END IF;
-           RETURN CAST(replace(replace(t, ' ', ''), d, '.') AS numeric);
+           RETURN nexor_oracle.ora_number_range(CAST(replace(replace(t, ' ', ''), d, '.') AS numeric));
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_num(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT v $$)",
-      // A number as TO_CHAR writes it without a format: 12, 12,5, ,5, -,5.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_text(v numeric) RETURNS text LANGUAGE sql STABLE AS $$
-         SELECT replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.', nexor_oracle.ora_nls_decimal()) $$)",
+      // A number as TO_CHAR writes it without a format: 12, 12,5, ,5, -,5; within 40 characters,
+      // the fraction rounded to fit, and beyond that in scientific notation (1E+50, -2,5E-50).
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_text(v numeric) RETURNS text LANGUAGE plpgsql STABLE AS $$
+         DECLARE
+           d text := nexor_oracle.ora_nls_decimal();
+           t text;
+           a numeric := abs(v);
+           whole integer;
+           e integer;
+           room integer;
+           m numeric;
+         BEGIN
+           IF v IS NULL THEN RETURN NULL; END IF;
+           IF v = 0 THEN RETURN '0'; END IF;
+           t := regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.');
+           IF length(t) <= 40 THEN RETURN replace(t, '.', d); END IF;
+           whole := length(CAST(trunc(a) AS text));
+           IF a >= 1 AND whole + CAST(v < 0 AS integer) < 40 THEN
+             t := CAST(trim_scale(round(v, 39 - whole - CAST(v < 0 AS integer))) AS text);
+             RETURN replace(t, '.', d);
+           END IF;
+           IF a >= 1 THEN e := whole - 1;
+           ELSE e := -(length(substring(CAST(a AS text) FROM '^0\.(0*)')) + 1);
+           END IF;
+           -- Digits after the point: 40 less the sign, the first digit, the point and E+nn.
+           room := 40 - CAST(v < 0 AS integer) - 2 - (2 + greatest(2, length(CAST(abs(e) AS text))));
+           t := ltrim(replace(CAST(trim_scale(a) AS text), '.', ''), '0');
+           m := round(CAST(substr(t, 1, 1) || '.' || substr(t, 2) || '0' AS numeric), room);
+           IF m >= 10 THEN m := round(m / 10, room); e := e + 1; END IF;
+           RETURN CASE WHEN v < 0 THEN '-' ELSE '' END || replace(CAST(trim_scale(m) AS text), '.', d)
+                  || CASE WHEN e < 0 THEN 'E-' ELSE 'E+' END || lpad(CAST(abs(e) AS text), 2, '0');
+         END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_text(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(v, '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(VARIADIC terms numeric[]) RETURNS numeric
@@ -122,14 +186,14 @@ const std::vector<const char*>& libraryStatements() {
              IF f IS NULL THEN RETURN NULL; END IF;
              p := p * f;
            END LOOP;
-           RETURN p;
+           RETURN nexor_oracle.ora_number_range(p);
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_div(a numeric, b numeric) RETURNS numeric
          LANGUAGE plpgsql STABLE AS $$
          BEGIN
            IF a IS NULL OR b IS NULL THEN RETURN NULL; END IF;  -- NULL / 0 is NULL, as in Oracle
            IF b = 0 THEN RAISE EXCEPTION 'ORA-01476: divisor is equal to zero'; END IF;
-           RETURN trim_scale(a / b);
+           RETURN nexor_oracle.ora_number_range(trim_scale(a / b));
          END $$)",
       // Totals are exact on the server: nothing to round.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_dec(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
@@ -141,8 +205,21 @@ const std::vector<const char*>& libraryStatements() {
       // MOD by zero is the dividend; the sign follows the dividend, as the server's.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mod(a numeric, b numeric) RETURNS numeric
          LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END $$)",
+      // A negative base to a fractional power has no real value (ORA-01428); NUMBER holds less than
+      // 1E+126 (ORA-01426), though the server's numeric would hold more.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_power(a numeric, b numeric) RETURNS numeric
-         LANGUAGE sql IMMUTABLE AS $$ SELECT trim_scale(power(a, b)) $$)",
+         LANGUAGE plpgsql STABLE AS $$
+         DECLARE r numeric;
+         BEGIN
+           IF a IS NULL OR b IS NULL THEN RETURN NULL; END IF;
+           IF a < 0 AND b <> trunc(b) THEN
+             RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', nexor_oracle.ora_text(a);
+           END IF;
+           IF abs(a) > 1 AND b * log(abs(a)) >= 126 THEN RAISE EXCEPTION 'ORA-01426: numeric overflow'; END IF;
+           r := trim_scale(power(a, b));
+           IF abs(r) >= CAST(1e126 AS numeric) THEN RAISE EXCEPTION 'ORA-01426: numeric overflow'; END IF;
+           RETURN r;
+         END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_floor(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT floor(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_ceil(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
@@ -151,30 +228,188 @@ const std::vector<const char*>& libraryStatements() {
          AS $$ SELECT sign(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_abs(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT abs(v) $$)",
-      // GREATEST and LEAST are NULL when any argument is (the server's skip NULLs).
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
-         LANGUAGE sql IMMUTABLE
-         AS $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT max(x) FROM unnest(v) x) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(VARIADIC v anycompatiblearray) RETURNS anycompatible
-         LANGUAGE sql IMMUTABLE
-         AS $$ SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT min(x) FROM unnest(v) x) END $$)",
+      // GREATEST and LEAST are NULL when any argument is (the server's skip NULLs), and compare in
+      // the first argument's type: after a text, numbers compare as the text TO_CHAR gives them.
+      // One overload per type, no polymorphic one: with it, '2' next to 10 would be read as a number.
+      R"(DROP FUNCTION IF EXISTS nexor_oracle.ora_greatest(VARIADIC anycompatiblearray))",
+      R"(DROP FUNCTION IF EXISTS nexor_oracle.ora_least(VARIADIC anycompatiblearray))",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v numeric, VARIADIC others numeric[] DEFAULT '{}') RETURNS numeric
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v text, VARIADIC others text[] DEFAULT '{}') RETURNS text
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v timestamp, VARIADIC others timestamp[] DEFAULT '{}') RETURNS timestamp
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v text, VARIADIC others numeric[]) RETURNS text
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT nexor_oracle.ora_text(x) FROM unnest(others) x) a) END $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v numeric, VARIADIC others numeric[] DEFAULT '{}') RETURNS numeric
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v text, VARIADIC others text[] DEFAULT '{}') RETURNS text
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v timestamp, VARIADIC others timestamp[] DEFAULT '{}') RETURNS timestamp
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v text, VARIADIC others numeric[]) RETURNS text
+         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
+         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT nexor_oracle.ora_text(x) FROM unnest(others) x) a) END $$)",
       // NVL evaluates both arguments, so a failing default fails (a PL/pgSQL body is never inlined).
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nvl(v anycompatible, otherwise anycompatible)
          RETURNS anycompatible LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN coalesce(v, otherwise); END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v text) RETURNS numeric LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_num(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT v $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric) RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_text(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(v, '') $$)",
-      // A number format: D and G are the NLS characters, which the server writes '.' and ','.
+      // A number format model as Oracle reads it: 9 0 D G . , L $ S MI and FM; anything else is
+      // ORA-01481. D, G and L are the session's NLS characters and currency; a value with more
+      // integer digits than the model has is a row of '#', one more than the model is wide.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
-         LANGUAGE sql STABLE AS $$
-         SELECT nullif(CASE WHEN upper(format) ~ '[DG]'
-                            THEN translate(to_char(v, format), '.,', nexor_oracle.ora_nls_decimal() || nexor_oracle.ora_nls_group())
-                            ELSE to_char(v, format) END, '') $$)",
+         LANGUAGE plpgsql STABLE AS $$
+         DECLARE
+           f text := upper(format);
+           n integer := length(format);
+           i integer := 1;
+           c text;
+           kinds text[] := '{}';
+           symbols text[] := '{}';
+           fill boolean := false;
+           lead_sign boolean := false;
+           trail_sign boolean := false;
+           trail_minus boolean := false;
+           after_decimal boolean := false;
+           width integer;
+           int_digits integer := 0;
+           frac_digits integer := 0;
+           int_text text;
+           frac_text text;
+           negative boolean;
+           frac_keep integer;
+           frac_kinds text[] := '{}';
+           first_shown integer;
+           position integer := 0;
+           frac_position integer := 0;
+           digits text;
+           blanks integer := 0;
+           started boolean := false;
+           in_fraction boolean := false;
+           body text := '';
+           result text;
+           k integer;
+         BEGIN
+           IF v IS NULL OR format IS NULL OR format = '' THEN RETURN NULL; END IF;
+           IF n >= 2 AND substr(f, 1, 2) = 'FM' THEN fill := true; i := 3; END IF;
+           width := n - i + 1;
+           WHILE i <= n LOOP
+             c := substr(f, i, 1);
+             IF c IN ('9', '0') THEN
+               kinds := kinds || c; symbols := symbols || CAST('' AS text);
+               IF after_decimal THEN frac_digits := frac_digits + 1; ELSE int_digits := int_digits + 1; END IF;
+             ELSIF c IN ('D', '.') THEN
+               IF after_decimal THEN RAISE EXCEPTION 'ORA-01481: invalid number format model'; END IF;
+               after_decimal := true;
+               kinds := kinds || CAST('D' AS text);
+               symbols := symbols || CASE c WHEN 'D' THEN nexor_oracle.ora_nls_decimal() ELSE '.' END;
+             ELSIF c IN ('G', ',') THEN
+               IF after_decimal THEN RAISE EXCEPTION 'ORA-01481: invalid number format model'; END IF;
+               kinds := kinds || CAST('G' AS text);
+               symbols := symbols || CASE c WHEN 'G' THEN nexor_oracle.ora_nls_group() ELSE ',' END;
+             ELSIF c IN ('L', '$') THEN
+               kinds := kinds || c; symbols := symbols || CAST('' AS text);
+             ELSIF c = 'S' THEN
+               IF cardinality(kinds) = 0 AND NOT lead_sign THEN lead_sign := true;
+               ELSIF i = n AND NOT lead_sign THEN trail_sign := true;
+               ELSE RAISE EXCEPTION 'ORA-01481: invalid number format model';
+               END IF;
+             ELSIF c = 'M' THEN
+               IF i + 1 <> n OR substr(f, i + 1, 1) <> 'I' OR lead_sign THEN
+                 RAISE EXCEPTION 'ORA-01481: invalid number format model';
+               END IF;
+               trail_minus := true;
+               i := i + 1;
+             ELSE
+               RAISE EXCEPTION 'ORA-01481: invalid number format model';
+             END IF;
+             i := i + 1;
+           END LOOP;
+
+           int_text := CAST(round(abs(v), frac_digits) AS text);
+           frac_text := split_part(int_text, '.', 2);
+           int_text := split_part(int_text, '.', 1);
+           IF int_text = '0' THEN int_text := ''; END IF;
+           negative := v < 0 AND (int_text <> '' OR frac_text ~ '[1-9]');
+           IF length(int_text) > int_digits THEN RETURN repeat('#', width + 1); END IF;
+
+           -- FM drops trailing zeros that fall on '9' positions of the fraction.
+           frac_keep := frac_digits;
+           IF fill THEN
+             after_decimal := false;
+             FOR k IN 1 .. cardinality(kinds) LOOP
+               IF kinds[k] = 'D' THEN after_decimal := true;
+               ELSIF after_decimal AND kinds[k] IN ('9', '0') THEN frac_kinds := frac_kinds || kinds[k];
+               END IF;
+             END LOOP;
+             WHILE frac_keep > 0 AND frac_kinds[frac_keep] = '9' AND substr(frac_text, frac_keep, 1) = '0' LOOP
+               frac_keep := frac_keep - 1;
+             END LOOP;
+           END IF;
+
+           -- Integer positions print from the first that holds a digit of the value or from the
+           -- first '0' of the model; a zero value with no fraction shown still prints one 0.
+           first_shown := int_digits - length(int_text);
+           FOR k IN 1 .. cardinality(kinds) LOOP
+             EXIT WHEN kinds[k] = 'D';
+             IF kinds[k] IN ('9', '0') THEN
+               IF kinds[k] = '0' THEN first_shown := least(first_shown, position); END IF;
+               position := position + 1;
+             END IF;
+           END LOOP;
+           IF int_text = '' AND frac_keep = 0 AND int_digits > 0 THEN first_shown := least(first_shown, int_digits - 1); END IF;
+           digits := repeat('0', int_digits - length(int_text)) || int_text;
+
+           position := 0;
+           FOR k IN 1 .. cardinality(kinds) LOOP
+             IF kinds[k] IN ('9', '0') THEN
+               IF in_fraction THEN
+                 IF frac_position < frac_keep THEN body := body || substr(frac_text, frac_position + 1, 1); END IF;
+                 frac_position := frac_position + 1;
+               ELSE
+                 IF position >= first_shown THEN started := true; body := body || substr(digits, position + 1, 1);
+                 ELSE blanks := blanks + 1;
+                 END IF;
+                 position := position + 1;
+               END IF;
+             ELSIF kinds[k] = 'G' THEN
+               IF started THEN body := body || symbols[k]; ELSE blanks := blanks + 1; END IF;
+             ELSIF kinds[k] = 'D' THEN
+               in_fraction := true; started := true; body := body || symbols[k];
+             ELSIF kinds[k] = 'L' THEN
+               -- A symbol is no digit: a group separator right after it still waits for one.
+               body := body || coalesce(nullif(current_setting('nexor.nls.nls_currency', true), ''), 'R$');
+             ELSE
+               body := body || '$';
+             END IF;
+           END LOOP;
+
+           result := CASE WHEN fill THEN '' ELSE repeat(' ', blanks) END;
+           IF lead_sign THEN result := result || CASE WHEN negative THEN '-' ELSE '+' END;
+           ELSIF NOT trail_sign AND NOT trail_minus THEN
+             IF negative THEN result := result || '-'; ELSIF NOT fill THEN result := result || ' '; END IF;
+           END IF;
+           result := result || body;
+           IF trail_sign THEN result := result || CASE WHEN negative THEN '-' ELSE '+' END; END IF;
+           IF trail_minus THEN
+             IF negative THEN result := result || '-'; ELSIF NOT fill THEN result := result || ' '; END IF;
+           END IF;
+           RETURN nullif(result, '');
+         END $$)",
 
       // Dates: day numbers count from 1899-12-30, the time as a fraction of a day, whole seconds.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_days(d timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE
@@ -183,14 +418,27 @@ const std::vector<const char*>& libraryStatements() {
          AS $$ SELECT n $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_seconds(days numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT trim_scale(round(days * 86400) / 86400) $$)",
+      // A date holds the years 1 to 9999 (day -693593 is 01/01/0001), as Oracle's DATE.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_year_out_of_range() RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
+         BEGIN RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0'; END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_seconds(days numeric) RETURNS timestamp
-         LANGUAGE sql IMMUTABLE
-         AS $$ SELECT timestamp '1899-12-30' + make_interval(secs => CAST(round(days * 86400) AS double precision)) $$)",
+         LANGUAGE sql STABLE AS $$
+         SELECT CASE WHEN days >= -693593 AND days < 2958466
+                     THEN timestamp '1899-12-30' + make_interval(secs => CAST(round(days * 86400) AS double precision))
+                     WHEN days IS NOT NULL THEN nexor_oracle.ora_year_out_of_range() END $$)",
       // SYSDATE: the time the statement began, to the second, the same for all of its rows; the
       // client's fixed clock (nexor.clock) while a test holds one.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT coalesce(CAST(nullif(current_setting('nexor.clock', true), '') AS timestamp(0)),
                                date_trunc('second', CAST(statement_timestamp() AS timestamp))) $$)",
+      // A body that writes calls this first: called from SQL it may not (the client publishes
+      // nexor.from_query before each statement), as Oracle refuses DML inside a query.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_require_write() RETURNS void LANGUAGE plpgsql STABLE AS $$
+         BEGIN
+           IF current_setting('nexor.from_query', true) = '1' THEN
+             RAISE EXCEPTION 'ORA-14551: cannot perform a DML operation inside a query';
+           END IF;
+         END $$)",
       // Package variables by their full Oracle name, as the session's settings nexor.var.<name>
       // ('' is NULL). A variable a body sets is listed in nexor.var_names, so that the client
       // reads it back after the call.
@@ -211,35 +459,190 @@ const std::vector<const char*>& libraryStatements() {
          AS $$ SELECT coalesce(nullif(current_setting('nexor.user', true), ''), upper(session_user)) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_uid() RETURNS numeric LANGUAGE sql STABLE
          AS $$ SELECT CAST(nullif(current_setting('nexor.uid', true), '') AS numeric) $$)",
-      // Text as a date by NLS_DATE_FORMAT, DD/MM/YYYY HH24:MI:SS with any punctuation, the time optional.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
+      // Text as a date by a model, as Oracle reads one: a punctuation character of the model skips
+      // any run of punctuation, a number may be shorter than its element, the text may end early
+      // (the rest is midnight, day 1, this month and year), and each element has Oracle's error.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date(v text, model text) RETURNS timestamp
+         LANGUAGE plpgsql STABLE AS $$
          DECLARE
-           t text := btrim(v);
-           p text[];
-           y integer; m integer; d integer;
+           spellings text[] := ARRAY['SSSSS', 'YYYY', 'RRRR', 'HH24', 'HH12', 'A.M.', 'P.M.', 'DDD', 'YYY', 'YY',
+                                     'RR', 'MM', 'DD', 'HH', 'MI', 'SS', 'AM', 'PM', 'FM', 'FX', 'Y', 'Q', 'J'];
+           elements text[] := '{}';
+           literals text[] := '{}';
+           i integer := 1;
+           k integer;
+           quote_end integer;
+           spelling text;
+           found boolean;
+           el text;
+           now_year integer := CAST(extract(year FROM nexor_oracle.ora_sysdate()) AS integer);
+           now_month integer := CAST(extract(month FROM nexor_oracle.ora_sysdate()) AS integer);
+           pos integer := 1;
+           len integer := length(v);
+           widest integer;
+           digits text;
+           val bigint;
+           word text;
+           century integer;
+           v_year integer; v_month integer; v_day integer; v_year_day integer; v_julian bigint;
+           v_hour24 integer; v_hour12 integer; v_minute integer; v_second integer; v_second_of_day integer;
+           v_hour integer;
+           pm boolean := false;
+           ended boolean := false;
+           day_part timestamp;
          BEGIN
-           IF t IS NULL OR t = '' THEN RETURN NULL; END IF;
-           p := regexp_match(t, '^([0-9]{1,2})[^0-9A-Za-z]([0-9]{1,2})[^0-9A-Za-z]([0-9]{1,4})(?:[^0-9A-Za-z]+([0-9]{1,2})(?:[^0-9A-Za-z]([0-9]{1,2})(?:[^0-9A-Za-z]([0-9]{1,2}))?)?)?$');
-           IF p IS NULL THEN
-             IF t ~ '^[0-9]{1,2}[^0-9A-Za-z][0-9]{1,2}[^0-9A-Za-z][0-9]{1,4}' THEN
+           IF v IS NULL OR model IS NULL OR btrim(v, ' ') = '' OR model = '' THEN RETURN NULL; END IF;
+           WHILE i <= length(model) LOOP
+             IF substr(model, i, 1) = '"' THEN
+               quote_end := strpos(substr(model, i + 1), '"');
+               IF quote_end = 0 THEN RAISE EXCEPTION 'ORA-01821: date format not recognized'; END IF;
+               elements := elements || CAST('literal' AS text);
+               literals := literals || substr(model, i + 1, quote_end - 1);
+               i := i + quote_end + 1;
+               CONTINUE;
+             END IF;
+             IF substr(model, i, 1) !~ '[A-Za-z0-9]' THEN
+               elements := elements || CAST('literal' AS text);
+               literals := literals || substr(model, i, 1);
+               i := i + 1;
+               CONTINUE;
+             END IF;
+             found := false;
+             FOREACH spelling IN ARRAY spellings LOOP
+               IF upper(substr(model, i, length(spelling))) = spelling THEN
+                 elements := elements || CASE spelling WHEN 'HH' THEN 'HH12' WHEN 'PM' THEN 'AM' WHEN 'A.M.' THEN 'AM'
+                                                       WHEN 'P.M.' THEN 'AM' WHEN 'RR' THEN 'RRRR' ELSE spelling END;
+                 literals := literals || CAST('' AS text);
+                 i := i + length(spelling);
+                 found := true;
+                 EXIT;
+               END IF;
+             END LOOP;
+             IF NOT found THEN RAISE EXCEPTION 'ORA-01821: date format not recognized'; END IF;
+           END LOOP;
+
+           FOR k IN 1 .. cardinality(elements) LOOP
+             IF pos > len THEN ended := true; EXIT; END IF;
+             el := elements[k];
+             IF el = 'literal' THEN
+               IF length(literals[k]) = 1 AND literals[k] !~ '[A-Za-z0-9]' THEN
+                 WHILE pos <= len AND substr(v, pos, 1) !~ '[A-Za-z0-9]' LOOP pos := pos + 1; END LOOP;
+               ELSE
+                 pos := least(len + 1, pos + length(literals[k]));
+               END IF;
+               CONTINUE;
+             END IF;
+             CONTINUE WHEN el IN ('FM', 'FX');
+             IF el = 'Q' THEN RAISE EXCEPTION 'ORA-01820: format code cannot appear in date input format'; END IF;
+             IF el = 'AM' THEN
+               WHILE pos <= len AND substr(v, pos, 1) = ' ' LOOP pos := pos + 1; END LOOP;
+               word := substring(substr(v, pos) FROM '^[A-Za-z.]*');
+               pos := pos + length(word);
+               IF upper(word) IN ('AM', 'A.M.') THEN pm := false;
+               ELSIF upper(word) IN ('PM', 'P.M.') THEN pm := true;
+               ELSE RAISE EXCEPTION 'ORA-01855: AM/A.M. or PM/P.M. required';
+               END IF;
+               CONTINUE;
+             END IF;
+             WHILE pos <= len AND substr(v, pos, 1) = ' ' LOOP pos := pos + 1; END LOOP;
+             IF pos > len THEN ended := true; EXIT; END IF;
+             IF substr(v, pos, 1) !~ '[0-9]' THEN
+               RAISE EXCEPTION 'ORA-01858: a non-numeric character was found where a numeric was expected';
+             END IF;
+             widest := CASE el WHEN 'YYYY' THEN 4 WHEN 'RRRR' THEN 4 WHEN 'YYY' THEN 3 WHEN 'DDD' THEN 3 WHEN 'Y' THEN 1
+                               WHEN 'J' THEN 7 WHEN 'SSSSS' THEN 5 ELSE 2 END;
+             digits := substring(substr(v, pos, widest) FROM '^[0-9]+');
+             pos := pos + length(digits);
+             val := CAST(digits AS bigint);
+             IF el = 'YYYY' OR el = 'RRRR' THEN
+               -- RR: two digits pick the century nearest to the current year.
+               IF el = 'RRRR' AND length(digits) <= 2 THEN
+                 century := now_year - now_year % 100;
+                 IF val < 50 AND now_year % 100 >= 50 THEN century := century + 100;
+                 ELSIF val >= 50 AND now_year % 100 < 50 THEN century := century - 100;
+                 END IF;
+                 val := val + century;
+               END IF;
+               IF val < 1 OR val > 9999 THEN
+                 RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+               END IF;
+               v_year := val;
+             ELSIF el = 'YYY' THEN v_year := now_year - now_year % 1000 + val;
+             ELSIF el = 'YY' THEN v_year := now_year - now_year % 100 + val;
+             ELSIF el = 'Y' THEN v_year := now_year - now_year % 10 + val;
+             ELSIF el = 'MM' THEN
+               IF val < 1 OR val > 12 THEN RAISE EXCEPTION 'ORA-01843: not a valid month'; END IF;
+               v_month := val;
+             ELSIF el = 'DD' THEN
+               IF val < 1 OR val > 31 THEN
+                 RAISE EXCEPTION 'ORA-01847: day of month must be between 1 and last day of month';
+               END IF;
+               v_day := val;
+             ELSIF el = 'DDD' THEN
+               IF val < 1 OR val > 366 THEN
+                 RAISE EXCEPTION 'ORA-01848: day of year must be between 1 and 365 (366 for leap year)';
+               END IF;
+               v_year_day := val;
+             ELSIF el = 'J' THEN
+               IF val < 1 OR val > 5373484 THEN RAISE EXCEPTION 'ORA-01854: julian date must be between 1 and 5373484'; END IF;
+               v_julian := val;
+             ELSIF el = 'HH24' THEN
+               IF val > 23 THEN RAISE EXCEPTION 'ORA-01850: hour must be between 0 and 23'; END IF;
+               v_hour24 := val;
+             ELSIF el = 'HH12' THEN
+               IF val < 1 OR val > 12 THEN RAISE EXCEPTION 'ORA-01849: hour must be between 1 and 12'; END IF;
+               v_hour12 := val;
+             ELSIF el = 'MI' THEN
+               IF val > 59 THEN RAISE EXCEPTION 'ORA-01851: minutes must be between 0 and 59'; END IF;
+               v_minute := val;
+             ELSIF el = 'SS' THEN
+               IF val > 59 THEN RAISE EXCEPTION 'ORA-01852: seconds must be between 0 and 59'; END IF;
+               v_second := val;
+             ELSE
+               IF val > 86399 THEN RAISE EXCEPTION 'ORA-01853: seconds in day must be between 0 and 86399'; END IF;
+               v_second_of_day := val;
+             END IF;
+           END LOOP;
+           IF NOT ended THEN
+             WHILE pos <= len AND substr(v, pos, 1) = ' ' LOOP pos := pos + 1; END LOOP;
+             IF pos <= len THEN
                RAISE EXCEPTION 'ORA-01830: date format picture ends before converting entire input string';
              END IF;
-             RAISE EXCEPTION 'ORA-01858: a non-numeric character was found where a numeric was expected';
            END IF;
-           d := CAST(p[1] AS integer); m := CAST(p[2] AS integer); y := CAST(p[3] AS integer);
-           IF m < 1 OR m > 12 THEN RAISE EXCEPTION 'ORA-01843: not a valid month'; END IF;
-           IF d < 1 OR d > extract(day FROM make_date(y, m, 1) + interval '1 month - 1 day') THEN
-             RAISE EXCEPTION 'ORA-01847: day of month must be between 1 and last day of month';
+
+           IF v_julian IS NOT NULL THEN
+             day_part := CAST(to_date(CAST(v_julian AS text), 'J') AS timestamp);
+           ELSE
+             v_year := coalesce(v_year, now_year);
+             v_month := coalesce(v_month, now_month);
+             IF v_year_day IS NOT NULL THEN
+               IF v_year_day > extract(doy FROM make_date(v_year, 12, 31)) THEN
+                 RAISE EXCEPTION 'ORA-01848: day of year must be between 1 and 365 (366 for leap year)';
+               END IF;
+               day_part := make_date(v_year, 1, 1) + (v_year_day - 1);
+             ELSE
+               v_day := coalesce(v_day, 1);
+               IF v_day > extract(day FROM make_date(v_year, v_month, 1) + interval '1 month - 1 day') THEN
+                 RAISE EXCEPTION 'ORA-01839: date not valid for month specified';
+               END IF;
+               day_part := make_date(v_year, v_month, v_day);
+             END IF;
            END IF;
-           RETURN make_timestamp(y, m, d, coalesce(CAST(p[4] AS integer), 0), coalesce(CAST(p[5] AS integer), 0),
-                                 coalesce(CAST(p[6] AS integer), 0));
+           v_hour := coalesce(v_hour24, v_hour12 % 12 + CASE WHEN pm THEN 12 ELSE 0 END, 0);
+           IF v_second_of_day IS NOT NULL THEN
+             RETURN day_part + make_interval(secs => v_second_of_day);
+           END IF;
+           RETURN day_part + make_interval(hours => v_hour, mins => coalesce(v_minute, 0), secs => coalesce(v_second, 0));
          END $$)",
+      // Text as a date by the session's NLS_DATE_FORMAT.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE sql STABLE
+         AS $$ SELECT nexor_oracle.ora_parse_date(v, nexor_oracle.ora_nls_date_format()) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v timestamp) RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT v $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text) RETURNS timestamp LANGUAGE sql IMMUTABLE
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text) RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_date(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text, format text) RETURNS timestamp
-         LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(to_timestamp(v, replace(upper(format), 'HH24', 'HH24')) AS timestamp) $$)",
+         LANGUAGE sql STABLE AS $$ SELECT nexor_oracle.ora_parse_date(v, format) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_date(d timestamp, format text DEFAULT NULL)
          RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT nullif(to_char(d, coalesce(format, nexor_oracle.ora_nls_date_format())), '') $$)",
@@ -313,7 +716,7 @@ const std::vector<const char*>& libraryStatements() {
            RETURN nullif(v, '');
          END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_char(v text, size integer, target text) RETURNS text
-         LANGUAGE sql IMMUTABLE AS $$ SELECT rpad(nexor_oracle.ora_store_text(v, size, target), size) $$)",
+         LANGUAGE sql STABLE AS $$ SELECT rpad(nexor_oracle.ora_store_text(v, size, target), size) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_date(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE
          AS $$ SELECT date_trunc('second', d + interval '0.5 seconds') $$)",
 

@@ -1,5 +1,6 @@
 #include "platform/db/postgres/postgres_address.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/db/sql_params.h"
@@ -82,6 +83,18 @@ std::vector<std::string> passwordsOf(std::string_view address) {
     if (std::string decoded = percentDecoded(found[i]); decoded != found[i]) found.push_back(decoded);
   std::erase(found, std::string());
   return found;
+}
+
+std::string withDatabase(std::string_view address, std::string_view database) {
+  const std::size_t authority = address.find("://");
+  if (authority == std::string_view::npos) return std::string(address);
+  const std::size_t path = address.find('/', authority + 3);
+  const std::size_t query = address.find('?', authority + 3);
+  const std::string_view tail = query == std::string_view::npos ? std::string_view() : address.substr(query);
+  const std::size_t end = path != std::string_view::npos && (query == std::string_view::npos || path < query)
+                              ? path
+                              : std::min(query, address.size());
+  return std::string(address.substr(0, end)) + "/" + std::string(database) + std::string(tail);
 }
 
 }  // namespace nexor::db::postgres

@@ -14,6 +14,9 @@ bool isServerAddress(std::string_view database);
 // and for opening a second connection with a login of its own.
 std::string withoutPassword(std::string_view address);
 
+// The same server and login, another database: the address's path names it.
+std::string withDatabase(std::string_view address, std::string_view database);
+
 // The password the address holds, as written and percent-decoded; empty when it holds none. For
 // keeping it out of error texts.
 std::vector<std::string> passwordsOf(std::string_view address);

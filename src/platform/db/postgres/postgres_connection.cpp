@@ -29,6 +29,15 @@ namespace nexor::db::postgres {
 
 namespace {
 
+// The printer's names (upper case, as Oracle gives them), and its size of a text the server
+// describes without one (a literal, an expression), as the embedded engine describes them.
+void describeAsPrinted(std::vector<ColumnInfo>& columns, const dialect::Rewrite& rewrite) {
+  for (std::size_t i = 0; i < columns.size() && i < rewrite.columns.size(); ++i) {
+    columns[i].name = rewrite.columns[i].name;
+    if (columns[i].type == FieldType::Text && columns[i].size == 0) columns[i].size = rewrite.columns[i].size;
+  }
+}
+
 // Around each statement of a transaction, so that a failure undoes only that statement.
 constexpr const char* setStatementSavepoint = "SAVEPOINT nexor_statement";
 constexpr const char* undoStatement = "ROLLBACK TO SAVEPOINT nexor_statement";
@@ -192,7 +201,8 @@ void PostgresConnection::attachSessionTables() {
 }
 
 void PostgresConnection::publishSession() {
-  const std::map<std::string, std::string> settings = sessionSettings(session_);
+  std::map<std::string, std::string> settings = sessionSettings(session_);
+  settings[kFromQuerySetting] = routinesFromSql_ ? "1" : "0";
   if (settings == published_) return;
   for (const auto& [name, value] : published_)
     if (!settings.count(name)) setSetting(conn_, name, "");
@@ -278,8 +288,7 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
     beforeRoutines(rewrite->routines);
     Result result = run(rewrite->sql, rewrite->bindNames, binds, true);
     afterRoutines(rewrite->routines);
-    for (std::size_t i = 0; i < result.columns.size() && i < rewrite->columns.size(); ++i)
-      result.columns[i].name = rewrite->columns[i].name;
+    describeAsPrinted(result.columns, *rewrite);
     return result;
   }
   const ScannedSql scanned = scanParams(sql);
@@ -505,9 +514,7 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
   exec(text, rewrite ? rewrite->bindNames : scanned.names, binds, true, [&](PGresult* r) {
     std::vector<unsigned> oids;
     packed.columns = columnsOf(r, oids);
-    if (rewrite)
-      for (std::size_t i = 0; i < packed.columns.size() && i < rewrite->columns.size(); ++i)
-        packed.columns[i].name = rewrite->columns[i].name;
+    if (rewrite) describeAsPrinted(packed.columns, *rewrite);
     packed.conform.assign(oids.size(), FieldType::Unknown);
     const int rows = PQntuples(r);
     packed.rows.reserve(static_cast<std::size_t>(rows));

@@ -114,7 +114,7 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // values over it.
   void readBackSession();
   // Before a statement that calls `routines` and after it.
-  void beforeRoutines(const std::vector<std::string>& routines) const;
+  void beforeRoutines(const std::vector<std::string>& routines);
   void afterRoutines(const std::vector<std::string>& routines);
 
   // StoredRoutines
@@ -142,6 +142,9 @@ class PostgresConnection : public Connection, private StoredRoutines {
   std::unique_ptr<PostgresPrinter> printer_;
   std::unique_ptr<dialect::Rewriter> rewriter_;
   bool libraryChecked_ = false;
+  // The routines the next statement runs are called from SQL (a query or DML), not from a block or
+  // C++: a body that writes refuses then (nexor_oracle.ora_require_write, ORA-14551).
+  bool routinesFromSql_ = false;
 };
 
 }  // namespace nexor::db::postgres

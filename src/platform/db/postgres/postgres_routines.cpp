@@ -1,9 +1,8 @@
 // The routines of the registry as the server's own functions: calls from C++ and from blocks, and
 // the package state their bodies leave in the session's settings.
 
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/db/error.h"
 #include "platform/db/postgres/postgres_catalog.h"
@@ -17,11 +16,12 @@ namespace nexor::db::postgres {
 
 namespace {
 
+// The server's text of a number (blind to the process locale); nullopt for other text.
 std::optional<double> numberOf(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(number)) return std::nullopt;
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+    return std::nullopt;
   return number;
 }
 
@@ -44,11 +44,6 @@ Value settingValue(const std::string& text, bool numeric) {
 Value conformed(Value value, FieldType type) {
   if (type == FieldType::Integer && value.type() == ValueType::Float) return numberValue(value.toFloat());
   return value;
-}
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 }  // namespace
@@ -77,6 +72,7 @@ Value PostgresConnection::callFunction(const Routine& routine, const std::vector
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
+  routinesFromSql_ = false;
   const Result result = run("SELECT " + call, names, binds, true);
   readBackSession();
   return conformed(result.rows.at(0).at(0), routine.returnType);
@@ -86,6 +82,7 @@ void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
+  routinesFromSql_ = false;
   const Result result = run("CALL " + call, names, binds, true);
   // The CALL's row holds the INOUT parameters, in declaration order.
   std::size_t column = 0;
@@ -103,6 +100,7 @@ TableRows PostgresConnection::callTableFunction(const Routine& routine, const st
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
+  routinesFromSql_ = false;
   Result result = run("SELECT * FROM " + call, names, binds, true);
   readBackSession();
   for (auto& row : result.rows)
@@ -111,8 +109,9 @@ TableRows PostgresConnection::callTableFunction(const Routine& routine, const st
   return TableRows(std::move(result.rows));
 }
 
-void PostgresConnection::beforeRoutines(const std::vector<std::string>& routines) const {
+void PostgresConnection::beforeRoutines(const std::vector<std::string>& routines) {
   for (const std::string& name : routines) raiseRoutineFault(*this, name);
+  if (!routines.empty()) routinesFromSql_ = true;
 }
 
 void PostgresConnection::afterRoutines(const std::vector<std::string>& routines) {
@@ -139,9 +138,9 @@ void PostgresConnection::readBackSession() {
     } else if (name == kReplicationModeSetting) {
       session_.replicationMode = text == "1";
     } else if (name.starts_with(kNlsPrefix)) {
-      if (!text.empty()) session_.nls[upper(name.substr(std::string_view(kNlsPrefix).size()))] = text;
+      if (!text.empty()) session_.nls[upperAscii(name.substr(std::string_view(kNlsPrefix).size()))] = text;
     } else if (name.starts_with(kVariablePrefix)) {
-      const std::string variable = upper(name.substr(std::string_view(kVariablePrefix).size()));
+      const std::string variable = upperAscii(name.substr(std::string_view(kVariablePrefix).size()));
       auto known = session_.packageVariables.find(variable);
       const bool numeric = known != session_.packageVariables.end() &&
                            (known->second.type() == ValueType::Integer || known->second.type() == ValueType::Float);

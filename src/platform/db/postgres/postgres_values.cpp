@@ -90,6 +90,23 @@ Value numberValue(std::string_view text) {
   return Value(value);
 }
 
+// A whole number the server holds exactly stays exact: within 64 bits as an integer, as the
+// embedded engine keeps its integers; beyond, as a double only when that holds it, else ORA-01426
+// rather than other digits than the server's.
+Value exactNumberValue(std::string_view text) {
+  std::int64_t whole = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
+  if (ec == std::errc() && end == text.data() + text.size()) return Value(static_cast<long long>(whole));
+  Value value = numberValue(text);
+  if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
+    char held[400];
+    const int n = std::snprintf(held, sizeof held, "%.0f", value.toFloat());
+    if (n <= 0 || std::string_view(held, static_cast<std::size_t>(n)) != text)
+      throw Error::oracle(1426, "numeric overflow");
+  }
+  return value;
+}
+
 Value integerValue(std::string_view text) {
   std::int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -190,6 +207,7 @@ Value columnValue(std::string_view text, unsigned oid) {
     case OidOid:
       return integerValue(text);
     case NumericOid:
+      return exactNumberValue(text);
     case Float4Oid:
     case Float8Oid:
       return numberValue(text);

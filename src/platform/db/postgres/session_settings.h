@@ -14,6 +14,8 @@ inline constexpr const char* kCompanySetting = "nexor.company";
 inline constexpr const char* kReplicationModeSetting = "nexor.replication_mode";
 inline constexpr const char* kNlsPrefix = "nexor.nls.";
 inline constexpr const char* kVariablePrefix = "nexor.var.";
+// '1' while the routines a statement runs are called from SQL, '0' for calls from blocks and C++.
+inline constexpr const char* kFromQuerySetting = "nexor.from_query";
 
 // nexor.nls.<parameter> and nexor.var.<package variable>, in lower case.
 std::string nlsSetting(std::string_view parameter);

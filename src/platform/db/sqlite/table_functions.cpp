@@ -86,10 +86,13 @@ int disconnect(sqlite3_vtab* table) {
 int planIndex(FunctionTable* table, sqlite3_index_info* info) {
   const int paramCount = static_cast<int>(table->params.size());
   std::vector<int> constraintOf(static_cast<std::size_t>(paramCount), -1);
+  std::vector<bool> written(static_cast<std::size_t>(paramCount), false);
   for (int i = 0; i < info->nConstraint; ++i) {
     const auto& c = info->aConstraint[i];
     int param = c.iColumn - table->columnCount;
-    if (param < 0 || param >= paramCount || c.op != SQLITE_INDEX_CONSTRAINT_EQ || !c.usable) continue;
+    if (param < 0 || param >= paramCount || c.op != SQLITE_INDEX_CONSTRAINT_EQ) continue;
+    written[static_cast<std::size_t>(param)] = true;
+    if (!c.usable) continue;
     if (constraintOf[static_cast<std::size_t>(param)] < 0) constraintOf[static_cast<std::size_t>(param)] = i;
   }
   int next = 1;
@@ -97,8 +100,11 @@ int planIndex(FunctionTable* table, sqlite3_index_info* info) {
   for (int p = 0; p < paramCount; ++p) {
     int c = constraintOf[static_cast<std::size_t>(p)];
     if (c < 0) {
-      // No plan may run the function before every argument it has no default for is known.
-      if (!table->params[static_cast<std::size_t>(p)].hasDefault) return SQLITE_CONSTRAINT;
+      // No plan may run the function before every argument it has no default for is known, nor
+      // with the default in place of an argument the call gives from a table not read yet: the
+      // rows would be the default's, filtered by the argument.
+      if (!table->params[static_cast<std::size_t>(p)].hasDefault || written[static_cast<std::size_t>(p)])
+        return SQLITE_CONSTRAINT;
       continue;
     }
     info->aConstraintUsage[c].argvIndex = next++;

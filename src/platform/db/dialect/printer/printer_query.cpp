@@ -236,7 +236,8 @@ struct BlockPrinter {
           QueryOut sub = p.query(*item.query, parent);
           src.alias = item.alias;
           src.columns = sub.columns;
-          text = "(" + sub.sql + ")" + (item.alias.empty() ? "" : " AS " + p.ident(item.alias));
+          text = "(" + sub.sql + ")" +
+                 (item.alias.empty() ? std::string(p.syntax.derivedAlias()) : " AS " + p.ident(item.alias));
           break;
         }
         case FromItem::Kind::TableFunction:
