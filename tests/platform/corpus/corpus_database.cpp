@@ -168,8 +168,22 @@ CorpusDatabase::CorpusDatabase(const std::string& engine, bool withFixture) {
     serverDatabase_ = "nexor_corpus_case_" + std::to_string(random()) + std::to_string(random());
     postgres::PostgresConnection::open(address)->executeNative("CREATE DATABASE " + serverDatabase_ + " TEMPLATE " +
                                                                model);
-    connection_ = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, serverDatabase_));
+    auto server = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, serverDatabase_));
+    connection_ = server;
     asCorpusSession(*connection_);
+    // The rows of the session's own tables (NEXOR.NEXOR_SESSION) went with the session that built
+    // the template: this one writes them again for itself.
+    if (withFixture) {
+      std::vector<std::string> sessionTables;
+      for (const auto& row : server->executeNative("SELECT name FROM sys.session_tables").rows) {
+        std::string name = row[0].toText();
+        name.replace(name.find("__"), 2, ".");
+        sessionTables.push_back("INSERT INTO " + name + " ");
+      }
+      for (const std::string& statement : corpusData().fixture)
+        for (const std::string& prefix : sessionTables)
+          if (upper(statement).rfind(prefix, 0) == 0) connection_->execute(statement);
+    }
     return;
   }
   connection_ = sqlite::openTrusted(":memory:", kCorpusUser);
