@@ -11,10 +11,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "database/demo/demo_company.h"
+#include "platform/db/open_database.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/db/sqlite/sqlite_engine.h"
@@ -44,6 +46,37 @@ inline std::shared_ptr<db::sqlite::SqliteConnection> openDemoSession(const std::
   session->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
   return session;
 }
+
+// The demo file as it stands, copied into a database of its own on the benchmarks' server, and the
+// session of its user DEMO on company 1 there: the same screens on a sales floor's database.
+struct ServerDemo {
+  std::unique_ptr<ServerCopy> copy;
+  std::shared_ptr<db::Connection> session;
+};
+
+inline ServerDemo openServerDemo(const db::Connection& file, const std::string& prefix) {
+  ServerDemo d;
+  d.copy = std::make_unique<ServerCopy>(serverAddress(), file.databaseName(), prefix);
+  d.session = db::openDatabaseTrusted(d.copy->address(), "DEMO");
+  // The address's own login opens it: the screens read as the user DEMO all the same.
+  d.session->session().user = "DEMO";
+  d.session->execute("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(1); END;");
+  return d;
+}
+
+// While alive, the screens run on `session`; the library's database before it comes back after.
+class ScreensOn {
+ public:
+  explicit ScreensOn(std::shared_ptr<db::Connection> session) : before_(DataModule_Library->Database1.handle()) {
+    DataModule_Library->Database1.attach(std::move(session));
+  }
+  ~ScreensOn() { DataModule_Library->Database1.attach(before_); }
+  ScreensOn(const ScreensOn&) = delete;
+  ScreensOn& operator=(const ScreensOn&) = delete;
+
+ private:
+  std::shared_ptr<db::Connection> before_;
+};
 
 // Runs a screen benchmark's cases offscreen, then its goals, then `release` (the screens it keeps
 // open) and the library's exit while Qt is still up; the exit status.

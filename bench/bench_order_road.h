@@ -84,4 +84,29 @@ inline void withOrderDetail(OrderRoad& r,
   if (!falha.empty()) throw std::runtime_error(falha);
 }
 
+// The road as the file's left it, on the server's copy of the file: the stock screen opened there on
+// the same product. The screens run on the server while it lives (moving them closes the file's
+// screens' queries: a benchmark's server side runs after its file side).
+struct ServerRoad {
+  ServerDemo demo;
+  std::unique_ptr<ScreensOn> on;
+  OrderRoad road;  // its file session unset
+  ~ServerRoad() { road.tela.reset(); }
+};
+
+inline std::unique_ptr<ServerRoad> openServerRoad(OrderRoad& file, const std::string& prefix) {
+  const db::Value produto = file.tela->Q_Consulta.fieldByName("SEQUENCIAL_PRODUTO").value();
+  auto r = std::make_unique<ServerRoad>();
+  r->demo = openServerDemo(*file.sessao, prefix);
+  r->on = std::make_unique<ScreensOn>(r->demo.session);
+  r->road.pedido = file.pedido;
+  r->road.tela = std::make_unique<TF_ConsultaEstoqueVendas>();
+  r->road.tela->show();
+  auto& produtos = r->road.tela->Q_Consulta;
+  if (!produtos.locate("SEQUENCIAL_PRODUTO", produto))
+    throw std::runtime_error("the road's product is not on the server's stock screen");
+  r->road.tela->DBTVConsulta->setFocusedRecord(produtos.currentRow());
+  return r;
+}
+
 }  // namespace nexor::bench

@@ -15,6 +15,8 @@
 // The order is charged as the demo charges it, with no card link to ask for; every outside service
 // is pointed at a loopback stand-in all the same, and a request that reaches it fails the run, as
 // does a close or reopen that leaves the order as it was. Goal: the close under 300 ms.
+// With a server (bench_server.h), ServerCloseOrder100Items closes the same order on the demo
+// copied there, each close and reopen checked in the server's rows: goal, within 2x of the file.
 
 #include <benchmark/benchmark.h>
 
@@ -53,19 +55,29 @@ Banco& banco() {
   return b;
 }
 
+// Where the benchmark runs: the file's road, or the server's.
+struct Lado {
+  bench::OrderRoad* estrada = nullptr;
+  db::Connection* sessao = nullptr;
+};
+
+Lado& lado() {
+  static Lado l{&banco(), banco().sessao.get()};
+  return l;
+}
+
 // The orders the close made of the order's distribution, and their items.
 std::pair<int, int> derivados() {
-  const db::Result r = banco().sessao->executeNative(
-      "SELECT COUNT(DISTINCT P.SEQUENCIAL_PEDIDO), COUNT(I.SEQUENCIAL_ITEM_PEDIDO) FROM NEXOR_VEN__PEDIDO P LEFT JOIN "
-      "NEXOR_VEN__ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO WHERE P.SEQUENCIAL_PEDIDO_ORIGEM = :P",
+  const db::Result r = lado().sessao->execute(
+      "SELECT COUNT(DISTINCT P.SEQUENCIAL_PEDIDO), COUNT(I.SEQUENCIAL_ITEM_PEDIDO) FROM NEXOR_VEN.PEDIDO P LEFT JOIN "
+      "NEXOR_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO WHERE P.SEQUENCIAL_PEDIDO_ORIGEM = :P",
       {{"P", db::Value(banco().pedido)}});
   return {static_cast<int>(r.rows[0][0].toFloat()), static_cast<int>(r.rows[0][1].toFloat())};
 }
 
 double fechado() {
-  const db::Result r =
-      banco().sessao->executeNative("SELECT COALESCE(FECHADO, 0) FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
-                                    {{"P", db::Value(banco().pedido)}});
+  const db::Result r = lado().sessao->execute(
+      "SELECT NVL(FECHADO, 0) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {{"P", db::Value(banco().pedido)}});
   return r.rows.empty() ? -1 : r.rows[0][0].toFloat();
 }
 
@@ -93,7 +105,7 @@ void confere(double esperado) {
 double fecha(benchmark::State* medido) {
   static int vez = 0;
   std::chrono::steady_clock::time_point fim;
-  bench::withOrderDetail(banco(), [&](TF_DigitacaoPedidoDetalhe& d, ui::ScriptedAnswerer& respostas) {
+  bench::withOrderDetail(*lado().estrada, [&](TF_DigitacaoPedidoDetalhe& d, ui::ScriptedAnswerer& respostas) {
     if (d.B_FecharPedido->text() != "&Fechar") throw std::runtime_error("the order is not open");
     if (d.MainTable->state() == db::DatasetState::Browse) d.MainTable->edit();
     d.MainTable->fieldByName("OBS_CONT").setAsString("fechamento " + std::to_string(++vez));
@@ -119,11 +131,11 @@ void reabre(benchmark::State* medido) {
     q.sql().setText(SQL_ReabrePedidoDistribuicao);
     q.paramByName("SEQUENCIAL_PEDIDO").setValue(db::Value(b.pedido));
     q.execSql();
-    b.tela->AtualizaAposPedido(db::Value(b.pedido));
+    lado().estrada->tela->AtualizaAposPedido(db::Value(b.pedido));
     confere(0);
     return;
   }
-  bench::withOrderDetail(b, [&](TF_DigitacaoPedidoDetalhe& d, ui::ScriptedAnswerer&) {
+  bench::withOrderDetail(*lado().estrada, [&](TF_DigitacaoPedidoDetalhe& d, ui::ScriptedAnswerer&) {
     if (d.B_FecharPedido->text() != "&Reabrir") throw std::runtime_error("the order is not closed");
     clica(d.B_FecharPedido, medido);
     if (d.B_FecharPedido->text() != "&Fechar") throw std::runtime_error("the reopened order is not shown open");
@@ -198,6 +210,23 @@ void CloseDistributedOrder100Items(benchmark::State& state) {
 
 void ReopenOrder100Items(benchmark::State& state) { roda(state, true); }
 
+std::unique_ptr<bench::ServerRoad>& servidor() {
+  static std::unique_ptr<bench::ServerRoad> s;
+  return s;
+}
+
+void ServerCloseOrder100Items(benchmark::State& state) {
+  try {
+    if (!servidor()) servidor() = bench::openServerRoad(banco(), "nexor_close_bench");
+  } catch (const std::exception& e) {
+    return state.SkipWithError(e.what());
+  }
+  const Lado arquivo = lado();
+  lado() = {&servidor()->road, servidor()->demo.session.get()};
+  roda(state, false);
+  lado() = arquivo;
+}
+
 BENCHMARK(CloseOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(10))->UseRealTime();
 BENCHMARK(CloseDistributedOrder100Items)
     ->Unit(benchmark::kMillisecond)
@@ -217,6 +246,7 @@ int main(int argc, char** argv) {
   net::ScopedOriginOverride fora(b.fora.origin());
   // The screens go before the application does, on every way out.
   auto sai = [](int codigo) {
+    servidor().reset();
     banco().tela.reset();
     LibExit();
     return codigo;
@@ -239,6 +269,11 @@ int main(int argc, char** argv) {
   std::printf("order %s, status %s, charged by %s, %s items\n", o.rows[0][0].toText().c_str(),
               o.rows[0][1].toText().c_str(), o.rows[0][2].toText().c_str(), o.rows[0][3].toText().c_str());
   if (o.rows[0][3].toFloat() != 100) return sai(1);
+  if (!bench::serverAddress().empty())
+    benchmark::RegisterBenchmark("ServerCloseOrder100Items", ServerCloseOrder100Items)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(bench::iterations(10))
+        ->UseRealTime();
   return bench::runAll(
       argc, argv,
       [](const bench::GoalReporter& r) {
@@ -246,6 +281,9 @@ int main(int argc, char** argv) {
         bench::goal("closing an order of 100 items distributed to 3 stores",
                     r.milliseconds("CloseDistributedOrder100Items"), 300, " ms");
         bench::figure("reopening it", r.milliseconds("ReopenOrder100Items"), " ms");
+        if (!bench::serverAddress().empty())
+          bench::goal("closing an order of 100 items on the server / on the file",
+                      r.milliseconds("ServerCloseOrder100Items") / r.milliseconds("CloseOrder100Items"), 2, "x");
       },
       [&sai] { sai(0); });
 }

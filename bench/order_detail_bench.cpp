@@ -5,6 +5,9 @@
 // Goal: the whole path under 300 ms. Each open is a few hundred milliseconds, so the runs are
 // counted out rather than left to the library's time budget; the counter "shown_ms" is the part
 // from the click until the detail is on the screen.
+// With a server (bench_server.h), ServerDetailFromStockScreen100Items opens the same order on the
+// demo copied there, after its items and value were found equal to the file's: goal, within 2x of
+// the file.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -49,8 +52,7 @@ struct Resultado {
   double mostradoMs = 0;
 };
 
-Resultado abreDetalhe() {
-  Banco& b = banco();
+Resultado abreDetalhe(Banco& b) {
   Resultado r;
   ui::ScriptedAnswerer respostas([](const std::string& falha) { throw std::runtime_error(falha); });
   const auto inicio = std::chrono::steady_clock::now();
@@ -86,7 +88,7 @@ Resultado nativo() {
 }
 
 void verifica(benchmark::State& state) {
-  const Resultado tela = abreDetalhe();
+  const Resultado tela = abreDetalhe(banco());
   const Resultado chao = nativo();
   if (tela.itens != 100 || chao.itens != 100 || std::fabs(tela.valor - chao.valor) > 0.005)
     state.SkipWithError("the detail and the floor disagree");
@@ -96,7 +98,7 @@ void DetailFromStockScreen100Items(benchmark::State& state) {
   verifica(state);
   double mostrado = 0;
   for (auto _ : state) {
-    const Resultado r = abreDetalhe();
+    const Resultado r = abreDetalhe(banco());
     mostrado += r.mostradoMs;
     benchmark::DoNotOptimize(r);
   }
@@ -108,6 +110,24 @@ void NativeOrderAndItems(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(nativo());
 }
 
+std::unique_ptr<bench::ServerRoad>& servidor() {
+  static std::unique_ptr<bench::ServerRoad> s;
+  return s;
+}
+
+void ServerDetailFromStockScreen100Items(benchmark::State& state) {
+  try {
+    const Resultado arquivo = abreDetalhe(banco());
+    if (!servidor()) servidor() = bench::openServerRoad(banco(), "nexor_detail_bench");
+    const Resultado noServidor = abreDetalhe(servidor()->road);
+    if (noServidor.itens != arquivo.itens || std::fabs(noServidor.valor - arquivo.valor) > 0.005)
+      return state.SkipWithError("the detail on the server and on the file disagree");
+    for (auto _ : state) benchmark::DoNotOptimize(abreDetalhe(servidor()->road));
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
 BENCHMARK(NativeOrderAndItems)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(200));
 BENCHMARK(DetailFromStockScreen100Items)
     ->Unit(benchmark::kMillisecond)
@@ -117,11 +137,24 @@ BENCHMARK(DetailFromStockScreen100Items)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!bench::serverAddress().empty())
+    benchmark::RegisterBenchmark("ServerDetailFromStockScreen100Items", ServerDetailFromStockScreen100Items)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(bench::iterations(10))
+        ->UseRealTime();
   return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
         bench::goal("the whole path", r.milliseconds("DetailFromStockScreen100Items"), 300, " ms");
         bench::figure("the floor", r.milliseconds("NativeOrderAndItems"), " ms");
+        if (!bench::serverAddress().empty())
+          bench::goal(
+              "the whole path on the server / on the file",
+              r.milliseconds("ServerDetailFromStockScreen100Items") / r.milliseconds("DetailFromStockScreen100Items"),
+              2, "x");
       },
-      [] { banco().tela.reset(); });
+      [] {
+        servidor().reset();
+        banco().tela.reset();
+      });
 }

@@ -7,6 +7,8 @@
 // by turns, which wakes the rules on the condition, the species, the agreement and the delivery
 // limit. The floor writes the same remark into the same row with a bare UPDATE in its own
 // transaction. Goal: the whole save under 100 ms.
+// With a server (bench_server.h), ServerHeaderSaveOrder100Items saves the remark of the same order
+// on the demo copied there, each save checked in the server's row: goal, within 2x of the file.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -61,8 +63,7 @@ bench::Figures cabecalho() {
 }
 
 // Opens the order's detail from the stock screen and runs `naTela` on it while it is shown.
-void comDetalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& naTela) {
-  Banco& b = banco();
+void comDetalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& naTela, Banco& b = banco()) {
   ui::ScriptedAnswerer respostas([](const std::string& falha) { throw std::runtime_error(falha); });
   respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget& w) {
     naTela(static_cast<TF_DigitacaoPedidoDetalhe&>(w));
@@ -165,6 +166,35 @@ void NativeHeaderUpdate(benchmark::State& state) {
   for (auto _ : state) nativo("nativo " + std::to_string(++n));
 }
 
+std::unique_ptr<bench::ServerRoad>& servidor() {
+  static std::unique_ptr<bench::ServerRoad> s;
+  return s;
+}
+
+void ServerHeaderSaveOrder100Items(benchmark::State& state) {
+  try {
+    if (!servidor()) servidor() = bench::openServerRoad(banco(), "nexor_header_save_bench");
+    db::Connection& sessao = *servidor()->demo.session;
+    comDetalhe(
+        [&](TF_DigitacaoPedidoDetalhe& d) {
+          int n = 0;
+          for (auto _ : state) {
+            const std::string obs = "servidor " + std::to_string(++n);
+            state.SetIterationTime(grava(d, obs));
+            state.PauseTiming();
+            const db::Result r = sessao.execute("SELECT OBS_CONT FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                                                {{"P", db::Value(banco().pedido)}});
+            state.ResumeTiming();
+            if (r.rows.empty() || r.rows[0][0].toText() != obs)
+              return state.SkipWithError("the server kept another remark");
+          }
+        },
+        servidor()->road);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
 BENCHMARK(NativeHeaderUpdate)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(500));
 BENCHMARK(HeaderSaveOrder100Items)->Unit(benchmark::kMillisecond)->Iterations(bench::iterations(50))->UseManualTime();
 BENCHMARK(HeaderSaveNewTermsOrder100Items)
@@ -175,6 +205,11 @@ BENCHMARK(HeaderSaveNewTermsOrder100Items)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!bench::serverAddress().empty())
+    benchmark::RegisterBenchmark("ServerHeaderSaveOrder100Items", ServerHeaderSaveOrder100Items)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(bench::iterations(50))
+        ->UseManualTime();
   return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
@@ -183,6 +218,14 @@ int main(int argc, char** argv) {
         bench::goal("the whole header save, new terms",
                     r.milliseconds("HeaderSaveNewTermsOrder100Items/iterations:50/manual_time"), 100, " ms");
         bench::figure("the floor", r.milliseconds("NativeHeaderUpdate/iterations:500"), " ms");
+        if (!bench::serverAddress().empty())
+          bench::goal("the whole header save on the server / on the file",
+                      r.milliseconds("ServerHeaderSaveOrder100Items/iterations:50/manual_time") /
+                          r.milliseconds("HeaderSaveOrder100Items/iterations:50/manual_time"),
+                      2, "x");
       },
-      [] { banco().tela.reset(); });
+      [] {
+        servidor().reset();
+        banco().tela.reset();
+      });
 }

@@ -11,6 +11,8 @@
 //   the same statement run the same way.
 // Each pair checks first that both sides give the same rows and the same sums of every column.
 // Goals: the month's search under 300 ms; the whole path within 1.5x of the native loop.
+// With a server (bench_server.h), ServerListSearchMonth runs the month's search on the demo copied
+// there, after its orders and items were found equal to the file's: goal, within 2x of the file.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -69,8 +71,7 @@ struct Resultado {
 };
 
 // The list's search for the emission dates from `inicio` to `fim`, as the user runs it.
-Resultado pesquisa(double inicio, double fim) {
-  TF_DigitacaoPedido& l = *banco().lista;
+Resultado pesquisa(TF_DigitacaoPedido& l, double inicio, double fim) {
   auto data = [](double d) {
     const auto c = db::decodeDateTime(db::DateTime{d});
     return QDate(c.year, c.month, c.day);
@@ -120,8 +121,8 @@ Nativo& nativoDe(double inicio, double fim) {
   static std::map<std::pair<double, double>, Nativo> feitos;
   auto [it, novo] = feitos.try_emplace({inicio, fim});
   if (!novo) return it->second;
-  pesquisa(inicio, fim);
   TF_DigitacaoPedido& l = *banco().lista;
+  pesquisa(l, inicio, fim);
   Nativo& n = it->second;
   n.pedidos =
       std::make_unique<bench::NativeStatement>(*banco().sessao, l.MainTable.sql().text(), bench::bindsOf(l.MainTable));
@@ -154,7 +155,7 @@ Resultado nativo(double inicio, double fim) {
 void confere(double inicio, double fim) {
   Nativo& n = nativoDe(inicio, fim);
   TF_DigitacaoPedido& l = *banco().lista;
-  pesquisa(inicio, fim);
+  pesquisa(l, inicio, fim);
   const bench::Figures pedidos = bench::figuresOf(l.MainTable), itens = bench::figuresOf(l.Q_ItemPedido);
   const bench::Figures pedidosNativos = n.pedidos->figures();
   std::vector<double> chaves;
@@ -169,7 +170,7 @@ void confere(double inicio, double fim) {
 void roda(benchmark::State& state, double inicio, double fim, bool lista) {
   confere(inicio, fim);
   Resultado r;
-  for (auto _ : state) r = lista ? pesquisa(inicio, fim) : nativo(inicio, fim);
+  for (auto _ : state) r = lista ? pesquisa(*banco().lista, inicio, fim) : nativo(inicio, fim);
   state.counters["orders"] = static_cast<double>(r.pedidos);
   state.counters["items"] = static_cast<double>(r.itens);
 }
@@ -178,6 +179,37 @@ void ListSearchMonth(benchmark::State& s) { roda(s, banco().hoje - 30, banco().h
 void NativeMonth(benchmark::State& s) { roda(s, banco().hoje - 30, banco().hoje, false); }
 void ListSearchAllPeriods(benchmark::State& s) { roda(s, 0, banco().hoje + 3650, true); }
 void NativeAllPeriods(benchmark::State& s) { roda(s, 0, banco().hoje + 3650, false); }
+
+// The demo copied to the server once per run.
+bench::ServerDemo& servidor() {
+  static bench::ServerDemo s = bench::openServerDemo(*banco().sessao, "nexor_list_bench");
+  return s;
+}
+
+// A list of its own on the server, opened after the screens moved there: moving them closes the
+// open forms' queries.
+void ServerListSearchMonth(benchmark::State& state) {
+  const double inicio = banco().hoje - 30, fim = banco().hoje;
+  try {
+    pesquisa(*banco().lista, inicio, fim);
+    const bench::Figures pedidos = bench::figuresOf(banco().lista->MainTable);
+    const bench::Figures itens = bench::figuresOf(banco().lista->Q_ItemPedido);
+    bench::ScreensOn noServidor(servidor().session);
+    auto lista = std::make_unique<TF_DigitacaoPedido>();
+    lista->show();
+    lista->ComboPeriodo->setCurrentIndex(static_cast<int>(TPeriodo::Personalizado));
+    pesquisa(*lista, inicio, fim);
+    const bool mesmosPedidos =
+        bench::sameFigures("the orders on the server", bench::figuresOf(lista->MainTable), pedidos);
+    if (!bench::sameFigures("the items on the server", bench::figuresOf(lista->Q_ItemPedido), itens) || !mesmosPedidos)
+      return state.SkipWithError("the server and the file list other rows");
+    Resultado r;
+    for (auto _ : state) r = pesquisa(*lista, inicio, fim);
+    state.counters["orders"] = static_cast<double>(r.pedidos);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
 
 // IN-list key 2 holds the company's latest 500 orders: through the dialect for the list, by the
 // same statement in SQLite's own text for the native side.
@@ -259,6 +291,8 @@ BENCHMARK(ItemLevel500)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!bench::serverAddress().empty())
+    benchmark::RegisterBenchmark("ServerListSearchMonth", ServerListSearchMonth)->Unit(benchmark::kMillisecond);
   return bench::runScreenBenchmarks(
       argc, argv,
       [](const bench::GoalReporter& r) {
@@ -269,6 +303,12 @@ int main(int argc, char** argv) {
                     r.milliseconds("ListSearchAllPeriods") / r.milliseconds("NativeAllPeriods"), 1.5, "x");
         bench::goal("the item level of 500 orders / native",
                     r.milliseconds("ItemLevel500") / r.milliseconds("NativeItems500"), 1.5, "x");
+        if (!bench::serverAddress().empty())
+          bench::goal("the month's search on the server / on the file", r.milliseconds("ServerListSearchMonth") / mes,
+                      2, "x");
       },
-      [] { banco().lista.reset(); });
+      [] {
+        if (!bench::serverAddress().empty()) servidor() = {};
+        banco().lista.reset();
+      });
 }

@@ -224,6 +224,8 @@ TEST_P(RoutineCallTest, AFunctionThatWritesRefusesWhenSqlCallsIt) {
   connection().execute("DECLARE V NUMBER; BEGIN V := NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA(71); END;");
   CallContext context{connection()};
   db::callFunction(context, "NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA", {Value(72.0)});
+  CallContext fromQuery{connection(), true};
+  EXPECT_THROW(db::callFunction(fromQuery, "NEXOR_VEN.PKG_CHAMADA_TESTE.GRAVA", {Value(73.0)}), db::Error);
   EXPECT_EQ(rows("SELECT CODIGO_ERRO FROM NEXOR.MENSAGEM_ERRO WHERE CODIGO_ERRO >= 70 ORDER BY 1"),
             (std::vector<std::vector<std::string>>{{"71"}, {"72"}}));
 }

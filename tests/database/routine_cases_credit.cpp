@@ -4,13 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "database/demo/demo_company.h"
+#include "database/postgres/copy_to_server.h"
 #include "database/routine_cases.h"
+#include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/postgres/postgres_connection.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sqlite/credential_store.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "platform/db/sqlite/sqlite_connection.h"
 
 namespace nexor::test {
 
@@ -542,6 +551,77 @@ TEST_P(CreditRoutineCases, ReplicationSwitchIsTheSessions) {
 }
 
 NEXOR_ON_EACH_ENGINE(CreditRoutineCases);
+
+std::vector<std::vector<std::string>> rendered(db::Connection& connection, const std::string& query) {
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : connection.execute(query).rows) {
+    std::vector<std::string> line;
+    for (const Value& value : row) line.push_back(renderValue(value));
+    rows.push_back(std::move(line));
+  }
+  return rows;
+}
+
+// A small demo company on the file and its copy on the server: every customer's, order's and
+// item's figures the same on both.
+class CreditRoutinesOnTheDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (server_test::serverAddress().empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
+    db::sqlite::setPasswordHashCost(db::sqlite::PasswordHashCost::Minimal);
+    db::ServerClock::setFixed(db::encodeDate(2024, 3, 15));
+    db::dialect::installOracleDialect();
+  }
+  void TearDown() override { db::ServerClock::setFixed(std::nullopt); }
+};
+
+TEST_F(CreditRoutinesOnTheDemo, GiveTheSameFiguresOnBothEngines) {
+  EngineDatabase file("sqlite");
+  EngineDatabase server("postgres");
+  database::DemoScale scale;
+  scale.products = 30;
+  scale.customers = 40;
+  scale.agents = 4;
+  scale.orders = 200;
+  scale.warehouses = 2;
+  scale.referenceDate = db::encodeDate(2024, 3, 15);
+  database::generateDemoCompany(file.connection(), scale);
+  database::postgres::copyToServer(dynamic_cast<db::sqlite::SqliteConnection&>(file.connection()),
+                                   dynamic_cast<db::postgres::PostgresConnection&>(server.connection()));
+
+  const std::string customers =
+      "SELECT C.CODIGO_CLIENTE, NEXOR_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), "
+      "NEXOR_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE), NEXOR_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, "
+      "0, 0), NEXOR_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, 1) FROM NEXOR_FIN.CLIENTE C ORDER BY 1";
+  std::string orders =
+      "SELECT P.SEQUENCIAL_PEDIDO, NEXOR_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS(P.DATA_ENTREGA, "
+      "P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.CODIGO_EMPRESA), "
+      "NEXOR_FIN.PKG_CLIENTE.RETORNA_LOCAL_ENTREGA(P.CODIGO_CLIENTE, "
+      "P.SEQUENCIAL_LOCAL_ENTREGA), NEXOR_VEN.PKG_PEDIDO.BUSCA_VALOR_PRE_AUTORIZACAO(P.SEQUENCIAL_PEDIDO), "
+      "NEXOR.PERMISSAO_EMPRESA(P.CODIGO_EMPRESA)";
+  for (const char* column : {"DESCONTO_PROMOCIONAL", "DESCONTO_ESPECIAL", "DESCONTO_FINANCEIRO_ATE"})
+    orders += std::string(", NEXOR_VEN.PKG_CONDICAO_DESCONTO.") + column +
+              "(P.CODIGO_EMPRESA, P.CODIGO_REPRESENTANTE, P.CODIGO_CLIENTE, P.ID_ESPECIE_COBRANCA, "
+              "P.SEQUENCIAL_CONDICAO_PAGAMENTO)";
+  orders += " FROM NEXOR_VEN.PEDIDO P ORDER BY 1";
+  const std::string items =
+      "SELECT IT.SEQUENCIAL_ITEM_PEDIDO, PPL.*, NEXOR_VEN.PKG_TABELA_PRECO.PRECO_MINIMO(P.SEQUENCIAL_TABELA_PRECO, "
+      "IT.SEQUENCIAL_PRODUTO, P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.DATA_EMISSAO, "
+      "NULL, NULL), NEXOR_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA(P.SEQUENCIAL_TABELA_PRECO, IT.SEQUENCIAL_PRODUTO, "
+      "NULL, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.CODIGO_CLIENTE, NULL), NEXOR_VEN.PKG_PEDIDO.COMISSAO("
+      "P.SEQUENCIAL_PEDIDO, IT.SEQUENCIAL_PRODUTO, P.SEQUENCIAL_TABELA_PRECO) "
+      "FROM NEXOR_VEN.PEDIDO P JOIN NEXOR_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO, "
+      "TABLE(NEXOR_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO(P.SEQUENCIAL_TABELA_PRECO, IT.SEQUENCIAL_PRODUTO, "
+      "P.CODIGO_EMPRESA, P.CODIGO_CLIENTE, P.SEQUENCIAL_CONDICAO_PAGAMENTO, P.DATA_EMISSAO, NULL, NULL, "
+      "P.CODIGO_REPRESENTANTE, P.ID_ESPECIE_COBRANCA, P.ID_SECAO_COMERCIAL, IT.QUANTIDADE_PESO, IT.QUANTIDADE, "
+      "IT.SEQUENCIAL_ITEM_PEDIDO, IT.ID_CAMPANHA_FIFO)) PPL ORDER BY 1";
+  for (const std::string& query : {customers, orders, items}) {
+    SCOPED_TRACE(query);
+    const auto onFile = rendered(file.connection(), query);
+    EXPECT_GT(onFile.size(), 10u);
+    EXPECT_EQ(onFile, rendered(server.connection(), query));
+  }
+}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "database/routines/stock_routines.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -255,7 +256,7 @@ TEST_P(StockRoutinesTest, SalesBalanceOfEveryMaterialAtOnceMatchesEachMaterialAl
 TEST(StockBalanceFreshness, SalesBalanceFollowsEveryChangeOfTheData) {
   db::ServerClock::setFixed(DateTime{kHoje.days + 0.5});
   database::registerStockRoutines(db::RoutineRegistry::global());
-  const std::string arquivo = ::testing::TempDir() + "stock_freshness.db";
+  const std::string arquivo = ::testing::TempDir() + "stock_freshness_" + std::to_string(::getpid()) + ".db";
   std::remove(arquivo.c_str());
   auto mine = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "TESTE"));
   auto other = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(arquivo, "OUTRO"));

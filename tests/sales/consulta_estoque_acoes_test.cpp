@@ -34,7 +34,6 @@ class ConsultaEstoqueAcoes : public nexor::test::EmCadaMotor<EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
     saldo(1, 11, 101, 2, 8, 160, 0, 0, 1, 20, 0, 0);
     pedido(1, 1, "A", -1, 2, 1, "P", 100, 10, 100, 15);
@@ -102,6 +101,7 @@ TEST_P(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
     nativo("DELETE FROM DBA_JOBS");
     if (caso.job) jobDeEstoque();
     nexor::db::clearRoutineFaults(*conexao);
+    if (caso.falha && noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
     if (caso.falha) nexor::db::setRoutineFault(*conexao, kJob, "câmara sem leitura");
     auto tela = abre();
     respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja executar o processo de atualização");
@@ -200,6 +200,7 @@ TEST_P(ConsultaEstoqueAcoes, AJobThatIsMissingOrFailsAfterAnEditIsToldAndTheOrde
     nativo("DELETE FROM DBA_JOBS");
     nexor::db::clearRoutineFaults(*conexao);
     if (caso.job) {
+      if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
       jobDeEstoque();
       nexor::db::setRoutineFault(*conexao, kJob, "câmara sem leitura");
     }
@@ -246,6 +247,7 @@ TEST_P(ConsultaEstoqueAcoes, TheProductRowIsReadAgainForItsOwnCompanyAndOnlyWhen
 // --- the automatic refresh ---------------------------------------------------------------------
 
 TEST_P(ConsultaEstoqueAcoes, TheAutomaticRefreshWaitsForAnActionAndLeavesTheFocusAlone) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
   auto tela = abreNoProduto();
   tela->B_LigaTimer->click();
   estoqueDoProduto1(60);
@@ -403,6 +405,7 @@ TEST_P(ConsultaEstoqueAcoes, EnterOnAnOrderRowOpensItAsADoubleClickDoes) {
 // --- lookups and the customer ------------------------------------------------------------------
 
 TEST_P(ConsultaEstoqueAcoes, F3InTheMemoOffersTheCompanysOtherWarehousesAndAppendsTheChosenOnes) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
   auto tela = abre();
   tela->Memo1->setPlainText("10");
   respostas.modal("F_PesquisaGlobal5Report", [](QWidget& janela) {
@@ -437,6 +440,7 @@ TEST_P(ConsultaEstoqueAcoes, F3InTheMemoOffersTheCompanysOtherWarehousesAndAppen
 }
 
 TEST_P(ConsultaEstoqueAcoes, TheRegionButtonOpensTheRegionsAndTheChoiceIsNamed) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = 'R' WHERE CODIGO_EMPRESA = 1");
   nativo("INSERT INTO NEXOR_FIN__REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (3, 'Capital'), (4, 'Interior')");
   auto tela = abre();

@@ -22,7 +22,6 @@ class ConsultaEstoqueConsulta : public nexor::test::EmCadaMotor<EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     // Product 1 in warehouse 10: 50 boxes / 500 kg, 5 / 50 produced today, 2 / 20 blocked, 3 / 30
     // still to be produced today.
     saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);

@@ -21,7 +21,6 @@ class ConsultaEstoqueTela : public nexor::test::EmCadaMotor<EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     saldo(1, 10, 100, 1, 50, 500, 5, 50, 2, 20, 3, 30);
     saldo(1, 11, 101, 2, 8, 160, 0, 0, 1, 20, 0, 0);
     pedido(1, 1, "A", -1, 2, 1, "P", 100, 10, 100, 15);
@@ -340,11 +339,11 @@ class ConsultaEstoquePassoFalho : public ConsultaEstoqueTela {
  protected:
   std::string arquivoBanco() override { return pasta.filePath("nexor.db").toStdString(); }
 
-  // Another program starts writing and keeps its transaction open.
+  // Another program starts writing the user's own row and keeps its transaction open.
   void outroProgramaEscreve() {
     outro = outraConexao();
     outro->startTransaction();
-    outro->execute("UPDATE NEXOR.CONFIG_NEXOR SET ESTOQUE_AUTOMATICO = 1");
+    outro->execute("UPDATE NEXOR_RH.FUNCIONARIO SET VERIFICA_ESTOQUE = 1 WHERE USERNAME = 'VENDAS'");
   }
 
   // What the screen shows: the basis chosen, the bands, and the stock of product 1001.

@@ -59,18 +59,15 @@ class LibraryFixture : public ::testing::Test {
     }
     semente = openOnSchema(arquivoBanco());
     conexao = semente;
-    if (noServidor()) {
-      // Skipped without a server; the rest still runs, so that a fixture's seeding after this has
-      // a database to write to.
-      if (server_test::serverAddress().empty()) {
-        GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
-      } else {
-        servidor_ = std::make_unique<EngineDatabase>("postgres");
-        emTeste_ = std::make_shared<SeededServer>(
-            std::dynamic_pointer_cast<db::postgres::PostgresConnection>(servidor_->sharedConnection()),
-            [this] { semeiaServidor(); });
-        conexao = emTeste_;
-      }
+    // Skipped without a server, at the end: the library is still opened on the seed, so that a
+    // fixture's SetUp after this one has what it needs.
+    const bool semServidor = noServidor() && server_test::serverAddress().empty();
+    if (noServidor() && !semServidor) {
+      servidor_ = std::make_unique<EngineDatabase>("postgres");
+      emTeste_ = std::make_shared<SeededServer>(
+          std::dynamic_pointer_cast<db::postgres::PostgresConnection>(servidor_->sharedConnection()),
+          [this] { semeiaServidor(); });
+      conexao = emTeste_;
     }
     conexao->session().user = sessao_.usuario;
     conexao->session().uid = sessao_.uid;
@@ -79,6 +76,7 @@ class LibraryFixture : public ::testing::Test {
     if (sessao_.anexa) DataModule_Library->Database1.attach(conexao);
     if (sessao_.recolheErros)
       tratadorAnterior = ui::setExceptionHandler([this](const std::exception& e) { erros.push_back(e.what()); });
+    if (semServidor) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to test on";
   }
 
   void TearDown() override {
@@ -161,6 +159,10 @@ class LibraryFixture : public ::testing::Test {
 inline std::string semCorpoNoServidor(const std::string& rotina) {
   return "it calls " + rotina + ", which has no body on the server yet";
 }
+inline constexpr const char* kFalhaSoNoArquivo =
+    "the routine's failure is injected into the embedded engine's C++ body, and the server runs its own";
+inline constexpr const char* kGatilhoSoNoArquivo =
+    "the failure is injected with a trigger written in the embedded engine's own SQL";
 inline constexpr const char* kSubconsultaSemNome =
     "a subquery in FROM without a name reaches the server as it is, and PostgreSQL 15 refuses it (ORA-00900)";
 

@@ -361,60 +361,24 @@ RETURNS nexor_ven.condicao_desconto LANGUAGE sql STABLE AS $$
   LIMIT 1
 $$;
 
--- Each discount of the agreement that fits; 0 without one.
-CREATE OR REPLACE FUNCTION nexor_ven.pkg_condicao_desconto__desconto_promocional(p_codigo_empresa numeric,
-  p_codigo_representante numeric, p_codigo_cliente numeric, p_id_especie_cobranca numeric,
-  p_sequencial_condicao_pagamento numeric)
-RETURNS numeric LANGUAGE plpgsql STABLE AS $$
+-- Each discount of the agreement that fits; 0 without one. The six functions differ only in the
+-- column they give.
+DO $do$
+DECLARE
+  v_coluna text;
 BEGIN
-  RETURN coalesce((nexor_ven.condicao_desconto_aplicavel(p_codigo_empresa, p_codigo_representante, p_codigo_cliente,
-                     p_id_especie_cobranca, p_sequencial_condicao_pagamento)).desconto_promocional, 0);
-END $$;
-
-CREATE OR REPLACE FUNCTION nexor_ven.pkg_condicao_desconto__desconto_promocional_ate(p_codigo_empresa numeric,
-  p_codigo_representante numeric, p_codigo_cliente numeric, p_id_especie_cobranca numeric,
-  p_sequencial_condicao_pagamento numeric)
-RETURNS numeric LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  RETURN coalesce((nexor_ven.condicao_desconto_aplicavel(p_codigo_empresa, p_codigo_representante, p_codigo_cliente,
-                     p_id_especie_cobranca, p_sequencial_condicao_pagamento)).desconto_promocional_ate, 0);
-END $$;
-
-CREATE OR REPLACE FUNCTION nexor_ven.pkg_condicao_desconto__desconto_especial(p_codigo_empresa numeric,
-  p_codigo_representante numeric, p_codigo_cliente numeric, p_id_especie_cobranca numeric,
-  p_sequencial_condicao_pagamento numeric)
-RETURNS numeric LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  RETURN coalesce((nexor_ven.condicao_desconto_aplicavel(p_codigo_empresa, p_codigo_representante, p_codigo_cliente,
-                     p_id_especie_cobranca, p_sequencial_condicao_pagamento)).desconto_especial, 0);
-END $$;
-
-CREATE OR REPLACE FUNCTION nexor_ven.pkg_condicao_desconto__desconto_especial_ate(p_codigo_empresa numeric,
-  p_codigo_representante numeric, p_codigo_cliente numeric, p_id_especie_cobranca numeric,
-  p_sequencial_condicao_pagamento numeric)
-RETURNS numeric LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  RETURN coalesce((nexor_ven.condicao_desconto_aplicavel(p_codigo_empresa, p_codigo_representante, p_codigo_cliente,
-                     p_id_especie_cobranca, p_sequencial_condicao_pagamento)).desconto_especial_ate, 0);
-END $$;
-
-CREATE OR REPLACE FUNCTION nexor_ven.pkg_condicao_desconto__desconto_financeiro(p_codigo_empresa numeric,
-  p_codigo_representante numeric, p_codigo_cliente numeric, p_id_especie_cobranca numeric,
-  p_sequencial_condicao_pagamento numeric)
-RETURNS numeric LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  RETURN coalesce((nexor_ven.condicao_desconto_aplicavel(p_codigo_empresa, p_codigo_representante, p_codigo_cliente,
-                     p_id_especie_cobranca, p_sequencial_condicao_pagamento)).desconto_financeiro, 0);
-END $$;
-
-CREATE OR REPLACE FUNCTION nexor_ven.pkg_condicao_desconto__desconto_financeiro_ate(p_codigo_empresa numeric,
-  p_codigo_representante numeric, p_codigo_cliente numeric, p_id_especie_cobranca numeric,
-  p_sequencial_condicao_pagamento numeric)
-RETURNS numeric LANGUAGE plpgsql STABLE AS $$
-BEGIN
-  RETURN coalesce((nexor_ven.condicao_desconto_aplicavel(p_codigo_empresa, p_codigo_representante, p_codigo_cliente,
-                     p_id_especie_cobranca, p_sequencial_condicao_pagamento)).desconto_financeiro_ate, 0);
-END $$;
+  FOREACH v_coluna IN ARRAY ARRAY['desconto_promocional', 'desconto_promocional_ate', 'desconto_especial',
+                                  'desconto_especial_ate', 'desconto_financeiro', 'desconto_financeiro_ate'] LOOP
+    EXECUTE format($f$
+      CREATE OR REPLACE FUNCTION nexor_ven.pkg_condicao_desconto__%1$s(p_codigo_empresa numeric,
+        p_codigo_representante numeric, p_codigo_cliente numeric, p_id_especie_cobranca numeric,
+        p_sequencial_condicao_pagamento numeric)
+      RETURNS numeric LANGUAGE sql STABLE AS $body$
+        SELECT coalesce((nexor_ven.condicao_desconto_aplicavel(p_codigo_empresa, p_codigo_representante,
+                           p_codigo_cliente, p_id_especie_cobranca, p_sequencial_condicao_pagamento)).%1$I, 0)
+      $body$$f$, v_coluna);
+  END LOOP;
+END $do$;
 
 -- "street, number - district - city/UF" of the place; NULL for place 0 or an unknown one. Parts
 -- the place lacks are left out with their separators.

@@ -74,14 +74,14 @@ class TableRows;
 
 // An engine that keeps the routines' bodies itself (a server holds them as its own functions):
 // calls run there instead of the registered C++ bodies. Arguments arrive completed with their
-// defaults, in declaration order.
+// defaults, in declaration order; `fromQuery` as in CallContext (a body must not write then).
 class StoredRoutines {
  public:
   virtual ~StoredRoutines() = default;
-  virtual Value callFunction(const Routine& routine, const std::vector<Value>& args) = 0;
+  virtual Value callFunction(const Routine& routine, const std::vector<Value>& args, bool fromQuery) = 0;
   // Out and InOut arguments are assigned in place.
-  virtual void callProcedure(const Routine& routine, std::vector<Value>& args) = 0;
-  virtual TableRows callTableFunction(const Routine& routine, const std::vector<Value>& args) = 0;
+  virtual void callProcedure(const Routine& routine, std::vector<Value>& args, bool fromQuery) = 0;
+  virtual TableRows callTableFunction(const Routine& routine, const std::vector<Value>& args, bool fromQuery) = 0;
 };
 
 class Connection {

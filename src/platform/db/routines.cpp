@@ -111,7 +111,8 @@ Value callFunction(CallContext& context, const Routine& routine, std::vector<Val
   if (routine.kind != RoutineKind::Function) return callFunction(context, routine.name, args);
   completeArguments(routine, args);
   raiseWhenFaulted(context.connection, routine.name);
-  if (StoredRoutines* engine = context.connection.storedRoutines()) return engine->callFunction(routine, args);
+  if (StoredRoutines* engine = context.connection.storedRoutines())
+    return engine->callFunction(routine, args, context.fromQuery);
   return routine.function(context, args);
 }
 
@@ -120,7 +121,7 @@ void callProcedure(CallContext& context, std::string_view name, std::vector<Valu
   completeArguments(routine, args);
   raiseWhenFaulted(context.connection, routine.name);
   if (StoredRoutines* engine = context.connection.storedRoutines())
-    engine->callProcedure(routine, args);
+    engine->callProcedure(routine, args, context.fromQuery);
   else
     routine.procedure(context, args);
 }
@@ -142,7 +143,8 @@ TableRows callTableFunction(CallContext& context, std::string_view name, const s
   std::vector<Value> full = args;
   completeArguments(routine, full);
   raiseWhenFaulted(context.connection, routine.name);
-  if (StoredRoutines* engine = context.connection.storedRoutines()) return engine->callTableFunction(routine, full);
+  if (StoredRoutines* engine = context.connection.storedRoutines())
+    return engine->callTableFunction(routine, full, context.fromQuery);
   return routine.tableFunction(context, full);
 }
 

@@ -90,6 +90,23 @@ void runFixture(Connection& c) {
   }
 }
 
+// The fixture's rows of the tables each session keeps for itself (the handover, the IN-lists): on
+// the server they belong to the session that wrote them, so each case writes them in its own.
+void runSessionFixture(Connection& c) {
+  std::vector<std::string> tables;
+  for (const auto& row : c.execute("SELECT NAME FROM SYS.SESSION_TABLES").rows) {
+    std::string name = row[0].toText();
+    if (const std::size_t at = name.find("__"); at != std::string::npos) name.replace(at, 2, ".");
+    tables.push_back(upper(name));
+  }
+  for (const std::string& statement : corpusData().fixture)
+    for (const std::string& table : tables)
+      if (upper(statement).find(" " + table + " ") != std::string::npos) {
+        c.execute(statement);
+        break;
+      }
+}
+
 // What SYS_CONTEXT answers and who logs in, fixed so results do not depend on the machine.
 void asCorpusSession(Connection& c) {
   SessionState& session = c.session();
@@ -168,22 +185,9 @@ CorpusDatabase::CorpusDatabase(const std::string& engine, bool withFixture) {
     serverDatabase_ = "nexor_corpus_case_" + std::to_string(random()) + std::to_string(random());
     postgres::PostgresConnection::open(address)->executeNative("CREATE DATABASE " + serverDatabase_ + " TEMPLATE " +
                                                                model);
-    auto server = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, serverDatabase_));
-    connection_ = server;
+    connection_ = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, serverDatabase_));
     asCorpusSession(*connection_);
-    // The rows of the session's own tables (NEXOR.NEXOR_SESSION) went with the session that built
-    // the template: this one writes them again for itself.
-    if (withFixture) {
-      std::vector<std::string> sessionTables;
-      for (const auto& row : server->executeNative("SELECT name FROM sys.session_tables").rows) {
-        std::string name = row[0].toText();
-        name.replace(name.find("__"), 2, ".");
-        sessionTables.push_back("INSERT INTO " + name + " ");
-      }
-      for (const std::string& statement : corpusData().fixture)
-        for (const std::string& prefix : sessionTables)
-          if (upper(statement).rfind(prefix, 0) == 0) connection_->execute(statement);
-    }
+    if (withFixture) runSessionFixture(*connection_);
     return;
   }
   connection_ = sqlite::openTrusted(":memory:", kCorpusUser);

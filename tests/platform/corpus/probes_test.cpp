@@ -1,6 +1,7 @@
 // Oracle's rules probed through the whole stack: NULLs, ordering, arithmetic, conversions, dates
 // and the errors of each.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -211,7 +212,7 @@ TEST_F(OracleProbesOnSqlite, AQueryMayNotCallAFunctionThatWrites) {
 
 TEST(OracleSessions, BusyAndInvalidLoginErrors) {
   prepareCorpusProcess();
-  const std::string path = ::testing::TempDir() + "corpus_busy.db";
+  const std::string path = ::testing::TempDir() + "corpus_busy_" + std::to_string(::getpid()) + ".db";
   std::remove(path.c_str());
   {
     auto first = nexor::db::sqlite::openTrusted(path, kCorpusUser);

@@ -140,9 +140,16 @@ TEST_F(PostgresConnectionTest, RowHeldByAnotherSessionFailsAfterTheLockTimeOut) 
 
 TEST_F(PostgresConnectionTest, ChangeMarkMovesWithWhatOtherSessionsCommit) {
   auto other = connect();
+  // The mark follows the whole server, whose other databases the parallel tests write to: it must
+  // hold still at some quiet moment.
   std::optional<ChangeMark> before = db->changeMark();
   ASSERT_TRUE(before);
-  EXPECT_EQ(db->changeMark(), before);
+  bool heldStill = false;
+  for (int attempt = 0; attempt < 200 && !heldStill; ++attempt) {
+    before = db->changeMark();
+    heldStill = db->changeMark() == before;
+  }
+  EXPECT_TRUE(heldStill) << "the mark moved at every look while nothing was written";
 
   other->startTransaction();
   other->execute("INSERT INTO pedido (id, cliente) VALUES (1, 'A')");

@@ -118,9 +118,9 @@ class PostgresConnection : public Connection, private StoredRoutines {
   void afterRoutines(const std::vector<std::string>& routines);
 
   // StoredRoutines
-  Value callFunction(const Routine& routine, const std::vector<Value>& args) override;
-  void callProcedure(const Routine& routine, std::vector<Value>& args) override;
-  TableRows callTableFunction(const Routine& routine, const std::vector<Value>& args) override;
+  Value callFunction(const Routine& routine, const std::vector<Value>& args, bool fromQuery) override;
+  void callProcedure(const Routine& routine, std::vector<Value>& args, bool fromQuery) override;
+  TableRows callTableFunction(const Routine& routine, const std::vector<Value>& args, bool fromQuery) override;
   // The arguments as $1, ... with their binds; the server's name of the routine, refused with
   // PLS-00201 when the server lacks it.
   std::string serverCall(const Routine& routine, const std::vector<Value>& args, std::vector<std::string>& names,
@@ -142,8 +142,9 @@ class PostgresConnection : public Connection, private StoredRoutines {
   std::unique_ptr<PostgresPrinter> printer_;
   std::unique_ptr<dialect::Rewriter> rewriter_;
   bool libraryChecked_ = false;
-  // The routines the next statement runs are called from SQL (a query or DML), not from a block or
-  // C++: a body that writes refuses then (nexor_oracle.ora_require_write, ORA-14551).
+  // The routines the next statement runs are called from SQL (a query or DML, or a C++ caller that
+  // says so), not from a block or C++: a body that writes refuses then
+  // (nexor_oracle.ora_require_write, ORA-14551).
   bool routinesFromSql_ = false;
 };
 

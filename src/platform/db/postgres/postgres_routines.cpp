@@ -68,21 +68,21 @@ std::string PostgresConnection::serverCall(const Routine& routine, const std::ve
   return text + ")";
 }
 
-Value PostgresConnection::callFunction(const Routine& routine, const std::vector<Value>& args) {
+Value PostgresConnection::callFunction(const Routine& routine, const std::vector<Value>& args, bool fromQuery) {
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
-  routinesFromSql_ = false;
+  routinesFromSql_ = fromQuery;
   const Result result = run("SELECT " + call, names, binds, true);
   readBackSession();
   return conformed(result.rows.at(0).at(0), routine.returnType);
 }
 
-void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value>& args) {
+void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value>& args, bool fromQuery) {
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
-  routinesFromSql_ = false;
+  routinesFromSql_ = fromQuery;
   const Result result = run("CALL " + call, names, binds, true);
   // The CALL's row holds the INOUT parameters, in declaration order.
   std::size_t column = 0;
@@ -96,11 +96,12 @@ void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value
   readBackSession();
 }
 
-TableRows PostgresConnection::callTableFunction(const Routine& routine, const std::vector<Value>& args) {
+TableRows PostgresConnection::callTableFunction(const Routine& routine, const std::vector<Value>& args,
+                                                bool fromQuery) {
   std::vector<std::string> names;
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
-  routinesFromSql_ = false;
+  routinesFromSql_ = fromQuery;
   Result result = run("SELECT * FROM " + call, names, binds, true);
   readBackSession();
   for (auto& row : result.rows)

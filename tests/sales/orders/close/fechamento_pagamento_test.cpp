@@ -17,10 +17,11 @@ using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 using V = std::vector<std::string>;
 
-class FechamentoPagamentoTest : public pagamento_testing::PagamentoTest {
+class FechamentoPagamentoTest : public nexor::test::EmCadaMotor<pagamento_testing::PagamentoTest> {
  protected:
   void SetUp() override {
     PagamentoTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_REABRIR_PEDIDO = 1 WHERE USERNAME = 'VENDAS'");
   }
   void detalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) {
@@ -28,7 +29,7 @@ class FechamentoPagamentoTest : public pagamento_testing::PagamentoTest {
   }
 };
 
-TEST_F(FechamentoPagamentoTest, TheCloseAsksForTheLinkOnceTheDatabaseAcceptsTheOrder) {
+TEST_P(FechamentoPagamentoTest, TheCloseAsksForTheLinkOnceTheDatabaseAcceptsTheOrder) {
   // Refused by the database first: the acquirer is not asked.
   nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET ATIVA = 0");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) { clica(d.B_FecharPedido); });
@@ -48,7 +49,7 @@ TEST_F(FechamentoPagamentoTest, TheCloseAsksForTheLinkOnceTheDatabaseAcceptsTheO
   EXPECT_EQ(pedido("CARTAO_SITUACAO").toText(), "P");
 }
 
-TEST_F(FechamentoPagamentoTest, AFailingLinkClosesNothing) {
+TEST_P(FechamentoPagamentoTest, AFailingLinkClosesNothing) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 101");
   api.fixa("POST /api/links", {500, R"({"message":"indisponível"})"});
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
@@ -62,7 +63,7 @@ TEST_F(FechamentoPagamentoTest, AFailingLinkClosesNothing) {
   EXPECT_EQ(pedido("REVALIDAR_PEDIDO").toFloat(), 1);
 }
 
-TEST_F(FechamentoPagamentoTest, AnOrderTheManifestClosedOnSaveGetsOneLinkAndNoSecondQuestion) {
+TEST_P(FechamentoPagamentoTest, AnOrderTheManifestClosedOnSaveGetsOneLinkAndNoSecondQuestion) {
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     // The order went onto a load manifest after the detail read it.
     nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = 9 WHERE SEQUENCIAL_PEDIDO = 101");
@@ -75,7 +76,7 @@ TEST_F(FechamentoPagamentoTest, AnOrderTheManifestClosedOnSaveGetsOneLinkAndNoSe
   EXPECT_EQ(pedido("FECHADO").toFloat(), 1);
 }
 
-TEST_F(FechamentoPagamentoTest, TheReopenReadsTheCardStatusTheCheckoutStored) {
+TEST_P(FechamentoPagamentoTest, TheReopenReadsTheCardStatusTheCheckoutStored) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 1 WHERE SEQUENCIAL_PEDIDO = 101");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     // The acquirer's answer arrived after the detail read the order.
@@ -88,5 +89,7 @@ TEST_F(FechamentoPagamentoTest, TheReopenReadsTheCardStatusTheCheckoutStored) {
   EXPECT_TRUE(respostas.done());
   EXPECT_EQ(pedido("FECHADO").toFloat(), 1);
 }
+
+NEXOR_ON_EACH_ENGINE(FechamentoPagamentoTest);
 
 }  // namespace

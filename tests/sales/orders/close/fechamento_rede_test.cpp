@@ -22,10 +22,11 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class FechamentoRedeTest : public rede_testing::RedeTest {
+class FechamentoRedeTest : public nexor::test::EmCadaMotor<rede_testing::RedeTest> {
  protected:
   void SetUp() override {
     RedeTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_REABRIR_PEDIDO = 1 WHERE USERNAME = 'VENDAS'");
     // Order 101 goes whole to stores 510 (30 kg and the 4 boxes) and 511 (20 kg).
     distribuicao(1, 1, {{1, {510, 30}}, {2, {511, 20}}});
@@ -49,7 +50,7 @@ class FechamentoRedeTest : public rede_testing::RedeTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(FechamentoRedeTest, TheCloseButtonTellsWhatBecameOfTheDistribution) {
+TEST_P(FechamentoRedeTest, TheCloseButtonTellsWhatBecameOfTheDistribution) {
   // Waiting for approval: the stores' orders come with the approval.
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 101");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
@@ -74,7 +75,7 @@ TEST_F(FechamentoRedeTest, TheCloseButtonTellsWhatBecameOfTheDistribution) {
   EXPECT_FALSE(texto("DATA_CANCELAMENTO").empty());
 }
 
-TEST_F(FechamentoRedeTest, ASaveThatClosesTellsWhatBecameOfTheDistributionToo) {
+TEST_P(FechamentoRedeTest, ASaveThatClosesTellsWhatBecameOfTheDistributionToo) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 101");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Fechar o pedido?");
@@ -86,7 +87,7 @@ TEST_F(FechamentoRedeTest, ASaveThatClosesTellsWhatBecameOfTheDistributionToo) {
   EXPECT_EQ(texto("FECHADO"), "1");
 }
 
-TEST_F(FechamentoRedeTest, ASaveAfterTheCloseKeepsWhatTheCloseStoredAndTheReopenUndoesIt) {
+TEST_P(FechamentoRedeTest, ASaveAfterTheCloseKeepsWhatTheCloseStoredAndTheReopenUndoesIt) {
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     // The close as the automatic one runs it: the detail stays open.
     ASSERT_TRUE(nexor::ui::runGuarded([&] { d.B_FecharPedidoClick(&d); }));
@@ -114,7 +115,7 @@ TEST_F(FechamentoRedeTest, ASaveAfterTheCloseKeepsWhatTheCloseStoredAndTheReopen
   EXPECT_NE(texto("REVALIDAR_PEDIDO"), "1");
 }
 
-TEST_F(FechamentoRedeTest, TheDistributionRoutinesFailingLeaveTheOrderAsItWas) {
+TEST_P(FechamentoRedeTest, TheDistributionRoutinesFailingLeaveTheOrderAsItWas) {
   nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);
@@ -145,5 +146,7 @@ TEST_F(FechamentoRedeTest, TheDistributionRoutinesFailingLeaveTheOrderAsItWas) {
   EXPECT_EQ(derivados(), 2);
   EXPECT_FALSE(conexao->inTransaction());
 }
+
+NEXOR_ON_EACH_ENGINE(FechamentoRedeTest);
 
 }  // namespace

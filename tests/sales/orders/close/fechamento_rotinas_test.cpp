@@ -9,7 +9,7 @@
 
 namespace {
 
-class ValidarPedidoTest : public fechamento_testing::FechamentoTest {
+class ValidarPedidoTest : public nexor::test::EmCadaMotor<fechamento_testing::FechamentoTest> {
  protected:
   std::string validar(int Pedido) {
     const nexor::db::Value v =
@@ -18,7 +18,10 @@ class ValidarPedidoTest : public fechamento_testing::FechamentoTest {
   }
 };
 
-TEST_F(ValidarPedidoTest, EachReasonComesFromTheTablesAndAReadyOrderHasNone) {
+TEST_P(ValidarPedidoTest, EachReasonComesFromTheTablesAndAReadyOrderHasNone) {
+  if (noServidor())
+    GTEST_SKIP()
+        << "its cases are undone with a savepoint written in the embedded engine's own SQL, outside a transaction";
   auto linhaBloqueio = [&](int id, int cliente, const char* tipo, int diasAtras) {
     return "(" + std::to_string(id) + ", " + std::to_string(cliente) + ", " + std::to_string(hoje() - diasAtras) +
            ", '" + tipo + "')";
@@ -104,5 +107,7 @@ TEST_F(ValidarPedidoTest, EachReasonComesFromTheTablesAndAReadyOrderHasNone) {
   }
   EXPECT_EQ(validar(999), "Pedido 999 não encontrado.");
 }
+
+NEXOR_ON_EACH_ENGINE(ValidarPedidoTest);
 
 }  // namespace

@@ -17,8 +17,13 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class FechamentoTelaTest : public fechamento_testing::FechamentoTest {
+class FechamentoTelaTest : public nexor::test::EmCadaMotor<fechamento_testing::FechamentoTest> {
  protected:
+  void SetUp() override {
+    FechamentoTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
+  }
+
   // Item 1 of order 101 to `Quantidade` kg at 10, as the item form leaves it, posted from the grid.
   void mudaQuantidade(TF_DigitacaoPedidoDetalhe& d, double Quantidade) {
     nexor::db::Dataset& itens = d.Q_Item_Pedido();
@@ -30,7 +35,7 @@ class FechamentoTelaTest : public fechamento_testing::FechamentoTest {
   }
 };
 
-TEST_F(FechamentoTelaTest, AChangedItemIsSavedAndTheSaveKeepsTheOrderOpenOnNo) {
+TEST_P(FechamentoTelaTest, AChangedItemIsSavedAndTheSaveKeepsTheOrderOpenOnNo) {
   detalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_EQ(d.B_FecharPedido->text(), "&Fechar");
     EXPECT_TRUE(d.B_FecharPedido->isEnabled());
@@ -49,7 +54,7 @@ TEST_F(FechamentoTelaTest, AChangedItemIsSavedAndTheSaveKeepsTheOrderOpenOnNo) {
   EXPECT_EQ(valor("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1").toFloat(), 60);
 }
 
-TEST_F(FechamentoTelaTest, ClosingTheFormAfterAnItemAsksOnlyAboutWhatTheUserTyped) {
+TEST_P(FechamentoTelaTest, ClosingTheFormAfterAnItemAsksOnlyAboutWhatTheUserTyped) {
   // The order's total follows the stored items: it is nothing to save.
   detalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     mudaQuantidade(d, 60);
@@ -71,7 +76,7 @@ TEST_F(FechamentoTelaTest, ClosingTheFormAfterAnItemAsksOnlyAboutWhatTheUserType
   EXPECT_TRUE(coluna(101, "PEDIDO_CLIENTE").isNull());
 }
 
-TEST_F(FechamentoTelaTest, TheSaveClosesTheOrderOnYes) {
+TEST_P(FechamentoTelaTest, TheSaveClosesTheOrderOnYes) {
   detalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-1");
     respostas.answer(ModalResult::Yes, MessageKind::Confirmation, MSG_FecharPedido);
@@ -84,7 +89,7 @@ TEST_F(FechamentoTelaTest, TheSaveClosesTheOrderOnYes) {
   EXPECT_EQ(coluna(101, "PEDIDO_CLIENTE").toText(), "PC-1");
 }
 
-TEST_F(FechamentoTelaTest, TheCloseButtonClosesTheOrderAndTheDetail) {
+TEST_P(FechamentoTelaTest, TheCloseButtonClosesTheOrderAndTheDetail) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 101");
   detalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);
@@ -99,7 +104,7 @@ TEST_F(FechamentoTelaTest, TheCloseButtonClosesTheOrderAndTheDetail) {
   EXPECT_EQ(coluna(101, "REVALIDAR_PEDIDO").toFloat(), 0);
 }
 
-TEST_F(FechamentoTelaTest, AnOrderClosedMeanwhileIsNotClosedAgainNorAskedAbout) {
+TEST_P(FechamentoTelaTest, AnOrderClosedMeanwhileIsNotClosedAgainNorAskedAbout) {
   detalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     // Another screen closed it after the detail read it; the block would clear the flag below.
     nativo("UPDATE NEXOR_VEN__PEDIDO SET FECHADO = 1, REVALIDAR_PEDIDO = 7 WHERE SEQUENCIAL_PEDIDO = 101");
@@ -126,7 +131,7 @@ TEST_F(FechamentoTelaTest, AnOrderClosedMeanwhileIsNotClosedAgainNorAskedAbout) 
   EXPECT_EQ(coluna(101, "REVALIDAR_PEDIDO").toFloat(), 7);
 }
 
-TEST_F(FechamentoTelaTest, TheReopenOpensTheOrderToBeValidatedAgain) {
+TEST_P(FechamentoTelaTest, TheReopenOpensTheOrderToBeValidatedAgain) {
   // Whatever the billing method says of the item buttons, the reopened order gets back what the
   // closed one took: METODO_C leaves them to the form's state.
   for (const char* metodo : {"METODO_M", "METODO_C"}) {
@@ -155,7 +160,7 @@ TEST_F(FechamentoTelaTest, TheReopenOpensTheOrderToBeValidatedAgain) {
   }
 }
 
-TEST_F(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
+TEST_P(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
   // The refusal shows its message and leaves the order as it was, caption included; `Mensagem`
   // empty: the order is reopened.
   auto reabre = [&](const std::string& Mensagem, MessageKind Tipo) {
@@ -185,7 +190,7 @@ TEST_F(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
   EXPECT_EQ(primeiroErro(), "");
 }
 
-TEST_F(FechamentoTelaTest, AReopenThatFailsHalfWayWritesNeitherTheReopenNorTheRevalidation) {
+TEST_P(FechamentoTelaTest, AReopenThatFailsHalfWayWritesNeitherTheReopenNorTheRevalidation) {
   nativo(
       "CREATE TRIGGER falha_reabertura BEFORE UPDATE OF FECHADO ON NEXOR_VEN__PEDIDO WHEN NEW.FECHADO = 0 BEGIN SELECT "
       "RAISE(ABORT, 'falha ao reabrir'); END");
@@ -201,7 +206,7 @@ TEST_F(FechamentoTelaTest, AReopenThatFailsHalfWayWritesNeitherTheReopenNorTheRe
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(FechamentoTelaTest, ARefusalOfTheValidationLeavesTheOrderOpenWithWhatWasSavedBeforeIt) {
+TEST_P(FechamentoTelaTest, ARefusalOfTheValidationLeavesTheOrderOpenWithWhatWasSavedBeforeIt) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET REVALIDAR_PEDIDO = 1 WHERE SEQUENCIAL_PEDIDO = 101");
   // The header's save rules check the category only when it changes; the database checks it always.
   nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET ATIVA = 0 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
@@ -220,7 +225,7 @@ TEST_F(FechamentoTelaTest, ARefusalOfTheValidationLeavesTheOrderOpenWithWhatWasS
   EXPECT_EQ(coluna(101, "PEDIDO_CLIENTE").toText(), "PC-3");
 }
 
-TEST_F(FechamentoTelaTest, ACloseRefusedByTheFormWritesNothingOfTheClose) {
+TEST_P(FechamentoTelaTest, ACloseRefusedByTheFormWritesNothingOfTheClose) {
   nativo(
       "UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1 WHERE "
       "SEQUENCIAL_TABELA_PRECO = 10");
@@ -243,7 +248,7 @@ TEST_F(FechamentoTelaTest, ACloseRefusedByTheFormWritesNothingOfTheClose) {
   EXPECT_EQ(primeiroErro(), "");
 }
 
-TEST_F(FechamentoTelaTest, AMixOrderKeepsItsItemsTotalOnceClosedAndNothingOfItWhenTheCloseFails) {
+TEST_P(FechamentoTelaTest, AMixOrderKeepsItsItemsTotalOnceClosedAndNothingOfItWhenTheCloseFails) {
   nativo(
       "UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1 WHERE "
       "SEQUENCIAL_TABELA_PRECO = 10");
@@ -273,5 +278,7 @@ TEST_F(FechamentoTelaTest, AMixOrderKeepsItsItemsTotalOnceClosedAndNothingOfItWh
   EXPECT_EQ(coluna(101, "FECHADO").toFloat(), 1);
   EXPECT_EQ(coluna(101, "QUANTIDADE_PREVISTA").toFloat(), 100);
 }
+
+NEXOR_ON_EACH_ENGINE(FechamentoTelaTest);
 
 }  // namespace

@@ -16,10 +16,11 @@ namespace {
 using nexor::db::Value;
 using nexor::ui::ModalResult;
 
-class CreditoTelaTest : public pedidos_testing::PedidosTest {
+class CreditoTelaTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << "the detail opens on " << nexor::test::kSubconsultaSemNome;
     cadastroGravacao();
     // Customer 500: 1.234,50 of credit, 2.000,00 open in titles, pending orders besides.
     nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1234.5)");
@@ -59,7 +60,7 @@ class CreditoTelaTest : public pedidos_testing::PedidosTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(CreditoTelaTest, ThePanelShowsTheFiguresInTheCompanysFormatAndANegativeBalanceInRed) {
+TEST_P(CreditoTelaTest, ThePanelShowsTheFiguresInTheCompanysFormatAndANegativeBalanceInRed) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.234,50");
     EXPECT_EQ(d.dbDebitoC->text(), "2.000,00");
@@ -80,7 +81,7 @@ TEST_F(CreditoTelaTest, ThePanelShowsTheFiguresInTheCompanysFormatAndANegativeBa
   });
 }
 
-TEST_F(CreditoTelaTest, AnOutsideAnalysisShowsItsSupplierAndNeitherRefreshNorRequest) {
+TEST_P(CreditoTelaTest, AnOutsideAnalysisShowsItsSupplierAndNeitherRefreshNorRequest) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1, ATIVAR_CONTROLE_ANALI_CREDITO = 1");
   reabreLista();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
@@ -100,7 +101,7 @@ TEST_F(CreditoTelaTest, AnOutsideAnalysisShowsItsSupplierAndNeitherRefreshNorReq
 
 // The refresh button synchronises with the head office only after a second question when the
 // figures were synchronised already (the show did it): No keeps the stored row, Yes writes a new one.
-TEST_F(CreditoTelaTest, TheRefreshButtonAsksBeforeSynchronisingFiguresThatWereJustSynchronised) {
+TEST_P(CreditoTelaTest, TheRefreshButtonAsksBeforeSynchronisingFiguresThatWereJustSynchronised) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_LIMITE_CREDITO_RPL = 1");
   reabreLista();
   auto historico = [&] {
@@ -119,7 +120,7 @@ TEST_F(CreditoTelaTest, TheRefreshButtonAsksBeforeSynchronisingFiguresThatWereJu
   });
 }
 
-TEST_F(CreditoTelaTest, AModalityTheSellerDoesNotContractTakesTheFreightChargeAway) {
+TEST_P(CreditoTelaTest, AModalityTheSellerDoesNotContractTakesTheFreightChargeAway) {
   nativo(
       "UPDATE NEXOR_VEN__PEDIDO SET CODIGO_MODALIDADE_FRETE = '1', COBRAR_FRETE_VENDA = 1 WHERE SEQUENCIAL_PEDIDO = "
       "101");
@@ -150,5 +151,7 @@ TEST_F(CreditoTelaTest, AModalityTheSellerDoesNotContractTakesTheFreightChargeAw
     EXPECT_TRUE(d.edtValorFrete->isReadOnly());
   });
 }
+
+NEXOR_ON_EACH_ENGINE(CreditoTelaTest);
 
 }  // namespace

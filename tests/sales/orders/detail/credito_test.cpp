@@ -19,7 +19,7 @@ namespace {
 
 using nexor::db::Value;
 
-class CreditoTest : public cabecalho_testing::CabecalhoTest {
+class CreditoTest : public nexor::test::EmCadaMotor<cabecalho_testing::CabecalhoTest> {
  protected:
   void SetUp() override {
     CabecalhoTest::SetUp();
@@ -94,7 +94,7 @@ TEST(LimitePedidoTest, TheCustomersOwnLimitElseTheHeadOfficesAndANegativeOneMean
     EXPECT_DOUBLE_EQ(LimitePedido(c.proprio, c.rede), c.limite) << c.proprio.toText() << "/" << c.rede.toText();
 }
 
-TEST_F(CreditoTest, TheLiveFiguresComeFromTheFinanceRoutines) {
+TEST_P(CreditoTest, TheLiveFiguresComeFromTheFinanceRoutines) {
   TCreditoCliente credito(cab);
   credito.AtualizaCreditoCliente();
   ASSERT_TRUE(credito.FigurasAbertas());
@@ -108,7 +108,7 @@ TEST_F(CreditoTest, TheLiveFiguresComeFromTheFinanceRoutines) {
   EXPECT_EQ(credito.Figura("situacao_atualizacao").toFloat(), 1);
 }
 
-TEST_F(CreditoTest, TheCreditCheckRefusesOnlyWhenCategoryAndCustomerBlockAndACentIsMissing) {
+TEST_P(CreditoTest, TheCreditCheckRefusesOnlyWhenCategoryAndCustomerBlockAndACentIsMissing) {
   struct Caso {
     const char* nome;
     double pendente;
@@ -134,7 +134,7 @@ TEST_F(CreditoTest, TheCreditCheckRefusesOnlyWhenCategoryAndCustomerBlockAndACen
   }
 }
 
-TEST_F(CreditoTest, LiveFiguresAreReadAgainAtEveryCheckWhateverTheModeValueHolds) {
+TEST_P(CreditoTest, LiveFiguresAreReadAgainAtEveryCheckWhateverTheModeValueHolds) {
   for (const Value& modo : {Value(0), Value(), Value(7)}) {
     nativo("DELETE FROM NEXOR_FIN__TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 3");
     TCreditoCliente credito(cab);
@@ -148,7 +148,7 @@ TEST_F(CreditoTest, LiveFiguresAreReadAgainAtEveryCheckWhateverTheModeValueHolds
   }
 }
 
-TEST_F(CreditoTest, TheCheckedItemKeepsTheAvailableAmountOnlyWhenTheCheckPasses) {
+TEST_P(CreditoTest, TheCheckedItemKeepsTheAvailableAmountOnlyWhenTheCheckPasses) {
   nexor::db::MemDataset itens({{"SEQUENCIAL_ITEM_PEDIDO", nexor::db::FieldType::Float},
                                {"LIMITE_CREDITO_CLIENTE", nexor::db::FieldType::Float}});
   itens.open();
@@ -166,7 +166,7 @@ TEST_F(CreditoTest, TheCheckedItemKeepsTheAvailableAmountOnlyWhenTheCheckPasses)
   EXPECT_TRUE(itens.fieldByName("LIMITE_CREDITO_CLIENTE").isNull());
 }
 
-TEST_F(CreditoTest, AnEntityThatIsNoCustomerPassesEveryCheckAndWritesNothing) {
+TEST_P(CreditoTest, AnEntityThatIsNoCustomerPassesEveryCheckAndWritesNothing) {
   nativo("INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (99, 999, 'Sem', 1)");
   cab.campos["CODIGO_ENTIDADE_CLIENTE"] = Value(999);
   cab.campos["VALOR_TOTAL"] = Value(1e9);
@@ -177,7 +177,7 @@ TEST_F(CreditoTest, AnEntityThatIsNoCustomerPassesEveryCheckAndWritesNothing) {
   EXPECT_FALSE(credito.FigurasAbertas());
 }
 
-TEST_F(CreditoTest, ThePerOrderLimitTakesTheTotalAndThePendingValueToTheCent) {
+TEST_P(CreditoTest, ThePerOrderLimitTakesTheTotalAndThePendingValueToTheCent) {
   rede();
   struct Caso {
     const char* nome;
@@ -203,7 +203,7 @@ TEST_F(CreditoTest, ThePerOrderLimitTakesTheTotalAndThePendingValueToTheCent) {
   }
 }
 
-TEST_F(CreditoTest, TheDayTotalCoversTheNetworkOfTheDayButTheOrderItselfAndTheCancelled) {
+TEST_P(CreditoTest, TheDayTotalCoversTheNetworkOfTheDayButTheOrderItselfAndTheCancelled) {
   rede();
   cab.campos["SEQUENCIAL_PEDIDO"] = Value(3000);
   cab.campos["TIPO_ESPECIE_COBRANCA"] = Value("CT");  // no card exemption per day
@@ -244,6 +244,7 @@ class CreditoReplicadoTest : public CreditoTest {
  protected:
   void SetUp() override {
     CreditoTest::SetUp();
+    if (IsSkipped()) return;
     nativo(
         "INSERT INTO NEXOR_VEN__HISTORICO_LIMITE_CREDITO_RPL (ID_HISTORICO_LIMITE_CREDITO, CODIGO_CLIENTE, "
         "DATA_ATUALIZACAO, VALOR_CREDITO_TOTAL, VALOR_DEBITO_TOTAL, VALOR_DEBITO_FINANCEIRO, "
@@ -263,7 +264,8 @@ class CreditoReplicadoTest : public CreditoTest {
   }
 };
 
-TEST_F(CreditoReplicadoTest, AFailingRefreshIsTriedThreeTimesThenTheLastStoredRowIsShown) {
+TEST_P(CreditoReplicadoTest, AFailingRefreshIsTriedThreeTimesThenTheLastStoredRowIsShown) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   prepara();
   nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", "fora do ar");
   credito->AtualizaCreditoCliente();
@@ -277,7 +279,8 @@ TEST_F(CreditoReplicadoTest, AFailingRefreshIsTriedThreeTimesThenTheLastStoredRo
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(CreditoReplicadoTest, ACustomerWithoutHistoryShowsTheOutdatedRemark) {
+TEST_P(CreditoReplicadoTest, ACustomerWithoutHistoryShowsTheOutdatedRemark) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   prepara();
   nativo("DELETE FROM NEXOR_VEN__HISTORICO_LIMITE_CREDITO_RPL");
   nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", "fora do ar");
@@ -287,7 +290,7 @@ TEST_F(CreditoReplicadoTest, ACustomerWithoutHistoryShowsTheOutdatedRemark) {
   EXPECT_EQ(credito->Figura("situacao_atualizacao").toFloat(), 0);
 }
 
-TEST_F(CreditoReplicadoTest, TheRefreshWritesANewRowFromTheLiveFiguresAndTakesTheViewedOrderOut) {
+TEST_P(CreditoReplicadoTest, TheRefreshWritesANewRowFromTheLiveFiguresAndTakesTheViewedOrderOut) {
   prepara();
   cab.campos["SEQUENCIAL_PEDIDO"] = Value(2000);
   credito->AtualizaCreditoCliente();
@@ -303,7 +306,7 @@ TEST_F(CreditoReplicadoTest, TheRefreshWritesANewRowFromTheLiveFiguresAndTakesTh
   EXPECT_FALSE(credito->UltrapassouLimiteCredito(600));
 }
 
-TEST_F(CreditoReplicadoTest, InsideASaveTheRefreshJoinsTheSaveAndCommitsNothing) {
+TEST_P(CreditoReplicadoTest, InsideASaveTheRefreshJoinsTheSaveAndCommitsNothing) {
   prepara();
   conexao->startTransaction();
   credito->AtualizaCreditoCliente();
@@ -312,7 +315,7 @@ TEST_F(CreditoReplicadoTest, InsideASaveTheRefreshJoinsTheSaveAndCommitsNothing)
   EXPECT_EQ(conta("NEXOR_VEN__HISTORICO_LIMITE_CREDITO_RPL"), 3);
 }
 
-TEST_F(CreditoTest, TheHistoryProcedureRefusesAnUnknownCustomerAndLeavesNoCustomerAlone) {
+TEST_P(CreditoTest, TheHistoryProcedureRefusesAnUnknownCustomerAndLeavesNoCustomerAlone) {
   auto chama = [&](const Value& cliente) {
     return sql("BEGIN NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE(:C, :A, 1); END;",
                {{"C", cliente, nexor::db::FieldType::Float}, {"A", Value(0), nexor::db::FieldType::Float}});
@@ -327,7 +330,7 @@ TEST_F(CreditoTest, TheHistoryProcedureRefusesAnUnknownCustomerAndLeavesNoCustom
   EXPECT_EQ(conta("NEXOR_VEN__HISTORICO_LIMITE_CREDITO_RPL"), 0);
 }
 
-TEST_F(CreditoTest, DueDatesFollowTheInstalmentsOntoTheCompanysBusinessDays) {
+TEST_P(CreditoTest, DueDatesFollowTheInstalmentsOntoTheCompanysBusinessDays) {
   // Condition 20 pays in 28 days; condition 30 in 5 and 12.
   nativo(
       "INSERT INTO NEXOR_VEN__PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) VALUES "
@@ -352,5 +355,8 @@ TEST_F(CreditoTest, DueDatesFollowTheInstalmentsOntoTheCompanysBusinessDays) {
               c.vencimentos)
         << c.condicao << "/" << c.empresa;
 }
+
+NEXOR_ON_EACH_ENGINE(CreditoReplicadoTest);
+NEXOR_ON_EACH_ENGINE(CreditoTest);
 
 }  // namespace

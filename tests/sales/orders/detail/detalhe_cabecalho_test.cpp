@@ -28,10 +28,11 @@ using nexor::test::pressKey;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
+class DetalheCabecalhoTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     // Agent 7's categories: 1 (its default) and 2, inactive. Its tables: 1, 2, and 3, blocked.
     nativo(
         "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES "
@@ -133,7 +134,7 @@ class DetalheCabecalhoTest : public pedidos_testing::PedidosTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(DetalheCabecalhoTest, ACompleteCustomerFillsTheHeaderAndOpensTheItemEntry) {
+TEST_P(DetalheCabecalhoTest, ACompleteCustomerFillsTheHeaderAndOpensTheItemEntry) {
   clienteCompleto();
   bool visto = false;
   novo([&](TF_DigitacaoPedidoDetalhe& d) {
@@ -171,7 +172,7 @@ TEST_F(DetalheCabecalhoTest, ACompleteCustomerFillsTheHeaderAndOpensTheItemEntry
   EXPECT_TRUE(visto);
 }
 
-TEST_F(DetalheCabecalhoTest, ANewCustomerBringsItsFreightItsCreditFiguresAndItsNetwork) {
+TEST_P(DetalheCabecalhoTest, ANewCustomerBringsItsFreightItsCreditFiguresAndItsNetwork) {
   clienteCompleto();
   nativo(
       "INSERT INTO NEXOR_FIS__MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES ('0', 'Emitente'), "
@@ -214,7 +215,7 @@ TEST_F(DetalheCabecalhoTest, ANewCustomerBringsItsFreightItsCreditFiguresAndItsN
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistryCheckAndCreditFigures) {
+TEST_P(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistryCheckAndCreditFigures) {
   cadastroGravacao();
   // Category 3 asks for the auxiliary quantity, keeps to the stock quota and is not checked at
   // the registry; condition 35 is a second one of the customer's situation.
@@ -274,7 +275,7 @@ TEST_F(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistr
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheCabecalhoTest, ASectionNotTheCustomersIsRefusedAndTheRightOneThenTaken) {
+TEST_P(DetalheCabecalhoTest, ASectionNotTheCustomersIsRefusedAndTheRightOneThenTaken) {
   clienteCompleto();
   secaoRedes();
   bool visto = false;
@@ -299,7 +300,7 @@ TEST_F(DetalheCabecalhoTest, ASectionNotTheCustomersIsRefusedAndTheRightOneThenT
   EXPECT_TRUE(visto);
 }
 
-TEST_F(DetalheCabecalhoTest, TheCustomersCreditShowsAsSoonAsItsFieldIsLeftThoughTheHeaderIsIncomplete) {
+TEST_P(DetalheCabecalhoTest, TheCustomersCreditShowsAsSoonAsItsFieldIsLeftThoughTheHeaderIsIncomplete) {
   clienteCompleto();
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1234.5)");
   // The section the customer must still be given keeps the header from being stored.
@@ -316,7 +317,7 @@ TEST_F(DetalheCabecalhoTest, TheCustomersCreditShowsAsSoonAsItsFieldIsLeftThough
   EXPECT_TRUE(visto);
 }
 
-TEST_F(DetalheCabecalhoTest, AnInactiveCustomerStopsTheChainBeforeTheItemEntry) {
+TEST_P(DetalheCabecalhoTest, AnInactiveCustomerStopsTheChainBeforeTheItemEntry) {
   clienteCompleto();
   nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 80");
   novo([&](TF_DigitacaoPedidoDetalhe& d) {
@@ -332,7 +333,7 @@ TEST_F(DetalheCabecalhoTest, AnInactiveCustomerStopsTheChainBeforeTheItemEntry) 
   });
 }
 
-TEST_F(DetalheCabecalhoTest, ExitRefusesOnARealFocusMoveAndKeepsTheFocus) {
+TEST_P(DetalheCabecalhoTest, ExitRefusesOnARealFocusMoveAndKeepsTheFocus) {
   bool visto = false;
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     visto = true;
@@ -363,7 +364,7 @@ TEST_F(DetalheCabecalhoTest, ExitRefusesOnARealFocusMoveAndKeepsTheFocus) {
   EXPECT_TRUE(visto);
 }
 
-TEST_F(DetalheCabecalhoTest, ARefusalInsideALookupChainStopsTheChain) {
+TEST_P(DetalheCabecalhoTest, ARefusalInsideALookupChainStopsTheChain) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     activate(d);
     focus(*d.DBEdit5);
@@ -385,7 +386,7 @@ TEST_F(DetalheCabecalhoTest, ARefusalInsideALookupChainStopsTheChain) {
   });
 }
 
-TEST_F(DetalheCabecalhoTest, F3OpensTheRemittanceLookupEvenWithItsButtonDisabled) {
+TEST_P(DetalheCabecalhoTest, F3OpensTheRemittanceLookupEvenWithItsButtonDisabled) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.PageControl1->setPageVisible(d.tabRemessaContaOrdem, true);
     d.PageControl1->setActivePage(d.tabRemessaContaOrdem);
@@ -410,7 +411,7 @@ TEST_F(DetalheCabecalhoTest, F3OpensTheRemittanceLookupEvenWithItsButtonDisabled
   });
 }
 
-TEST_F(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
+TEST_P(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
   nativo(
       "INSERT INTO NEXOR_FIN__LOCAL_ENTREGA (CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA, ENDERECO, NUMERO, BAIRRO, "
       "CIDADE, CEP, UF) VALUES (500, 1, 'Rua A', '10', 'Centro', 'Campinas', '13010-000', 'SP'), "
@@ -445,7 +446,7 @@ TEST_F(DetalheCabecalhoTest, DeliveryPlaceOwnAddressOrAnotherPlace) {
   });
 }
 
-TEST_F(DetalheCabecalhoTest, AnIncompleteHeaderSendsTheFocusToItsFirstMissingFieldAndEscGoesBackToTheAgent) {
+TEST_P(DetalheCabecalhoTest, AnIncompleteHeaderSendsTheFocusToItsFirstMissingFieldAndEscGoesBackToTheAgent) {
   clienteCompleto();
   // Without a category of the agent's, the customer brings every term but the category.
   nativo("DELETE FROM NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE");
@@ -472,7 +473,7 @@ TEST_F(DetalheCabecalhoTest, AnIncompleteHeaderSendsTheFocusToItsFirstMissingFie
   });
 }
 
-TEST_F(DetalheCabecalhoTest, TheSpeciesTheCompanySearchesIsProposedAndLocked) {
+TEST_P(DetalheCabecalhoTest, TheSpeciesTheCompanySearchesIsProposedAndLocked) {
   clienteCompleto();
   // Customer 500 has no species of its own; its invoiced order 107 was charged by species 30.
   nativo(
@@ -491,7 +492,7 @@ TEST_F(DetalheCabecalhoTest, TheSpeciesTheCompanySearchesIsProposedAndLocked) {
   });
 }
 
-TEST_F(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEntry) {
+TEST_P(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEntry) {
   clienteCompleto();
   nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
   novo([&](TF_DigitacaoPedidoDetalhe& d) {
@@ -526,7 +527,7 @@ TEST_F(DetalheCabecalhoTest, AMixTableWaitsForTheExpectedQuantityBeforeTheItemEn
   });
 }
 
-TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOrderNumberAtOnceUntilItsInvoiceIsOut) {
+TEST_P(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOrderNumberAtOnceUntilItsInvoiceIsOut) {
   // Order 101 was derived from 109 by the distribution.
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_PEDIDO_ORIGEM = 109 WHERE SEQUENCIAL_PEDIDO = 101");
   struct Caso {
@@ -562,7 +563,7 @@ TEST_F(DetalheCabecalhoTest, ADerivedOrderLocksItsCategoryAndWritesTheCustomerOr
   }
 }
 
-TEST_F(DetalheCabecalhoTest, FromTheSpeciesTheUserGoesOnToTheDeliveryDate) {
+TEST_P(DetalheCabecalhoTest, FromTheSpeciesTheUserGoesOnToTheDeliveryDate) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     activate(d);
     focus(*d.DBEdit11);
@@ -576,5 +577,7 @@ TEST_F(DetalheCabecalhoTest, FromTheSpeciesTheUserGoesOnToTheDeliveryDate) {
     return ModalResult::Cancel;
   });
 }
+
+NEXOR_ON_EACH_ENGINE(DetalheCabecalhoTest);
 
 }  // namespace

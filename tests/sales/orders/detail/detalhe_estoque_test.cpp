@@ -19,10 +19,11 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class DetalheEstoqueTest : public estoque_testing::EstoqueTest {
+class DetalheEstoqueTest : public nexor::test::EmCadaMotor<estoque_testing::EstoqueTest> {
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     // The stock is kept on line: no stock job after an edit.
     nativo("UPDATE NEXOR__CONFIG_NEXOR SET ESTOQUE_ON_LINE = 1");
     nativo(
@@ -130,7 +131,7 @@ class DetalheEstoqueTest : public estoque_testing::EstoqueTest {
   std::unique_ptr<TF_ConsultaEstoqueVendas> tela;
 };
 
-TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNothing) {
+TEST_P(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNothing) {
   // Order 2 changes behind the screen: only a re-read would show it.
   sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET QUANTIDADE = 40 WHERE SEQUENCIAL_PEDIDO = 2");
   abrePedido(1, [](TF_DigitacaoPedidoDetalhe&) {});
@@ -146,7 +147,7 @@ TEST_F(DetalheEstoqueTest, AnEditedQuantityIsReadAgainAndAnUntouchedOrderReadsNo
   EXPECT_DOUBLE_EQ(tela->Q_Consulta.fieldByName("PEDIDO_PESO").asFloat(), 160);
 }
 
-TEST_F(DetalheEstoqueTest, AnOrderTheRegistryCouldNotConfirmCanBeEnabledFromThisRoadToo) {
+TEST_P(DetalheEstoqueTest, AnOrderTheRegistryCouldNotConfirmCanBeEnabledFromThisRoadToo) {
   sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 1, SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = "
       "1");
   abrePedido(1, [](TF_DigitacaoPedidoDetalhe& d) {
@@ -155,7 +156,7 @@ TEST_F(DetalheEstoqueTest, AnOrderTheRegistryCouldNotConfirmCanBeEnabledFromThis
   });
 }
 
-TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsEdit) {
+TEST_P(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsEdit) {
   // Order 2 is of the same day and company: a search from the list's bar would list it too.
   struct Leitura {
     int pedidos = -1;
@@ -182,7 +183,7 @@ TEST_F(DetalheEstoqueTest, TheRefreshAfterTheDetailReadsTheOneOrderAgainWithItsE
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR.CLAUSULA_IN WHERE CHAVE = 2").toInteger(), 1);
 }
 
-TEST_F(DetalheEstoqueTest, AnOrderSavedBeforeTheDetailFailsIsReadAgainAndTheFailureReported) {
+TEST_P(DetalheEstoqueTest, AnOrderSavedBeforeTheDetailFailsIsReadAgainAndTheFailureReported) {
   abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
     gravaQuantidade(d, 120);
     throw nexor::db::Error(20001, "ORA-20001: câmara fechada");
@@ -194,7 +195,7 @@ TEST_F(DetalheEstoqueTest, AnOrderSavedBeforeTheDetailFailsIsReadAgainAndTheFail
   EXPECT_DOUBLE_EQ(tela->Q_Consulta.fieldByName("PEDIDO_PESO").asFloat(), 150);
 }
 
-TEST_F(DetalheEstoqueTest, AnOrderTheListDoesNotShowIsRefusedWithTheReason) {
+TEST_P(DetalheEstoqueTest, AnOrderTheListDoesNotShowIsRefusedWithTheReason) {
   nativo(
       "INSERT INTO NEXOR_VEN__EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (9, 'N1', "
       "'Equipe Norte')");
@@ -229,7 +230,7 @@ TEST_F(DetalheEstoqueTest, AnOrderTheListDoesNotShowIsRefusedWithTheReason) {
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(DetalheEstoqueTest, AnEmployeeWhoMayNotAlterOrdersIsRefusedBeforeAnyList) {
+TEST_P(DetalheEstoqueTest, AnEmployeeWhoMayNotAlterOrdersIsRefusedBeforeAnyList) {
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 0");
   ASSERT_TRUE(tela->Q_ConsultaDetalhe.locate("SEQUENCIAL_PEDIDO", Value(1)));
   respostas.answer(ModalResult::Ok, MessageKind::Warning, "O Funcionário não tem permissão para Alterar Pedidos");
@@ -237,5 +238,7 @@ TEST_F(DetalheEstoqueTest, AnEmployeeWhoMayNotAlterOrdersIsRefusedBeforeAnyList)
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(tela->findChildren<TF_DigitacaoPedidoDetalhe*>().isEmpty());
 }
+
+NEXOR_ON_EACH_ENGINE(DetalheEstoqueTest);
 
 }  // namespace

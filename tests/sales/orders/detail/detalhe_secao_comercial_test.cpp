@@ -13,7 +13,7 @@ using cabecalho_testing::texto;
 using nexor::db::Value;
 using nexor::ui::MessageKind;
 
-class DetalheSecaoComercialTest : public CabecalhoTest {
+class DetalheSecaoComercialTest : public nexor::test::EmCadaMotor<CabecalhoTest> {
  protected:
   void SetUp() override {
     CabecalhoTest::SetUp();
@@ -35,7 +35,7 @@ class DetalheSecaoComercialTest : public CabecalhoTest {
   }
 };
 
-TEST_F(DetalheSecaoComercialTest, CategoryPagesAndWhatAHiddenPageClears) {
+TEST_P(DetalheSecaoComercialTest, CategoryPagesAndWhatAHiddenPageClears) {
   struct Caso {
     Value categoria;
     const char* uf;
@@ -69,7 +69,7 @@ TEST_F(DetalheSecaoComercialTest, CategoryPagesAndWhatAHiddenPageClears) {
   }
 }
 
-TEST_F(DetalheSecaoComercialTest, SectionBringsItsTableAndPortItsName) {
+TEST_P(DetalheSecaoComercialTest, SectionBringsItsTableAndPortItsName) {
   cab.Define("NUMERO_TABELA", Value("1"));
   cab.Define("TIPO_PRECO", Value("CA"));
   cab.Define("ID_SECAO_COMERCIAL", Value(1));
@@ -93,12 +93,13 @@ TEST_F(DetalheSecaoComercialTest, SectionBringsItsTableAndPortItsName) {
   EXPECT_EQ(cab.Campo("DESCRICAO_PORTO").toText(), "");
 }
 
-TEST_F(DetalheSecaoComercialTest, RemittanceCustomerMustBeTheAgents) {
+TEST_P(DetalheSecaoComercialTest, RemittanceCustomerMustBeTheAgents) {
   cab.Define("CODIGO_CLIENTE_REMESSA", Value(508));
   EXPECT_FALSE(ValidaClienteRemessa(cab));
   EXPECT_EQ(cab.Campo("NOME_CLIENTE_REMESSA").toText(), "Dois Agentes Ltda");
   // Customer 502 has no agent; a link the agent left no longer counts.
-  nativo("UPDATE NEXOR_FIN__CLIENTE_REPRESENTANTE SET DATA_EXCLUSAO = 46000 WHERE CODIGO_CLIENTE = 501");
+  sql("UPDATE NEXOR_FIN.CLIENTE_REPRESENTANTE SET DATA_EXCLUSAO = :D WHERE CODIGO_CLIENTE = 501",
+      {{"D", Value(nexor::db::DateTime{46000}), nexor::db::FieldType::DateTime}});
   for (int cliente : {502, 501}) {
     cab.Define("CODIGO_CLIENTE_REMESSA", Value(cliente));
     const TRecusaRegra m = ValidaClienteRemessa(cab);
@@ -110,7 +111,7 @@ TEST_F(DetalheSecaoComercialTest, RemittanceCustomerMustBeTheAgents) {
   }
 }
 
-TEST_F(DetalheSecaoComercialTest, ReturnInvoiceOpenOfTheCustomer) {
+TEST_P(DetalheSecaoComercialTest, ReturnInvoiceOpenOfTheCustomer) {
   struct Caso {
     int nota;
     std::string mensagem;
@@ -135,7 +136,7 @@ TEST_F(DetalheSecaoComercialTest, ReturnInvoiceOpenOfTheCustomer) {
   EXPECT_EQ(cab.Campo("NUMERO_NOTA_DEVOLUCAO").toText(), "4712");
 }
 
-TEST_F(DetalheSecaoComercialTest, CustomerOrderNumberWrittenAtOnceOnADerivedOrder) {
+TEST_P(DetalheSecaoComercialTest, CustomerOrderNumberWrittenAtOnceOnADerivedOrder) {
   nativo(
       "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, "
       "SEQUENCIAL_PEDIDO_ORIGEM, PEDIDO_CLIENTE) VALUES (1100, '1100', 1, 'A', 1000, 'X'), "
@@ -163,5 +164,7 @@ TEST_F(DetalheSecaoComercialTest, CustomerOrderNumberWrittenAtOnceOnADerivedOrde
   cab.Define("PEDIDO_CLIENTE", Value());
   EXPECT_FALSE(GravaPedidoCliente(cab));
 }
+
+NEXOR_ON_EACH_ENGINE(DetalheSecaoComercialTest);
 
 }  // namespace

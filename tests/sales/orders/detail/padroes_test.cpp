@@ -17,7 +17,7 @@ namespace {
 using cabecalho_testing::CabecalhoTest;
 using nexor::db::Value;
 
-class PadroesTest : public CabecalhoTest {
+class PadroesTest : public nexor::test::EmCadaMotor<CabecalhoTest> {
  protected:
   // An invoiced order of the customer, category 1, company 1, created on `criacao`.
   void faturado(int seq, int cliente, int especie, double criacao) {
@@ -36,7 +36,7 @@ class PadroesTest : public CabecalhoTest {
   }
 };
 
-TEST_F(PadroesTest, TheSpeciesIsTheCustomersDefaultElseItsLastInvoicedOrdersElseTheCompanys) {
+TEST_P(PadroesTest, TheSpeciesIsTheCustomersDefaultElseItsLastInvoicedOrdersElseTheCompanys) {
   // Customer 500 has 30 (its default) and 31; condition 20 admits only 30, condition 23 any.
   nativo(
       "INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, PADRAO) VALUES "
@@ -70,7 +70,7 @@ TEST_F(PadroesTest, TheSpeciesIsTheCustomersDefaultElseItsLastInvoicedOrdersElse
   EXPECT_DOUBLE_EQ(especie(2, 501, 1, 23, Value()), 0);
 }
 
-TEST_F(PadroesTest, TheModalitiesOfferedFollowTheInvoiceLayoutAndTheDefaultsComeFirst) {
+TEST_P(PadroesTest, TheModalitiesOfferedFollowTheInvoiceLayoutAndTheDefaultsComeFirst) {
   nativo(
       "INSERT INTO NEXOR_FIS__MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES "
       "('0', 'Por conta do emitente'), ('1', 'Por conta do destinatário'), ('2', 'Por conta de terceiros'), "
@@ -112,5 +112,7 @@ TEST(FreteCobravelTest, OnlyModalitiesZeroAndThreeChargeTheCustomer) {
   for (const auto& [modalidade, cobravel] : casos)
     EXPECT_EQ(FreteCobravel(modalidade), cobravel) << modalidade.toText();
 }
+
+NEXOR_ON_EACH_ENGINE(PadroesTest);
 
 }  // namespace

@@ -15,9 +15,9 @@ namespace {
 
 using nexor::db::Value;
 
-class SituacaoTest : public pedidos_testing::PedidosTest {};
+class SituacaoTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {};
 
-TEST_F(SituacaoTest, EachStoredOrderGetsTheStatusOfItsFirstMatchingRule) {
+TEST_P(SituacaoTest, EachStoredOrderGetsTheStatusOfItsFirstMatchingRule) {
   // Shipped without a weight or a count recorded.
   pedido(111, "A", 1);
   item(30, 111, 1, "P", 20, 10, 1);
@@ -200,7 +200,7 @@ TEST(HabilitacaoPedidoTest, TheStateDecidesWhatStaysEditable) {
             std::optional<bool>(true));
 }
 
-TEST_F(SituacaoTest, TheRegistryCheckAppliesUnlessTheCategorySaysNoAndInvoicesSentBackAreFound) {
+TEST_P(SituacaoTest, TheRegistryCheckAppliesUnlessTheCategorySaysNoAndInvoicesSentBackAreFound) {
   nativo(
       "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
       "CONSULTA_SIT_CLIENTE_SEFAZ) VALUES (2, 'Sem consulta', 1, 0), (3, 'Com consulta', 1, 1)");
@@ -213,5 +213,7 @@ TEST_F(SituacaoTest, TheRegistryCheckAppliesUnlessTheCategorySaysNoAndInvoicesSe
       "(1, 1, 1, 'A'), (2, 2, 1, 'D')");
   EXPECT_TRUE(NotaPedidoSituacaoD(Value(107)));
 }
+
+NEXOR_ON_EACH_ENGINE(SituacaoTest);
 
 }  // namespace

@@ -22,7 +22,7 @@ struct TLinha {
   Value Qtde, Kg, Unidade, Total, Caixa, Peso;
 };
 
-class CortesConsultaTest : public cortes_testing::CortesTest {
+class CortesConsultaTest : public nexor::test::EmCadaMotor<cortes_testing::CortesTest> {
  protected:
   // The pending list by item: QTDE_CORTE, PESO_CORTE, CODIGO_UNIDADE_MEDIDO, VALOR_TOTAL_ITEM and
   // the stock, for customer `Cliente` (0: all) and every order or only order 101.
@@ -54,7 +54,7 @@ class CortesConsultaTest : public cortes_testing::CortesTest {
   double numero(const Value& v) { return v.isNull() ? -1 : v.toFloat(); }
 };
 
-TEST_F(CortesConsultaTest, PendingListFiguresInBothUnitsWithTheStockOfToday) {
+TEST_P(CortesConsultaTest, PendingListFiguresInBothUnitsWithTheStockOfToday) {
   std::vector<int> ordem;
   const auto l = pendentes(500, 0, &ordem);
   // The product without stock and the discarded cut are not listed; by product code, then date.
@@ -76,7 +76,7 @@ TEST_F(CortesConsultaTest, PendingListFiguresInBothUnitsWithTheStockOfToday) {
   EXPECT_DOUBLE_EQ(l.at(4015).Qtde.toFloat(), 3);
 }
 
-TEST_F(CortesConsultaTest, CustomerAndOrderFiltersOfThePendingList) {
+TEST_P(CortesConsultaTest, CustomerAndOrderFiltersOfThePendingList) {
   EXPECT_EQ(pendentes(0).count(4021), 1u);  // customer 0: every customer
   EXPECT_EQ(pendentes(500).count(4021), 0u);
   EXPECT_TRUE(pendentes(500, 1).empty());  // "Meu Pedido": order 101 has no cut
@@ -84,7 +84,7 @@ TEST_F(CortesConsultaTest, CustomerAndOrderFiltersOfThePendingList) {
   EXPECT_EQ(pendentes(500, 1).size(), 1u);
 }
 
-TEST_F(CortesConsultaTest, AnItemWithoutAverageWeightStillOpensTheList) {
+TEST_P(CortesConsultaTest, AnItemWithoutAverageWeightStillOpensTheList) {
   nativo("UPDATE NEXOR_VEN__PRODUTO SET PESO_LIQUIDO = 0 WHERE SEQUENCIAL_PRODUTO = 1");
   nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET PESO_MEDIO_ESTOQUE = 0 WHERE SEQUENCIAL_ITEM_PEDIDO = 4011");
   const auto l = pendentes();
@@ -92,7 +92,7 @@ TEST_F(CortesConsultaTest, AnItemWithoutAverageWeightStillOpensTheList) {
   EXPECT_DOUBLE_EQ(l.at(4011).Kg.toFloat(), 12.5);
 }
 
-TEST_F(CortesConsultaTest, DiscardedCutsLeaveThePendingListForTheDiscardedOne) {
+TEST_P(CortesConsultaTest, DiscardedCutsLeaveThePendingListForTheDiscardedOne) {
   InsereClausulaIn(19, Value(4012));
   sql(SQL_DescartaCortes);
   EXPECT_EQ(pendentes().count(4012), 0u);
@@ -107,7 +107,7 @@ TEST_F(CortesConsultaTest, DiscardedCutsLeaveThePendingListForTheDiscardedOne) {
   EXPECT_EQ(itens, (std::vector<std::string>{"4012 VENDAS", "4014 GERENTE"}));
 }
 
-TEST_F(CortesConsultaTest, RecoveryPutsWhatTheStockCoversAndRecordsTheSame) {
+TEST_P(CortesConsultaTest, RecoveryPutsWhatTheStockCoversAndRecordsTheSame) {
   // 10 boxes cut, 6 in stock: 6 go into the order's new item and 6 are recorded; 4 stay pending.
   recupera({4012});
   auto novo = AbreConsulta(
@@ -133,7 +133,7 @@ TEST_F(CortesConsultaTest, RecoveryPutsWhatTheStockCoversAndRecordsTheSame) {
   EXPECT_FALSE(conexao->session().replicationMode);
 }
 
-TEST_F(CortesConsultaTest, WeightCutGoesIntoOneItemOfTheProductInItsUnit) {
+TEST_P(CortesConsultaTest, WeightCutGoesIntoOneItemOfTheProductInItsUnit) {
   // Order 101 has two items of product 1: the first takes the cut, the other is left as it is.
   item(1002, 101, 1, "U", 3, 10);
   const double antes = doItem(1, "QUANTIDADE").toFloat();
@@ -150,7 +150,8 @@ TEST_F(CortesConsultaTest, WeightCutGoesIntoOneItemOfTheProductInItsUnit) {
   EXPECT_DOUBLE_EQ(doItem(1002, "QUANTIDADE").toFloat(), 10);
 }
 
-TEST_F(CortesConsultaTest, FailingRecoveryWritesNothingAndSwitchesReplicationOff) {
+TEST_P(CortesConsultaTest, FailingRecoveryWritesNothingAndSwitchesReplicationOff) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   // The second cut's record fails: the first cut's item and record go too.
   nativo(
       "CREATE TRIGGER FALHA_RESGATE BEFORE UPDATE OF QUANTIDADE_RESGATADA ON NEXOR_VEN__ITEM_PEDIDO "
@@ -164,7 +165,7 @@ TEST_F(CortesConsultaTest, FailingRecoveryWritesNothingAndSwitchesReplicationOff
   EXPECT_FALSE(conexao->session().replicationMode);
 }
 
-TEST_F(CortesConsultaTest, ANewCutKeepsWhatWasRecovered) {
+TEST_P(CortesConsultaTest, ANewCutKeepsWhatWasRecovered) {
   sql(SQL_CortaProduto, {{"QUANTIDADE", Value(0)},
                          {"SEQUENCIAL_ITEM_PEDIDO", Value(4015)},
                          {"QUANTIDADE_CORTE", Value(10)},
@@ -174,5 +175,7 @@ TEST_F(CortesConsultaTest, ANewCutKeepsWhatWasRecovered) {
   EXPECT_EQ(doItem(4015, "USUARIO_CORTE").toText(), "VENDAS");
   EXPECT_DOUBLE_EQ(doItem(4015, "EXPEDIDO").toFloat(), 1);
 }
+
+NEXOR_ON_EACH_ENGINE(CortesConsultaTest);
 
 }  // namespace

@@ -37,10 +37,11 @@ class CreditoTeste : public ICreditoCortes {
   bool UltrapassouLimiteDia(double) override { return false; }
 };
 
-class CortesTelaTest : public cortes_testing::CortesTest {
+class CortesTelaTest : public nexor::test::EmCadaMotor<cortes_testing::CortesTest> {
  protected:
   void SetUp() override {
     CortesTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << "the items open on " << nexor::test::kSubconsultaSemNome;
     nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1 WHERE CODIGO_EMPRESA = 1");
     // A box item of order 101 typed as 5 and edited down to 3.
     item(1003, 101, 2, "U", 5, 150);
@@ -94,7 +95,7 @@ class CortesTelaTest : public cortes_testing::CortesTest {
   CreditoTeste credito;
 };
 
-TEST_F(CortesTelaTest, EveryRefusalOfTheCutDialogLeavesTheItemAsItWas) {
+TEST_P(CortesTelaTest, EveryRefusalOfTheCutDialogLeavesTheItemAsItWas) {
   struct Caso {
     int Item;
     double Quantidade;
@@ -124,7 +125,7 @@ TEST_F(CortesTelaTest, EveryRefusalOfTheCutDialogLeavesTheItemAsItWas) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
+TEST_P(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1)));
@@ -154,7 +155,7 @@ TEST_F(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(CortesTelaTest, FailingCutWritesNothingAndSwitchesReplicationOff) {
+TEST_P(CortesTelaTest, FailingCutWritesNothingAndSwitchesReplicationOff) {
   nativo(
       "CREATE TRIGGER FALHA_CORTE BEFORE UPDATE OF USUARIO_CORTE ON NEXOR_VEN__ITEM_PEDIDO "
       "BEGIN SELECT RAISE(ABORT, 'ORA-20050: corte recusado'); END");
@@ -170,7 +171,7 @@ TEST_F(CortesTelaTest, FailingCutWritesNothingAndSwitchesReplicationOff) {
   EXPECT_FALSE(conexao->session().replicationMode);
 }
 
-TEST_F(CortesTelaTest, EnterCutsOnlyWhenItWasPressedInTheDialog) {
+TEST_P(CortesTelaTest, EnterCutsOnlyWhenItWasPressedInTheDialog) {
   cortaNoDetalhe(1, [&](TF_DigitacaoPedidoCorteProduto& f) {
     preenche(f, 10, "Falta");
     nexor::test::activate(f);
@@ -188,7 +189,7 @@ TEST_F(CortesTelaTest, EnterCutsOnlyWhenItWasPressedInTheDialog) {
   EXPECT_EQ(doItem(1, "JUSTIFICATIVA_CORTE").toText(), "Falta");
 }
 
-TEST_F(CortesTelaTest, TabLeavingTheFilledDialogCutsAsEnterDoes) {
+TEST_P(CortesTelaTest, TabLeavingTheFilledDialogCutsAsEnterDoes) {
   cortaNoDetalhe(1, [&](TF_DigitacaoPedidoCorteProduto& f) {
     preenche(f, 10, "Falta");
     nexor::test::activate(f);
@@ -203,7 +204,7 @@ TEST_F(CortesTelaTest, TabLeavingTheFilledDialogCutsAsEnterDoes) {
   EXPECT_DOUBLE_EQ(doItem(1, "QUANTIDADE_CORTE").toFloat(), 10);
 }
 
-TEST_F(CortesTelaTest, AnItemInShipmentIsNotCut) {
+TEST_P(CortesTelaTest, AnItemInShipmentIsNotCut) {
   // With the invoicing method that leaves the item buttons alone the button stays enabled.
   nativo("UPDATE NEXOR__CONFIG_NEXOR SET CALCULO_FATURAMENTO = 'METODO_C'");
   nativo(
@@ -220,7 +221,7 @@ TEST_F(CortesTelaTest, AnItemInShipmentIsNotCut) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(CortesTelaTest, DiscardAsksAndDiscardsOnlyTheMarkedCuts) {
+TEST_P(CortesTelaTest, DiscardAsksAndDiscardsOnlyTheMarkedCuts) {
   naLista([&](TF_DigitacaoPedidoListaCortesProdutos& f) {
     EXPECT_EQ(f.Q_Pendentes.recordCount(), 3);
     respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SemItensDescarte);
@@ -241,7 +242,7 @@ TEST_F(CortesTelaTest, DiscardAsksAndDiscardsOnlyTheMarkedCuts) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(CortesTelaTest, SelectionButtonsWalkTheRowsTheGridShows) {
+TEST_P(CortesTelaTest, SelectionButtonsWalkTheRowsTheGridShows) {
   naLista([&](TF_DigitacaoPedidoListaCortesProdutos& f) {
     f.cxGridPendentes->setColumnFilter("CODIGO_PRODUTO", {"1002"});
     f.btnSelecionarTodos->click();
@@ -259,7 +260,7 @@ TEST_F(CortesTelaTest, SelectionButtonsWalkTheRowsTheGridShows) {
   });
 }
 
-TEST_F(CortesTelaTest, RecoveryRefusalsWriteNothingAndKeepTheListOpen) {
+TEST_P(CortesTelaTest, RecoveryRefusalsWriteNothingAndKeepTheListOpen) {
   estoque(2, 0, 0);
   naLista([&](TF_DigitacaoPedidoListaCortesProdutos& f) {
     respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_SemItensRecuperar);
@@ -284,7 +285,7 @@ TEST_F(CortesTelaTest, RecoveryRefusalsWriteNothingAndKeepTheListOpen) {
 
 // A marked cut without stock is left out of a recovery that goes ahead with the others, and the
 // user is told how many.
-TEST_F(CortesTelaTest, ARecoveryTellsHowManyMarkedCutsTheStockLeftOut) {
+TEST_P(CortesTelaTest, ARecoveryTellsHowManyMarkedCutsTheStockLeftOut) {
   estoque(2, 0, 0);
   naLista([&](TF_DigitacaoPedidoListaCortesProdutos& f) {
     marca(f, 4011);
@@ -299,7 +300,7 @@ TEST_F(CortesTelaTest, ARecoveryTellsHowManyMarkedCutsTheStockLeftOut) {
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(CortesTelaTest, RecoveryFromTheDetailFillsTheOrderAndClosesTheList) {
+TEST_P(CortesTelaTest, RecoveryFromTheDetailFillsTheOrderAndClosesTheList) {
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
     respostas.modal("F_DigitacaoPedidoListaCortesProdutos", [&](QWidget& w) {
@@ -324,5 +325,7 @@ TEST_F(CortesTelaTest, RecoveryFromTheDetailFillsTheOrderAndClosesTheList) {
   EXPECT_TRUE(erros.empty());
   EXPECT_TRUE(respostas.done());
 }
+
+NEXOR_ON_EACH_ENGINE(CortesTelaTest);
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using nexor::db::Value;
 
-class ItensConsultaTest : public itens_testing::ItensTest {
+class ItensConsultaTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> {
  protected:
   void itemCancelado(int seq, int pedido) {
     item(seq, pedido, 1, "P", 10, 10);
@@ -33,7 +33,7 @@ class ItensConsultaTest : public itens_testing::ItensTest {
   }
 };
 
-TEST_F(ItensConsultaTest, ComputedColumnsFollowTheShippedAndUnitBranches) {
+TEST_P(ItensConsultaTest, ComputedColumnsFollowTheShippedAndUnitBranches) {
   pedido(1001, "A", 0);
   // seq, product, type, q, vu, shipped, qp, qe, pme; then value, weight, quantity, factor.
   struct Caso {
@@ -82,7 +82,7 @@ TEST_F(ItensConsultaTest, ComputedColumnsFollowTheShippedAndUnitBranches) {
   EXPECT_DOUBLE_EQ(n(q, "TOTAL_QUANTIDADE_ITEM"), fatores);
 }
 
-TEST_F(ItensConsultaTest, AnOrderOfCancelledItemsTotalsNothingAndAWeightlessProductStillOpens) {
+TEST_P(ItensConsultaTest, AnOrderOfCancelledItemsTotalsNothingAndAWeightlessProductStillOpens) {
   pedido(1002, "A", 0);
   itemCancelado(1201, 1002);
   itemCancelado(1202, 1002);
@@ -109,7 +109,7 @@ TEST_F(ItensConsultaTest, AnOrderOfCancelledItemsTotalsNothingAndAWeightlessProd
   EXPECT_DOUBLE_EQ(peso.field(0).asFloat(), 0);
 }
 
-class PrecoTabelaTest : public itens_testing::ItensTest {
+class PrecoTabelaTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> {
  protected:
   // table, product, customer, condition, weight, expected quantity, item, campaign.
   nexor::db::Result ppl(Value produto, Value cliente, double peso, Value campanha = Value(0),
@@ -154,7 +154,7 @@ class PrecoTabelaTest : public itens_testing::ItensTest {
   }
 };
 
-TEST_F(PrecoTabelaTest, EveryCallerCaseIsReachableFromTheTables) {
+TEST_P(PrecoTabelaTest, EveryCallerCaseIsReachableFromTheTables) {
   EXPECT_TRUE(ppl(Value(5), Value(500), 1).rows.empty());  // not in the table
   auto r = ppl(Value(1), Value(500), 50);
   ASSERT_EQ(r.rows.size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(PrecoTabelaTest, EveryCallerCaseIsReachableFromTheTables) {
   EXPECT_DOUBLE_EQ(col(r, "VENDA_LIBERADA"), 0);
 }
 
-TEST_F(PrecoTabelaTest, MinimumTableAndCommissionFunctions) {
+TEST_P(PrecoTabelaTest, MinimumTableAndCommissionFunctions) {
   const std::string d = std::to_string(hoje());
   EXPECT_DOUBLE_EQ(valor("SELECT NEXOR_VEN.PKG_TABELA_PRECO.PRECO_MINIMO(10, 1, 1, 500, 20, :D, 1, 40) FROM DUAL",
                          {{"D", Value(nexor::db::DateTime{hoje()}), nexor::db::FieldType::DateTime}})
@@ -199,5 +199,8 @@ TEST_F(PrecoTabelaTest, MinimumTableAndCommissionFunctions) {
   EXPECT_DOUBLE_EQ(valor("SELECT NEXOR_VEN.PKG_PEDIDO.COMISSAO(101, 1, 10) FROM DUAL").toFloat(), 2.5);
   EXPECT_TRUE(valor("SELECT NEXOR_VEN.PKG_PEDIDO.COMISSAO(101, 2, 10) FROM DUAL").isNull());
 }
+
+NEXOR_ON_EACH_ENGINE(ItensConsultaTest);
+NEXOR_ON_EACH_ENGINE(PrecoTabelaTest);
 
 }  // namespace

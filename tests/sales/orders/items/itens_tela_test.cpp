@@ -31,10 +31,11 @@ void releParametros(TF_DigitacaoPedido& lista) {
   lista.AtualizaPedidos();
 }
 
-class ItensTelaTest : public itens_testing::ItensTest {
+class ItensTelaTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> {
  protected:
   void SetUp() override {
     ItensTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << "the items open on " << nexor::test::kSubconsultaSemNome;
     // Order 101 sells to a store network: its item has a distribution row and an export line.
     nativo("UPDATE NEXOR_VEN__PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 101");
     // Table 10 keeps its prices: a new item is priced at its product's exit.
@@ -104,7 +105,7 @@ class ItensTelaTest : public itens_testing::ItensTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(ItensTelaTest, OpeningFillsTheMinimumPriceAndMarksPricesBelowItAlsoAboveAThousand) {
+TEST_P(ItensTelaTest, OpeningFillsTheMinimumPriceAndMarksPricesBelowItAlsoAboveAThousand) {
   abre(1003, [&](TF_DigitacaoPedidoDetalhe& d) {
     auto& itens = d.Q_Item_Pedido_;
     EXPECT_EQ(itens.recordCount(), 2);
@@ -130,7 +131,7 @@ TEST_F(ItensTelaTest, OpeningFillsTheMinimumPriceAndMarksPricesBelowItAlsoAboveA
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
+TEST_P(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
       // The released price wins, with its label.
@@ -160,7 +161,7 @@ TEST_F(ItensTelaTest, ANewItemIsPricedAndSavedWithTheOrdersStoreCodes) {
 
 // A network order without any distribution row yet gives its new item one with no stores: there is
 // none to copy them from.
-TEST_F(ItensTelaTest, TheFirstDistributedItemOfAnOrderGetsADistributionRowWithoutStores) {
+TEST_P(ItensTelaTest, TheFirstDistributedItemOfAnOrderGetsADistributionRowWithoutStores) {
   nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -181,7 +182,7 @@ TEST_F(ItensTelaTest, TheFirstDistributedItemOfAnOrderGetsADistributionRowWithou
             0);
 }
 
-TEST_F(ItensTelaTest, ANewItemShipsByHandOnlyForAnIndirectExportOrAMaterialOfTypeS) {
+TEST_P(ItensTelaTest, ANewItemShipsByHandOnlyForAnIndirectExportOrAMaterialOfTypeS) {
   // Product 1 ships by the reader by default.
   nativo("INSERT INTO NEXOR_MAT__MATERIAL (CODIGO_MATERIAL, TIPO_MATERIAL) VALUES (10, 'P')");
   struct Caso {
@@ -218,7 +219,7 @@ TEST_F(ItensTelaTest, ANewItemShipsByHandOnlyForAnIndirectExportOrAMaterialOfTyp
 
 // Enter on the empty product code of a new item leaves the item form as its Sair does (the new
 // item's defaults count as changes: the user declines to keep them) and adds no item.
-TEST_F(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
+TEST_P(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     const int itens = d.Q_Item_Pedido_.recordCount();
     d.F_DigitacaoPedidoDetalheProduto = std::make_unique<TF_DigitacaoPedidoDetalheProduto>(lista->Contexto, d, &d);
@@ -241,7 +242,7 @@ TEST_F(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
+TEST_P(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
   nativo(
       "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
       "BEGIN SELECT RAISE(ABORT, 'falha na distribuicao'); END");
@@ -279,7 +280,7 @@ TEST_F(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
+TEST_P(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(
         d, "1005",
@@ -309,7 +310,7 @@ TEST_F(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
   });
 }
 
-TEST_F(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
+TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
   nativo(
       "CREATE TRIGGER falha_item BEFORE DELETE ON NEXOR_VEN__ITEM_PEDIDO "
       "BEGIN SELECT RAISE(ABORT, 'item preso'); END");
@@ -342,7 +343,7 @@ TEST_F(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocused) {
+TEST_P(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocused) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     respostas.modal("F_DigitacaoPedidoDetalheProduto", [&](QWidget& w) {
       auto& f = static_cast<TF_DigitacaoPedidoDetalheProduto&>(w);
@@ -378,7 +379,7 @@ TEST_F(ItensTelaTest, AnExistingItemOpensWithItsProductLockedAndTheQuantityFocus
       "P");
 }
 
-TEST_F(ItensTelaTest, AddingFromTheDetailStoresTheHeaderFirstAndThenLocksCustomerAndAgent) {
+TEST_P(ItensTelaTest, AddingFromTheDetailStoresTheHeaderFirstAndThenLocksCustomerAndAgent) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
   releParametros(*lista);
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
@@ -423,7 +424,7 @@ TEST_F(ItensTelaTest, AddingFromTheDetailStoresTheHeaderFirstAndThenLocksCustome
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 2);
 }
 
-TEST_F(ItensTelaTest, ARefusedItemLeavesTheOrderAsItWasAndItsRetryCountsOnce) {
+TEST_P(ItensTelaTest, ARefusedItemLeavesTheOrderAsItWasAndItsRetryCountsOnce) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
       // Refused late, after the credit checks.
@@ -450,7 +451,7 @@ TEST_F(ItensTelaTest, ARefusedItemLeavesTheOrderAsItWasAndItsRetryCountsOnce) {
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 2);
 }
 
-TEST_F(ItensTelaTest, AClosedOrderOpensWithItsItemsReadOnlyAndAlterStillOn) {
+TEST_P(ItensTelaTest, AClosedOrderOpensWithItsItemsReadOnlyAndAlterStillOn) {
   abre(102, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_FALSE(d.B_Adiciona->isEnabled());
     EXPECT_FALSE(d.B_Exclui->isEnabled());
@@ -463,7 +464,7 @@ TEST_F(ItensTelaTest, AClosedOrderOpensWithItsItemsReadOnlyAndAlterStillOn) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
+TEST_P(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
   nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET UTILIZA_COTA_ESTOQUE = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 1");
   nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET MODO_EMBARQUE = 'L' WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
@@ -505,7 +506,7 @@ TEST_F(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
   EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 95);
 }
 
-TEST_F(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
+TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
   // Table 10 negotiates the quantity per order; order 101 expects 60 and has 50 kg of product 1 and
   // 5 units of product 4, whose minimum is 28.
   nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
@@ -556,7 +557,7 @@ TEST_F(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
   EXPECT_NE(erros[0].find("item 30 preso"), std::string::npos);
 }
 
-TEST_F(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItemsTable) {
+TEST_P(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItemsTable) {
   variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.GridItens->columnVisible("NUMERO_TABELA"));
@@ -585,7 +586,7 @@ TEST_F(ItensTelaTest, SeveralTablesLetANewItemChooseItsOwnAndKeepAnExistingItems
 
 // The commission editor shows the agent's commission for the product; an agent paid otherwise than
 // by his sales, without a commission for the product, is told to look at his commission type.
-TEST_F(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsToldOfHisCommissionType) {
+TEST_P(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsToldOfHisCommissionType) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET ALTERA_COMISSAO_ITEM_PEDIDO = 1 WHERE CODIGO_EMPRESA = 1");
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1 WHERE USERNAME = 'VENDAS'");
   nativo("UPDATE NEXOR__CONFIG_NEXOR SET UTILIZA_COMISSAO_PEDIDO = 0");
@@ -619,7 +620,7 @@ TEST_F(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsTol
 // A campaign that does not exist or is not in force on the order's day is named and left out; one in
 // force is described and prices the item, again whenever its quantity changes. Without a campaign
 // the quantity of a new item leaves its price alone.
-TEST_F(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
+TEST_P(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
   nativo(
       "INSERT INTO NEXOR_VEN__CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
       "DATA_VIGENCIA_FINAL) VALUES (8, 'Campanha Passada', 1, " +
@@ -681,7 +682,7 @@ TEST_F(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPrices
 
 // Leaving the price of a complete new item saves it and starts the next one; for an item being
 // changed it saves and closes, keeping the price typed over the product's.
-TEST_F(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClosesAChangedOne) {
+TEST_P(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClosesAChangedOne) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
       f.MainTable->fieldByName("DATA_VALIDADE").setValue(Value(nexor::db::DateTime{hoje() + 30}));
@@ -718,7 +719,7 @@ TEST_F(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClos
 
 // Another table for a new item: its product is chosen again in that table, and a table blocked
 // since is refused.
-TEST_F(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
+TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
   variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -744,7 +745,7 @@ TEST_F(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTa
 
 // A customer who sends his purchase orders as files gets his own code of the product proposed, the
 // one his latest other order used; a code already typed stays.
-TEST_F(ItensTelaTest, ACustomerWithPurchaseOrderFilesGetsTheProductCodeHisLatestOrderUsed) {
+TEST_P(ItensTelaTest, ACustomerWithPurchaseOrderFilesGetsTheProductCodeHisLatestOrderUsed) {
   pedido(1004, "A", 0);
   item(1401, 1004, 2, "U", 1, 150);
   pedido(1005, "A", 0);
@@ -773,5 +774,7 @@ TEST_F(ItensTelaTest, ACustomerWithPurchaseOrderFilesGetsTheProductCodeHisLatest
   });
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
+
+NEXOR_ON_EACH_ENGINE(ItensTelaTest);
 
 }  // namespace

@@ -26,7 +26,6 @@ class DialogosPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedi
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
     nativo(
         "INSERT INTO NEXOR_VEN__MOTIVO_CANCELAMENTO (SEQUENCIAL_MOTIVO_CANCELAMENTO, DESCRICAO) VALUES "
         "(1, 'Automático'), (2, 'Desistência do cliente'), (3, 'Preço')");
@@ -51,6 +50,7 @@ class DialogosPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedi
 };
 
 TEST_P(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompanyAndCancelsTheSource) {
+  if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
   vaiPara(103);
   TF_DigitacaoPedidoMover f(*lista);
   f.show();
@@ -81,6 +81,7 @@ TEST_P(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompany
 
 // The list's "Mover" shows the moved order cancelled as soon as the dialog closes, still on it.
 TEST_P(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
+  if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
   vaiPara(104);
   respostas.modal("F_DigitacaoPedidoMover", [](QWidget& w) {
     auto& f = static_cast<TF_DigitacaoPedidoMover&>(w);
@@ -95,6 +96,7 @@ TEST_P(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
 }
 
 TEST_P(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenThePackageFails) {
+  if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
   vaiPara(101);
   nativo("DELETE FROM NEXOR__EMPRESA_USUARIO WHERE CODIGO_EMPRESA = 2");
   {
@@ -173,6 +175,7 @@ TEST_P(DialogosPedidoTest, CancellingAskForAReasonAndThenCancelsWithoutTheProvid
 }
 
 TEST_P(DialogosPedidoTest, AFailingCancelKeepsTheDialogOpenAndACardWithoutTheProviderSaysWhy) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.CANCELAR", "falha no pacote");
   {
     TF_DigitacaoPedidoCancelamento f;

@@ -35,7 +35,7 @@ class GravacaoTelaTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedido
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
+    if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
     cadastroGravacao();
     // Order 101 as stored: its reserved number 800 and its network distribution.
     nativo(

@@ -23,7 +23,9 @@ class ImpressaoPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::Ped
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
+    if (noServidor())
+      GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome
+                   << "; the balance writes a number into a DATE column of the server (ORA-00600 42804)";
     lista = std::make_unique<TF_DigitacaoPedido>();
     lista->show();
   }

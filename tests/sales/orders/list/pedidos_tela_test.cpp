@@ -34,7 +34,7 @@ class TelaPedidosTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedidos
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR.PKG_NEXOR.GET_EMPRESA");
+    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     cadastroGravacao();
     DefineCriaDetalhePedido([this](TF_DigitacaoPedido&) {
       ++detalhesCriados;

@@ -11,9 +11,9 @@ namespace {
 
 using nexor::db::Value;
 
-class RedeConsultaTest : public rede_testing::RedeTest {};
+class RedeConsultaTest : public nexor::test::EmCadaMotor<rede_testing::RedeTest> {};
 
-TEST_F(RedeConsultaTest, TheItemsWithTheirFiftySlotsAndAWeighedItemWithoutAnyWeight) {
+TEST_P(RedeConsultaTest, TheItemsWithTheirFiftySlotsAndAWeighedItemWithoutAnyWeight) {
   nativo(
       "INSERT INTO NEXOR_VEN__PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
       "PESO_LIQUIDO) VALUES (9, '1009', 'Sem peso', 'KG', 0)");
@@ -45,7 +45,7 @@ TEST_F(RedeConsultaTest, TheItemsWithTheirFiftySlotsAndAWeighedItemWithoutAnyWei
   EXPECT_EQ(ocupados.rows[1][1].toFloat(), 50);
 }
 
-TEST_F(RedeConsultaTest, TheChainsStoresSlotHoldersFirstWithTheirLatestBlocking) {
+TEST_P(RedeConsultaTest, TheChainsStoresSlotHoldersFirstWithTheirLatestBlocking) {
   distribuicao(900, 1, {{4, {513, -1}}, {9, {511, -1}}});
   auto r = sql(SQL_RedesLojas(), {{"SEQUENCIAL_PEDIDO", Value(101)}});
   ASSERT_EQ(r.rows.size(), 6u);
@@ -64,5 +64,7 @@ TEST_F(RedeConsultaTest, TheChainsStoresSlotHoldersFirstWithTheirLatestBlocking)
   nativo("UPDATE NEXOR_VEN__PEDIDO SET CODIGO_CLIENTE = 600 WHERE SEQUENCIAL_PEDIDO = 101");
   EXPECT_TRUE(sql(SQL_RedesLojas(), {{"SEQUENCIAL_PEDIDO", Value(101)}}).rows.empty());
 }
+
+NEXOR_ON_EACH_ENGINE(RedeConsultaTest);
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-class RedeRotinasTest : public rede_testing::RedeTest {
+class RedeRotinasTest : public nexor::test::EmCadaMotor<rede_testing::RedeTest> {
  protected:
   void TearDown() override {
     nexor::db::clearRoutineFaults(*conexao);
@@ -44,7 +44,7 @@ class RedeRotinasTest : public rede_testing::RedeTest {
   double derivados() { return numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO_ORIGEM = 101"); }
 };
 
-TEST_F(RedeRotinasTest, ClosingMakesOneOrderPerStoreWithItsQuantitiesAndCancelsTheOrder) {
+TEST_P(RedeRotinasTest, ClosingMakesOneOrderPerStoreWithItsQuantitiesAndCancelsTheOrder) {
   distribuiInteiro();
   fecha(101);
   EXPECT_EQ(derivados(), 2);
@@ -86,7 +86,8 @@ TEST_F(RedeRotinasTest, ClosingMakesOneOrderPerStoreWithItsQuantitiesAndCancelsT
             0);
 }
 
-TEST_F(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStays) {
+TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStays) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo << "; " << nexor::test::kGatilhoSoNoArquivo;
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
@@ -137,7 +138,8 @@ TEST_F(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
   }
 }
 
-TEST_F(RedeRotinasTest, UndoingKeepsEverythingWhenADerivedOrderHasGoneOnOrTheRoutineFails) {
+TEST_P(RedeRotinasTest, UndoingKeepsEverythingWhenADerivedOrderHasGoneOnOrTheRoutineFails) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo << "; " << nexor::test::kGatilhoSoNoArquivo;
   distribuiInteiro();
   fecha(101);
   nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
@@ -149,7 +151,7 @@ TEST_F(RedeRotinasTest, UndoingKeepsEverythingWhenADerivedOrderHasGoneOnOrTheRou
   EXPECT_EQ(sql("SELECT SITUACAO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101").rows[0][0].toText(), "C");
 }
 
-TEST_F(RedeRotinasTest, AWaitingOrderOrOneNotDistributedMakesNoOrders) {
+TEST_P(RedeRotinasTest, AWaitingOrderOrOneNotDistributedMakesNoOrders) {
   distribuiInteiro();
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 101");
   fecha(101);
@@ -159,5 +161,7 @@ TEST_F(RedeRotinasTest, AWaitingOrderOrOneNotDistributedMakesNoOrders) {
   EXPECT_EQ(derivados(), 0);
   EXPECT_EQ(numero("SELECT FECHADO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), 1);
 }
+
+NEXOR_ON_EACH_ENGINE(RedeRotinasTest);
 
 }  // namespace

@@ -20,10 +20,11 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class RedeTelaTest : public rede_testing::RedeTest {
+class RedeTelaTest : public nexor::test::EmCadaMotor<rede_testing::RedeTest> {
  protected:
   void SetUp() override {
     RedeTest::SetUp();
+    if (noServidor()) GTEST_SKIP() << "the network screen opens on " << nexor::test::kSubconsultaSemNome;
     lista = std::make_unique<TF_DigitacaoPedido>();
     lista->show();
   }
@@ -77,7 +78,7 @@ class RedeTelaTest : public rede_testing::RedeTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(RedeTelaTest, ThePageMakesRowsCopiesTheOrdersSlotsAndShowsOneColumnPerStore) {
+TEST_P(RedeTelaTest, ThePageMakesRowsCopiesTheOrdersSlotsAndShowsOneColumnPerStore) {
   // The stores of slots 2 and 5 were chosen before item 16 was added.
   distribuicao(900, 1, {{2, {510, 20}}, {5, {511, -1}}});
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
@@ -102,7 +103,7 @@ TEST_F(RedeTelaTest, ThePageMakesRowsCopiesTheOrdersSlotsAndShowsOneColumnPerSto
   EXPECT_EQ(slot(1, 2), std::make_pair(510.0, 20.0));
 }
 
-TEST_F(RedeTelaTest, ACancelledOrderGetsItsRowsButNoStores) {
+TEST_P(RedeTelaTest, ACancelledOrderGetsItsRowsButNoStores) {
   distribuicao(900, 1, {{3, {510, 5}}});
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 101");
   lista = std::make_unique<TF_DigitacaoPedido>();
@@ -112,7 +113,7 @@ TEST_F(RedeTelaTest, ACancelledOrderGetsItsRowsButNoStores) {
   EXPECT_EQ(slot(1, 3), std::make_pair(510.0, 5.0));
 }
 
-TEST_F(RedeTelaTest, AnOrderWithoutItemsShowsNoStoreColumn) {
+TEST_P(RedeTelaTest, AnOrderWithoutItemsShowsNoStoreColumn) {
   distribuicao(900, 1, {{2, {510, 20}}});
   nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
   nativo("DELETE FROM NEXOR_VEN__ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
@@ -127,7 +128,7 @@ TEST_F(RedeTelaTest, AnOrderWithoutItemsShowsNoStoreColumn) {
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO_DISTRIBUICAO_REDE"), 0);
 }
 
-TEST_F(RedeTelaTest, ARowAboveALoweredItemQuantityIsRefusedAtPostAndStaysInEditing) {
+TEST_P(RedeTelaTest, ARowAboveALoweredItemQuantityIsRefusedAtPostAndStaysInEditing) {
   distribuicao(900, 1, {{1, {510, 20}}, {2, {511, 10}}});
   // The item went down to 25 kg after its quantities were distributed.
   nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 25 WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
@@ -149,7 +150,7 @@ TEST_F(RedeTelaTest, ARowAboveALoweredItemQuantityIsRefusedAtPostAndStaysInEditi
   EXPECT_EQ(slot(1, 2), std::make_pair(511.0, 5.0));
 }
 
-TEST_F(RedeTelaTest, AQuantityUpToTheItemsIsWrittenAtOnceAndOneThousandthMoreIsRefused) {
+TEST_P(RedeTelaTest, AQuantityUpToTheItemsIsWrittenAtOnceAndOneThousandthMoreIsRefused) {
   distribuicao(900, 1, {{1, {510, 20}}, {2, {511, -1}}});
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     mostraPagina(d);
@@ -164,7 +165,7 @@ TEST_F(RedeTelaTest, AQuantityUpToTheItemsIsWrittenAtOnceAndOneThousandthMoreIsR
   EXPECT_EQ(slot(1, 1), std::make_pair(510.0, -1.0)) << "a cleared cell";
 }
 
-TEST_F(RedeTelaTest, NewStoresTakeFreeSlotsAndAFreedSlotGivesItsQuantityBack) {
+TEST_P(RedeTelaTest, NewStoresTakeFreeSlotsAndAFreedSlotGivesItsQuantityBack) {
   // Slot 2 holds 510 with 20 kg; 511 and 512 are ticked, 510 unticked, in one confirmation.
   distribuicao(900, 1, {{2, {510, 20}}});
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
@@ -192,7 +193,7 @@ TEST_F(RedeTelaTest, NewStoresTakeFreeSlotsAndAFreedSlotGivesItsQuantityBack) {
   }
 }
 
-TEST_F(RedeTelaTest, BlockedStoresAreRefusedAndLeavingOrUntickingEverythingDoWhatTheySay) {
+TEST_P(RedeTelaTest, BlockedStoresAreRefusedAndLeavingOrUntickingEverythingDoWhatTheySay) {
   distribuicao(900, 1, {{1, {514, 10}}, {2, {510, 5}}});
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     destinos(d, [&](TF_DigitacaoPedidoDetalhesRedeLojas& f) {
@@ -232,7 +233,7 @@ TEST_F(RedeTelaTest, BlockedStoresAreRefusedAndLeavingOrUntickingEverythingDoWha
       << "no store left: the rows went, and the page made empty ones again";
 }
 
-TEST_F(RedeTelaTest, ASlotOfAStoreThatLeftTheChainCountsAndStays) {
+TEST_P(RedeTelaTest, ASlotOfAStoreThatLeftTheChainCountsAndStays) {
   nativo(
       "INSERT INTO NEXOR_FIN__CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA) VALUES (1001, 'Antiga', 'Antiga')");
   distribuicao(900, 1, {{1, {1001, 7}}, {2, {510, 5}}});
@@ -250,7 +251,7 @@ TEST_F(RedeTelaTest, ASlotOfAStoreThatLeftTheChainCountsAndStays) {
   EXPECT_EQ(slot(1, 2), std::make_pair(-1.0, -1.0));
 }
 
-TEST_F(RedeTelaTest, TheFiftyFirstStoreIsRefused) {
+TEST_P(RedeTelaTest, TheFiftyFirstStoreIsRefused) {
   std::vector<std::pair<int, std::pair<int, double>>> ocupados;
   std::string lojas;
   for (int n = 1; n <= 50; ++n) {
@@ -273,5 +274,7 @@ TEST_F(RedeTelaTest, TheFiftyFirstStoreIsRefused) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
   EXPECT_EQ(slot(1, 1), std::make_pair(510.0, -1.0));
 }
+
+NEXOR_ON_EACH_ENGINE(RedeTelaTest);
 
 }  // namespace
