@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/postgres/postgres_connection.h"
 #include "support/engine_database.h"
 #include "support/server_test_support.h"

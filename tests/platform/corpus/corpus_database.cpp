@@ -90,6 +90,21 @@ void runFixture(Connection& c) {
   }
 }
 
+// The fixture rows of the tables whose rows are each session's own (sys.session_tables: the
+// handover rows): on the server they went with the session that built the template, so each
+// case's session writes its own, as the host's session writes its handover before the library reads it.
+void runSessionFixture(postgres::PostgresConnection& c) {
+  std::vector<std::string> targets;
+  for (const auto& row : c.executeNative("SELECT name FROM sys.session_tables").rows) {
+    std::string name = upper(row[0].toText());
+    const std::size_t at = name.find("__");
+    if (at != std::string::npos) targets.push_back("INSERT INTO " + name.replace(at, 2, ".") + " ");
+  }
+  for (const std::string& statement : corpusData().fixture)
+    for (const std::string& target : targets)
+      if (upper(statement).rfind(target, 0) == 0) c.execute(statement);
+}
+
 // What SYS_CONTEXT answers and who logs in, fixed so results do not depend on the machine.
 void asCorpusSession(Connection& c) {
   SessionState& session = c.session();
@@ -168,8 +183,10 @@ CorpusDatabase::CorpusDatabase(const std::string& engine, bool withFixture) {
     serverDatabase_ = "nexor_corpus_case_" + std::to_string(random()) + std::to_string(random());
     postgres::PostgresConnection::open(address)->executeNative("CREATE DATABASE " + serverDatabase_ + " TEMPLATE " +
                                                                model);
-    connection_ = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, serverDatabase_));
-    asCorpusSession(*connection_);
+    auto server = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, serverDatabase_));
+    asCorpusSession(*server);
+    if (withFixture) runSessionFixture(*server);
+    connection_ = server;
     return;
   }
   connection_ = sqlite::openTrusted(":memory:", kCorpusUser);
