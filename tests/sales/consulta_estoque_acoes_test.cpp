@@ -247,7 +247,6 @@ TEST_P(ConsultaEstoqueAcoes, TheProductRowIsReadAgainForItsOwnCompanyAndOnlyWhen
 // --- the automatic refresh ---------------------------------------------------------------------
 
 TEST_P(ConsultaEstoqueAcoes, TheAutomaticRefreshWaitsForAnActionAndLeavesTheFocusAlone) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
   auto tela = abreNoProduto();
   tela->B_LigaTimer->click();
   estoqueDoProduto1(60);
@@ -405,7 +404,6 @@ TEST_P(ConsultaEstoqueAcoes, EnterOnAnOrderRowOpensItAsADoubleClickDoes) {
 // --- lookups and the customer ------------------------------------------------------------------
 
 TEST_P(ConsultaEstoqueAcoes, F3InTheMemoOffersTheCompanysOtherWarehousesAndAppendsTheChosenOnes) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
   auto tela = abre();
   tela->Memo1->setPlainText("10");
   respostas.modal("F_PesquisaGlobal5Report", [](QWidget& janela) {
@@ -440,7 +438,6 @@ TEST_P(ConsultaEstoqueAcoes, F3InTheMemoOffersTheCompanysOtherWarehousesAndAppen
 }
 
 TEST_P(ConsultaEstoqueAcoes, TheRegionButtonOpensTheRegionsAndTheChoiceIsNamed) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET COTA_ESTOQUE_SEGMENTAR = 'R' WHERE CODIGO_EMPRESA = 1");
   nativo("INSERT INTO NEXOR_FIN__REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (3, 'Capital'), (4, 'Interior')");
   auto tela = abre();

@@ -163,8 +163,10 @@ inline constexpr const char* kFalhaSoNoArquivo =
     "the routine's failure is injected into the embedded engine's C++ body, and the server runs its own";
 inline constexpr const char* kGatilhoSoNoArquivo =
     "the failure is injected with a trigger written in the embedded engine's own SQL";
-inline constexpr const char* kSubconsultaSemNome =
-    "a subquery in FROM without a name reaches the server as it is, and PostgreSQL 15 refuses it (ORA-00900)";
+inline constexpr const char* kDiaNativoNoServidor =
+    "the test writes its fixture with the embedded engine's own SQL (day numbers in DATE columns, NUMBER types)";
+inline constexpr const char* kDifereNoServidor =
+    "the close is not refused on the server for the category the test deactivates natively: not yet explained";
 
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>

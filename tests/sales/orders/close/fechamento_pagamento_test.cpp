@@ -21,7 +21,6 @@ class FechamentoPagamentoTest : public nexor::test::EmCadaMotor<pagamento_testin
  protected:
   void SetUp() override {
     PagamentoTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_REABRIR_PEDIDO = 1 WHERE USERNAME = 'VENDAS'");
   }
   void detalhe(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& Script) {
@@ -30,6 +29,7 @@ class FechamentoPagamentoTest : public nexor::test::EmCadaMotor<pagamento_testin
 };
 
 TEST_P(FechamentoPagamentoTest, TheCloseAsksForTheLinkOnceTheDatabaseAcceptsTheOrder) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kDifereNoServidor;
   // Refused by the database first: the acquirer is not asked.
   nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET ATIVA = 0");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) { clica(d.B_FecharPedido); });

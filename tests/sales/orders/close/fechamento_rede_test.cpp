@@ -26,7 +26,6 @@ class FechamentoRedeTest : public nexor::test::EmCadaMotor<rede_testing::RedeTes
  protected:
   void SetUp() override {
     RedeTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_REABRIR_PEDIDO = 1 WHERE USERNAME = 'VENDAS'");
     // Order 101 goes whole to stores 510 (30 kg and the 4 boxes) and 511 (20 kg).
     distribuicao(1, 1, {{1, {510, 30}}, {2, {511, 20}}});
@@ -116,6 +115,7 @@ TEST_P(FechamentoRedeTest, ASaveAfterTheCloseKeepsWhatTheCloseStoredAndTheReopen
 }
 
 TEST_P(FechamentoRedeTest, TheDistributionRoutinesFailingLeaveTheOrderAsItWas) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);

@@ -19,10 +19,7 @@ using nexor::ui::ModalResult;
 
 class FechamentoTelaTest : public nexor::test::EmCadaMotor<fechamento_testing::FechamentoTest> {
  protected:
-  void SetUp() override {
-    FechamentoTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
-  }
+  void SetUp() override { FechamentoTest::SetUp(); }
 
   // Item 1 of order 101 to `Quantidade` kg at 10, as the item form leaves it, posted from the grid.
   void mudaQuantidade(TF_DigitacaoPedidoDetalhe& d, double Quantidade) {
@@ -191,6 +188,7 @@ TEST_P(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
 }
 
 TEST_P(FechamentoTelaTest, AReopenThatFailsHalfWayWritesNeitherTheReopenNorTheRevalidation) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   nativo(
       "CREATE TRIGGER falha_reabertura BEFORE UPDATE OF FECHADO ON NEXOR_VEN__PEDIDO WHEN NEW.FECHADO = 0 BEGIN SELECT "
       "RAISE(ABORT, 'falha ao reabrir'); END");
@@ -249,6 +247,7 @@ TEST_P(FechamentoTelaTest, ACloseRefusedByTheFormWritesNothingOfTheClose) {
 }
 
 TEST_P(FechamentoTelaTest, AMixOrderKeepsItsItemsTotalOnceClosedAndNothingOfItWhenTheCloseFails) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   nativo(
       "UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1 WHERE "
       "SEQUENCIAL_TABELA_PRECO = 10");

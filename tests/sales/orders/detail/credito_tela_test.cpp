@@ -20,7 +20,6 @@ class CreditoTelaTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedidos
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << "the detail opens on " << nexor::test::kSubconsultaSemNome;
     cadastroGravacao();
     // Customer 500: 1.234,50 of credit, 2.000,00 open in titles, pending orders besides.
     nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1234.5)");

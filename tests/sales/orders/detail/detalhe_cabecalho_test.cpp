@@ -32,7 +32,6 @@ class DetalheCabecalhoTest : public nexor::test::EmCadaMotor<pedidos_testing::Pe
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     // Agent 7's categories: 1 (its default) and 2, inactive. Its tables: 1, 2, and 3, blocked.
     nativo(
         "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES "
@@ -216,6 +215,7 @@ TEST_P(DetalheCabecalhoTest, ANewCustomerBringsItsFreightItsCreditFiguresAndItsN
 }
 
 TEST_P(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistryCheckAndCreditFigures) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   cadastroGravacao();
   // Category 3 asks for the auxiliary quantity, keeps to the stock quota and is not checked at
   // the registry; condition 35 is a second one of the customer's situation.

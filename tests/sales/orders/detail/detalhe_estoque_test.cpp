@@ -23,7 +23,6 @@ class DetalheEstoqueTest : public nexor::test::EmCadaMotor<estoque_testing::Esto
  protected:
   void SetUp() override {
     EstoqueTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     // The stock is kept on line: no stock job after an edit.
     nativo("UPDATE NEXOR__CONFIG_NEXOR SET ESTOQUE_ON_LINE = 1");
     nativo(

@@ -41,7 +41,6 @@ class CortesTelaTest : public nexor::test::EmCadaMotor<cortes_testing::CortesTes
  protected:
   void SetUp() override {
     CortesTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << "the items open on " << nexor::test::kSubconsultaSemNome;
     nativo("UPDATE NEXOR_VEN__PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1 WHERE CODIGO_EMPRESA = 1");
     // A box item of order 101 typed as 5 and edited down to 3.
     item(1003, 101, 2, "U", 5, 150);
@@ -156,6 +155,7 @@ TEST_P(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
 }
 
 TEST_P(CortesTelaTest, FailingCutWritesNothingAndSwitchesReplicationOff) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   nativo(
       "CREATE TRIGGER FALHA_CORTE BEFORE UPDATE OF USUARIO_CORTE ON NEXOR_VEN__ITEM_PEDIDO "
       "BEGIN SELECT RAISE(ABORT, 'ORA-20050: corte recusado'); END");

@@ -35,7 +35,6 @@ class ItensTelaTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> 
  protected:
   void SetUp() override {
     ItensTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << "the items open on " << nexor::test::kSubconsultaSemNome;
     // Order 101 sells to a store network: its item has a distribution row and an export line.
     nativo("UPDATE NEXOR_VEN__PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 101");
     // Table 10 keeps its prices: a new item is priced at its product's exit.
@@ -243,6 +242,7 @@ TEST_P(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
 }
 
 TEST_P(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   nativo(
       "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
       "BEGIN SELECT RAISE(ABORT, 'falha na distribuicao'); END");
@@ -311,6 +311,7 @@ TEST_P(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
 }
 
 TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   nativo(
       "CREATE TRIGGER falha_item BEFORE DELETE ON NEXOR_VEN__ITEM_PEDIDO "
       "BEGIN SELECT RAISE(ABORT, 'item preso'); END");
@@ -507,6 +508,7 @@ TEST_P(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
 }
 
 TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   // Table 10 negotiates the quantity per order; order 101 expects 60 and has 50 kg of product 1 and
   // 5 units of product 4, whose minimum is 28.
   nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
@@ -621,6 +623,7 @@ TEST_P(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsTol
 // force is described and prices the item, again whenever its quantity changes. Without a campaign
 // the quantity of a new item leaves its price alone.
 TEST_P(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   nativo(
       "INSERT INTO NEXOR_VEN__CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
       "DATA_VIGENCIA_FINAL) VALUES (8, 'Campanha Passada', 1, " +
@@ -720,6 +723,7 @@ TEST_P(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClos
 // Another table for a new item: its product is chosen again in that table, and a table blocked
 // since is refused.
 TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {

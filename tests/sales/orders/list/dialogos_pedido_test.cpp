@@ -50,7 +50,6 @@ class DialogosPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedi
 };
 
 TEST_P(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompanyAndCancelsTheSource) {
-  if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
   vaiPara(103);
   TF_DigitacaoPedidoMover f(*lista);
   f.show();
@@ -81,7 +80,6 @@ TEST_P(DialogosPedidoTest, MovingRecreatesTheOrderWithItsItemsInTheChosenCompany
 
 // The list's "Mover" shows the moved order cancelled as soon as the dialog closes, still on it.
 TEST_P(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
-  if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
   vaiPara(104);
   respostas.modal("F_DigitacaoPedidoMover", [](QWidget& w) {
     auto& f = static_cast<TF_DigitacaoPedidoMover&>(w);
@@ -96,7 +94,7 @@ TEST_P(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
 }
 
 TEST_P(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenThePackageFails) {
-  if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
+  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   vaiPara(101);
   nativo("DELETE FROM NEXOR__EMPRESA_USUARIO WHERE CODIGO_EMPRESA = 2");
   {

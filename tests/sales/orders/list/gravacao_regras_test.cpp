@@ -25,7 +25,6 @@ class GravacaoRegrasTest : public nexor::test::EmCadaMotor<cabecalho_testing::Ca
  protected:
   void SetUp() override {
     CabecalhoTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     hoje = std::floor(agora.days);
     h = gravacao_testing::TCabecalhoGravacaoFalso{};
     p = TParametrosGravacao{};

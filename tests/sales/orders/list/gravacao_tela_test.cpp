@@ -35,7 +35,6 @@ class GravacaoTelaTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedido
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome;
     cadastroGravacao();
     // Order 101 as stored: its reserved number 800 and its network distribution.
     nativo(
@@ -126,6 +125,7 @@ TEST_P(GravacaoTelaTest, ARefusalShowsItsMessageKeepsEditingAndWritesNothing) {
 }
 
 TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
+  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   struct Caso {
     const char* nome;
     std::function<void()> prepara;

@@ -23,9 +23,7 @@ class ImpressaoPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::Ped
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor())
-      GTEST_SKIP() << "the list opens on " << nexor::test::kSubconsultaSemNome
-                   << "; the balance writes a number into a DATE column of the server (ORA-00600 42804)";
+    if (noServidor()) GTEST_SKIP() << "the balance writes a number into a DATE column of the server (ORA-00600 42804)";
     lista = std::make_unique<TF_DigitacaoPedido>();
     lista->show();
   }

@@ -34,7 +34,6 @@ class TelaPedidosTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedidos
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::kSubconsultaSemNome;
     cadastroGravacao();
     DefineCriaDetalhePedido([this](TF_DigitacaoPedido&) {
       ++detalhesCriados;

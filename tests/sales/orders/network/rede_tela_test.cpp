@@ -24,7 +24,6 @@ class RedeTelaTest : public nexor::test::EmCadaMotor<rede_testing::RedeTest> {
  protected:
   void SetUp() override {
     RedeTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << "the network screen opens on " << nexor::test::kSubconsultaSemNome;
     lista = std::make_unique<TF_DigitacaoPedido>();
     lista->show();
   }
