@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "database/lock_wait.h"
 #include "database/order_fixtures.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -69,22 +70,7 @@ class TwoSessionsClose : public test::OnEachEngine {
     }
     dynamic_cast<db::postgres::PostgresConnection&>(*other).executeNative("SET lock_timeout = '30s'");
     std::thread workstation([&] { said.after = attempt([&] { second(*other); }); });
-    auto watcher = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connect());
-    auto waiting = [&] {
-      return watcher
-                 ->executeNative(
-                     "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                     "AND wait_event_type = 'Lock'")
-                 .rows.at(0)
-                 .at(0)
-                 .toInteger() > 0;
-    };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    bool waited = waiting();
-    while (!waited && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      waited = waiting();
-    }
+    const bool waited = test::someoneWaitsOnALock(*database, std::chrono::seconds(20));
     said.held = waited ? "waited" : "went through unheld";
     // Unheld, the second has gone through or failed by now: it ends first.
     if (!waited) workstation.join();
