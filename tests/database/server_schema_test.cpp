@@ -189,7 +189,8 @@ TEST_F(ServerSchemaTest, BothEnginesHoldTheSameTablesColumnsKeysAndSequences) {
   for (const auto& item : embedded)
     if (!server.count(item)) onlyEmbedded.push_back(item);
   for (const auto& item : server)
-    if (!embedded.count(item)) onlyServer.push_back(item);
+    // The counter of committed writes is the server's own way of answering the change mark.
+    if (!embedded.count(item) && item.rfind("SYS.CHANGE_COUNTER", 0) != 0) onlyServer.push_back(item);
   EXPECT_TRUE(onlyEmbedded.empty()) << "missing on the server: " << testing::PrintToString(onlyEmbedded);
   EXPECT_TRUE(onlyServer.empty()) << "only on the server: " << testing::PrintToString(onlyServer);
   EXPECT_GT(embedded.size(), 500u);

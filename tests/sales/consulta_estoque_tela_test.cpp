@@ -170,7 +170,12 @@ TEST_P(ConsultaEstoqueTela, RefreshWithNothingChangedWritesNothingAndReadsEveryC
   };
   const auto antes = conexao->changeMark();
   tela->TimerAtualiacaoAuto->fire();
-  EXPECT_EQ(conexao->changeMark(), antes);
+  // The server's mark also moves with what any other session of the server commits, in any of
+  // its databases: there what the refresh itself wrote is the connection's own count.
+  if (noServidor())
+    EXPECT_EQ(conexao->changeMark()->ownChanges, antes->ownChanges);
+  else
+    EXPECT_EQ(conexao->changeMark(), antes);
   EXPECT_DOUBLE_EQ(estoque(), 50);
 
   nativo("UPDATE NEXOR_MAT__SALDO SET QUANTIDADE_ESTOQUE = 70 WHERE SEQUENCIAL_PRODUTO = 1");

@@ -184,6 +184,11 @@ void PostgresConnection::attachSessionTables() {
           .at(0)
           .toInteger() > 0;
   const Result names = listed ? native("SELECT name FROM sys.session_tables", {}) : Result{};
+  countsChanges_ =
+      native("SELECT count(*) FROM pg_tables WHERE schemaname = 'sys' AND tablename = 'change_counter'", {})
+          .rows.at(0)
+          .at(0)
+          .toInteger() > 0;
   for (const auto& row : names.rows) {
     const std::string mapped = row[0].toText();
     const std::size_t at = mapped.find("__");
@@ -569,10 +574,14 @@ bool PostgresConnection::inTransaction() const {
 std::optional<ChangeMark> PostgresConnection::changeMark() {
   if (wroteInTransaction_ && inTransaction()) return std::nullopt;
   if (PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
-  ResultPtr r(PQexec(conn_, "SELECT pg_current_snapshot()"));
+  // The system's database counts its committed writes (sys.change_counter); any other database
+  // has only the server's snapshot, which moves with every database of the server.
+  ResultPtr r(PQexec(conn_, countsChanges_ ? "SELECT coalesce(sum(changes), 0) FROM sys.change_counter"
+                                           : "SELECT pg_current_snapshot()"));
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) return std::nullopt;
+  const std::string_view text(PQgetvalue(r.get(), 0, 0));
   const std::int64_t version =
-      static_cast<std::int64_t>(std::hash<std::string_view>{}(std::string_view(PQgetvalue(r.get(), 0, 0))));
+      countsChanges_ ? std::stoll(std::string(text)) : static_cast<std::int64_t>(std::hash<std::string_view>{}(text));
   return ChangeMark{ownChanges_, version};
 }
 

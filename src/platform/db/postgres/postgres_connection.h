@@ -82,9 +82,9 @@ class PostgresConnection : public Connection, private StoredRoutines {
   SessionState& session() override { return session_; }
   // The address without its password: a second connection logs in with its own.
   std::string databaseName() const override { return address_; }
-  // Rows written through this connection and the server's snapshot: it moves whenever any
-  // session of the server starts or ends a transaction that writes, so equal marks mean nothing
-  // committed since. nullopt inside a transaction that has written.
+  // Rows written through this connection and the writes committed in the database (its
+  // sys.change_counter; else the server's snapshot, which moves with any database's writes), so
+  // equal marks mean nothing committed since. nullopt inside a transaction that has written.
   std::optional<ChangeMark> changeMark() override;
 
   // The routines run as the server's functions (their PL/pgSQL bodies), never the C++ bodies; a
@@ -135,6 +135,7 @@ class PostgresConnection : public Connection, private StoredRoutines {
   SessionState session_;
   std::int64_t ownChanges_ = 0;
   bool wroteInTransaction_ = false;
+  bool countsChanges_ = false;  // the database has sys.change_counter
   // The settings as the server session holds them; a rollback (to a savepoint too) takes back
   // what was set inside it, so it empties this and the next statement sets them all again.
   std::map<std::string, std::string> published_;

@@ -156,7 +156,7 @@ class DetalheOutraEstacaoTest : public DetalheTest {
 };
 
 TEST_F(DetalheOutraEstacaoTest, ASaveWhileAnotherWorkstationWritesSaysSoAtOnceAndARetryGoesThrough) {
-  auto outra = nexor::db::sqlite::SqliteConnection::open(arquivoBanco());
+  auto outra = outraConexao();
   outra->startTransaction();
   outra->execute("UPDATE NEXOR_VEN.PEDIDO SET OBSERVACAO_PEDIDO = 'outra' WHERE SEQUENCIAL_PEDIDO = 110");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {

@@ -18,11 +18,6 @@ using nexor::db::Value;
 
 class ConsultaPedidosTest : public nexor::test::EmCadaMotor<pedidos_testing::PedidosTest> {
  protected:
-  void SetUp() override {
-    PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << nexor::test::semCorpoNoServidor("NEXOR_VEN.PKG_ITEM_PRECO.CALCULA_FATOR");
-  }
-
   // The list's query for company 1 and today, no filters.
   std::unique_ptr<nexor::db::Query> consulta(double empresa = 1, int somenteAguardando = 0,
                                              const std::string& filtroSituacao = {}) {
