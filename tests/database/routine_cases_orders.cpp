@@ -674,3 +674,9 @@ NEXOR_ON_EACH_ENGINE(OrderDialogCases);
 NEXOR_ON_EACH_ENGINE(ManifestCases);
 
 }  // namespace nexor::test
+
+namespace nexor::test {
+
+std::vector<std::string> distributedOrderFixture() { return distributed(); }
+
+}  // namespace nexor::test

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "database/lock_wait.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/postgres/postgres_connection.h"
@@ -81,22 +82,7 @@ class TwoSessionsOrders : public test::OnEachEngine {
     // Long enough for a loaded machine: the commit below ends the wait.
     waiting.executeNative("SET lock_timeout = '30s'");
     std::thread workstation([&] { said.second = attempt(*other, second); });
-    auto watcher = std::dynamic_pointer_cast<db::postgres::PostgresConnection>(database->connect());
-    auto held = [&] {
-      return watcher
-                 ->executeNative(
-                     "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                     "AND wait_event_type = 'Lock'")
-                 .rows.at(0)
-                 .at(0)
-                 .toInteger() > 0;
-    };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool waited = held();
-    while (!waited && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      waited = held();
-    }
+    const bool waited = test::someoneWaitsOnALock(*database, std::chrono::seconds(20));
     said.first = waited ? "waited" : "went through unheld";
     connection().commit();
     workstation.join();

@@ -183,7 +183,7 @@ END $$;
 -- checking the order would go: the order itself, its items, who it is for, its terms, its
 -- distribution.
 CREATE OR REPLACE FUNCTION nexor_ven.pkg_pedido__validar_pedido(p_sequencial_pedido numeric)
-  RETURNS varchar LANGUAGE plpgsql STABLE AS $$
+  RETURNS varchar LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
   h record;
   i record;
@@ -193,6 +193,11 @@ DECLARE
   n integer;
 BEGIN
   IF p_sequencial_pedido IS NULL THEN RETURN 'Pedido não informado.'; END IF;
+  -- The close writes the order right after: held from here, so that a cancellation another
+  -- workstation commits meanwhile is read below instead of being closed over. A query only reads.
+  IF current_setting('nexor.from_query', true) IS DISTINCT FROM '1' THEN
+    PERFORM 1 FROM nexor_ven.pedido WHERE sequencial_pedido = p_sequencial_pedido FOR UPDATE;
+  END IF;
   SELECT p.situacao, p.situacao_sintegra, p.data_emissao, p.data_entrega,
          coalesce(p.distribuicao_rede, 0) AS distribuicao_rede, p.sequencial_categoria_pedido, p.codigo_cliente,
          p.codigo_representante, p.sequencial_condicao_pagamento, e.tipo AS tipo_especie,

@@ -5,6 +5,7 @@
 #include "core/U_DataModule_Library.h"
 #include "framework/C_TransacaoGravacao.h"
 #include "framework/U_ClausulaIn.h"
+#include "platform/db/error.h"
 #include "platform/db/format.h"
 #include "platform/db/query.h"
 #include "sales/stock_and_manifests/U_AdicionaPedidoRomaneioSQL.h"
@@ -138,6 +139,13 @@ std::size_t Numera(double Romaneio, double Empresa, bool Carregamento) {
   return pedidos.size();
 }
 
+// Holds the manifest until the commit; another workstation may have deleted it meanwhile.
+void TravaRomaneio(double Romaneio) {
+  long long linhas = 0;
+  Executa(SQL_TravaRomaneio, {{"sequencial_romaneio", Value(Romaneio)}}, &linhas);
+  if (linhas == 0) throw nexor::db::Error(0, MSG_RomaneioExcluidoOutroUsuario);
+}
+
 // Empty text is no cost object: stored as NULL, as Oracle stores ''.
 Value TextoOuNulo(const std::string& Texto) { return Texto.empty() ? Value() : Value(Texto); }
 
@@ -149,6 +157,7 @@ std::vector<double> IncluiPedidosRomaneio(double Romaneio, double Empresa,
   std::vector<double> tomados;
   if (Inclusoes.empty()) return tomados;
   TTransacaoGravacao transacao(*Data_Base());
+  if (!Novo) TravaRomaneio(Romaneio);
   if (Novo)
     Executa(SQL_InsereRomaneio, {{"Sequencial_Romaneio", Value(Novo->Sequencial)},
                                  {"Codigo_Empresa", Novo->CodigoEmpresa},
@@ -198,6 +207,7 @@ void RenumeraRomaneio(double Romaneio, double Empresa, bool Carregamento) {
 
 int RemovePedidosRomaneio(double Romaneio, double Empresa, const std::vector<double>& Pedidos, bool Carregamento) {
   TTransacaoGravacao transacao(*Data_Base());
+  TravaRomaneio(Romaneio);
   LimpaClausulaIn(0);
   for (double p : Pedidos) InsereClausulaIn(0, Value(p));
   Executa(SQL_RemovePedidosClausulaIn, {{"sequencial_romaneio", Value()}});

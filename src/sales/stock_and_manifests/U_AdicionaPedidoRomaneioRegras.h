@@ -44,6 +44,9 @@ inline constexpr const char* MSG_RomaneioJaPossuiMarchant =
     "O Romaneio já possui um representante Marchant. Crie um novo Romaneio!! ";
 inline constexpr const char* MSG_RomaneioJaPossuiMarchantCarregamento =
     "O Romaneio já possui um represente Marchant. Crie um novo Romaneio!! ";
+// Ours: the manifest open on the screen was deleted by another workstation meanwhile.
+inline constexpr const char* MSG_RomaneioExcluidoOutroUsuario =
+    "O romaneio foi excluído por outro usuário: nada foi gravado nele.";
 inline constexpr const char* MSG_PedidosOutroRomaneio1 = "Os pedidos: ";
 inline constexpr const char* MSG_PedidosOutroRomaneio2 =
     "foram incluídos em outro romaneio por outro usuário e não foram incluídos neste!";

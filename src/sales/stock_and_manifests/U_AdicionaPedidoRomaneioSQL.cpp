@@ -232,6 +232,12 @@ const char* const SQL_InsereRomaneio =
     "values(:Sequencial_Romaneio, :Codigo_Empresa, SYSDATE, :Data_Saida, :Sequencial_Regiao_Venda, :Usuario_visto, "
     ":codigo_objeto_custo, :frete)";
 
+// Ours: takes the manifest's row, so that a workstation filling it and one emptying and deleting
+// it go one after the other; no row when the manifest is gone.
+const char* const SQL_TravaRomaneio =
+    "update /*PRG# 0231*/ nexor_ven.romaneio set sequencial_romaneio = sequencial_romaneio\n"
+    "where sequencial_romaneio = :sequencial_romaneio";
+
 const char* const SQL_IncluiPedidoRomaneio =
     "update /*PRG# 0231*/ nexor_ven.pedido set \n"
     "     sequencial_romaneio = :sequencial_romaneio, \n"

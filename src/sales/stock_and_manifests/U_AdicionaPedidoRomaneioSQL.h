@@ -57,6 +57,7 @@ extern const char* const SQL_ObjetoCustoPedido;
 extern const char* const SQL_InsereRomaneio;
 // Puts an order on the manifest. Guarded: only an order still on no manifest, or already on this
 // one, is taken, so an order another user took meanwhile is never moved (0 rows).
+extern const char* const SQL_TravaRomaneio;
 extern const char* const SQL_IncluiPedidoRomaneio;
 // The same, with the loading order (the variant).
 extern const char* const SQL_IncluiPedidoRomaneioCarregamento;
