@@ -13,7 +13,7 @@ const char* const SQL_PedidosConsultar =
     "PD.SEQUENCIAL_ROMANEIO "
     "AND NVL(CP.CONSULTA_SIT_CLIENTE_SEFAZ, 1) = 1 AND CL.CODIGO_CLIENTE = PD.CODIGO_CLIENTE AND ( ( "
     "(R.LOCAL_EXPEDICAO = 'M') and (PD.LOCAL_EXPEDICAO = 'L') ) OR (NVL(R.LOCAL_EXPEDICAO, ' ') <> 'M') ) AND "
-    "PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO";
+    "PD.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY PD.SEQUENCIAL_PEDIDO";
 
 const char* const SQL_PermissaoLiberar =
     "SELECT f.libera_pedido_sem_sintegra, f.username FROM nexor_rh.funcionario f WHERE username = trim(user)";

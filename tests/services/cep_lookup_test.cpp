@@ -33,7 +33,7 @@ const char* const kFalha =
     "<faultcode>SOAP-ENV:Server</faultcode><faultstring>Chave invalida</faultstring></SOAP-ENV:Fault>"
     "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
 
-class CepTest : public RegistryDatabase {
+class CepTest : public nexor::test::EmCadaMotor<RegistryDatabase> {
  protected:
   void SetUp() override {
     RegistryDatabase::SetUp();
@@ -46,7 +46,7 @@ class CepTest : public RegistryDatabase {
   std::unique_ptr<TF_CEP> f;
 };
 
-TEST_F(CepTest, OnlyACodeWrittenWithItsHyphenAfterTheFifthCharacterIsSent) {
+TEST_P(CepTest, OnlyACodeWrittenWithItsHyphenAfterTheFifthCharacterIsSent) {
   cep.responde(200, resposta("ConsultaCep", ""));
   const std::pair<const char*, bool> casos[] = {{"13015-904", true},  {"ABCDE-FGH", true},   {"13015904", false},
                                                 {"1301-5904", false}, {"13015-9044", false}, {"", false},
@@ -61,7 +61,7 @@ TEST_F(CepTest, OnlyACodeWrittenWithItsHyphenAfterTheFifthCharacterIsSent) {
   EXPECT_NE(cep.ultimo().body.find("<cep xsi:type=\"xsd:string\">ABCDEFGH</cep>"), std::string::npos);
 }
 
-TEST_F(CepTest, EnvelopeCarriesTheActionTheConfiguredKeyAndTheArgumentsInOrderWithNoSessionDetails) {
+TEST_P(CepTest, EnvelopeCarriesTheActionTheConfiguredKeyAndTheArgumentsInOrderWithNoSessionDetails) {
   cep.responde(200, resposta("ConsultaCep", ""));
   f->Consulta("13015-904");
   mock_http::Request r = cep.ultimo();
@@ -99,7 +99,7 @@ TEST_F(CepTest, EnvelopeCarriesTheActionTheConfiguredKeyAndTheArgumentsInOrderWi
       << r.body;
 }
 
-TEST_F(CepTest, FoundCodeFillsDadosReusesAKnownCityAndStoresANewCityAndCodeOnce) {
+TEST_P(CepTest, FoundCodeFillsDadosReusesAKnownCityAndStoresANewCityAndCodeOnce) {
   // A known city (CAMPINAS, SP, id 7): reused, the code stored once.
   cep.responde(200,
                resposta("ConsultaCep", item("3509502", "13015904", "RUA BARAO DE JAGUARA", "SP", "CAMPINAS", "CENTRO") +
@@ -132,7 +132,7 @@ TEST_F(CepTest, FoundCodeFillsDadosReusesAKnownCityAndStoresANewCityAndCodeOnce)
   EXPECT_EQ(escalar("SELECT CODIGO_CIDADE FROM NEXOR_FIN.CEP WHERE CEP = '20040-002'").toFloat(), proximo);
 }
 
-TEST_F(CepTest, FaultsUnreachableServiceBadCityCodesAndMissingSettingsGiveNine) {
+TEST_P(CepTest, FaultsUnreachableServiceBadCityCodesAndMissingSettingsGiveNine) {
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
@@ -164,7 +164,7 @@ TEST_F(CepTest, FaultsUnreachableServiceBadCityCodesAndMissingSettingsGiveNine) 
   EXPECT_EQ(cep.pedidos(), antes);
 }
 
-TEST_F(CepTest, CodeStoredMeanwhileByAnotherWorkstationStillCountsAsFound) {
+TEST_P(CepTest, CodeStoredMeanwhileByAnotherWorkstationStillCountsAsFound) {
   cep.responde(200, resposta("ConsultaCep", item("3509502", "13015904", "RUA", "SP", "CAMPINAS", "CENTRO")));
   // The other workstation's row is there, but was not yet when this one looked.
   sql("INSERT INTO NEXOR_FIN.CEP (CEP, LOGRADOURO, CODIGO_CIDADE, BAIRRO) VALUES ('13015-904', 'RUA', 7, 'CENTRO')");
@@ -174,7 +174,7 @@ TEST_F(CepTest, CodeStoredMeanwhileByAnotherWorkstationStillCountsAsFound) {
   EXPECT_EQ(conta("NEXOR_FIN.CEP"), 1);
 }
 
-TEST_F(CepTest, SearchListsTheAnsweredCodesAndAFailureKeepsThePreviousRows) {
+TEST_P(CepTest, SearchListsTheAnsweredCodesAndAFailureKeepsThePreviousRows) {
   std::string itens;
   for (int i = 0; i < 3; ++i)
     itens += item("3509502", "1301590" + std::to_string(i), "RUA " + std::to_string(i), "SP", "CAMPINAS", "CENTRO");
@@ -196,7 +196,7 @@ TEST_F(CepTest, SearchListsTheAnsweredCodesAndAFailureKeepsThePreviousRows) {
   EXPECT_EQ(f->CDS.recordCount(), 0);
 }
 
-TEST_F(CepTest, PesquisaLooksUpTheChosenRowOrReportsTheCancel) {
+TEST_P(CepTest, PesquisaLooksUpTheChosenRowOrReportsTheCancel) {
   cep.responde([](const mock_http::Request& r) {
     const bool busca = r.header("soapaction").find("ConsultaEndereco") != std::string::npos;
     return mock_http::Response(
@@ -223,6 +223,8 @@ TEST_F(CepTest, PesquisaLooksUpTheChosenRowOrReportsTheCancel) {
   });
   EXPECT_EQ(f->Pesquisa(), -2);
 }
+
+NEXOR_ON_EACH_ENGINE(CepTest);
 
 }  // namespace
 }  // namespace registry_test

@@ -11,7 +11,7 @@ using nexor::db::Value;
 
 namespace {
 
-class CheckoutAnswers : public CheckoutDatabase {
+class CheckoutAnswers : public nexor::test::EmCadaMotor<CheckoutDatabase> {
  protected:
   TCieloCheckout checkout;
   std::string erro(const std::function<void()>& acao) {
@@ -51,7 +51,7 @@ TEST(RetornaStatusPagamento, MapsAnswerTextsAfterAsciiUpperCase) {
   for (const auto& [texto, numero] : casos) EXPECT_EQ(RetornaStatusPagamento(texto), numero) << texto;
 }
 
-TEST_F(CheckoutAnswers, LinkAnswerSetsLinkAndPendingStatusAndNotifies) {
+TEST_P(CheckoutAnswers, LinkAnswerSetsLinkAndPendingStatusAndNotifies) {
   checkout.TrataRetornoLink("500", R"({"id":"lk-1","shortUrl":"https://c.io/x","price":"45050"})", *admin_, "I");
   EXPECT_EQ(pedido("ID_LINK"), Value("lk-1"));
   EXPECT_EQ(pedido("URL_LINK"), Value("https://c.io/x"));
@@ -67,7 +67,7 @@ TEST_F(CheckoutAnswers, LinkAnswerSetsLinkAndPendingStatusAndNotifies) {
   EXPECT_EQ(count("NEXOR_VEN.NOTIFICACAO_LINK"), 1);
 }
 
-TEST_F(CheckoutAnswers, LinkAnswerTakesTheExpirationDateAndNumericPrice) {
+TEST_P(CheckoutAnswers, LinkAnswerTakesTheExpirationDateAndNumericPrice) {
   checkout.TrataRetornoLink(
       "500", R"({"id":"lk-1","shortUrl":"u","price":1000,"expirationDate":"2024-05-20T15:30:00Z"})", *admin_, "G");
   EXPECT_NEAR(historico("VIGENCIA_AUTORIZACAO").toFloat(), nexor::db::encodeDateTime({2024, 5, 20, 15, 30, 0, 0}).days,
@@ -75,7 +75,7 @@ TEST_F(CheckoutAnswers, LinkAnswerTakesTheExpirationDateAndNumericPrice) {
   EXPECT_DOUBLE_EQ(historico("VALOR").toFloat(), 10.0);
 }
 
-TEST_F(CheckoutAnswers, QueryingTheLinkOfAnApprovedOrderKeepsItApproved) {
+TEST_P(CheckoutAnswers, QueryingTheLinkOfAnApprovedOrderKeepsItApproved) {
   setPedido("SITUACAO = 'A', CARTAO_SITUACAO = 'A'");
   for (const char* tipo : {"U", "G", "I"}) {
     checkout.TrataRetornoLink("500", R"({"id":"lk-2","shortUrl":"u2","price":"100"})", *admin_, tipo);
@@ -90,7 +90,7 @@ TEST_F(CheckoutAnswers, QueryingTheLinkOfAnApprovedOrderKeepsItApproved) {
   EXPECT_EQ(pedido("CARTAO_SITUACAO"), Value("P"));
 }
 
-TEST_F(CheckoutAnswers, LinkDeletionClearsTheLinkKeepsTheOrderStatusAndDoesNotNotify) {
+TEST_P(CheckoutAnswers, LinkDeletionClearsTheLinkKeepsTheOrderStatusAndDoesNotNotify) {
   setPedido("ID_LINK = 'lk-1', URL_LINK = 'u', SITUACAO = 'E', CARTAO_SITUACAO = 'P'");
   checkout.TrataRetornoLink("500", "", *admin_, "D");
   EXPECT_TRUE(pedido("ID_LINK").isNull());
@@ -104,7 +104,7 @@ TEST_F(CheckoutAnswers, LinkDeletionClearsTheLinkKeepsTheOrderStatusAndDoesNotNo
   EXPECT_EQ(count("NEXOR_VEN.NOTIFICACAO_LINK"), 0);
 }
 
-TEST_F(CheckoutAnswers, BadAnswersFailWithAClearTextAndWriteNothing) {
+TEST_P(CheckoutAnswers, BadAnswersFailWithAClearTextAndWriteNothing) {
   struct Caso {
     const char* resposta;
     const char* texto;  // empty: the reader's own text, not pinned
@@ -128,7 +128,7 @@ TEST_F(CheckoutAnswers, BadAnswersFailWithAClearTextAndWriteNothing) {
   EXPECT_EQ(pedido("CARTAO_SITUACAO"), Value());
 }
 
-TEST_F(CheckoutAnswers, AFailingNotificationUndoesTheWholeLinkBlock) {
+TEST_P(CheckoutAnswers, AFailingNotificationUndoesTheWholeLinkBlock) {
   nexor::db::Routine falha;
   falha.name = "NEXOR_VEN.PKG_PEDIDO.INSERIR_NOTIFICACAO_LINK_PGTO";
   falha.kind = nexor::db::RoutineKind::Procedure;
@@ -138,6 +138,12 @@ TEST_F(CheckoutAnswers, AFailingNotificationUndoesTheWholeLinkBlock) {
     throw nexor::db::Error::oracle(20999, "notificação indisponível");
   };
   nexor::db::RoutineRegistry::global().add(falha);
+  // The server runs its own body: the test's database gets one that fails the same way.
+  if (noServidor()) {
+    noServidorComoDono(
+        "CREATE OR REPLACE PROCEDURE nexor_ven.pkg_pedido__inserir_notificacao_link_pgto(p_sequencial_pedido numeric) "
+        "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'ORA-20999: notificação indisponível'; END $$");
+  }
   std::string texto =
       erro([&] { checkout.TrataRetornoLink("500", R"({"id":"lk","shortUrl":"u","price":"1"})", *admin_, "I"); });
   EXPECT_NE(texto.find("notificação indisponível"), std::string::npos) << texto;
@@ -145,7 +151,7 @@ TEST_F(CheckoutAnswers, AFailingNotificationUndoesTheWholeLinkBlock) {
   EXPECT_EQ(historicos(), 0);
 }
 
-TEST_F(CheckoutAnswers, LinkPaymentStatusesDriveOrderAndCardStatus) {
+TEST_P(CheckoutAnswers, LinkPaymentStatusesDriveOrderAndCardStatus) {
   struct Caso {
     const char* status;
     const char* situacao;  // nullptr: nothing written
@@ -181,7 +187,7 @@ TEST_F(CheckoutAnswers, LinkPaymentStatusesDriveOrderAndCardStatus) {
   }
 }
 
-TEST_F(CheckoutAnswers, LinkPaymentTakesANewOrderNumberAndIgnoresAnEmptyList) {
+TEST_P(CheckoutAnswers, LinkPaymentTakesANewOrderNumberAndIgnoresAnEmptyList) {
   checkout.TrataRetornoPagamentoLink("500", R"({"orders":[]})", *admin_);
   EXPECT_EQ(historicos(), 0);
   checkout.TrataRetornoPagamentoLink(
@@ -196,7 +202,7 @@ TEST_F(CheckoutAnswers, LinkPaymentTakesANewOrderNumberAndIgnoresAnEmptyList) {
   EXPECT_EQ(pedido("ORDER_NUMBER_LINK"), Value("ON-9"));
 }
 
-TEST_F(CheckoutAnswers, AFailedLinkPaymentBlockLeavesReplicationModeOff) {
+TEST_P(CheckoutAnswers, AFailedLinkPaymentBlockLeavesReplicationModeOff) {
   // No such order: the history row has no order to belong to.
   std::string texto = erro([&] {
     checkout.TrataRetornoPagamentoLink(
@@ -207,7 +213,7 @@ TEST_F(CheckoutAnswers, AFailedLinkPaymentBlockLeavesReplicationModeOff) {
   EXPECT_EQ(historicos(), 0);
 }
 
-TEST_F(CheckoutAnswers, OrderNumberPaymentUpdatesADifferentCardStatusAndAlwaysAddsHistory) {
+TEST_P(CheckoutAnswers, OrderNumberPaymentUpdatesADifferentCardStatusAndAlwaysAddsHistory) {
   const char* resposta =
       R"({"cart":{"items":[{"unitPrice":"12345"}]},"payment":{"createdDate":"2024-05-09T10:00:00Z",)"
       R"("finishedDate":"2024-05-09T10:05:00Z","status":"%s","authorizationCode":"AUT1","brand":"Visa"}})";
@@ -245,7 +251,7 @@ TEST_F(CheckoutAnswers, OrderNumberPaymentUpdatesADifferentCardStatusAndAlwaysAd
   }
 }
 
-TEST_F(CheckoutAnswers, OrderNumberPaymentWithoutCartItemsFailsAndWritesNothing) {
+TEST_P(CheckoutAnswers, OrderNumberPaymentWithoutCartItemsFailsAndWritesNothing) {
   setPedido("CARTAO_SITUACAO = 'P'");
   std::string texto = erro([&] {
     checkout.TrataRetornoPagamentoOrderNumber(
@@ -265,7 +271,7 @@ TEST_F(CheckoutAnswers, OrderNumberPaymentWithoutCartItemsFailsAndWritesNothing)
   EXPECT_TRUE(historico("BANDEIRA").isNull());
 }
 
-TEST_F(CheckoutAnswers, CaptureAndVoidStatusTables) {
+TEST_P(CheckoutAnswers, CaptureAndVoidStatusTables) {
   struct Caso {
     const char* tipo;
     int status;
@@ -316,7 +322,7 @@ TEST_F(CheckoutAnswers, CaptureAndVoidStatusTables) {
   EXPECT_FALSE(erro([&] { checkout.TrataRetornoTransacao("500", R"({"status":"dois"})", *admin_, "1", "U"); }).empty());
 }
 
-TEST_F(CheckoutAnswers, AuthorisationValidityFollowsTheLatestLinkOrTheDeliveryDate) {
+TEST_P(CheckoutAnswers, AuthorisationValidityFollowsTheLatestLinkOrTheDeliveryDate) {
   EXPECT_FALSE(checkout.AutorizacaoVigente("500", *admin_));  // no link history
   auto linkAte = [&](const Value& vigencia) {
     sql("INSERT INTO NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, "
@@ -336,3 +342,5 @@ TEST_F(CheckoutAnswers, AuthorisationValidityFollowsTheLatestLinkOrTheDeliveryDa
   setPedido("DATA_ENTREGA = NULL");
   EXPECT_FALSE(checkout.AutorizacaoVigente("500", *admin_));
 }
+
+NEXOR_ON_EACH_ENGINE(CheckoutAnswers);

@@ -66,7 +66,7 @@ class CheckoutApi {
   std::map<std::string, mock_http::Response> fixas_;
 };
 
-class CieloCheckout : public CheckoutDatabase {
+class CieloCheckout : public nexor::test::EmCadaMotor<CheckoutDatabase> {
  protected:
   void SetUp() override {
     CheckoutDatabase::SetUp();
@@ -116,7 +116,7 @@ using V = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(CieloCheckout, CreatesTheLinkFromTheOrderAndRecordsIt) {
+TEST_P(CieloCheckout, CreatesTheLinkFromTheOrderAndRecordsIt) {
   EXPECT_EQ(executa(&TCieloCheckout::CriarLinkPagamento), "OK");
   ASSERT_EQ(chamadas(), V{"POST /api/links"});
   Json corpo = Json::parse(servidor.lastRequest().body);
@@ -154,7 +154,7 @@ TEST_F(CieloCheckout, CreatesTheLinkFromTheOrderAndRecordsIt) {
   EXPECT_EQ(log("JSON_RETORNO"), Value(retorno));
 }
 
-TEST_F(CieloCheckout, UpdatesQueriesAndDeletesTheLink) {
+TEST_P(CieloCheckout, UpdatesQueriesAndDeletesTheLink) {
   comLink();
   // The update sends the pre-authorisation amount as stored; only a creation computes it again.
   sql("INSERT INTO NEXOR_VEN.PRE_AUTORIZACAO (SEQUENCIAL_PEDIDO, VALOR) VALUES (500, 1234.5)");
@@ -174,7 +174,7 @@ TEST_F(CieloCheckout, UpdatesQueriesAndDeletesTheLink) {
   EXPECT_EQ(count("NEXOR_MAT.INTEGRACAO_LOG"), 3);
 }
 
-TEST_F(CieloCheckout, FindsThePaymentOfTheLinkAndItsOrderNumber) {
+TEST_P(CieloCheckout, FindsThePaymentOfTheLinkAndItsOrderNumber) {
   comLink();
   linkValidoAte(5);
   EXPECT_EQ(executa(&TCieloCheckout::ConsultarPagamentoIDLink), "OK");
@@ -187,7 +187,7 @@ TEST_F(CieloCheckout, FindsThePaymentOfTheLinkAndItsOrderNumber) {
   EXPECT_EQ(TCieloCheckout::getCamposJsonString(retorno, " ORDERNUMBER "), "ON-77");
 }
 
-TEST_F(CieloCheckout, ALinkGoneAfterItsValidityIsRecordedAsExpired) {
+TEST_P(CieloCheckout, ALinkGoneAfterItsValidityIsRecordedAsExpired) {
   comLink();
   setPedido("ORDER_NUMBER_LINK = 'ON-1', DATA_ENTREGA = NULL");
   linkValidoAte(-1);
@@ -202,7 +202,7 @@ TEST_F(CieloCheckout, ALinkGoneAfterItsValidityIsRecordedAsExpired) {
   EXPECT_NEAR(historico("DATA_EVENTO").toFloat(), kAgora.days, 1e-6);
 }
 
-TEST_F(CieloCheckout, ALinkMissingWhileStillValidIsAnErrorThatWritesNothing) {
+TEST_P(CieloCheckout, ALinkMissingWhileStillValidIsAnErrorThatWritesNothing) {
   comLink();
   linkValidoAte(5);
   api.fixa("GET /api/links/lk-1/payments", {404, ""});
@@ -213,7 +213,7 @@ TEST_F(CieloCheckout, ALinkMissingWhileStillValidIsAnErrorThatWritesNothing) {
   EXPECT_EQ(count("NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO"), antes);
 }
 
-TEST_F(CieloCheckout, QueriesThePaymentByOrderNumber) {
+TEST_P(CieloCheckout, QueriesThePaymentByOrderNumber) {
   setPedido("ORDER_NUMBER_LINK = 'ON-77', CARTAO_SITUACAO = 'P'");
   EXPECT_EQ(executa(&TCieloCheckout::ConsultarPagamentoCheckoutOrderNumber), "OK");
   EXPECT_EQ(chamadas(), V{"GET /api/orders/ON-77"});
@@ -223,7 +223,7 @@ TEST_F(CieloCheckout, QueriesThePaymentByOrderNumber) {
   EXPECT_DOUBLE_EQ(historico("VALOR").toFloat(), 396.0);
 }
 
-TEST_F(CieloCheckout, CaptureAndVoidSendTheInvoicedAmountWhenItDiffers) {
+TEST_P(CieloCheckout, CaptureAndVoidSendTheInvoicedAmountWhenItDiffers) {
   struct Caso {
     double enviado, nota;
     const char* captura;  // expected call, or nullptr when refused
@@ -263,7 +263,7 @@ TEST_F(CieloCheckout, CaptureAndVoidSendTheInvoicedAmountWhenItDiffers) {
   EXPECT_EQ(executa(&TCieloCheckout::CancelarTransacao), "A Transação já está cancelado no sistema Cielo, Verifique.");
 }
 
-TEST_F(CieloCheckout, AnExpiredTokenIsRenewedWithBasicAuthenticationBeforeTheCall) {
+TEST_P(CieloCheckout, AnExpiredTokenIsRenewedWithBasicAuthenticationBeforeTheCall) {
   for (double validade : {-1.0, 0.0}) {  // a validity ending exactly now counts as passed
     sql("UPDATE NEXOR_MAT.INTEGRACAO_API SET TOKEN = 'VELHO', VALIDADE_TOKEN = :V",
         {{"V", Value(DateTime{kAgora.days + validade})}});
@@ -288,7 +288,7 @@ TEST_F(CieloCheckout, AnExpiredTokenIsRenewedWithBasicAuthenticationBeforeTheCal
   EXPECT_EQ(chamadas(), V{"GET /api/links/lk-1"});
 }
 
-TEST_F(CieloCheckout, AFailedTokenRenewalStopsTheOperation) {
+TEST_P(CieloCheckout, AFailedTokenRenewalStopsTheOperation) {
   sql("UPDATE NEXOR_MAT.INTEGRACAO_API SET VALIDADE_TOKEN = NULL");
   api.fixa("POST /api/token", {500, R"({"error":"down"})"});
   EXPECT_EQ(executa(&TCieloCheckout::CriarLinkPagamento), "Falha ao gerar novo token.");
@@ -303,7 +303,7 @@ TEST_F(CieloCheckout, AFailedTokenRenewalStopsTheOperation) {
   EXPECT_EQ(scalar("SELECT TOKEN FROM NEXOR_MAT.INTEGRACAO_API"), Value(kTokenValido));
 }
 
-TEST_F(CieloCheckout, PreconditionsRefuseBeforeAnyCall) {
+TEST_P(CieloCheckout, PreconditionsRefuseBeforeAnyCall) {
   struct Caso {
     std::string (TCieloCheckout::*operacao)(const std::string&, std::string&);
     const char* id;
@@ -341,7 +341,7 @@ TEST_F(CieloCheckout, PreconditionsRefuseBeforeAnyCall) {
   EXPECT_EQ(count("NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO"), 0);
 }
 
-TEST_F(CieloCheckout, AResourceThatIsNotConfiguredNeverChangesTheOrder) {
+TEST_P(CieloCheckout, AResourceThatIsNotConfiguredNeverChangesTheOrder) {
   comLink();
   sql("DELETE FROM NEXOR_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO IN ('ExcluirLinkPagamento', 'CriarLinkPagamento')");
   EXPECT_EQ(executa(&TCieloCheckout::ExcluirLinkPagamento), "Retorno da API vazio. Por favor verifique.");
@@ -352,7 +352,7 @@ TEST_F(CieloCheckout, AResourceThatIsNotConfiguredNeverChangesTheOrder) {
   EXPECT_EQ(count("NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO"), 0);
 }
 
-TEST_F(CieloCheckout, AFailureIsNeverReportedAsOk) {
+TEST_P(CieloCheckout, AFailureIsNeverReportedAsOk) {
   struct Caso {
     mock_http::Response resposta;
     const char* situacao;
@@ -382,7 +382,7 @@ TEST_F(CieloCheckout, AFailureIsNeverReportedAsOk) {
   EXPECT_EQ(pedido("CARTAO_SITUACAO"), Value("A"));
 }
 
-TEST_F(CieloCheckout, ASessionHoldingAWriteMakesTheOperationFailInsteadOfWaiting) {
+TEST_P(CieloCheckout, ASessionHoldingAWriteMakesTheOperationFailInsteadOfWaiting) {
   admin_->startTransaction();
   sql("UPDATE NEXOR_VEN.PEDIDO SET OBSERVACAO = 'em edição' WHERE SEQUENCIAL_PEDIDO = 500");
   std::string resultado = executa(&TCieloCheckout::CriarLinkPagamento);
@@ -411,7 +411,7 @@ TEST(GetCamposJsonString, FindsTheFirstPairDepthFirstIgnoringCase) {
   for (const auto& c : casos) EXPECT_EQ(TCieloCheckout::getCamposJsonString(c.json, c.nome), c.valor) << c.json;
 }
 
-TEST_F(CieloCheckout, ALongProductListIsCutToTheLimitWithoutBreakingACharacter) {
+TEST_P(CieloCheckout, ALongProductListIsCutToTheLimitWithoutBreakingACharacter) {
   sql("INSERT INTO NEXOR_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES (3, "
       "'P3', 'Coração de frango çç', 'KG')");
   for (int item = 3; item < 20; ++item)
@@ -427,7 +427,7 @@ TEST_F(CieloCheckout, ALongProductListIsCutToTheLimitWithoutBreakingACharacter) 
   EXPECT_NE(descricao.find("|Coração de frango çç - "), std::string::npos) << descricao;
 }
 
-TEST_F(CieloCheckout, NoReplyIsAnErrorThatKeepsTheOrderAndLogsTheCause) {
+TEST_P(CieloCheckout, NoReplyIsAnErrorThatKeepsTheOrderAndLogsTheCause) {
   comLink();
   ::setenv("NEXOR_HTTP_TIMEOUT", "0.3", 1);
   mock_http::Response tarde(200, R"({"orders":[]})");
@@ -458,3 +458,5 @@ TEST_F(CieloCheckout, NoReplyIsAnErrorThatKeepsTheOrderAndLogsTheCause) {
   }
   EXPECT_EQ(count("NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO"), 0);
 }
+
+NEXOR_ON_EACH_ENGINE(CieloCheckout);

@@ -25,9 +25,9 @@ const char* const kCepEncontrado =
     "<cep>13015904</cep><endereco>RUA NOVA</endereco><uf>SP</uf><nome_munic>CAMPINAS</nome_munic>"
     "<bairro>CENTRO</bairro></item></return></NS1:ConsultaCepResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 
-using SefazDialogTest = SefazDatabase;
+class SefazDialogTest : public nexor::test::EmCadaMotor<SefazDatabase> {};
 
-TEST_F(SefazDialogTest, NotEnabledRegistrationStaysNotEnabledWhenThePostalCodeIsFound) {
+TEST_P(SefazDialogTest, NotEnabledRegistrationStaysNotEnabledWhenThePostalCodeIsFound) {
   manager.responde(200, reply("0"));
   cep.responde(200, kCepEncontrado);
   respostas.modal("F_SEFAZ", [](QWidget& w) {
@@ -51,7 +51,7 @@ TEST_F(SefazDialogTest, NotEnabledRegistrationStaysNotEnabledWhenThePostalCodeIs
   EXPECT_EQ(manager.ultimo().query.find("UF=SP") != std::string::npos, true);
 }
 
-TEST_F(SefazDialogTest, EnabledRegistrationStaysEnabledWhenThePostalCodeServiceFails) {
+TEST_P(SefazDialogTest, EnabledRegistrationStaysEnabledWhenThePostalCodeServiceFails) {
   manager.responde(200, reply("1"));
   cep.responde(500, "");
   respostas.modal("F_SEFAZ", [](QWidget& w) {
@@ -67,7 +67,7 @@ TEST_F(SefazDialogTest, EnabledRegistrationStaysEnabledWhenThePostalCodeServiceF
   EXPECT_EQ(sefaz->XMLCadastro.Endereco, "RUA VELHA");
 }
 
-TEST_F(SefazDialogTest, LookupWithoutAnswerAsksForANewOneAndClosingReportsTheFailure) {
+TEST_P(SefazDialogTest, LookupWithoutAnswerAsksForANewOneAndClosingReportsTheFailure) {
   manager.responde(500, "");
   respostas.modal("F_SEFAZ", [](QWidget& w) {
     auto& f = static_cast<TF_SEFAZ&>(w);
@@ -81,6 +81,8 @@ TEST_F(SefazDialogTest, LookupWithoutAnswerAsksForANewOneAndClosingReportsTheFai
   EXPECT_EQ(sefaz->ConsultaNovoCNPJ(1, "22.222.222/0001-22"), 9);
   EXPECT_EQ(cep.pedidos(), 0u);
 }
+
+NEXOR_ON_EACH_ENGINE(SefazDialogTest);
 
 }  // namespace
 }  // namespace registry_test

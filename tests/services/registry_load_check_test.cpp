@@ -35,7 +35,7 @@ struct Linha {
   friend std::ostream& operator<<(std::ostream& out, const Linha& l) { return out << l.cor << " " << l.texto; }
 };
 
-class LoadCheckTest : public RegistryDatabase {
+class LoadCheckTest : public nexor::test::EmCadaMotor<RegistryDatabase> {
  protected:
   void SetUp() override {
     RegistryDatabase::SetUp();
@@ -45,8 +45,9 @@ class LoadCheckTest : public RegistryDatabase {
         "VALUES (2, 'Bonificacao', 0)");
     sql("INSERT INTO NEXOR_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, LOCAL_EXPEDICAO) VALUES (50, 1, 'F')");
     sql("INSERT INTO NEXOR_RH.FUNCIONARIO (USERNAME, LIBERA_PEDIDO_SEM_SINTEGRA) VALUES ('VENDAS', 1)");
-    sql("INSERT INTO NEXOR_RH.FUNCIONARIO (USERNAME, LIBERA_PEDIDO_SEM_SINTEGRA) VALUES ('SUPERVISOR', 1)");
-    sql("INSERT INTO NEXOR_RH.FUNCIONARIO (USERNAME, LIBERA_PEDIDO_SEM_SINTEGRA) VALUES ('OPERADOR', 0)");
+    const char* funcionario = "INSERT INTO NEXOR_RH.FUNCIONARIO (USERNAME, LIBERA_PEDIDO_SEM_SINTEGRA) VALUES (:U, :L)";
+    sql(funcionario, {{"U", Value(login(kSupervisor))}, {"L", Value(1)}});
+    sql(funcionario, {{"U", Value(login(kOperador))}, {"L", Value(0)}});
     dialogo = std::make_unique<TF_ExpedicaoNovoConsultaClienteSefaz>();
   }
   void TearDown() override {
@@ -114,7 +115,7 @@ TEST(DesfechoConsultaSefaz, EveryLookupResultHasItsOccurrenceSituationAndLine) {
   for (const Caso& c : casos) EXPECT_EQ(QString::fromStdString(c.linha).size(), 31) << c.linha;
 }
 
-TEST_F(LoadCheckTest, ManifestCheckRecordsEveryCustomersOutcomeAndCountsAFailedLookupAsNotChecked) {
+TEST_P(LoadCheckTest, ManifestCheckRecordsEveryCustomersOutcomeAndCountsAFailedLookupAsNotChecked) {
   sql("INSERT INTO NEXOR_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) VALUES "
       "(901, 100, :D, 'L')",
       {{"D", Value(DateTime{kAgora.days - 1})}});
@@ -223,13 +224,11 @@ TEST_F(LoadCheckTest, ManifestCheckRecordsEveryCustomersOutcomeAndCountsAFailedL
   EXPECT_EQ(dialogo->barraProgressoConsulta->value(), 7);
 }
 
-TEST_F(LoadCheckTest, OrderWhoseStepFailsIsReportedAndNeedsTheRelease) {
+TEST_P(LoadCheckTest, OrderWhoseStepFailsIsReportedAndNeedsTheRelease) {
   cliente(102, "20.000.000/0001-00", "SP", "J", "Habilitado");
   pedido(1002, 102);
   manager.responde(200, reply("111", "1"));
-  semente->executeNative(
-      "CREATE TRIGGER FALHA_OCORRENCIA BEFORE INSERT ON NEXOR_FIN__OCORRENCIA_CLIENTE BEGIN SELECT RAISE(ABORT, "
-      "'disco cheio'); END");
+  falhaAo("BEFORE INSERT", "NEXOR_FIN__OCORRENCIA_CLIENTE", "", "disco cheio");
   verifica();
   EXPECT_FALSE(dialogo->bloqueado);
   EXPECT_EQ(dialogo->qtdeNaoConsultado, 1);
@@ -240,7 +239,7 @@ TEST_F(LoadCheckTest, OrderWhoseStepFailsIsReportedAndNeedsTheRelease) {
   EXPECT_EQ(tabela[3].cor, kVermelho);
 }
 
-TEST_F(LoadCheckTest, ShippingLocationDecidesWhichOrdersAreCheckedAndAManifestWithoutOneChecksAll) {
+TEST_P(LoadCheckTest, ShippingLocationDecidesWhichOrdersAreCheckedAndAManifestWithoutOneChecksAll) {
   cliente(101, "123.456.789-00", "SP", "F", "Pessoa");
   struct Caso {
     const char* manifesto;
@@ -265,7 +264,7 @@ TEST_F(LoadCheckTest, ShippingLocationDecidesWhichOrdersAreCheckedAndAManifestWi
   }
 }
 
-TEST_F(LoadCheckTest, ManifestWhoseCategoriesNeedNoCheckShowsNoDialog) {
+TEST_P(LoadCheckTest, ManifestWhoseCategoriesNeedNoCheckShowsNoDialog) {
   cliente(102, "20.000.000/0001-00", "SP", "J");
   pedido(1000, 102, 2);
   dialogo->bloqueado = true;
@@ -279,20 +278,27 @@ TEST_F(LoadCheckTest, ManifestWhoseCategoriesNeedNoCheckShowsNoDialog) {
   EXPECT_FALSE(dialogo->romaneioExigeConsulta(99));
 }
 
-TEST_F(LoadCheckTest, ReleaseNeedsTheSessionUsersRightAndTheTypedUsersPasswordAndRight) {
+TEST_P(LoadCheckTest, ReleaseNeedsTheSessionUsersRightAndTheTypedUsersPasswordAndRight) {
   struct Caso {
     const char* nome;
-    const char* usuario;
+    std::string usuario;
     const char* senha;
     const char* mensagem;  // nullptr: none
     bool libera;
   };
+  const std::string supervisor = nexor::text::lower(login(kSupervisor));
   const Caso casos[] = {
-      {"wrong password", "supervisor", "libera-2024", MSG_SenhaUsuario, false},
+      {"wrong password", supervisor, "libera-2024", MSG_SenhaUsuario, false},
       {"unknown user", "NINGUEM", kSenhaSupervisor, MSG_SenhaUsuario, false},
-      {"typed user without the right", kOperador, kSenhaOperador, MSG_SemDireitoConfirmacao, false},
-      {"permitted user, password as typed", "supervisor", kSenhaSupervisor, nullptr, true},
+      {"typed user without the right", login(kOperador), kSenhaOperador, MSG_SemDireitoConfirmacao, false},
+      {"permitted user, password as typed", supervisor, kSenhaSupervisor, nullptr, true},
   };
+  // The code of the supervisor's session: the account's on a file, the role's on the server.
+  const int codigo = noServidor() ? static_cast<int>(nexor::db::postgres::PostgresConnection::open(
+                                                         arquivo(), login(kSupervisor), kSenhaSupervisor)
+                                                         ->session()
+                                                         .uid)
+                                  : 202;
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     std::string usuarioConfirmado;
@@ -300,7 +306,7 @@ TEST_F(LoadCheckTest, ReleaseNeedsTheSessionUsersRightAndTheTypedUsersPasswordAn
     respostas.modal("F_ExpedicaoLogin", [&](QWidget& w) {
       auto& login = static_cast<TF_ExpedicaoLogin&>(w);
       EXPECT_EQ(login.Usuario->text().toStdString(), kUsuario);
-      login.Usuario->setText(c.usuario);
+      login.Usuario->setText(QString::fromStdString(c.usuario));
       login.Senha->setText(c.senha);
       login.B_OK->click();
       usuarioConfirmado = login.Current_User;
@@ -311,8 +317,8 @@ TEST_F(LoadCheckTest, ReleaseNeedsTheSessionUsersRightAndTheTypedUsersPasswordAn
     });
     if (c.mensagem) respostas.answer(ModalResult::Ok, MessageKind::Error, c.mensagem);
     EXPECT_EQ(dialogo->validarPedidosSemConsulta(), c.libera);
-    EXPECT_EQ(usuarioConfirmado, c.libera ? kSupervisor : "");
-    EXPECT_EQ(codigoConfirmado, c.libera ? 202 : 0);
+    EXPECT_EQ(usuarioConfirmado, c.libera ? login(kSupervisor) : "");
+    EXPECT_EQ(codigoConfirmado, c.libera ? codigo : 0);
     EXPECT_EQ(F_ExpedicaoLogin, nullptr);
     EXPECT_TRUE(respostas.done());
   }
@@ -323,6 +329,8 @@ TEST_F(LoadCheckTest, ReleaseNeedsTheSessionUsersRightAndTheTypedUsersPasswordAn
   EXPECT_THROW(dialogo->validarPedidosSemConsulta(), nexor::db::Abort);
   EXPECT_TRUE(respostas.done());
 }
+
+NEXOR_ON_EACH_ENGINE(LoadCheckTest);
 
 }  // namespace
 }  // namespace registry_test

@@ -26,7 +26,7 @@ std::string retorno(const std::string& cStat, const std::string& blocos) {
          "</cStat><xMotivo>Consulta cadastro com uma ocorrencia</xMotivo>" + blocos + "</infCons></retConsCad>";
 }
 
-class SefazTest : public SefazDatabase {
+class SefazTest : public nexor::test::EmCadaMotor<SefazDatabase> {
  protected:
   int consulta(const std::string& uf = "SP") { return sefaz->ConsultaCNPJ(1, kCnpj, uf); }
   long long cacheRows() { return conta("NEXOR.CACHE_CADASTRO"); }
@@ -39,7 +39,7 @@ struct CasoResultado {
   const char* ie;  // of the block the result comes from
 };
 
-TEST_F(SefazTest, ResultCodesFollowTheRegistryStatusAndTheCustomersOwnRegistration) {
+TEST_P(SefazTest, ResultCodesFollowTheRegistryStatusAndTheCustomersOwnRegistration) {
   cliente(10, kCnpj, "SP", "J", "", "222.333.444");
   const std::string semEnder = "";
   const std::vector<CasoResultado> casos = {
@@ -72,7 +72,7 @@ TEST_F(SefazTest, ResultCodesFollowTheRegistryStatusAndTheCustomersOwnRegistrati
   EXPECT_EQ(sefaz->XMLCadastro.MotivoRetorno, "Erro no certificado ");
 }
 
-TEST_F(SefazTest, EnabledReplyFillsTheRecordWithDecodedNamesAndAHyphenatedPostalCode) {
+TEST_P(SefazTest, EnabledReplyFillsTheRecordWithDecodedNamesAndAHyphenatedPostalCode) {
   manager.responde(200, retorno("111", infCad("1", "111", "A&amp;B &#199;ARNES &lt;SP&gt;",
                                               ender("RUA D&apos;OESTE", "FUNDOS", "-", "13015-904"))));
   ASSERT_EQ(consulta(), 0);
@@ -90,7 +90,7 @@ TEST_F(SefazTest, EnabledReplyFillsTheRecordWithDecodedNamesAndAHyphenatedPostal
   EXPECT_EQ(sefaz->L_cep->text().toStdString(), "13015-904");
 }
 
-TEST_F(SefazTest, CityCodeOfTheReplyIsLookedUpWithTheReplysStateBound) {
+TEST_P(SefazTest, CityCodeOfTheReplyIsLookedUpWithTheReplysStateBound) {
   const std::string injecao = "SP' OR '1'='1";
   manager.responde(200, retorno("111", "<infCad><cSit>1</cSit><UF>" + injecao +
                                            "</UF><ender><cMun>3509502</cMun><xMun>-</xMun></ender></infCad>"));
@@ -100,7 +100,7 @@ TEST_F(SefazTest, CityCodeOfTheReplyIsLookedUpWithTheReplysStateBound) {
   EXPECT_EQ(conta("NEXOR_FIN.CIDADE"), 1);
 }
 
-TEST_F(SefazTest, RequestCarriesTheQueryHeadersAndBasicCredentialsOnTheFirstCall) {
+TEST_P(SefazTest, RequestCarriesTheQueryHeadersAndBasicCredentialsOnTheFirstCall) {
   manager.responde(200, retorno("259", ""));
   consulta("MG");
   ASSERT_EQ(manager.pedidos(), 1u);
@@ -116,7 +116,7 @@ TEST_F(SefazTest, RequestCarriesTheQueryHeadersAndBasicCredentialsOnTheFirstCall
   EXPECT_EQ(r.header("authorization"), "Basic " + QByteArray::fromStdString(credenciais).toBase64().toStdString());
 }
 
-TEST_F(SefazTest, NoManagerAnswerIsAFailedLookupNeverAnExemptOne) {
+TEST_P(SefazTest, NoManagerAnswerIsAFailedLookupNeverAnExemptOne) {
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
@@ -159,14 +159,14 @@ TEST_F(SefazTest, NoManagerAnswerIsAFailedLookupNeverAnExemptOne) {
   EXPECT_EQ(sefaz->XMLCadastro.MotivoRetorno, MSG_ParametrosNFE);
 }
 
-TEST_F(SefazTest, CredentialsAreNotSentOverPlainHttpToAnUnlistedHost) {
+TEST_P(SefazTest, CredentialsAreNotSentOverPlainHttpToAnUnlistedHost) {
   ::setenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS", "", 1);
   manager.responde(200, retorno("111", infCad("1", "111", "A", "")));
   EXPECT_EQ(consulta(), 9);
   EXPECT_EQ(manager.pedidos(), 0u);
 }
 
-TEST_F(SefazTest, ReplyOfTheLastDayAnswersFromTheCacheAndAnOlderOneAsksAgain) {
+TEST_P(SefazTest, ReplyOfTheLastDayAnswersFromTheCacheAndAnOlderOneAsksAgain) {
   manager.responde(200, retorno("259", ""));
   EXPECT_EQ(consulta(), -1);
   EXPECT_EQ(cacheRows(), 1);
@@ -186,7 +186,7 @@ TEST_F(SefazTest, ReplyOfTheLastDayAnswersFromTheCacheAndAnOlderOneAsksAgain) {
   EXPECT_NEAR(escalar("SELECT DATA FROM NEXOR.CACHE_CADASTRO").toFloat(), kAgora.days + 25.0 / 24, 1e-6);
 }
 
-TEST_F(SefazTest, CacheKeepsOnlyRepliesWithAStatusWithinTheColumnAndDropsRowsBeforeTheDayBeforeYesterday) {
+TEST_P(SefazTest, CacheKeepsOnlyRepliesWithAStatusWithinTheColumnAndDropsRowsBeforeTheDayBeforeYesterday) {
   // A stored text without cStat is no answer: the manager is asked.
   sql("INSERT INTO NEXOR.CACHE_CADASTRO (CNPJ, UF, XML) VALUES (:C, 'SP', '<retConsCad/>')", {{"C", Value(kCnpj)}});
   // Another customer's rows: one from before the day before yesterday, one from that day.
@@ -221,6 +221,8 @@ TEST(SefazTextos, TagSearchDecodingAndPostalCodeHyphen) {
       {"01001000", "01001-000"}, {"12345", "12345-"}, {"123", "123-"}, {"", "-"}};
   for (const auto& [entrada, saida] : ceps) EXPECT_EQ(InsereHifenCEP(entrada), saida) << entrada;
 }
+
+NEXOR_ON_EACH_ENGINE(SefazTest);
 
 }  // namespace
 }  // namespace registry_test

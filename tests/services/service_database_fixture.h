@@ -88,6 +88,9 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
   std::string arquivo() {
     return noServidor() ? nexor::db::postgres::withoutPassword(conexao->databaseName()) : arquivoBanco();
   }
+  // The server's own SQL as it stands (nativo() renames the embedded names), in a session of the
+  // database's owner.
+  void noServidorComoDono(const std::string& texto) { dono_->executeNative(texto); }
   // The name an account logs in with on the engine under test.
   std::string login(const std::string& usuario) const { return usuario + sufixo_; }
   TDataModule_Library& modulo() { return *DataModule_Library; }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/U_DataModule_Library.h"
@@ -116,6 +117,29 @@ class LibraryFixture : public ::testing::Test {
   void semeia() {
     if (emTeste_) emTeste_->seeded();
   }
+  // A statement on `tabela` (the embedded engine's name) fails with `mensagem` where `condicao`
+  // holds, always when it is empty: `quando` is "BEFORE INSERT", "BEFORE UPDATE"... A trigger in
+  // the engine's own language; semFalhas() drops them.
+  void falhaAo(const std::string& quando, const std::string& tabela, const std::string& condicao = "",
+               const std::string& mensagem = "falha injetada") {
+    // Named without the embedded names' "__", which the server's mapping would rename.
+    const std::string nome = "falha_injetada_" + std::to_string(falhas_.size() + 1);
+    if (emTeste_) {
+      semeia();
+      nativo("CREATE OR REPLACE FUNCTION public." + nome + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " +
+             "RAISE EXCEPTION '" + mensagem + "'; END $$");
+      nativo("CREATE TRIGGER " + nome + " " + quando + " ON " + tabela + " FOR EACH ROW" +
+             (condicao.empty() ? "" : " WHEN (" + condicao + ")") + " EXECUTE FUNCTION public." + nome + "()");
+    } else {
+      nativo("CREATE TRIGGER " + nome + " " + quando + " ON " + tabela + (condicao.empty() ? "" : " WHEN " + condicao) +
+             " BEGIN SELECT RAISE(ABORT, '" + mensagem + "'); END");
+    }
+    falhas_.emplace_back(nome, tabela);
+  }
+  void semFalhas() {
+    for (const auto& [nome, tabela] : falhas_) nativo("DROP TRIGGER " + nome + (emTeste_ ? " ON " + tabela : ""));
+    falhas_.clear();
+  }
   // A table of the test's own, in the embedded engine's DDL, on the engine under test: on the
   // server it is made there (converted as the schema is), after the fixture rows were copied.
   void tabelaDeTeste(const std::string& ddl) {
@@ -160,6 +184,7 @@ class LibraryFixture : public ::testing::Test {
   QTemporaryDir pasta_;
   std::unique_ptr<EngineDatabase> servidor_;
   std::shared_ptr<SeededServer> emTeste_;
+  std::vector<std::pair<std::string, std::string>> falhas_;  // trigger, table
 };
 
 // Why a case is skipped on the server for now, given where it is skipped: a routine it calls has
