@@ -2,13 +2,12 @@
 // confirming right, the password kept nowhere; the reason dialog that wants a reason.
 
 #include <QApplication>
-#include <random>
 
 #include "base_forms_fixture.h"
-#include "database/postgres/server_accounts.h"
 #include "framework/U_Login_Confirmacao.h"
 #include "framework/U_MotivoSintegra.h"
 #include "platform/db/error.h"
+#include "support/contas_de_teste.h"
 
 namespace framework_testing {
 namespace {
@@ -24,17 +23,15 @@ class LoginConfirmacaoTest : public nexor::test::EmCadaMotor<BibliotecaTest> {
   void SetUp() override {
     BibliotecaTest::SetUp();
     if (IsSkipped()) return;
-    // On the server the accounts are roles, which belong to the whole server: named per test, so
-    // that cases running at once never share one.
-    if (noServidor()) {
-      const std::string sufixo = "_" + std::to_string(std::random_device()() % 1000000);
-      super += sufixo;
-      chefe += sufixo;
-      vendas += sufixo;
-    }
-    criaConta(super, "Senha#Forte9", 7);
-    criaConta(chefe, "chefe123", 8);
-    criaConta(vendas, "vendas", 42);
+    contas = std::make_unique<nexor::test::ContasDeTeste>(
+        semente,
+        noServidor() ? std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao()) : nullptr);
+    super = contas->nome("SUPER");
+    chefe = contas->nome("CHEFE");
+    vendas = contas->nome("VENDAS");
+    contas->cria("SUPER", "Senha#Forte9", 7);
+    contas->cria("CHEFE", "chefe123", 8);
+    contas->cria("VENDAS", "vendas", 42);
     nativo(
         "INSERT INTO NEXOR_RH__FUNCIONARIO (USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO, LIBERA_PEDIDO_SEM_SINTEGRA) "
         "VALUES ('" +
@@ -42,27 +39,11 @@ class LoginConfirmacaoTest : public nexor::test::EmCadaMotor<BibliotecaTest> {
   }
   void TearDown() override {
     BibliotecaTest::TearDown();
-    if (funcoes_.empty()) return;
-    auto admin = nexor::db::postgres::PostgresConnection::open(server_test::serverAddress());
-    for (const std::string& f : funcoes_) admin->executeNative("DROP ROLE IF EXISTS " + f);
+    contas.reset();
   }
 
-  // An account that logs in with `senha`: the credential store's on a file, a role on the server.
-  void criaConta(const std::string& usuario, const std::string& senha, int uid) {
-    if (!noServidor()) {
-      nexor::db::sqlite::setPasswordHashCost(nexor::db::sqlite::PasswordHashCost::Minimal);
-      nexor::db::sqlite::createUser(*semente, usuario, senha, uid);
-      return;
-    }
-    if (!dono_) {
-      dono_ = std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao());
-      nexor::database::postgres::grantApplicationRights(*dono_);
-    }
-    nexor::database::postgres::createServerUser(*dono_, usuario, senha);
-    funcoes_.push_back(QString::fromStdString(usuario).toLower().toStdString());
-  }
-
-  std::string super = "SUPER", chefe = "CHEFE", vendas = "VENDAS";
+  std::unique_ptr<nexor::test::ContasDeTeste> contas;
+  std::string super, chefe, vendas;
 
   // Shows the dialog, types and presses OK for each attempt, expecting the error `mensagens` in
   // order, and returns it closed.
@@ -87,10 +68,6 @@ class LoginConfirmacaoTest : public nexor::test::EmCadaMotor<BibliotecaTest> {
     dialogo->showModal();
     return dialogo;
   }
-
- private:
-  std::shared_ptr<nexor::db::postgres::PostgresConnection> dono_;
-  std::vector<std::string> funcoes_;
 };
 
 TEST_P(LoginConfirmacaoTest, OpensWithTheSessionUserAndAMaskedPassword) {

@@ -41,6 +41,15 @@ class ConsultaEstoqueAcoes : public nexor::test::EmCadaMotor<EstoqueTest> {
   }
 
   void jobDeEstoque() { sql("INSERT INTO DBA_JOBS (JOB, WHAT) VALUES (1, :W)", {{"W", std::string(kJob) + ";"}}); }
+  // The job's procedure fails: on a file by the routine's fault, on the server (where the job's
+  // run calls it from its own body) by a body of the test's database that fails the same way.
+  void jobFalha() {
+    if (!noServidor()) return nexor::db::setRoutineFault(*conexao, kJob, "câmara sem leitura");
+    std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao())
+        ->executeNative(
+            "CREATE OR REPLACE PROCEDURE nexor_pcp.pkg_conta_corrente_lote__atualiza_estoque_automatico() LANGUAGE "
+            "plpgsql AS $$ BEGIN RAISE EXCEPTION 'ORA-20001: câmara sem leitura'; END $$");
+  }
   Value ultimaExecucao() { return sql("SELECT LAST_DATE FROM DBA_JOBS WHERE JOB = 1").rows[0][0]; }
 
   // The screen on product 1001 with its two orders.
@@ -101,8 +110,7 @@ TEST_P(ConsultaEstoqueAcoes, TheStockJobIsReportedDoneOnlyWhenItRan) {
     nativo("DELETE FROM DBA_JOBS");
     if (caso.job) jobDeEstoque();
     nexor::db::clearRoutineFaults(*conexao);
-    if (caso.falha && noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
-    if (caso.falha) nexor::db::setRoutineFault(*conexao, kJob, "câmara sem leitura");
+    if (caso.falha) jobFalha();
     auto tela = abre();
     respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja executar o processo de atualização");
     respostas.answer(ModalResult::Ok, caso.resposta, caso.mensagem);
@@ -200,9 +208,8 @@ TEST_P(ConsultaEstoqueAcoes, AJobThatIsMissingOrFailsAfterAnEditIsToldAndTheOrde
     nativo("DELETE FROM DBA_JOBS");
     nexor::db::clearRoutineFaults(*conexao);
     if (caso.job) {
-      if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
       jobDeEstoque();
-      nexor::db::setRoutineFault(*conexao, kJob, "câmara sem leitura");
+      jobFalha();
     }
     alteraItem(1, 100, 10);
     auto tela = abreNoProduto();

@@ -8,17 +8,15 @@
 
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/U_DataModule_Library.h"
-#include "database/postgres/server_accounts.h"
 #include "platform/db/datetime.h"
 #include "platform/db/postgres/postgres_address.h"
 #include "platform/db/sqlite/credential_store.h"
-#include "platform/text/text.h"
 #include "services/U_RelogioLocal.h"
+#include "support/contas_de_teste.h"
 #include "support/library_fixture.h"
 
 namespace service_test {
@@ -50,7 +48,7 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
                                            .anexa = false,
                                            .emArquivo = true,
                                            .recolheErros = false}),
-        contas_(std::move(contas)) {
+        contasPedidas_(std::move(contas)) {
     agora = kAgora;
   }
 
@@ -61,20 +59,16 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
     ::setenv("NEXOR_HTTP_TIMEOUT", "5", 1);
     LibraryFixture::SetUp();
     if (IsSkipped()) return;
-    // On the server the accounts are roles, which belong to the whole server: named per test, so
-    // that cases running at once never share one.
-    if (noServidor()) sufixo_ = "_" + std::to_string(std::random_device()() % 1000000);
-    criaConta(kUsuario, kSenhaSessao, kUidUsuario);
-    for (const Conta& c : contas_) criaConta(c.usuario, c.senha, c.uid);
+    contas_ = std::make_unique<nexor::test::ContasDeTeste>(
+        noServidor() ? nullptr : semente,
+        noServidor() ? std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao()) : nullptr);
+    contas_->cria(kUsuario, kSenhaSessao, kUidUsuario);
+    for (const Conta& c : contasPedidas_) contas_->cria(c.usuario, c.senha, c.uid);
   }
 
   void TearDown() override {
     LibraryFixture::TearDown();
-    if (!funcoes_.empty()) {
-      auto admin = nexor::db::postgres::PostgresConnection::open(server_test::serverAddress());
-      for (const std::string& f : funcoes_) admin->executeNative("DROP ROLE IF EXISTS " + f);
-      funcoes_.clear();
-    }
+    contas_.reset();
     FixaRelogioLocal(std::nullopt);
     ::unsetenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS");
     ::unsetenv("NEXOR_HTTP_TIMEOUT");
@@ -90,26 +84,16 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
   }
   // The server's own SQL as it stands (nativo() renames the embedded names), in a session of the
   // database's owner.
-  void noServidorComoDono(const std::string& texto) { dono_->executeNative(texto); }
+  void noServidorComoDono(const std::string& texto) {
+    std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao())->executeNative(texto);
+  }
   // The name an account logs in with on the engine under test.
-  std::string login(const std::string& usuario) const { return usuario + sufixo_; }
+  std::string login(const std::string& usuario) const { return contas_ ? contas_->nome(usuario) : usuario; }
   TDataModule_Library& modulo() { return *DataModule_Library; }
 
  private:
-  void criaConta(const std::string& usuario, const std::string& senha, int uid) {
-    if (!noServidor()) return nexor::db::sqlite::createUser(*semente, usuario, senha, uid);
-    if (!dono_) {
-      dono_ = std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao());
-      nexor::database::postgres::grantApplicationRights(*dono_);
-    }
-    nexor::database::postgres::createServerUser(*dono_, login(usuario), senha);
-    funcoes_.push_back(nexor::text::lower(login(usuario)));
-  }
-
-  std::vector<Conta> contas_;
-  std::string sufixo_;
-  std::shared_ptr<nexor::db::postgres::PostgresConnection> dono_;
-  std::vector<std::string> funcoes_;
+  std::vector<Conta> contasPedidas_;
+  std::unique_ptr<nexor::test::ContasDeTeste> contas_;
 };
 
 }  // namespace service_test
