@@ -115,6 +115,34 @@ class LibraryFixture : public ::testing::Test {
   void semeia() {
     if (emTeste_) emTeste_->seeded();
   }
+  // A failure injected into the engine under test, standing for a full disk or a refusing rule: a
+  // row trigger `nome` that raises `mensagem` `quando` ("BEFORE UPDATE", "BEFORE INSERT OF X"...) on
+  // `tabela` (the embedded engine's name, NEXOR_VEN__PEDIDO), only where `condicao` (over NEW and
+  // OLD, the same text on both engines) holds when one is given. On the server it needs the
+  // fixture rows there first, as a copy brings no trigger along.
+  void falhaInjetada(const std::string& nome, const std::string& quando, const std::string& tabela,
+                     const std::string& mensagem, const std::string& condicao = "") {
+    std::string texto = "'";
+    for (char c : mensagem) texto += c == '\'' ? std::string("''") : std::string(1, c);
+    texto += "'";
+    if (!emTeste_) {
+      nativo("CREATE TRIGGER " + nome + " " + quando + " ON " + tabela + (condicao.empty() ? "" : " WHEN " + condicao) +
+             " BEGIN SELECT RAISE(ABORT, " + texto + "); END");
+      return;
+    }
+    semeia();
+    emTeste_->server().executeNative("CREATE OR REPLACE FUNCTION public." + nome +
+                                     "() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN RAISE EXCEPTION '%', " + texto +
+                                     "; END $f$");
+    emTeste_->server().executeNative(serverSql("CREATE TRIGGER " + nome + " " + quando + " ON " + tabela +
+                                               " FOR EACH ROW" + (condicao.empty() ? "" : " WHEN (" + condicao + ")") +
+                                               " EXECUTE FUNCTION public." + nome + "()"));
+  }
+  void retiraFalha(const std::string& nome, const std::string& tabela) {
+    if (!emTeste_) return void(nativo("DROP TRIGGER IF EXISTS " + nome));
+    semeia();
+    emTeste_->server().executeNative(serverSql("DROP TRIGGER IF EXISTS " + nome + " ON " + tabela));
+  }
 
   // In memory, or a file in a folder of the test's own when the session asks for one.
   virtual std::string arquivoBanco() {
