@@ -194,7 +194,7 @@ inline constexpr const char* kGatilhoSoNoArquivo =
 inline constexpr const char* kDiaNativoNoServidor =
     "the test writes its fixture with the embedded engine's own SQL (day numbers in DATE columns, NUMBER types)";
 inline constexpr const char* kDifereNoServidor =
-    "the close is not refused on the server for the category the test deactivates natively: not yet explained";
+    "the checkout's own connection logs in where the fixture's SERVER NAME points, the seed's file, not the server";
 
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>
