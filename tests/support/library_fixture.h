@@ -21,6 +21,7 @@
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "database/postgres/copy_to_server.h"
+#include "database/postgres/server_schema.h"
 #include "platform/db/datetime.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
@@ -143,6 +144,13 @@ class LibraryFixture : public ::testing::Test {
     semeia();
     emTeste_->server().executeNative(serverSql("DROP TRIGGER IF EXISTS " + nome + " ON " + tabela));
   }
+  // A table of the test's own, in the embedded engine's DDL, on the engine under test: on the
+  // server it is made there (converted as the schema is), after the fixture rows were copied.
+  void tabelaDeTeste(const std::string& ddl) {
+    if (!emTeste_) return nativo(ddl);
+    semeia();
+    for (const std::string& s : database::postgres::convertStatement(ddl).sql) emTeste_->server().executeNative(s);
+  }
 
   // In memory, or a file in a folder of the test's own when the session asks for one.
   virtual std::string arquivoBanco() {
@@ -200,6 +208,7 @@ inline constexpr const char* kDifereNoServidor =
 template <class Fixture>
 class EmCadaMotor : public Fixture, public ::testing::WithParamInterface<const char*> {
  protected:
+  using Fixture::Fixture;
   std::string motor() const override { return this->GetParam(); }
 };
 
