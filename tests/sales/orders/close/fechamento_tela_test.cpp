@@ -188,7 +188,7 @@ TEST_P(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
 }
 
 TEST_P(FechamentoTelaTest, AReopenThatFailsHalfWayWritesNeitherTheReopenNorTheRevalidation) {
-  falhaInjetada("falha_reabertura", "BEFORE UPDATE OF FECHADO", "NEXOR_VEN__PEDIDO", "falha ao reabrir",
+  falhaAoGravar("falha_reabertura", "BEFORE UPDATE OF FECHADO", "NEXOR_VEN__PEDIDO", "falha ao reabrir",
                 "NEW.FECHADO = 0");
   detalhe(102, [&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);

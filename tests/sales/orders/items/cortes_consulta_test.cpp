@@ -152,7 +152,7 @@ TEST_P(CortesConsultaTest, WeightCutGoesIntoOneItemOfTheProductInItsUnit) {
 
 TEST_P(CortesConsultaTest, FailingRecoveryWritesNothingAndSwitchesReplicationOff) {
   // The second cut's record fails: the first cut's item and record go too.
-  falhaInjetada("FALHA_RESGATE", "BEFORE UPDATE OF QUANTIDADE_RESGATADA", "NEXOR_VEN__ITEM_PEDIDO",
+  falhaAoGravar("FALHA_RESGATE", "BEFORE UPDATE OF QUANTIDADE_RESGATADA", "NEXOR_VEN__ITEM_PEDIDO",
                 "ORA-20050: resgate recusado", "NEW.SEQUENCIAL_ITEM_PEDIDO = 4012");
   const double antes = doItem(1, "QUANTIDADE").toFloat();
   const long long itens = conta("NEXOR_VEN__ITEM_PEDIDO");

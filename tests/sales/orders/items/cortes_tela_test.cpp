@@ -155,7 +155,7 @@ TEST_P(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
 }
 
 TEST_P(CortesTelaTest, FailingCutWritesNothingAndSwitchesReplicationOff) {
-  falhaInjetada("FALHA_CORTE", "BEFORE UPDATE OF USUARIO_CORTE", "NEXOR_VEN__ITEM_PEDIDO", "ORA-20050: corte recusado");
+  falhaAoGravar("FALHA_CORTE", "BEFORE UPDATE OF USUARIO_CORTE", "NEXOR_VEN__ITEM_PEDIDO", "ORA-20050: corte recusado");
   cortaNoDetalhe(1, [&](TF_DigitacaoPedidoCorteProduto& f) {
     preenche(f, 20, "Falta");
     corta(f);

@@ -134,7 +134,7 @@ TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
        [&] { nexor::db::setRoutineFault(*conexao, "NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); }},
       {"the order's own row breaks a constraint",
        [&] {
-         falhaInjetada("GRAVACAO_FALHA", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO", "CHECK constraint failed: PEDIDO");
+         falhaAoGravar("GRAVACAO_FALHA", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO", "CHECK constraint failed: PEDIDO");
        }},
       {"the commit hook fails", [&] { commit = [](bool) { throw nexor::db::Error::oracle(20999, "falha"); }; }},
   };

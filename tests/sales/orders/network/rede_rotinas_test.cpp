@@ -113,7 +113,7 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
       {"a fault on the second store's order",
        [&] {
          distribuiInteiro();
-         falhaInjetada("falha_loja", "BEFORE INSERT", "NEXOR_VEN__PEDIDO", "falha na loja", "NEW.CODIGO_CLIENTE = 511");
+         falhaAoGravar("falha_loja", "BEFORE INSERT", "NEXOR_VEN__PEDIDO", "falha na loja", "NEW.CODIGO_CLIENTE = 511");
        },
        "falha na loja"},
   };
@@ -121,7 +121,7 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
     // The server runs its own body of the routine, which the fault switch does not reach.
     if (noServidor() && std::string(c.nome) == "a fault of the routine") continue;
     nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
-    retiraFalha("falha_loja", "NEXOR_VEN__PEDIDO");
+    semFalha("falha_loja", "NEXOR_VEN__PEDIDO");
     nexor::db::clearRoutineFaults(*conexao);
     c.prepara();
     try {
