@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/datetime.h"
@@ -216,11 +217,15 @@ class RomaneioTest : public nexor::test::LibraryFixture {
          {"V", Value(valor)}});
   }
 
-  // A later statement on the table fails: the fault injected halfway.
+  // A later statement on the table fails: the fault injected halfway; semFalhas() takes them off.
   void falhaAoAlterar(const std::string& tabela, const std::string& condicao) {
-    falhaAo("BEFORE UPDATE", tabela, condicao);
+    falha("BEFORE UPDATE", tabela, condicao);
   }
-  void falhaAoIncluir(const std::string& tabela) { falhaAo("BEFORE INSERT", tabela); }
+  void falhaAoIncluir(const std::string& tabela) { falha("BEFORE INSERT", tabela, ""); }
+  void semFalhas() {
+    for (const auto& [nome, tabela] : falhas) semFalha(nome, tabela);
+    falhas.clear();
+  }
 
   // Loading order by order of a manifest, "pedido:ordem" joined by blanks.
   std::string ordens(int romaneio) {
@@ -237,6 +242,14 @@ class RomaneioTest : public nexor::test::LibraryFixture {
   ListaFalsa lista{ctx};
   std::unique_ptr<nexor::db::Query> Q_Parametros;
   std::unique_ptr<nexor::db::Query> Q_VerificaPermissao;
+
+ private:
+  void falha(const std::string& evento, const std::string& tabela, const std::string& condicao) {
+    const std::string nome = "falha_injetada_" + std::to_string(falhas.size() + 1);
+    falhaAoGravar(nome, evento, tabela, "falha injetada", condicao);
+    falhas.emplace_back(nome, tabela);
+  }
+  std::vector<std::pair<std::string, std::string>> falhas;  // trigger, table
 };
 
 }  // namespace romaneio_testing

@@ -228,7 +228,7 @@ TEST_P(LoadCheckTest, OrderWhoseStepFailsIsReportedAndNeedsTheRelease) {
   cliente(102, "20.000.000/0001-00", "SP", "J", "Habilitado");
   pedido(1002, 102);
   manager.responde(200, reply("111", "1"));
-  falhaAo("BEFORE INSERT", "NEXOR_FIN__OCORRENCIA_CLIENTE", "", "disco cheio");
+  falhaAoGravar("falha_ocorrencia", "BEFORE INSERT", "NEXOR_FIN__OCORRENCIA_CLIENTE", "disco cheio");
   verifica();
   EXPECT_FALSE(dialogo->bloqueado);
   EXPECT_EQ(dialogo->qtdeNaoConsultado, 1);

@@ -13,7 +13,6 @@
 
 #include "core/U_DataModule_Library.h"
 #include "platform/db/datetime.h"
-#include "platform/db/postgres/postgres_address.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "services/U_RelogioLocal.h"
 #include "support/contas_de_teste.h"
@@ -78,10 +77,7 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
   // By the table's Oracle name, through the dialect.
   long long conta(const std::string& tabela) { return escalar("SELECT COUNT(*) FROM " + tabela).toInteger(); }
 
-  // Where the session's database is: the file, or the server's address without a login of its own.
-  std::string arquivo() {
-    return noServidor() ? nexor::db::postgres::withoutPassword(conexao->databaseName()) : arquivoBanco();
-  }
+  std::string arquivo() const { return endereco(); }
   // The server's own SQL as it stands (nativo() renames the embedded names), in a session of the
   // database's owner.
   void noServidorComoDono(const std::string& texto) {
