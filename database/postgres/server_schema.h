@@ -27,6 +27,10 @@ std::string serverObjectName(std::string_view mappedName);
 // raises an Error naming it, so no statement is silently changed in meaning.
 ConvertedStatement convertStatement(std::string_view sqliteStatement);
 
+// Everything createServerSchema sends, in order (the Oracle function library, the schemas, each
+// change's converted statements, the routines): a database made from another text is stale.
+std::string serverSchemaText();
+
 // Installs the server's Oracle function library, creates the schemas and applies every numbered change in a database
 // that has none, each change in its own transaction recorded in sys.schema_version, then installs the server's
 // routines and checks its triggers (checkServerTriggers).
