@@ -1,10 +1,15 @@
-// nexor-sql --database PATH|ADDRESS [--user NAME] -c "STATEMENT" [-c "STATEMENT" ...]
-// nexor-sql --database PATH|ADDRESS [--user NAME] FILE
+// nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate TIME] -c "STATEMENT" [-c "STATEMENT" ...]
+// nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate TIME] FILE
 //
 // Runs the statements in order on one connection, with auto-commit, through the same engine,
 // Oracle dialect and stored routines as the system. A database file that does not exist is
 // created with the schema, and standard error says so (a mistyped name would otherwise go
-// unnoticed). A postgresql:// address opens that server's database with the address's login.
+// unnoticed). A postgresql:// address opens that server's database; there the system's users are
+// roles, so --user logs in as that role (its password as libpq finds it: the address, PGPASSWORD or
+// the password file, never the command line), and without it the address's login is the user.
+// --sysdate holds SYSDATE at "dd/mm/yyyy hh:nn:ss" on either engine. The first failing statement
+// ends the run, unless WHENEVER SQLERROR CONTINUE came before it (as in SQL*Plus; WHENEVER SQLERROR
+// EXIT restores that): the error is printed where it happened and the run ends with code 1.
 // Query rows are printed tab-separated under a header of column names. The text goes to the
 // Oracle path as it stands, no parameters bound: DDL and the engine's own statements are refused
 // there, so only the schema builder changes the schema.
@@ -12,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +29,8 @@
 #include "platform/db/open_database.h"
 #include "platform/db/postgres/postgres_address.h"
 #include "platform/db/routines.h"
+#include "platform/db/server_clock.h"
+#include "platform/db/sql_params.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "tools/nexor-sql/sql_script.h"
 
@@ -38,8 +46,9 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-  std::cerr << "usage: nexor-sql --database PATH|ADDRESS [--user NAME] -c \"STATEMENT\" [-c \"STATEMENT\" ...]\n"
-               "       nexor-sql --database PATH|ADDRESS [--user NAME] FILE\n"
+  std::cerr << "usage: nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate \"DD/MM/YYYY HH:MI:SS\"] -c "
+               "\"STATEMENT\" [-c \"STATEMENT\" ...]\n"
+               "       nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate \"DD/MM/YYYY HH:MI:SS\"] FILE\n"
                "ADDRESS: postgresql://[user[:password]@][host][:port]/database[?host=socket-folder&...]\n";
   return 2;
 }
@@ -66,10 +75,22 @@ void printResult(const nexor::db::Result& result) {
   }
 }
 
+// WHENEVER SQLERROR CONTINUE|EXIT: the tool's own command, as SQL*Plus reads it.
+std::optional<bool> wheneverSqlError(const std::string& statement) {
+  std::istringstream words(statement);
+  std::string whenever, sqlerror, action, rest;
+  words >> whenever >> sqlerror >> action >> rest;
+  if (!nexor::db::sameName(whenever, "WHENEVER") || !nexor::db::sameName(sqlerror, "SQLERROR")) return std::nullopt;
+  if (!action.empty() && action.back() == ';') action.pop_back();
+  if (rest.empty() && nexor::db::sameName(action, "CONTINUE")) return true;
+  if (rest.empty() && nexor::db::sameName(action, "EXIT")) return false;
+  throw std::runtime_error("WHENEVER SQLERROR takes CONTINUE or EXIT: " + statement);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string database, user = "NEXOR", file;
+  std::string database, user, sysdate, file;
   std::vector<std::string> statements;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -77,6 +98,8 @@ int main(int argc, char** argv) {
       database = argv[++i];
     else if (arg == "--user" && i + 1 < argc)
       user = argv[++i];
+    else if (arg == "--sysdate" && i + 1 < argc)
+      sysdate = argv[++i];
     else if (arg == "-c" && i + 1 < argc)
       statements.emplace_back(argv[++i]);
     else if (!arg.empty() && arg[0] != '-' && file.empty())
@@ -98,6 +121,11 @@ int main(int argc, char** argv) {
       if (in.bad()) return fail("cannot read " + file);
       statements = splitScript(text.str());
     }
+    if (!sysdate.empty()) {
+      const std::optional<nexor::db::DateTime> fixed = nexor::db::parseDateTime(sysdate);
+      if (!fixed) return fail("--sysdate takes dd/mm/yyyy hh:nn:ss, not " + sysdate);
+      nexor::db::ServerClock::setFixed(fixed);
+    }
     const bool server = nexor::db::postgres::isServerAddress(database);
     const bool memory = database == ":memory:";
     const bool fresh = !memory && !server && !fs::exists(database, ec);
@@ -110,12 +138,29 @@ int main(int argc, char** argv) {
     }
     // Before connecting: a connection binds the table functions it finds registered.
     nexor::database::registerDatabaseRoutines(nexor::db::RoutineRegistry::global());
-    auto connection = nexor::db::openDatabaseTrusted(database, user);
+    auto connection = server && !user.empty() ? nexor::db::connectDatabase({database, user, ""})
+                                              : nexor::db::openDatabaseTrusted(database, user.empty() ? "NEXOR" : user);
     if (fresh || memory) nexor::database::createSchema(*connection);
     if (fresh) std::cerr << "nexor-sql: " << database << " did not exist: created a new database with the schema\n";
     nexor::db::dialect::installOracleDialect();
-    for (const auto& statement : statements) printResult(connection->execute(statement));
+    bool goOn = false, failed = false;
+    for (const auto& statement : statements) {
+      if (const std::optional<bool> mode = wheneverSqlError(statement)) {
+        goOn = *mode;
+        continue;
+      }
+      try {
+        printResult(connection->execute(statement));
+      } catch (const nexor::db::Error& e) {
+        if (!goOn) throw;
+        failed = true;
+        // In the order it happened, also when both streams go to one file.
+        std::cout.flush();
+        std::cerr << e.what() << std::endl;
+      }
+    }
     std::cout.flush();
+    if (failed) return 1;
   } catch (const nexor::db::Error& e) {
     std::cout.flush();
     std::cerr << e.what() << '\n';

@@ -1,0 +1,174 @@
+// nexor-sql prints the same on a database file and on a server holding the same rows: every
+// statement of the dialect corpus that needs no bind, case by case on a fresh copy of the corpus
+// fixture, logged in as the corpus's user (on the server, as the role of that name) at the
+// corpus's SYSDATE. Skipped without NEXOR_TEST_POSTGRES.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corpus_file.h"
+#include "database/postgres/server_accounts.h"
+#include "platform/db/postgres/postgres_address.h"
+#include "platform/db/postgres/postgres_connection.h"
+#include "platform/text/text.h"
+#include "support/engine_database.h"
+#include "support/server_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nexor::db::postgres::PostgresConnection;
+
+constexpr const char* kUser = "VENDEDOR";
+constexpr const char* kSysdate = "15/03/2024 10:30:00";
+
+std::string randomSuffix() {
+  std::random_device random;
+  return std::to_string(random()) + std::to_string(random());
+}
+
+// One run of the tool: its standard output and error in the order written, and its exit code.
+std::string runTool(const std::string& database, const std::vector<std::string>& statements,
+                    const std::string& password = {}) {
+  QStringList arguments = {"--database", QString::fromStdString(database), "--user", kUser, "--sysdate", kSysdate,
+                           "-c",         "WHENEVER SQLERROR CONTINUE"};
+  for (const std::string& statement : statements) arguments << "-c" << QString::fromStdString(statement);
+  QProcess tool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (!password.empty()) environment.insert("PGPASSWORD", QString::fromStdString(password));
+  tool.setProcessEnvironment(environment);
+  tool.setProcessChannelMode(QProcess::MergedChannels);
+  tool.start(NEXOR_SQL_TOOL, arguments);
+  if (!tool.waitForFinished(120000)) return "(nexor-sql did not end)";
+  return tool.readAll().toStdString() + "exit " + std::to_string(tool.exitCode()) + "\n";
+}
+
+// The statements of a case the tool can run as they stand: its SQL without binds.
+std::vector<std::string> bindlessStatements(const corpus::Case& c) {
+  std::vector<std::string> out;
+  for (const corpus::Step& step : c.steps)
+    if (step.clientAction.empty() && step.binds.empty()) out.push_back(step.sql);
+  return out;
+}
+
+// Oracle promises no order of rows without ORDER BY (the engines chose others for a few joins):
+// a case with such a query compares its printed lines as a set.
+bool hasUnorderedQuery(const std::vector<std::string>& statements) {
+  for (const std::string& statement : statements) {
+    const std::string text = nexor::text::upper(statement);
+    if (text.find("SELECT") != std::string::npos && text.find("ORDER BY") == std::string::npos) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+class NexorSqlOnBothEngines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    address_ = server_test::serverAddress();
+    if (address_.empty()) GTEST_SKIP() << "NEXOR_TEST_POSTGRES is not set: no server to compare with";
+    folder_ = fs::temp_directory_path() / ("nexor_sql_corpus_" + randomSuffix());
+    fs::create_directories(folder_);
+    admin_ = PostgresConnection::open(address_);
+    base_ = "nexor_sql_corpus_" + randomSuffix();
+    admin_->executeNative("CREATE DATABASE " + base_ + " TEMPLATE " + nexor::test::serverSchemaTemplate(address_));
+    {
+      auto owner = PostgresConnection::open(server_test::addressOfDatabase(address_, base_));
+      nexor::database::postgres::grantApplicationRights(*owner);
+      nexor::database::postgres::createServerUser(*owner, kUser, password_);
+    }
+  }
+  void TearDown() override {
+    if (!admin_) return;
+    for (const std::string& database : databases_)
+      admin_->executeNative("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+    admin_->executeNative("DROP DATABASE IF EXISTS " + base_ + " WITH (FORCE)");
+    admin_->executeNative("DROP ROLE IF EXISTS " + nexor::text::lower(kUser));
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // The address a user gives: the server and database, no login of its own.
+  std::string serverDatabase(const std::string& database) const {
+    return nexor::db::postgres::withDatabase(nexor::db::postgres::withoutPassword(address_), database);
+  }
+  std::string onServer(const std::string& database, const std::vector<std::string>& statements) {
+    return runTool(serverDatabase(database), statements, password_);
+  }
+  std::string newServerCopy() {
+    const std::string name = base_ + "_" + std::to_string(databases_.size());
+    admin_->executeNative("CREATE DATABASE " + name + " TEMPLATE " + base_);
+    databases_.push_back(name);
+    return name;
+  }
+
+  std::string address_, base_;
+  const std::string password_ = "Corpus-" + randomSuffix();
+  fs::path folder_;
+  std::shared_ptr<PostgresConnection> admin_;
+  std::vector<std::string> databases_;
+};
+
+TEST_F(NexorSqlOnBothEngines, TheCorpusStatementsPrintTheSame) {
+  const corpus::Corpus data = corpus::readCorpusFolder(std::string(NEXOR_SOURCE_DIR) + "/tests/platform/corpus");
+  const std::string baseFile = (folder_ / "base.db").string();
+  // The fixture through the tool itself on both: the same statements, the same user and clock.
+  EXPECT_EQ(runTool(baseFile, data.fixture),
+            "nexor-sql: " + baseFile + " did not exist: created a new database with the schema\nexit 0\n");
+  ASSERT_EQ(onServer(base_, data.fixture), "exit 0\n");
+
+  // The rows of the tables each session keeps for itself go with the session: each case writes
+  // them again, on both.
+  std::vector<std::string> sessionTables;
+  std::istringstream names(runTool(baseFile, {"SELECT NAME FROM SYS.SESSION_TABLES"}));
+  for (std::string name; std::getline(names, name);)
+    if (const std::size_t at = name.find("__"); at != std::string::npos)
+      sessionTables.push_back(" " + nexor::text::upper(name.replace(at, 2, ".")) + " ");
+  ASSERT_FALSE(sessionTables.empty());
+  std::vector<std::string> sessionFixture;
+  for (const std::string& statement : data.fixture)
+    for (const std::string& table : sessionTables)
+      if (nexor::text::upper(statement).find(table) != std::string::npos) {
+        sessionFixture.push_back(statement);
+        break;
+      }
+
+  int compared = 0;
+  for (const corpus::Case& c : data.cases) {
+    // SYS_CONTEXT names the machine the engine runs on: the server's, not the file's.
+    if (!c.notOnServer.empty()) continue;
+    std::vector<std::string> statements = bindlessStatements(c);
+    if (statements.empty()) continue;
+    statements.insert(statements.begin(), sessionFixture.begin(), sessionFixture.end());
+    const fs::path file = folder_ / "case.db";
+    fs::copy_file(baseFile, file, fs::copy_options::overwrite_existing);
+    const std::string onFile = runTool(file.string(), statements);
+    const std::string onTheServer = onServer(newServerCopy(), statements);
+    if (hasUnorderedQuery(statements))
+      EXPECT_EQ(sortedLines(onTheServer), sortedLines(onFile)) << c.file << ":" << c.line << " " << c.name;
+    else
+      EXPECT_EQ(onTheServer, onFile) << c.file << ":" << c.line << " " << c.name;
+    admin_->executeNative("DROP DATABASE " + databases_.back() + " WITH (FORCE)");
+    databases_.pop_back();
+    ++compared;
+  }
+  // The corpus's bind-less statements are most of its cases: a reader that found none is broken.
+  EXPECT_GT(compared, 100);
+}
+
+}  // namespace
