@@ -7,6 +7,7 @@
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
 #include "platform/db/postgres/oracle_library.h"
+#include "platform/db/postgres/postgres_catalog.h"
 #include "platform/db/sql_params.h"
 
 namespace nexor::database::postgres {
@@ -223,6 +224,7 @@ ConvertedStatement convertStatement(std::string_view statement) {
   std::size_t indexName = t.size();
   if (t.size() > 3 && is(t[0], "CREATE")) indexName = is(t[1], "INDEX") ? 2 : is(t[2], "INDEX") ? 3 : t.size();
   const bool table = t.size() > 1 && is(t[0], "CREATE") && is(t[1], "TABLE");
+  std::set<std::string> charDomains;
   std::string sql;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const Token& token = t[i];
@@ -240,6 +242,18 @@ ConvertedStatement convertStatement(std::string_view statement) {
       continue;
     }
     if (table) {
+      // CHAR(n): the server's own char(n) drops the pads when read as text and compares without
+      // them; a varchar domain keeps what the store wrapper padded, and its name tells the
+      // catalog the column is CHAR.
+      if (is(token, "CHAR") && i + 3 < t.size() && t[i + 1].text == "(" && t[i + 3].text == ")" &&
+          t[i + 2].text.find_first_not_of("0123456789") == std::string::npos) {
+        const std::string domain = std::string(db::postgres::kCharDomainPrefix) + t[i + 2].text;
+        sql += "nexor_oracle." + domain;
+        charDomains.insert("DO $$ BEGIN CREATE DOMAIN nexor_oracle." + domain + " AS varchar(" + t[i + 2].text +
+                           "); EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+        i += 3;
+        continue;
+      }
       if (std::string type = typeName(token.text); !type.empty()) {
         sql += type;
         continue;
@@ -251,6 +265,7 @@ ConvertedStatement convertStatement(std::string_view statement) {
     }
     sql += token.text;
   }
+  out.sql.assign(charDomains.begin(), charDomains.end());
   out.sql.push_back(std::move(sql));
   return out;
 }

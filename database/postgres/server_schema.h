@@ -3,7 +3,7 @@
 // (database/schema/*.sql and the numbered changes of schema_builder.h): each statement is
 // converted, not kept twice. Mapped names become real schemas and tables (NEXOR_VEN__PEDIDO is
 // nexor_ven.pedido), Oracle's types the server's (NUMBER numeric, VARCHAR2 varchar, DATE
-// timestamp(0)), the sequence rows real sequences.
+// timestamp(0), CHAR(n) the domain nexor_oracle.ora_char_<n>), the sequence rows real sequences.
 
 #include <set>
 #include <string>

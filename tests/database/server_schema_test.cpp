@@ -59,6 +59,15 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
     ASSERT_EQ(converted.sql.size(), 1u) << c.sqlite;
     EXPECT_EQ(converted.sql[0], c.server);
   }
+  // CHAR(n) keeps its pads as a varchar domain, which the catalog reads as CHAR.
+  const auto withChar = convertStatement("CREATE TABLE NEXOR_FIN__L (ORIGEM CHAR(2), SITUACAO CHAR(1))").sql;
+  EXPECT_EQ(withChar,
+            (std::vector<std::string>{
+                "DO $$ BEGIN CREATE DOMAIN nexor_oracle.ora_char_1 AS varchar(1); EXCEPTION WHEN "
+                "duplicate_object THEN NULL; END $$",
+                "DO $$ BEGIN CREATE DOMAIN nexor_oracle.ora_char_2 AS varchar(2); EXCEPTION WHEN "
+                "duplicate_object THEN NULL; END $$",
+                "CREATE TABLE nexor_fin.l (ORIGEM nexor_oracle.ora_char_2, SITUACAO nexor_oracle.ora_char_1)"}));
   // The server's triggers are its own routines'.
   EXPECT_TRUE(
       convertStatement("CREATE TRIGGER NEXOR_VEN__TG_X AFTER UPDATE ON NEXOR_VEN__PEDIDO\nBEGIN\n  SELECT 1;\nEND")
