@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "core/U_FuncoesGlobais.h"
 #include "platform/ui/components.h"
@@ -33,6 +35,10 @@ void releParametros(TF_DigitacaoPedido& lista) {
 
 class ItensTelaTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> {
  protected:
+  // A date `dias` days from today, bound as a DATE on either engine.
+  nexor::db::Bind dia(const char* nome, int dias) const {
+    return {nome, Value(nexor::db::DateTime{hoje() + dias}), nexor::db::FieldType::DateTime};
+  }
   void SetUp() override {
     ItensTest::SetUp();
     // Order 101 sells to a store network: its item has a distribution row and an export line.
@@ -623,12 +629,11 @@ TEST_P(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsTol
 // force is described and prices the item, again whenever its quantity changes. Without a campaign
 // the quantity of a new item leaves its price alone.
 TEST_P(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
-  nativo(
-      "INSERT INTO NEXOR_VEN__CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
-      "DATA_VIGENCIA_FINAL) VALUES (8, 'Campanha Passada', 1, " +
-      std::to_string(hoje() - 20) + ", " + std::to_string(hoje() - 10) + "), (9, 'Queima de Estoque', 1, " +
-      std::to_string(hoje() - 5) + ", " + std::to_string(hoje() + 5) + ")");
+  for (const auto& [id, descricao, de, ate] :
+       {std::tuple{8, "Campanha Passada", -20, -10}, std::tuple{9, "Queima de Estoque", -5, 5}})
+    sql("INSERT INTO NEXOR_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
+        "DATA_VIGENCIA_FINAL) VALUES (:ID, :DESCRICAO, 1, :DE, :ATE)",
+        {{"ID", Value(id)}, {"DESCRICAO", Value(descricao)}, dia("DE", de), dia("ATE", ate)});
   nativo("INSERT INTO NEXOR_VEN__CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO) VALUES (8, 1), (9, 1)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -723,7 +728,6 @@ TEST_P(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClos
 // Another table for a new item: its product is chosen again in that table, and a table blocked
 // since is refused.
 TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -733,8 +737,10 @@ TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTa
       EXPECT_DOUBLE_EQ(f.vSequencialTabelaPreco, 11);
       EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
       EXPECT_TRUE(f.MainTable->fieldByName("NOME").isNull());
-      nativo("INSERT INTO NEXOR_VEN__OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES (10, " +
-             std::to_string(hoje() - 30) + ", 'L'), (10, " + std::to_string(hoje()) + ", 'B')");
+      for (const auto& [dias, situacao] : {std::pair{-30, "L"}, std::pair{0, "B"}})
+        sql("INSERT INTO NEXOR_VEN.OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) "
+            "VALUES (10, :DATA, :SITUACAO)",
+            {dia("DATA", dias), {"SITUACAO", Value(situacao)}});
       respostas.answer(ModalResult::Ok, MessageKind::Warning,
                        "Não é possível realizar esta operação com uma Tabela Bloqueada!");
       f.cmbTabelaPreco->setKeyValue(Value(10));
