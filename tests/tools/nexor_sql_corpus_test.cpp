@@ -1,5 +1,5 @@
 // nexor-sql prints the same on a database file and on a server holding the same rows: every
-// statement of the dialect corpus that needs no bind, case by case on a fresh copy of the corpus
+// statement of the dialect corpus with its binds, case by case on a fresh copy of the corpus
 // fixture, logged in as the corpus's user (on the server, as the role of that name) at the
 // corpus's SYSDATE. Skipped without NEXOR_TEST_POSTGRES.
 #include <gtest/gtest.h>
@@ -35,12 +35,37 @@ std::string randomSuffix() {
   return std::to_string(random()) + std::to_string(random());
 }
 
+// A statement with the --bind options before it, as the tool takes them.
+struct ToolStatement {
+  std::string sql;
+  QStringList binds;
+};
+
+// --bind NAME:TYPE=VALUE, or NAME:TYPE for NULL.
+QString bindOption(const nexor::db::Bind& bind) {
+  using nexor::db::FieldType;
+  const char* type = bind.type == FieldType::Float      ? "NUMBER"
+                     : bind.type == FieldType::Integer  ? "INTEGER"
+                     : bind.type == FieldType::DateTime ? "DATE"
+                     : bind.type == FieldType::Blob     ? "BLOB"
+                                                        : "TEXT";
+  std::string option = bind.name + ":" + type;
+  if (bind.value.isNull()) return QString::fromStdString(option);
+  // Numbers in their shortest round-trip form, dates as dd/mm/yyyy hh:nn:ss.
+  std::string value = bind.value.toText();
+  if (bind.type == FieldType::Blob) value.assign(bind.value.toBlob().begin(), bind.value.toBlob().end());
+  return QString::fromStdString(option + "=" + value);
+}
+
 // One run of the tool: its standard output and error in the order written, and its exit code.
-std::string runTool(const std::string& database, const std::vector<std::string>& statements,
+std::string runTool(const std::string& database, const std::vector<ToolStatement>& statements,
                     const std::string& password = {}) {
   QStringList arguments = {"--database", QString::fromStdString(database), "--user", kUser, "--sysdate", kSysdate,
                            "-c",         "WHENEVER SQLERROR CONTINUE"};
-  for (const std::string& statement : statements) arguments << "-c" << QString::fromStdString(statement);
+  for (const ToolStatement& statement : statements) {
+    for (const QString& bind : statement.binds) arguments << "--bind" << bind;
+    arguments << "-c" << QString::fromStdString(statement.sql);
+  }
   QProcess tool;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   if (!password.empty()) environment.insert("PGPASSWORD", QString::fromStdString(password));
@@ -51,19 +76,30 @@ std::string runTool(const std::string& database, const std::vector<std::string>&
   return tool.readAll().toStdString() + "exit " + std::to_string(tool.exitCode()) + "\n";
 }
 
-// The statements of a case the tool can run as they stand: its SQL without binds.
-std::vector<std::string> bindlessStatements(const corpus::Case& c) {
-  std::vector<std::string> out;
-  for (const corpus::Step& step : c.steps)
-    if (step.clientAction.empty() && step.binds.empty()) out.push_back(step.sql);
+std::vector<ToolStatement> plain(const std::vector<std::string>& statements) {
+  std::vector<ToolStatement> out;
+  for (const std::string& sql : statements) out.push_back({sql, {}});
+  return out;
+}
+
+// The statements of a case with their binds; the client's own transaction steps are no statements
+// the tool can send, so it runs the rest with auto-commit on both engines alike.
+std::vector<ToolStatement> caseStatements(const corpus::Case& c) {
+  std::vector<ToolStatement> out;
+  for (const corpus::Step& step : c.steps) {
+    if (!step.clientAction.empty()) continue;
+    ToolStatement statement{step.sql, {}};
+    for (const nexor::db::Bind& bind : step.binds) statement.binds << bindOption(bind);
+    out.push_back(std::move(statement));
+  }
   return out;
 }
 
 // Oracle promises no order of rows without ORDER BY (the engines chose others for a few joins):
 // a case with such a query compares its printed lines as a set.
-bool hasUnorderedQuery(const std::vector<std::string>& statements) {
-  for (const std::string& statement : statements) {
-    const std::string text = nexor::text::upper(statement);
+bool hasUnorderedQuery(const std::vector<ToolStatement>& statements) {
+  for (const ToolStatement& statement : statements) {
+    const std::string text = nexor::text::upper(statement.sql);
     if (text.find("SELECT") != std::string::npos && text.find("ORDER BY") == std::string::npos) return true;
   }
   return false;
@@ -107,7 +143,7 @@ class NexorSqlOnBothEngines : public ::testing::Test {
   std::string serverDatabase(const std::string& database) const {
     return nexor::db::postgres::withDatabase(nexor::db::postgres::withoutPassword(address_), database);
   }
-  std::string onServer(const std::string& database, const std::vector<std::string>& statements) {
+  std::string onServer(const std::string& database, const std::vector<ToolStatement>& statements) {
     return runTool(serverDatabase(database), statements, password_);
   }
   std::string newServerCopy() {
@@ -128,31 +164,32 @@ TEST_F(NexorSqlOnBothEngines, TheCorpusStatementsPrintTheSame) {
   const corpus::Corpus data = corpus::readCorpusFolder(std::string(NEXOR_SOURCE_DIR) + "/tests/platform/corpus");
   const std::string baseFile = (folder_ / "base.db").string();
   // The fixture through the tool itself on both: the same statements, the same user and clock.
-  EXPECT_EQ(runTool(baseFile, data.fixture),
+  EXPECT_EQ(runTool(baseFile, plain(data.fixture)),
             "nexor-sql: " + baseFile + " did not exist: created a new database with the schema\nexit 0\n");
-  ASSERT_EQ(onServer(base_, data.fixture), "exit 0\n");
+  ASSERT_EQ(onServer(base_, plain(data.fixture)), "exit 0\n");
 
   // The rows of the tables each session keeps for itself go with the session: each case writes
   // them again, on both.
   std::vector<std::string> sessionTables;
-  std::istringstream names(runTool(baseFile, {"SELECT NAME FROM SYS.SESSION_TABLES"}));
+  std::istringstream names(runTool(baseFile, plain({"SELECT NAME FROM SYS.SESSION_TABLES"})));
   for (std::string name; std::getline(names, name);)
     if (const std::size_t at = name.find("__"); at != std::string::npos)
       sessionTables.push_back(" " + nexor::text::upper(name.replace(at, 2, ".")) + " ");
   ASSERT_FALSE(sessionTables.empty());
-  std::vector<std::string> sessionFixture;
+  std::vector<ToolStatement> sessionFixture;
   for (const std::string& statement : data.fixture)
     for (const std::string& table : sessionTables)
       if (nexor::text::upper(statement).find(table) != std::string::npos) {
-        sessionFixture.push_back(statement);
+        sessionFixture.push_back({statement, {}});
         break;
       }
 
   int compared = 0;
   for (const corpus::Case& c : data.cases) {
-    // SYS_CONTEXT names the machine the engine runs on: the server's, not the file's.
+    // The corpus runs these on the embedded engine only, for the reason it gives (SYS_CONTEXT names
+    // the machine the engine runs on).
     if (!c.notOnServer.empty()) continue;
-    std::vector<std::string> statements = bindlessStatements(c);
+    std::vector<ToolStatement> statements = caseStatements(c);
     if (statements.empty()) continue;
     statements.insert(statements.begin(), sessionFixture.begin(), sessionFixture.end());
     const fs::path file = folder_ / "case.db";
@@ -167,8 +204,8 @@ TEST_F(NexorSqlOnBothEngines, TheCorpusStatementsPrintTheSame) {
     databases_.pop_back();
     ++compared;
   }
-  // The corpus's bind-less statements are most of its cases: a reader that found none is broken.
-  EXPECT_GT(compared, 100);
+  // Nearly every case has statements: a reader that found few is broken.
+  EXPECT_GT(compared, 200);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate TIME] -c "STATEMENT" [-c "STATEMENT" ...]
-// nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate TIME] FILE
+// nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate TIME] [--bind NAME:TYPE=VALUE] -c "STATEMENT" ...
+// nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate TIME] [--bind NAME:TYPE=VALUE ...] FILE
 //
 // Runs the statements in order on one connection, with auto-commit, through the same engine,
 // Oracle dialect and stored routines as the system. A database file that does not exist is
@@ -10,9 +10,10 @@
 // --sysdate holds SYSDATE at "dd/mm/yyyy hh:nn:ss" on either engine. The first failing statement
 // ends the run, unless WHENEVER SQLERROR CONTINUE came before it (as in SQL*Plus; WHENEVER SQLERROR
 // EXIT restores that): the error is printed where it happened and the run ends with code 1.
-// Query rows are printed tab-separated under a header of column names. The text goes to the
-// Oracle path as it stands, no parameters bound: DDL and the engine's own statements are refused
-// there, so only the schema builder changes the schema.
+// Query rows are printed tab-separated under a header of column names, a block's OUT values the
+// same way under their names. A statement is bound the values of the --bind options before it (all
+// of them for a FILE) that it names. The text goes to the Oracle path as it stands: DDL and the
+// engine's own statements are refused there, so only the schema builder changes the schema.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "platform/db/server_clock.h"
 #include "platform/db/sql_params.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
+#include "tools/nexor-sql/bind_option.h"
 #include "tools/nexor-sql/sql_script.h"
 
 namespace {
@@ -46,9 +48,11 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-  std::cerr << "usage: nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate \"DD/MM/YYYY HH:MI:SS\"] -c "
-               "\"STATEMENT\" [-c \"STATEMENT\" ...]\n"
-               "       nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate \"DD/MM/YYYY HH:MI:SS\"] FILE\n"
+  std::cerr << "usage: nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate \"DD/MM/YYYY HH:MI:SS\"] "
+               "[--bind NAME:TYPE=VALUE] -c \"STATEMENT\" [[--bind ...] -c \"STATEMENT\" ...]\n"
+               "       nexor-sql --database PATH|ADDRESS [--user NAME] [--sysdate \"DD/MM/YYYY HH:MI:SS\"] "
+               "[--bind NAME:TYPE=VALUE ...] FILE\n"
+               "TYPE: TEXT NUMBER INTEGER DATE BLOB; NAME:TYPE alone binds NULL\n"
                "ADDRESS: postgresql://[user[:password]@][host][:port]/database[?host=socket-folder&...]\n";
   return 2;
 }
@@ -64,7 +68,17 @@ std::string cellText(const Value& value, FieldType type) {
   return text;
 }
 
+void printOutputs(const nexor::db::BindList& outputs) {
+  if (outputs.empty()) return;
+  for (std::size_t i = 0; i < outputs.size(); ++i) std::cout << (i ? "\t" : "") << outputs[i].name;
+  std::cout << '\n';
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    std::cout << (i ? "\t" : "") << cellText(outputs[i].value, outputs[i].type);
+  std::cout << '\n';
+}
+
 void printResult(const nexor::db::Result& result) {
+  printOutputs(result.outputs);
   if (result.columns.empty()) return;
   for (std::size_t i = 0; i < result.columns.size(); ++i) std::cout << (i ? "\t" : "") << result.columns[i].name;
   std::cout << '\n';
@@ -87,11 +101,35 @@ std::optional<bool> wheneverSqlError(const std::string& statement) {
   throw std::runtime_error("WHENEVER SQLERROR takes CONTINUE or EXIT: " + statement);
 }
 
+struct Statement {
+  std::string sql;
+  nexor::db::BindList binds;  // those given before it
+};
+
+// Of the binds given, those the statement names.
+nexor::db::BindList bindsNamedIn(const Statement& statement) {
+  nexor::db::BindList out;
+  for (const std::string& name : nexor::db::scanParams(statement.sql).names)
+    for (const nexor::db::Bind& bind : statement.binds)
+      if (nexor::db::sameName(bind.name, name)) out.push_back(bind);
+  return out;
+}
+
+void give(nexor::db::BindList& binds, nexor::db::Bind bind) {
+  for (nexor::db::Bind& given : binds)
+    if (given.name == bind.name) {
+      given = std::move(bind);
+      return;
+    }
+  binds.push_back(std::move(bind));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string database, user, sysdate, file;
-  std::vector<std::string> statements;
+  std::vector<Statement> statements;
+  nexor::db::BindList binds;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if ((arg == "--database" || arg == "-d") && i + 1 < argc)
@@ -100,8 +138,14 @@ int main(int argc, char** argv) {
       user = argv[++i];
     else if (arg == "--sysdate" && i + 1 < argc)
       sysdate = argv[++i];
-    else if (arg == "-c" && i + 1 < argc)
-      statements.emplace_back(argv[++i]);
+    else if (arg == "--bind" && i + 1 < argc) {
+      try {
+        give(binds, parseBindOption(argv[++i]));
+      } catch (const std::invalid_argument& e) {
+        return fail(e.what());
+      }
+    } else if (arg == "-c" && i + 1 < argc)
+      statements.push_back({argv[++i], binds});
     else if (!arg.empty() && arg[0] != '-' && file.empty())
       file = arg;
     else
@@ -119,7 +163,7 @@ int main(int argc, char** argv) {
       std::stringstream text;
       text << in.rdbuf();
       if (in.bad()) return fail("cannot read " + file);
-      statements = splitScript(text.str());
+      for (std::string& sql : splitScript(text.str())) statements.push_back({std::move(sql), binds});
     }
     if (!sysdate.empty()) {
       const std::optional<nexor::db::DateTime> fixed = nexor::db::parseDateTime(sysdate);
@@ -145,12 +189,12 @@ int main(int argc, char** argv) {
     nexor::db::dialect::installOracleDialect();
     bool goOn = false, failed = false;
     for (const auto& statement : statements) {
-      if (const std::optional<bool> mode = wheneverSqlError(statement)) {
+      if (const std::optional<bool> mode = wheneverSqlError(statement.sql)) {
         goOn = *mode;
         continue;
       }
       try {
-        printResult(connection->execute(statement));
+        printResult(connection->execute(statement.sql, bindsNamedIn(statement)));
       } catch (const nexor::db::Error& e) {
         if (!goOn) throw;
         failed = true;
