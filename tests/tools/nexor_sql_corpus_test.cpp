@@ -2,12 +2,15 @@
 // statement of the dialect corpus with its binds, case by case on a fresh copy of the corpus
 // fixture, logged in as the corpus's user (on the server, as the role of that name) at the
 // corpus's SYSDATE. Skipped without NEXOR_TEST_POSTGRES.
+// Roles belong to the whole server, and the server demo has a role VENDEDOR with a password of its
+// own: the test's user is VENDEDOR_<n>, written for VENDEDOR wherever the corpus names its user.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -27,12 +30,34 @@ namespace {
 namespace fs = std::filesystem;
 using nexor::db::postgres::PostgresConnection;
 
-constexpr const char* kUser = "VENDEDOR";
+constexpr const char* kCorpusUser = "VENDEDOR";
 constexpr const char* kSysdate = "15/03/2024 10:30:00";
 
 std::string randomSuffix() {
   std::random_device random;
   return std::to_string(random()) + std::to_string(random());
+}
+
+const std::string& testUser() {
+  static const std::string user = "VENDEDOR_" + std::to_string(std::random_device()() % 1000000);
+  return user;
+}
+
+// The corpus's text with the test's user for the corpus's, in the case it is written in.
+std::string asTestUser(std::string text) {
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::size_t at = 0; (at = nexor::text::upper(text).find(kCorpusUser, at)) != std::string::npos;) {
+    const std::size_t end = at + std::string_view(kCorpusUser).size();
+    if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) {
+      at = end;
+      continue;
+    }
+    const bool lower = std::islower(static_cast<unsigned char>(text[at]));
+    const std::string user = lower ? nexor::text::lower(testUser()) : testUser();
+    text.replace(at, end - at, user);
+    at += user.size();
+  }
+  return text;
 }
 
 // A statement with the --bind options before it, as the tool takes them.
@@ -52,7 +77,7 @@ QString bindOption(const nexor::db::Bind& bind) {
   std::string option = bind.name + ":" + type;
   if (bind.value.isNull()) return QString::fromStdString(option);
   // Numbers in their shortest round-trip form, dates as dd/mm/yyyy hh:nn:ss.
-  std::string value = bind.value.toText();
+  std::string value = asTestUser(bind.value.toText());
   if (bind.type == FieldType::Blob) value.assign(bind.value.toBlob().begin(), bind.value.toBlob().end());
   return QString::fromStdString(option + "=" + value);
 }
@@ -60,7 +85,9 @@ QString bindOption(const nexor::db::Bind& bind) {
 // One run of the tool: its standard output and error in the order written, and its exit code.
 std::string runTool(const std::string& database, const std::vector<ToolStatement>& statements,
                     const std::string& password = {}) {
-  QStringList arguments = {"--database", QString::fromStdString(database), "--user", kUser, "--sysdate", kSysdate,
+  QStringList arguments = {"--database", QString::fromStdString(database),
+                           "--user",     QString::fromStdString(testUser()),
+                           "--sysdate",  kSysdate,
                            "-c",         "WHENEVER SQLERROR CONTINUE"};
   for (const ToolStatement& statement : statements) {
     for (const QString& bind : statement.binds) arguments << "--bind" << bind;
@@ -78,7 +105,7 @@ std::string runTool(const std::string& database, const std::vector<ToolStatement
 
 std::vector<ToolStatement> plain(const std::vector<std::string>& statements) {
   std::vector<ToolStatement> out;
-  for (const std::string& sql : statements) out.push_back({sql, {}});
+  for (const std::string& sql : statements) out.push_back({asTestUser(sql), {}});
   return out;
 }
 
@@ -88,7 +115,7 @@ std::vector<ToolStatement> caseStatements(const corpus::Case& c) {
   std::vector<ToolStatement> out;
   for (const corpus::Step& step : c.steps) {
     if (!step.clientAction.empty()) continue;
-    ToolStatement statement{step.sql, {}};
+    ToolStatement statement{asTestUser(step.sql), {}};
     for (const nexor::db::Bind& bind : step.binds) statement.binds << bindOption(bind);
     out.push_back(std::move(statement));
   }
@@ -126,7 +153,7 @@ class NexorSqlOnBothEngines : public ::testing::Test {
     {
       auto owner = PostgresConnection::open(server_test::addressOfDatabase(address_, base_));
       nexor::database::postgres::grantApplicationRights(*owner);
-      nexor::database::postgres::createServerUser(*owner, kUser, password_);
+      nexor::database::postgres::createServerUser(*owner, testUser(), password_);
     }
   }
   void TearDown() override {
@@ -134,7 +161,7 @@ class NexorSqlOnBothEngines : public ::testing::Test {
     for (const std::string& database : databases_)
       admin_->executeNative("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
     admin_->executeNative("DROP DATABASE IF EXISTS " + base_ + " WITH (FORCE)");
-    admin_->executeNative("DROP ROLE IF EXISTS " + nexor::text::lower(kUser));
+    admin_->executeNative("DROP ROLE IF EXISTS " + nexor::text::lower(testUser()));
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
@@ -167,6 +194,12 @@ TEST_F(NexorSqlOnBothEngines, TheCorpusStatementsPrintTheSame) {
   EXPECT_EQ(runTool(baseFile, plain(data.fixture)),
             "nexor-sql: " + baseFile + " did not exist: created a new database with the schema\nexit 0\n");
   ASSERT_EQ(onServer(base_, plain(data.fixture)), "exit 0\n");
+  // The server's USER is the role logged in as, so the user's permissions are found there.
+  const auto who = plain({"SELECT USER U, COUNT(*) N FROM NEXOR.EMPRESAS_PERMITIDAS"});
+  const std::string onFile = runTool(baseFile, who);
+  EXPECT_EQ(onServer(base_, who), onFile);
+  EXPECT_NE(onFile.find("\n" + testUser() + "\t"), std::string::npos) << onFile;
+  EXPECT_EQ(onFile.find("\t0\n"), std::string::npos) << onFile;
 
   // The rows of the tables each session keeps for itself go with the session: each case writes
   // them again, on both.
@@ -180,7 +213,7 @@ TEST_F(NexorSqlOnBothEngines, TheCorpusStatementsPrintTheSame) {
   for (const std::string& statement : data.fixture)
     for (const std::string& table : sessionTables)
       if (nexor::text::upper(statement).find(table) != std::string::npos) {
-        sessionFixture.push_back({statement, {}});
+        sessionFixture.push_back({asTestUser(statement), {}});
         break;
       }
 
@@ -194,12 +227,12 @@ TEST_F(NexorSqlOnBothEngines, TheCorpusStatementsPrintTheSame) {
     statements.insert(statements.begin(), sessionFixture.begin(), sessionFixture.end());
     const fs::path file = folder_ / "case.db";
     fs::copy_file(baseFile, file, fs::copy_options::overwrite_existing);
-    const std::string onFile = runTool(file.string(), statements);
+    const std::string caseOnFile = runTool(file.string(), statements);
     const std::string onTheServer = onServer(newServerCopy(), statements);
     if (hasUnorderedQuery(statements))
-      EXPECT_EQ(sortedLines(onTheServer), sortedLines(onFile)) << c.file << ":" << c.line << " " << c.name;
+      EXPECT_EQ(sortedLines(onTheServer), sortedLines(caseOnFile)) << c.file << ":" << c.line << " " << c.name;
     else
-      EXPECT_EQ(onTheServer, onFile) << c.file << ":" << c.line << " " << c.name;
+      EXPECT_EQ(onTheServer, caseOnFile) << c.file << ":" << c.line << " " << c.name;
     admin_->executeNative("DROP DATABASE " + databases_.back() + " WITH (FORCE)");
     databases_.pop_back();
     ++compared;
