@@ -248,10 +248,7 @@ TEST_P(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
 }
 
 TEST_P(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
-      "BEGIN SELECT RAISE(ABORT, 'falha na distribuicao'); END");
+  falhaAoGravar("falha_rede", "BEFORE INSERT", "NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE", "falha na distribuicao");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
       ASSERT_TRUE(nexor::ui::visibleFlag(f.gbEstoqueVirtual));
@@ -317,10 +314,7 @@ TEST_P(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
 }
 
 TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER falha_item BEFORE DELETE ON NEXOR_VEN__ITEM_PEDIDO "
-      "BEGIN SELECT RAISE(ABORT, 'item preso'); END");
+  falhaAoGravar("falha_item", "BEFORE DELETE", "NEXOR_VEN__ITEM_PEDIDO", "item preso");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     const double total = d.MainTable->fieldByName("VALOR_TOTAL").asFloat();
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
@@ -329,7 +323,7 @@ TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
     EXPECT_FALSE(d.Q_Item_Pedido_.updatesPending());
     EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total);
     EXPECT_EQ(d.MainTable->state(), DatasetState::Edit);
-    nativo("DROP TRIGGER falha_item");
+    semFalha("falha_item", "NEXOR_VEN__ITEM_PEDIDO");
     respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja excluir registro?");
     d.B_Exclui->click();
     EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 0);
@@ -528,9 +522,8 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
   nativo(
       "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
       "BEGIN INSERT INTO REPRECOS VALUES (NEW.SEQUENCIAL_ITEM_PEDIDO); END");
-  nativo(
-      "CREATE TRIGGER falha_repreco BEFORE UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
-      "WHEN NEW.SEQUENCIAL_ITEM_PEDIDO = 30 BEGIN SELECT RAISE(ABORT, 'item 30 preso'); END");
+  falhaAoGravar("falha_repreco", "BEFORE UPDATE OF VALOR_UNITARIO", "NEXOR_VEN__ITEM_PEDIDO", "item 30 preso",
+                "NEW.SEQUENCIAL_ITEM_PEDIDO = 30");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
     EXPECT_TRUE(d.btnCalcular->isEnabled());
@@ -543,7 +536,7 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 10);
     EXPECT_FALSE(conexao->inTransaction());
 
-    nativo("DROP TRIGGER falha_repreco");
+    semFalha("falha_repreco", "NEXOR_VEN__ITEM_PEDIDO");
     const double prevista = numero("SELECT QUANTIDADE_PREVISTA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
     EXPECT_LT(prevista, 60);
     EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
