@@ -255,6 +255,7 @@ std::string nomeDoCaso(const Caso& caso, size_t posicao) {
     bool palavra = true;  // "a raise beyond" -> "ARaiseBeyond"
     for (char c : std::string(caso.nome)) {
       const auto u = static_cast<unsigned char>(c);
+      if (c == '\'') continue;  // "the order's limit" -> "TheOrdersLimit"
       if (std::isalnum(u) && u < 128) nome += palavra ? static_cast<char>(std::toupper(u)) : c;
       palavra = !std::isalnum(u);
     }

@@ -215,7 +215,6 @@ TEST_P(DetalheCabecalhoTest, ANewCustomerBringsItsFreightItsCreditFiguresAndItsN
 }
 
 TEST_P(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistryCheckAndCreditFigures) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   cadastroGravacao();
   // Category 3 asks for the auxiliary quantity, keeps to the stock quota and is not checked at
   // the registry; condition 35 is a second one of the customer's situation.
@@ -223,8 +222,7 @@ TEST_P(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistr
       "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, "
       "INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE, CONSULTA_SIT_CLIENTE_SEFAZ) VALUES "
       "(3, 'Venda com cota', 1, 1, 1, 0)");
-  nativo(
-      "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE, "
+  sql("INSERT INTO NEXOR_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE, "
       "\"DEFAULT\") VALUES (3, 7, 0)");
   nativo(
       "INSERT INTO NEXOR_VEN__CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO, "

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "core/U_FuncoesGlobais.h"
 #include "platform/ui/components.h"
@@ -242,10 +244,7 @@ TEST_P(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
 }
 
 TEST_P(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
-      "BEGIN SELECT RAISE(ABORT, 'falha na distribuicao'); END");
+  falhaAoGravar("falha_rede", "BEFORE INSERT", "NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE", "falha na distribuicao");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
       ASSERT_TRUE(nexor::ui::visibleFlag(f.gbEstoqueVirtual));
@@ -311,10 +310,7 @@ TEST_P(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
 }
 
 TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER falha_item BEFORE DELETE ON NEXOR_VEN__ITEM_PEDIDO "
-      "BEGIN SELECT RAISE(ABORT, 'item preso'); END");
+  falhaAoGravar("falha_item", "BEFORE DELETE", "NEXOR_VEN__ITEM_PEDIDO", "item preso");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     const double total = d.MainTable->fieldByName("VALOR_TOTAL").asFloat();
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
@@ -323,7 +319,7 @@ TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
     EXPECT_FALSE(d.Q_Item_Pedido_.updatesPending());
     EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total);
     EXPECT_EQ(d.MainTable->state(), DatasetState::Edit);
-    nativo("DROP TRIGGER falha_item");
+    semFalha("falha_item", "NEXOR_VEN__ITEM_PEDIDO");
     respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja excluir registro?");
     d.B_Exclui->click();
     EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 0);
@@ -508,7 +504,6 @@ TEST_P(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
 }
 
 TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   // Table 10 negotiates the quantity per order; order 101 expects 60 and has 50 kg of product 1 and
   // 5 units of product 4, whose minimum is 28.
   nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
@@ -518,13 +513,22 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
       "PRECO_MINIMO, PRECO_MINIMO_TABELA) VALUES (4, 10, 4, 1, 28, 29)");
   item(30, 101, 4, "U", 5, 30);
   releParametros(*lista);
-  nativo("CREATE TABLE REPRECOS (ITEM NUMBER)");
-  nativo(
-      "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
-      "BEGIN INSERT INTO REPRECOS VALUES (NEW.SEQUENCIAL_ITEM_PEDIDO); END");
-  nativo(
-      "CREATE TRIGGER falha_repreco BEFORE UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
-      "WHEN NEW.SEQUENCIAL_ITEM_PEDIDO = 30 BEGIN SELECT RAISE(ABORT, 'item 30 preso'); END");
+  semeia();
+  nativo("CREATE TABLE REPRECOS (ITEM INTEGER)");
+  if (noServidor()) {
+    nativo(
+        "CREATE FUNCTION conta_reprecos() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN INSERT INTO REPRECOS VALUES "
+        "(NEW.SEQUENCIAL_ITEM_PEDIDO); RETURN NULL; END $f$");
+    nativo(
+        "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO FOR EACH ROW EXECUTE "
+        "FUNCTION conta_reprecos()");
+  } else {
+    nativo(
+        "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
+        "BEGIN INSERT INTO REPRECOS VALUES (NEW.SEQUENCIAL_ITEM_PEDIDO); END");
+  }
+  falhaAoGravar("falha_repreco", "BEFORE UPDATE OF VALOR_UNITARIO", "NEXOR_VEN__ITEM_PEDIDO", "item 30 preso",
+                "NEW.SEQUENCIAL_ITEM_PEDIDO = 30");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
     EXPECT_TRUE(d.btnCalcular->isEnabled());
@@ -533,17 +537,17 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
     EXPECT_FALSE(nexor::ui::runGuarded([&] { d.btnCalcular->click(); }));
     EXPECT_TRUE(respostas.done());
     // The failure on the second item took the first item's new price back.
-    EXPECT_EQ(numero("SELECT COUNT(*) FROM REPRECOS"), 0);
+    EXPECT_EQ(conta("REPRECOS"), 0);
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 10);
     EXPECT_FALSE(conexao->inTransaction());
 
-    nativo("DROP TRIGGER falha_repreco");
+    semFalha("falha_repreco", "NEXOR_VEN__ITEM_PEDIDO");
     const double prevista = numero("SELECT QUANTIDADE_PREVISTA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
     EXPECT_LT(prevista, 60);
     EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
     // Reached now: nothing asked, every item repriced once.
     d.btnCalcular->click();
-    EXPECT_EQ(numero("SELECT COUNT(*) FROM REPRECOS"), 2);
+    EXPECT_EQ(conta("REPRECOS"), 2);
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 30"), 28);
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO_TABELA FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 30"), 29);
     const double primeiro = numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
@@ -623,12 +627,14 @@ TEST_P(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsTol
 // force is described and prices the item, again whenever its quantity changes. Without a campaign
 // the quantity of a new item leaves its price alone.
 TEST_P(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
-  nativo(
-      "INSERT INTO NEXOR_VEN__CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
-      "DATA_VIGENCIA_FINAL) VALUES (8, 'Campanha Passada', 1, " +
-      std::to_string(hoje() - 20) + ", " + std::to_string(hoje() - 10) + "), (9, 'Queima de Estoque', 1, " +
-      std::to_string(hoje() - 5) + ", " + std::to_string(hoje() + 5) + ")");
+  for (const auto& [id, nome, inicio, fim] :
+       {std::tuple{8, "Campanha Passada", -20, -10}, std::tuple{9, "Queima de Estoque", -5, 5}})
+    sql("INSERT INTO NEXOR_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
+        "DATA_VIGENCIA_FINAL) VALUES (:ID, :NOME, 1, :INICIO, :FIM)",
+        {{"ID", Value(id)},
+         {"NOME", Value(nome)},
+         {"INICIO", Value(nexor::db::DateTime{hoje() + inicio}), nexor::db::FieldType::DateTime},
+         {"FIM", Value(nexor::db::DateTime{hoje() + fim}), nexor::db::FieldType::DateTime}});
   nativo("INSERT INTO NEXOR_VEN__CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO) VALUES (8, 1), (9, 1)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -723,7 +729,6 @@ TEST_P(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClos
 // Another table for a new item: its product is chosen again in that table, and a table blocked
 // since is refused.
 TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -733,8 +738,11 @@ TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTa
       EXPECT_DOUBLE_EQ(f.vSequencialTabelaPreco, 11);
       EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
       EXPECT_TRUE(f.MainTable->fieldByName("NOME").isNull());
-      nativo("INSERT INTO NEXOR_VEN__OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES (10, " +
-             std::to_string(hoje() - 30) + ", 'L'), (10, " + std::to_string(hoje()) + ", 'B')");
+      for (const auto& [dias, situacao] : {std::pair{-30, "L"}, std::pair{0, "B"}})
+        sql("INSERT INTO NEXOR_VEN.OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES (10, :DIA, "
+            ":SITUACAO)",
+            {{"DIA", Value(nexor::db::DateTime{hoje() + dias}), nexor::db::FieldType::DateTime},
+             {"SITUACAO", Value(situacao)}});
       respostas.answer(ModalResult::Ok, MessageKind::Warning,
                        "Não é possível realizar esta operação com uma Tabela Bloqueada!");
       f.cmbTabelaPreco->setKeyValue(Value(10));

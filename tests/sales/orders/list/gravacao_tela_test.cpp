@@ -125,23 +125,23 @@ TEST_P(GravacaoTelaTest, ARefusalShowsItsMessageKeepsEditingAndWritesNothing) {
 }
 
 TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
+    const char* soNoArquivo = nullptr;  // why the server cannot run it
   };
   const Caso casos[] = {
       {"the last rule's routine fails",
-       [&] { nexor::db::setRoutineFault(*conexao, "NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); }},
+       [&] { nexor::db::setRoutineFault(*conexao, "NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); },
+       nexor::test::kFalhaSoNoArquivo},
       {"the order's own row breaks a constraint",
        [&] {
-         nativo(
-             "CREATE TRIGGER GRAVACAO_FALHA BEFORE UPDATE ON NEXOR_VEN__PEDIDO BEGIN SELECT RAISE(ABORT, "
-             "'CHECK constraint failed: PEDIDO'); END");
+         falhaAoGravar("GRAVACAO_FALHA", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO", "CHECK constraint failed: PEDIDO");
        }},
       {"the commit hook fails", [&] { commit = [](bool) { throw nexor::db::Error::oracle(20999, "falha"); }; }},
   };
   for (const Caso& c : casos) {
+    if (noServidor() && c.soNoArquivo) continue;
     TearDown();
     SetUp();
     c.prepara();

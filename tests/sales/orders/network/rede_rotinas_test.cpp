@@ -87,11 +87,11 @@ TEST_P(RedeRotinasTest, ClosingMakesOneOrderPerStoreWithItsQuantitiesAndCancelsT
 }
 
 TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStays) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo << "; " << nexor::test::kGatilhoSoNoArquivo;
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
     const char* mensagem;
+    const char* soNoArquivo = nullptr;  // why the server cannot run it
   };
   const Caso casos[] = {
       {"part of an item",
@@ -110,19 +110,17 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
          distribuiInteiro();
          nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
        },
-       "falha na rede"},
+       "falha na rede", nexor::test::kFalhaSoNoArquivo},
       {"a fault on the second store's order",
        [&] {
          distribuiInteiro();
-         nativo(
-             "CREATE TRIGGER falha_loja BEFORE INSERT ON NEXOR_VEN__PEDIDO WHEN NEW.CODIGO_CLIENTE = 511 BEGIN "
-             "SELECT RAISE(ABORT, 'falha na loja'); END");
+         falhaAoGravar("falha_loja", "BEFORE INSERT", "NEXOR_VEN__PEDIDO", "falha na loja", "NEW.CODIGO_CLIENTE = 511");
        },
        "falha na loja"},
   };
   for (const Caso& c : casos) {
+    if (noServidor() && c.soNoArquivo) continue;
     nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
-    nativo("DROP TRIGGER IF EXISTS falha_loja");
     nexor::db::clearRoutineFaults(*conexao);
     c.prepara();
     try {
@@ -139,12 +137,13 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
 }
 
 TEST_P(RedeRotinasTest, UndoingKeepsEverythingWhenADerivedOrderHasGoneOnOrTheRoutineFails) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo << "; " << nexor::test::kGatilhoSoNoArquivo;
   distribuiInteiro();
   fecha(101);
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
-  EXPECT_THROW(reabre(101), nexor::db::Error);
-  nexor::db::clearRoutineFaults(*conexao);
+  if (!noServidor()) {  // on the server: kFalhaSoNoArquivo
+    nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
+    EXPECT_THROW(reabre(101), nexor::db::Error);
+    nexor::db::clearRoutineFaults(*conexao);
+  }
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'F' WHERE CODIGO_CLIENTE = 511 AND SEQUENCIAL_PEDIDO_ORIGEM = 101");
   EXPECT_THROW(reabre(101), nexor::db::Error);
   EXPECT_EQ(derivados(), 2);
