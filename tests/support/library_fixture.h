@@ -24,6 +24,7 @@
 #include "core/U_Library.h"
 #include "database/postgres/copy_to_server.h"
 #include "database/postgres/server_accounts.h"
+#include "database/postgres/server_schema.h"
 #include "platform/db/datetime.h"
 #include "platform/db/postgres/postgres_address.h"
 #include "platform/db/server_clock.h"
@@ -120,6 +121,13 @@ class LibraryFixture : public ::testing::Test {
   void semeia() {
     if (emTeste_) emTeste_->seeded();
   }
+  // A table of the test's own, in the embedded engine's DDL, on the engine under test: on the
+  // server it is made there (converted as the schema is), after the fixture rows were copied.
+  void tabelaDeTeste(const std::string& ddl) {
+    if (!emTeste_) return nativo(ddl);
+    semeia();
+    for (const std::string& s : database::postgres::convertStatement(ddl).sql) emTeste_->server().executeNative(s);
+  }
   // The session's user as a login of the database under test, with `senha`, for what opens that
   // database by itself with the session's credentials: a user of the file, or a role of the server
   // (roles are the whole server's: made once, given the password again), with the application's
@@ -161,7 +169,7 @@ class LibraryFixture : public ::testing::Test {
     }
     emTeste_->seeded();
     const std::string alvo = serverSql(tabela), funcao = alvo.substr(0, alvo.find('.') + 1) + nome;
-    emTeste_->server().executeNative("CREATE FUNCTION " + funcao +
+    emTeste_->server().executeNative("CREATE OR REPLACE FUNCTION " + funcao +
                                      "() RETURNS trigger LANGUAGE plpgsql AS $falha$ BEGIN RAISE EXCEPTION USING "
                                      "MESSAGE = '" +
                                      texto + "'; END $falha$");
@@ -171,10 +179,10 @@ class LibraryFixture : public ::testing::Test {
   }
   void semFalha(const std::string& nome, const std::string& tabela) {
     if (!emTeste_) {
-      semente->executeNative("DROP TRIGGER " + nome);
+      semente->executeNative("DROP TRIGGER IF EXISTS " + nome);
       return;
     }
-    emTeste_->server().executeNative("DROP TRIGGER " + nome + " ON " + serverSql(tabela));
+    emTeste_->server().executeNative("DROP TRIGGER IF EXISTS " + nome + " ON " + serverSql(tabela));
   }
 
   // In memory, or a file in a folder of the test's own when the session asks for one.
@@ -227,7 +235,7 @@ inline constexpr const char* kGatilhoSoNoArquivo =
 inline constexpr const char* kDiaNativoNoServidor =
     "the test writes its fixture with the embedded engine's own SQL (day numbers in DATE columns, NUMBER types)";
 inline constexpr const char* kDifereNoServidor =
-    "the close is not refused on the server for the category the test deactivates natively: not yet explained";
+    "the checkout's own connection logs in where the fixture's SERVER NAME points, the seed's file, not the server";
 
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>

@@ -35,6 +35,10 @@ void releParametros(TF_DigitacaoPedido& lista) {
 
 class ItensTelaTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> {
  protected:
+  // A date `dias` days from today, bound as a DATE on either engine.
+  nexor::db::Bind dia(const char* nome, int dias) const {
+    return {nome, Value(nexor::db::DateTime{hoje() + dias}), nexor::db::FieldType::DateTime};
+  }
   void SetUp() override {
     ItensTest::SetUp();
     // Order 101 sells to a store network: its item has a distribution row and an export line.
@@ -627,14 +631,11 @@ TEST_P(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsTol
 // force is described and prices the item, again whenever its quantity changes. Without a campaign
 // the quantity of a new item leaves its price alone.
 TEST_P(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
-  for (const auto& [id, nome, inicio, fim] :
+  for (const auto& [id, descricao, de, ate] :
        {std::tuple{8, "Campanha Passada", -20, -10}, std::tuple{9, "Queima de Estoque", -5, 5}})
     sql("INSERT INTO NEXOR_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
-        "DATA_VIGENCIA_FINAL) VALUES (:ID, :NOME, 1, :INICIO, :FIM)",
-        {{"ID", Value(id)},
-         {"NOME", Value(nome)},
-         {"INICIO", Value(nexor::db::DateTime{hoje() + inicio}), nexor::db::FieldType::DateTime},
-         {"FIM", Value(nexor::db::DateTime{hoje() + fim}), nexor::db::FieldType::DateTime}});
+        "DATA_VIGENCIA_FINAL) VALUES (:ID, :DESCRICAO, 1, :DE, :ATE)",
+        {{"ID", Value(id)}, {"DESCRICAO", Value(descricao)}, dia("DE", de), dia("ATE", ate)});
   nativo("INSERT INTO NEXOR_VEN__CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO) VALUES (8, 1), (9, 1)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -739,10 +740,9 @@ TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTa
       EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
       EXPECT_TRUE(f.MainTable->fieldByName("NOME").isNull());
       for (const auto& [dias, situacao] : {std::pair{-30, "L"}, std::pair{0, "B"}})
-        sql("INSERT INTO NEXOR_VEN.OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES (10, :DIA, "
-            ":SITUACAO)",
-            {{"DIA", Value(nexor::db::DateTime{hoje() + dias}), nexor::db::FieldType::DateTime},
-             {"SITUACAO", Value(situacao)}});
+        sql("INSERT INTO NEXOR_VEN.OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) "
+            "VALUES (10, :DATA, :SITUACAO)",
+            {dia("DATA", dias), {"SITUACAO", Value(situacao)}});
       respostas.answer(ModalResult::Ok, MessageKind::Warning,
                        "Não é possível realizar esta operação com uma Tabela Bloqueada!");
       f.cmbTabelaPreco->setKeyValue(Value(10));
