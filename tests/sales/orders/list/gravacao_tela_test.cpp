@@ -128,12 +128,10 @@ TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
-    const char* soNoArquivo = nullptr;  // why the server cannot run it
   };
   const Caso casos[] = {
       {"the last rule's routine fails",
-       [&] { nexor::db::setRoutineFault(*conexao, "NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); },
-       nexor::test::kFalhaSoNoArquivo},
+       [&] { falhaNaRotina("NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); }},
       {"the order's own row breaks a constraint",
        [&] {
          falhaAoGravar("GRAVACAO_FALHA", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO", "CHECK constraint failed: PEDIDO");
@@ -141,7 +139,6 @@ TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
       {"the commit hook fails", [&] { commit = [](bool) { throw nexor::db::Error::oracle(20999, "falha"); }; }},
   };
   for (const Caso& c : casos) {
-    if (noServidor() && c.soNoArquivo) continue;
     TearDown();
     SetUp();
     c.prepara();

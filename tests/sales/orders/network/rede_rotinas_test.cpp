@@ -14,7 +14,7 @@ namespace {
 class RedeRotinasTest : public nexor::test::EmCadaMotor<rede_testing::RedeTest> {
  protected:
   void TearDown() override {
-    nexor::db::clearRoutineFaults(*conexao);
+    semFalhasNasRotinas();
     RedeTest::TearDown();
   }
   // The close block's tail: the order closed, its distribution made, committed together.
@@ -91,7 +91,6 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
     const char* nome;
     std::function<void()> prepara;
     const char* mensagem;
-    const char* soNoArquivo = nullptr;  // why the server cannot run it
   };
   const Caso casos[] = {
       {"part of an item",
@@ -108,9 +107,9 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
       {"a fault of the routine",
        [&] {
          distribuiInteiro();
-         nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
+         falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
        },
-       "falha na rede", nexor::test::kFalhaSoNoArquivo},
+       "falha na rede"},
       {"a fault on the second store's order",
        [&] {
          distribuiInteiro();
@@ -119,9 +118,8 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
        "falha na loja"},
   };
   for (const Caso& c : casos) {
-    if (noServidor() && c.soNoArquivo) continue;
     nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
-    nexor::db::clearRoutineFaults(*conexao);
+    semFalhasNasRotinas();
     c.prepara();
     try {
       fecha(101);
@@ -139,11 +137,9 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
 TEST_P(RedeRotinasTest, UndoingKeepsEverythingWhenADerivedOrderHasGoneOnOrTheRoutineFails) {
   distribuiInteiro();
   fecha(101);
-  if (!noServidor()) {  // on the server: kFalhaSoNoArquivo
-    nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
-    EXPECT_THROW(reabre(101), nexor::db::Error);
-    nexor::db::clearRoutineFaults(*conexao);
-  }
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
+  EXPECT_THROW(reabre(101), nexor::db::Error);
+  semFalhasNasRotinas();
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'F' WHERE CODIGO_CLIENTE = 511 AND SEQUENCIAL_PEDIDO_ORIGEM = 101");
   EXPECT_THROW(reabre(101), nexor::db::Error);
   EXPECT_EQ(derivados(), 2);
