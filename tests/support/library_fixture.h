@@ -27,6 +27,7 @@
 #include "database/postgres/server_schema.h"
 #include "platform/db/datetime.h"
 #include "platform/db/postgres/postgres_address.h"
+#include "platform/db/routines.h"
 #include "platform/db/server_clock.h"
 #include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
@@ -185,6 +186,41 @@ class LibraryFixture : public ::testing::Test {
     emTeste_->server().executeNative("DROP TRIGGER IF EXISTS " + nome + " ON " + serverSql(tabela));
   }
 
+  // A routine of the engine under test failing with ORA-20999 and `mensagem` whenever it is called
+  // (`rotina` as the code calls it, NEXOR_VEN.PKG_PEDIDO.CANCELAR): the embedded engine's fault
+  // switch, or on the server a failing body in place of the routine's in the test's own database,
+  // until `semFalhasNasRotinas`.
+  void falhaNaRotina(const std::string& rotina, const std::string& mensagem) {
+    if (!emTeste_) return db::setRoutineFault(*conexao, rotina, mensagem);
+    emTeste_->seeded();
+    auto& servidor = emTeste_->server();
+    std::string nome;  // nexor_ven.pkg_pedido__cancelar
+    for (char c : rotina) nome += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto ponto = nome.find('.');
+    std::string esquema = nome.substr(0, ponto), local = nome.substr(ponto + 1);
+    if (const auto pacote = local.find('.'); pacote != std::string::npos) local.replace(pacote, 1, "__");
+    std::string texto;
+    for (char c : "ORA-20999: " + mensagem) texto += c == '\'' ? std::string("''") : std::string(1, c);
+    const db::Result rotinas = servidor.executeNative(
+        "SELECT p.prokind, pg_get_function_arguments(p.oid), pg_get_function_result(p.oid), pg_get_functiondef(p.oid) "
+        "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = :ESQUEMA AND p.proname = :NOME",
+        {{"ESQUEMA", db::Value(esquema)}, {"NOME", db::Value(local)}});
+    if (rotinas.rows.empty()) throw db::Error(0, "no routine " + rotina + " on the server");
+    for (const auto& r : rotinas.rows) {
+      const bool procedimento = r[0].toText() == "p";
+      rotinasOriginais_.push_back(r[3].toText());
+      servidor.executeScript(
+          "CREATE OR REPLACE " + std::string(procedimento ? "PROCEDURE " : "FUNCTION ") + esquema + "." + local + "(" +
+          r[1].toText() + ")" + (procedimento ? std::string() : " RETURNS " + r[2].toText()) +
+          " LANGUAGE plpgsql AS $falha$ BEGIN RAISE EXCEPTION USING MESSAGE = '" + texto + "'; END $falha$");
+    }
+  }
+  void semFalhasNasRotinas() {
+    if (!emTeste_) return db::clearRoutineFaults(*conexao);
+    for (const std::string& definicao : rotinasOriginais_) emTeste_->server().executeScript(definicao);
+    rotinasOriginais_.clear();
+  }
+
   // In memory, or a file in a folder of the test's own when the session asks for one.
   virtual std::string arquivoBanco() {
     return sessao_.emArquivo ? pasta_.filePath("nexor.db").toStdString() : std::string(":memory:");
@@ -221,6 +257,7 @@ class LibraryFixture : public ::testing::Test {
   QTemporaryDir pasta_;
   std::unique_ptr<EngineDatabase> servidor_;
   std::shared_ptr<SeededServer> emTeste_;
+  std::vector<std::string> rotinasOriginais_;  // the server's definitions of the routines made to fail
 };
 
 // Why a case is skipped on the server for now, given where it is skipped: a routine it calls has
@@ -234,8 +271,6 @@ inline constexpr const char* kGatilhoSoNoArquivo =
     "the failure is injected with a trigger written in the embedded engine's own SQL";
 inline constexpr const char* kDiaNativoNoServidor =
     "the test writes its fixture with the embedded engine's own SQL (day numbers in DATE columns, NUMBER types)";
-inline constexpr const char* kDifereNoServidor =
-    "the checkout's own connection logs in where the fixture's SERVER NAME points, the seed's file, not the server";
 
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>
@@ -263,6 +298,7 @@ std::string nomeDoCaso(const Caso& caso, size_t posicao) {
     bool palavra = true;  // "a raise beyond" -> "ARaiseBeyond"
     for (char c : std::string(caso.nome)) {
       const auto u = static_cast<unsigned char>(c);
+      if (c == '\'') continue;  // "the order's limit" -> "TheOrdersLimit"
       if (std::isalnum(u) && u < 128) nome += palavra ? static_cast<char>(std::toupper(u)) : c;
       palavra = !std::isalnum(u);
     }

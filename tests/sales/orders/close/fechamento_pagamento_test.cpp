@@ -29,7 +29,6 @@ class FechamentoPagamentoTest : public nexor::test::EmCadaMotor<pagamento_testin
 };
 
 TEST_P(FechamentoPagamentoTest, TheCloseAsksForTheLinkOnceTheDatabaseAcceptsTheOrder) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDifereNoServidor;
   // Refused by the database first: the acquirer is not asked.
   nativo("UPDATE NEXOR_VEN__CATEGORIA_PEDIDO SET ATIVA = 0");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) { clica(d.B_FecharPedido); });

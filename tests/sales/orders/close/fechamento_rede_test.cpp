@@ -115,8 +115,7 @@ TEST_P(FechamentoRedeTest, ASaveAfterTheCloseKeepsWhatTheCloseStoredAndTheReopen
 }
 
 TEST_P(FechamentoRedeTest, TheDistributionRoutinesFailingLeaveTheOrderAsItWas) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);
     EXPECT_TRUE(d.isVisible());
@@ -128,13 +127,13 @@ TEST_P(FechamentoRedeTest, TheDistributionRoutinesFailingLeaveTheOrderAsItWas) {
   EXPECT_EQ(texto("SITUACAO"), "A");
   EXPECT_EQ(derivados(), 0);
 
-  nexor::db::clearRoutineFaults(*conexao);
+  semFalhasNasRotinas();
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     respostas.answer(ModalResult::Ok, MessageKind::Information, MSG_DistribuicaoGerada);
     clica(d.B_FecharPedido);
   });
   ASSERT_EQ(derivados(), 2);
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);
     EXPECT_EQ(d.B_FecharPedido->text(), "&Reabrir");

@@ -245,14 +245,13 @@ TEST_P(FechamentoTelaTest, ACloseRefusedByTheFormWritesNothingOfTheClose) {
 }
 
 TEST_P(FechamentoTelaTest, AMixOrderKeepsItsItemsTotalOnceClosedAndNothingOfItWhenTheCloseFails) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   nativo(
       "UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1 WHERE "
       "SEQUENCIAL_TABELA_PRECO = 10");
   nativo("UPDATE NEXOR_VEN__PEDIDO SET QUANTIDADE_PREVISTA = 99 WHERE SEQUENCIAL_PEDIDO = 101");
   nativo("UPDATE NEXOR_VEN__ITEM_PEDIDO SET QUANTIDADE = 100.4 WHERE SEQUENCIAL_ITEM_PEDIDO = 1");
   // The distribution routine fails after the order was marked closed.
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
   detalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     ASSERT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
     clica(d.B_FecharPedido);
@@ -266,7 +265,7 @@ TEST_P(FechamentoTelaTest, AMixOrderKeepsItsItemsTotalOnceClosedAndNothingOfItWh
   EXPECT_EQ(coluna(101, "QUANTIDADE_PREVISTA").toFloat(), 99);
   EXPECT_FALSE(conexao->inTransaction());
 
-  nexor::db::clearRoutineFaults(*conexao);
+  semFalhasNasRotinas();
   detalhe(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);
     EXPECT_FALSE(d.isVisible());

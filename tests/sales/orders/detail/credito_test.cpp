@@ -265,9 +265,8 @@ class CreditoReplicadoTest : public CreditoTest {
 };
 
 TEST_P(CreditoReplicadoTest, AFailingRefreshIsTriedThreeTimesThenTheLastStoredRowIsShown) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   prepara();
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", "fora do ar");
+  falhaNaRotina("NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", "fora do ar");
   credito->AtualizaCreditoCliente();
   EXPECT_EQ(esperas, 3);
   EXPECT_TRUE(credito->vExecutouAtualizacaoLimiteCredCliente);
@@ -280,10 +279,9 @@ TEST_P(CreditoReplicadoTest, AFailingRefreshIsTriedThreeTimesThenTheLastStoredRo
 }
 
 TEST_P(CreditoReplicadoTest, ACustomerWithoutHistoryShowsTheOutdatedRemark) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   prepara();
   nativo("DELETE FROM NEXOR_VEN__HISTORICO_LIMITE_CREDITO_RPL");
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", "fora do ar");
+  falhaNaRotina("NEXOR_VEN.ATUALIZA_HIST_CREDITO_CLIENTE", "fora do ar");
   credito->AtualizaCreditoCliente();
   EXPECT_EQ(credito->Figura("observacao_atualizacao").toText(), "LIMITE DESATUALIZADO!!!");
   EXPECT_DOUBLE_EQ(credito->Figura("valor_disponivel").toFloat(), 0);

@@ -508,7 +508,6 @@ TEST_P(ItensTelaTest, TheQuotaShownIsWhatTheShortStockNoticeCounts) {
 }
 
 TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   // Table 10 negotiates the quantity per order; order 101 expects 60 and has 50 kg of product 1 and
   // 5 units of product 4, whose minimum is 28.
   nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET TIPO_QTDE_NEGOCIADA = 'P', VARIACAO_UNIDADE_VENDIDA = 1");
@@ -518,10 +517,20 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
       "PRECO_MINIMO, PRECO_MINIMO_TABELA) VALUES (4, 10, 4, 1, 28, 29)");
   item(30, 101, 4, "U", 5, 30);
   releParametros(*lista);
-  nativo("CREATE TABLE REPRECOS (ITEM NUMBER)");
-  nativo(
-      "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
-      "BEGIN INSERT INTO REPRECOS VALUES (NEW.SEQUENCIAL_ITEM_PEDIDO); END");
+  semeia();
+  nativo("CREATE TABLE REPRECOS (ITEM INTEGER)");
+  if (noServidor()) {
+    nativo(
+        "CREATE FUNCTION conta_reprecos() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN INSERT INTO REPRECOS VALUES "
+        "(NEW.SEQUENCIAL_ITEM_PEDIDO); RETURN NULL; END $f$");
+    nativo(
+        "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO FOR EACH ROW EXECUTE "
+        "FUNCTION conta_reprecos()");
+  } else {
+    nativo(
+        "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
+        "BEGIN INSERT INTO REPRECOS VALUES (NEW.SEQUENCIAL_ITEM_PEDIDO); END");
+  }
   falhaAoGravar("falha_repreco", "BEFORE UPDATE OF VALOR_UNITARIO", "NEXOR_VEN__ITEM_PEDIDO", "item 30 preso",
                 "NEW.SEQUENCIAL_ITEM_PEDIDO = 30");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
@@ -532,7 +541,7 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
     EXPECT_FALSE(nexor::ui::runGuarded([&] { d.btnCalcular->click(); }));
     EXPECT_TRUE(respostas.done());
     // The failure on the second item took the first item's new price back.
-    EXPECT_EQ(numero("SELECT COUNT(*) FROM REPRECOS"), 0);
+    EXPECT_EQ(conta("REPRECOS"), 0);
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 10);
     EXPECT_FALSE(conexao->inTransaction());
 
@@ -542,7 +551,7 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
     EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
     // Reached now: nothing asked, every item repriced once.
     d.btnCalcular->click();
-    EXPECT_EQ(numero("SELECT COUNT(*) FROM REPRECOS"), 2);
+    EXPECT_EQ(conta("REPRECOS"), 2);
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 30"), 28);
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO_TABELA FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 30"), 29);
     const double primeiro = numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1");

@@ -33,7 +33,7 @@ class DialogosPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::Pedi
     lista->show();
   }
   void TearDown() override {
-    nexor::db::clearRoutineFaults(*conexao);
+    semFalhasNasRotinas();
     lista.reset();
     PedidosTest::TearDown();
   }
@@ -94,7 +94,6 @@ TEST_P(DialogosPedidoTest, TheListShowsTheMovedOrderAsItIsNow) {
 }
 
 TEST_P(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenThePackageFails) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
   vaiPara(101);
   nativo("DELETE FROM NEXOR__EMPRESA_USUARIO WHERE CODIGO_EMPRESA = 2");
   {
@@ -105,7 +104,7 @@ TEST_P(DialogosPedidoTest, MovingIsRefusedWithoutADestinationAndLeftUndoneWhenTh
     EXPECT_THROW(f.B_Confirmar->click(), nexor::db::Abort);
   }
   nativo("INSERT INTO NEXOR__EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES ('VENDAS', 2)");
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA", "falha no pacote");
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.MOVER_PEDIDO_EMPRESA", "falha no pacote");
   TF_DigitacaoPedidoMover f(*lista);
   f.show();
   const long long antes = pedidosDaEmpresa(2);
@@ -173,8 +172,7 @@ TEST_P(DialogosPedidoTest, CancellingAskForAReasonAndThenCancelsWithoutTheProvid
 }
 
 TEST_P(DialogosPedidoTest, AFailingCancelKeepsTheDialogOpenAndACardWithoutTheProviderSaysWhy) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo;
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.CANCELAR", "falha no pacote");
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.CANCELAR", "falha no pacote");
   {
     TF_DigitacaoPedidoCancelamento f;
     f.pedido = 102;
@@ -185,7 +183,7 @@ TEST_P(DialogosPedidoTest, AFailingCancelKeepsTheDialogOpenAndACardWithoutThePro
     EXPECT_FALSE(f.Cancelado);
     EXPECT_EQ(campo(102, "SITUACAO"), Value("E"));
   }
-  nexor::db::clearRoutineFaults(*conexao);
+  semFalhasNasRotinas();
   nativo("INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (31, 'Cartão', 'CT')");
   nativo("UPDATE NEXOR_VEN__PEDIDO SET ID_ESPECIE_COBRANCA = 31 WHERE SEQUENCIAL_PEDIDO = 102");
   TF_DigitacaoPedidoCancelamento f;
@@ -221,11 +219,12 @@ class Operadora {
   std::map<std::string, mock_http::Response> fixas_;
 };
 
-class CancelamentoCartaoTest : public checkout_test::CheckoutDatabase {
+class CancelamentoCartaoTest : public nexor::test::EmCadaMotor<checkout_test::CheckoutDatabase> {
  protected:
   void SetUp() override {
     nexor::database::registerDatabaseRoutines(nexor::db::RoutineRegistry::global());
     CheckoutDatabase::SetUp();
+    if (IsSkipped()) return;
     seedApi(servidor.origin() + "/api/");
     conexao->session().user = checkout_test::kUsuario;
     modulo().Database1.attach(conexao);
@@ -237,7 +236,7 @@ class CancelamentoCartaoTest : public checkout_test::CheckoutDatabase {
         {{"V", Value(nexor::db::DateTime{checkout_test::kAgora.days + 5})}});
   }
   void TearDown() override {
-    nexor::db::clearRoutineFaults(*conexao);
+    semFalhasNasRotinas();
     CheckoutDatabase::TearDown();
   }
   void cancela() {
@@ -262,7 +261,7 @@ class CancelamentoCartaoTest : public checkout_test::CheckoutDatabase {
 
 using V = std::vector<std::string>;
 
-TEST_F(CancelamentoCartaoTest, ThePaymentIsVoidedAndTheLinkDeletedAfterTheCancelIsCommitted) {
+TEST_P(CancelamentoCartaoTest, ThePaymentIsVoidedAndTheLinkDeletedAfterTheCancelIsCommitted) {
   cancela();
   EXPECT_TRUE(cancelado);
   EXPECT_EQ(chamadas(), (V{"GET /api/links/lk-1/payments", "PUT /api/orders/ON-77/void", "DELETE /api/links/lk-1"}));
@@ -271,7 +270,7 @@ TEST_F(CancelamentoCartaoTest, ThePaymentIsVoidedAndTheLinkDeletedAfterTheCancel
   EXPECT_TRUE(pedido("ID_LINK").isNull());
 }
 
-TEST_F(CancelamentoCartaoTest, ARefusedVoidIsReportedAndTheCardStatusStaysAsTheProviderHoldsIt) {
+TEST_P(CancelamentoCartaoTest, ARefusedVoidIsReportedAndTheCardStatusStaysAsTheProviderHoldsIt) {
   api.fixa("PUT /api/orders/ON-77/void", {400, R"({"message":"Transação não pode ser cancelada"})"});
   respostas.answer(ModalResult::Ok, MessageKind::Error, "Erro cancelamento Cielo (CancelarTransacao)");
   cancela();
@@ -284,13 +283,13 @@ TEST_F(CancelamentoCartaoTest, ARefusedVoidIsReportedAndTheCardStatusStaysAsTheP
   EXPECT_NE(respostas.messages()[0].text.find("não foi estornado"), std::string::npos);
 }
 
-TEST_F(CancelamentoCartaoTest, NoVoidForAnOrderThatStayedOpen) {
+TEST_P(CancelamentoCartaoTest, NoVoidForAnOrderThatStayedOpen) {
   // The cancel itself fails: the card is left alone.
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.CANCELAR", "falha no pacote");
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.CANCELAR", "falha no pacote");
   EXPECT_THROW(cancela(), nexor::db::Error);
   EXPECT_EQ(chamadas(), V{"GET /api/links/lk-1/payments"});
   EXPECT_NE(pedido("SITUACAO"), Value("C"));
-  nexor::db::clearRoutineFaults(*conexao);
+  semFalhasNasRotinas();
   // The provider cannot say whether the card was charged: the order is not cancelled.
   setPedido("ORDER_NUMBER_LINK = NULL, CARTAO_SITUACAO = 'P', SITUACAO = 'E'");
   api.fixa("GET /api/links/lk-1/payments", {500, R"({"message":"indisponível"})"});
@@ -302,7 +301,7 @@ TEST_F(CancelamentoCartaoTest, NoVoidForAnOrderThatStayedOpen) {
 }
 
 // A card order without a link was never charged through one: the provider is not called at all.
-TEST_F(CancelamentoCartaoTest, ACardOrderWithoutALinkCallsNothing) {
+TEST_P(CancelamentoCartaoTest, ACardOrderWithoutALinkCallsNothing) {
   setPedido("ID_LINK = NULL, URL_LINK = NULL");
   cancela();
   EXPECT_TRUE(cancelado);
@@ -312,7 +311,7 @@ TEST_F(CancelamentoCartaoTest, ACardOrderWithoutALinkCallsNothing) {
 
 // A card already voided ("C") whose link is still kept: nothing is voided again, nobody is told
 // it "não foi estornado", and the link is deleted.
-TEST_F(CancelamentoCartaoTest, AnAlreadyVoidedCardOnlyLosesItsLink) {
+TEST_P(CancelamentoCartaoTest, AnAlreadyVoidedCardOnlyLosesItsLink) {
   setPedido("CARTAO_SITUACAO = 'C', ORDER_NUMBER_LINK = 'ON-77'");
   cancela();
   EXPECT_TRUE(cancelado);
@@ -321,7 +320,7 @@ TEST_F(CancelamentoCartaoTest, AnAlreadyVoidedCardOnlyLosesItsLink) {
   EXPECT_EQ(chamadas(), V{"DELETE /api/links/lk-1"});
 }
 
-TEST_F(CancelamentoCartaoTest, ALinkNeverPaidIsOnlyDeleted) {
+TEST_P(CancelamentoCartaoTest, ALinkNeverPaidIsOnlyDeleted) {
   api.fixa("GET /api/links/lk-1/payments", {200, R"({"orders":[]})"});
   cancela();
   EXPECT_TRUE(cancelado);
@@ -330,5 +329,6 @@ TEST_F(CancelamentoCartaoTest, ALinkNeverPaidIsOnlyDeleted) {
 }
 
 NEXOR_ON_EACH_ENGINE(DialogosPedidoTest);
+NEXOR_ON_EACH_ENGINE(CancelamentoCartaoTest);
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
   };
   const Caso casos[] = {
       {"the last rule's routine fails",
-       [&] { nexor::db::setRoutineFault(*conexao, "NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); }},
+       [&] { falhaNaRotina("NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); }},
       {"the order's own row breaks a constraint",
        [&] {
          falhaAoGravar("GRAVACAO_FALHA", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO", "CHECK constraint failed: PEDIDO");
@@ -139,8 +139,6 @@ TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
       {"the commit hook fails", [&] { commit = [](bool) { throw nexor::db::Error::oracle(20999, "falha"); }; }},
   };
   for (const Caso& c : casos) {
-    // The server runs its own body of the routine, which the fault switch does not reach.
-    if (noServidor() && std::string(c.nome) == "the last rule's routine fails") continue;
     TearDown();
     SetUp();
     c.prepara();

@@ -14,7 +14,7 @@ namespace {
 class RedeRotinasTest : public nexor::test::EmCadaMotor<rede_testing::RedeTest> {
  protected:
   void TearDown() override {
-    nexor::db::clearRoutineFaults(*conexao);
+    semFalhasNasRotinas();
     RedeTest::TearDown();
   }
   // The close block's tail: the order closed, its distribution made, committed together.
@@ -107,7 +107,7 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
       {"a fault of the routine",
        [&] {
          distribuiInteiro();
-         nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
+         falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE", "falha na rede");
        },
        "falha na rede"},
       {"a fault on the second store's order",
@@ -118,11 +118,8 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
        "falha na loja"},
   };
   for (const Caso& c : casos) {
-    // The server runs its own body of the routine, which the fault switch does not reach.
-    if (noServidor() && std::string(c.nome) == "a fault of the routine") continue;
     nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
-    semFalha("falha_loja", "NEXOR_VEN__PEDIDO");
-    nexor::db::clearRoutineFaults(*conexao);
+    semFalhasNasRotinas();
     c.prepara();
     try {
       fecha(101);
@@ -140,11 +137,9 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
 TEST_P(RedeRotinasTest, UndoingKeepsEverythingWhenADerivedOrderHasGoneOnOrTheRoutineFails) {
   distribuiInteiro();
   fecha(101);
-  if (!noServidor()) {  // the server runs its own body, which the fault switch does not reach
-    nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
-    EXPECT_THROW(reabre(101), nexor::db::Error);
-    nexor::db::clearRoutineFaults(*conexao);
-  }
+  falhaNaRotina("NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
+  EXPECT_THROW(reabre(101), nexor::db::Error);
+  semFalhasNasRotinas();
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'F' WHERE CODIGO_CLIENTE = 511 AND SEQUENCIAL_PEDIDO_ORIGEM = 101");
   EXPECT_THROW(reabre(101), nexor::db::Error);
   EXPECT_EQ(derivados(), 2);
