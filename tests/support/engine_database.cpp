@@ -38,33 +38,40 @@ void asUser(db::Connection& connection) {
 
 }  // namespace
 
-std::string serverSchemaTemplate(const std::string& address) {
-  const std::string name = "nexor_schema_" + schemaFingerprint();
+void ensureServerDatabase(const std::string& address, const std::string& name, const std::string& from,
+                          const std::function<void(db::postgres::PostgresConnection&)>& build) {
   auto admin = db::postgres::PostgresConnection::open(address);
-  // A session-level lock: the template is built outside any transaction of this session.
-  admin->executeNative("SELECT pg_advisory_lock(4242002)");
+  // A session-level lock of this name's: the database is built outside any transaction here.
+  const db::BindList key = {{"N", db::Value(name)}};
+  admin->executeNative("SELECT pg_advisory_lock(hashtext(:N))", key);
   try {
     const bool present =
-        admin->executeNative("SELECT count(*) FROM pg_database WHERE datname = :N", {{"N", db::Value(name)}})
-            .rows.at(0)
-            .at(0)
-            .toInteger() > 0;
+        admin->executeNative("SELECT count(*) FROM pg_database WHERE datname = :N", key).rows.at(0).at(0).toInteger() >
+        0;
     if (!present) {
       const std::string building = name + "_building";
       admin->executeNative("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
-      admin->executeNative("CREATE DATABASE " + building);
+      admin->executeNative("CREATE DATABASE " + building + (from.empty() ? "" : " TEMPLATE " + from));
       {
         auto target = db::postgres::PostgresConnection::open(server_test::addressOfDatabase(address, building));
-        database::postgres::createServerSchema(*target);
+        build(*target);
       }
-      // Renamed only when whole, so a test never starts from half a schema.
+      // Renamed only when whole, so a test never starts from half a database.
       admin->executeNative("ALTER DATABASE " + building + " RENAME TO " + name);
     }
   } catch (...) {
-    admin->executeNative("SELECT pg_advisory_unlock(4242002)");
+    admin->executeNative("DROP DATABASE IF EXISTS " + name + "_building WITH (FORCE)");
+    admin->executeNative("SELECT pg_advisory_unlock(hashtext(:N))", key);
     throw;
   }
-  admin->executeNative("SELECT pg_advisory_unlock(4242002)");
+  admin->executeNative("SELECT pg_advisory_unlock(hashtext(:N))", key);
+}
+
+std::string serverSchemaTemplate(const std::string& address) {
+  const std::string name = "nexor_schema_" + schemaFingerprint();
+  ensureServerDatabase(address, name, "", [](db::postgres::PostgresConnection& target) {
+    database::postgres::createServerSchema(target);
+  });
   return name;
 }
 

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/db/connection.h"
+#include "platform/db/postgres/postgres_connection.h"
 
 namespace nexor::test {
 
@@ -42,6 +44,12 @@ class EngineDatabase {
 // The server's template of the schema (database name), made once per schema and routines text
 // under a lock of the server's, so parallel test processes share it.
 std::string serverSchemaTemplate(const std::string& address);
+
+// The database `name` of the server, made once by `build` on a new database (a copy of the
+// database `from` when one is named) under a lock of that name's, so parallel test programs share
+// it; it takes its name only when whole.
+void ensureServerDatabase(const std::string& address, const std::string& name, const std::string& from,
+                          const std::function<void(db::postgres::PostgresConnection&)>& build);
 
 // Tests run once per engine: derive from OnEachEngine and NEXOR_ON_EACH_ENGINE(Suite) after them
 // (support/server_test_support.h). The server side is skipped without NEXOR_TEST_POSTGRES.

@@ -135,32 +135,11 @@ std::string serverFixtureTemplate(const std::string& address) {
   std::string name =
       "nexor_corpus_" +
       std::to_string(std::hash<std::string>{}(schema + fixtureName() + serverStandIns()) % 1000000000000u);
-  auto admin = postgres::PostgresConnection::open(address);
-  admin->executeNative("SELECT pg_advisory_lock(4242003)");
-  try {
-    const bool present =
-        admin->executeNative("SELECT count(*) FROM pg_database WHERE datname = :N", {{"N", Value(name)}})
-            .rows.at(0)
-            .at(0)
-            .toInteger() > 0;
-    if (!present) {
-      const std::string building = name + "_building";
-      admin->executeNative("DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
-      admin->executeNative("CREATE DATABASE " + building + " TEMPLATE " + schema);
-      {
-        auto target = postgres::PostgresConnection::open(server_test::addressOfDatabase(address, building));
-        target->executeScript(serverStandIns());
-        asCorpusSession(*target);
-        runFixture(*target);
-      }
-      admin->executeNative("ALTER DATABASE " + building + " RENAME TO " + name);
-    }
-  } catch (...) {
-    admin->executeNative("DROP DATABASE IF EXISTS " + name + "_building WITH (FORCE)");
-    admin->executeNative("SELECT pg_advisory_unlock(4242003)");
-    throw;
-  }
-  admin->executeNative("SELECT pg_advisory_unlock(4242003)");
+  nexor::test::ensureServerDatabase(address, name, schema, [](postgres::PostgresConnection& target) {
+    target.executeScript(serverStandIns());
+    asCorpusSession(target);
+    runFixture(target);
+  });
   return name;
 }
 
