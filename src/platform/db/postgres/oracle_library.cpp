@@ -15,7 +15,7 @@ namespace {
 // Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
 // constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
 // never taken, and a value too long for its column before the row's NEXTVAL was drawn.
-const int kVersion = 9;
+const int kVersion = 10;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -178,6 +178,18 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(VARIADIC terms numeric[]) RETURNS numeric
          LANGUAGE sql IMMUTABLE
          AS $$ SELECT CASE WHEN array_position(terms, NULL) IS NULL THEN (SELECT sum(t) FROM unnest(terms) t) END $$)",
+      // Two or three terms, the usual case, in a body the planner writes into the statement instead
+      // of calling a function per row; the server prefers these to the list form.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric) RETURNS numeric
+         LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric, c numeric) RETURNS numeric
+         LANGUAGE sql IMMUTABLE AS $$ SELECT a + b + c $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(a numeric, b numeric) RETURNS numeric
+         LANGUAGE sql STABLE AS $$
+         SELECT CASE WHEN a * b = 0 THEN 0
+                     WHEN abs(a * b) >= CAST(1e126 AS numeric) OR abs(a * b) < CAST(1e-130 AS numeric)
+                       THEN nexor_oracle.ora_number_range(a * b)
+                     ELSE a * b END $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(VARIADIC factors numeric[]) RETURNS numeric
          LANGUAGE plpgsql IMMUTABLE AS $$
          DECLARE p numeric := 1; f numeric;
@@ -462,7 +474,7 @@ const std::vector<const char*>& libraryStatements() {
       // Text as a date by a model, as Oracle reads one: a punctuation character of the model skips
       // any run of punctuation, a number may be shorter than its element, the text may end early
       // (the rest is midnight, day 1, this month and year), and each element has Oracle's error.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date(v text, model text) RETURNS timestamp
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date_by_model(v text, model text) RETURNS timestamp
          LANGUAGE plpgsql STABLE AS $$
          DECLARE
            spellings text[] := ARRAY['SSSSS', 'YYYY', 'RRRR', 'HH24', 'HH12', 'A.M.', 'P.M.', 'DDD', 'YYY', 'YY',
@@ -633,6 +645,23 @@ const std::vector<const char*>& libraryStatements() {
              RETURN day_part + make_interval(secs => v_second_of_day);
            END IF;
            RETURN day_part + make_interval(hours => v_hour, mins => coalesce(v_minute, 0), secs => coalesce(v_second, 0));
+         END $$)",
+      // The model TO_CHAR writes a date and time in, read at once when every field is in range;
+      // any other text or model goes through the model's elements.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date(v text, model text) RETURNS timestamp
+         LANGUAGE plpgsql STABLE AS $$
+         DECLARE y integer; m integer; d integer; h integer; mi integer; sec integer;
+         BEGIN
+           IF upper(model) = 'DD/MM/YYYY HH24:MI:SS' AND v ~ '^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$' THEN
+             d := CAST(substr(v, 1, 2) AS integer); m := CAST(substr(v, 4, 2) AS integer);
+             y := CAST(substr(v, 7, 4) AS integer); h := CAST(substr(v, 12, 2) AS integer);
+             mi := CAST(substr(v, 15, 2) AS integer); sec := CAST(substr(v, 18, 2) AS integer);
+             IF y >= 1 AND m BETWEEN 1 AND 12 AND d >= 1 AND h < 24 AND mi < 60 AND sec < 60
+                AND d <= extract(day FROM make_date(y, m, 1) + interval '1 month - 1 day') THEN
+               RETURN make_timestamp(y, m, d, h, mi, sec);
+             END IF;
+           END IF;
+           RETURN nexor_oracle.ora_parse_date_by_model(v, model);
          END $$)",
       // Text as a date by the session's NLS_DATE_FORMAT.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE sql STABLE

@@ -21,6 +21,7 @@
 #include "platform/db/postgres/postgres_errors.h"
 #include "platform/db/postgres/postgres_printer.h"
 #include "platform/db/postgres/postgres_values.h"
+#include "platform/db/postgres/round_trip_trace.h"
 #include "platform/db/postgres/session_settings.h"
 #include "platform/db/sql_params.h"
 #include "platform/text/text.h"
@@ -78,6 +79,7 @@ std::string describe(PGconn* conn, std::string_view address) {
 // set_config with bound values: the names and values are the session's own, never SQL text.
 bool setSetting(PGconn* conn, const std::string& name, const std::string& value) {
   const char* values[] = {name.c_str(), value.c_str()};
+  const RoundTripTrace trace(name);
   ResultPtr r(PQexecParams(conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
   return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
 }
@@ -154,6 +156,9 @@ void PostgresConnection::configure() {
   command("SET DateStyle = ISO, YMD");
   // Each statement sees what was committed when it began (Oracle's read consistency).
   command("SET default_transaction_isolation = 'read committed'");
+  // The screens' statements are short and many: compiling one (the server does it past a cost
+  // estimate, which the list's many-branched queries pass) costs seconds and gains nothing.
+  command("SET jit = off");
   Result settings =
       run("SELECT upper(current_user), upper(current_database()), current_setting('lock_timeout'), "
           "(SELECT oid FROM pg_roles WHERE rolname = current_user), "
@@ -229,6 +234,7 @@ void PostgresConnection::checkConnected() const {
 
 void PostgresConnection::command(const char* sql) {
   checkConnected();
+  const RoundTripTrace trace(sql);
   ResultPtr r(PQexec(conn_, sql));
   if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
   if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
@@ -325,6 +331,7 @@ void PostgresConnection::executeScript(const std::string& text) {
   catalog_->forget();
   rewriter_->clear();
   checkConnected();
+  const RoundTripTrace trace("script");
   ResultPtr r(PQexec(conn_, text.c_str()));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
@@ -435,10 +442,13 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
   }
 
   const bool savepoint = guard && inTransaction();
-  if (savepoint) command(setStatementSavepoint);
   const std::string text(serverText);
-  ResultPtr r(PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
-                           lengths.data(), formats.data(), 0));
+  const RoundTripTrace trace(text);
+  const int count = static_cast<int>(params.size());
+  ResultPtr r(
+      savepoint
+          ? guardedStatement(text.c_str(), count, types.data(), values.data(), lengths.data(), formats.data())
+          : PQexecParams(conn_, text.c_str(), count, types.data(), values.data(), lengths.data(), formats.data(), 0));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
@@ -454,7 +464,6 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
     }
     throw error;
   }
-  if (savepoint) command(releaseStatementSavepoint);
   if (status == PGRES_COMMAND_OK) {
     const char* tuples = PQcmdTuples(r.get());
     const std::int64_t changed = tuples && *tuples ? std::atoll(tuples) : 0;
@@ -464,6 +473,51 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
     }
   }
   consume(r.get());
+}
+
+PGresult* PostgresConnection::guardedStatement(const char* text, int count, const unsigned* types,
+                                               const char* const* values, const int* lengths, const int* formats) {
+  // The savepoint, the statement and the release go in one round trip; after a failed statement
+  // the server skips the release, and the caller goes back to the savepoint.
+  if (PQenterPipelineMode(conn_) != 1) {
+    command(setStatementSavepoint);
+    PGresult* r = PQexecParams(conn_, text, count, types, values, lengths, formats, 0);
+    if (r && (PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK))
+      command(releaseStatementSavepoint);
+    return r;
+  }
+  const bool sent =
+      PQsendQueryParams(conn_, setStatementSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      PQsendQueryParams(conn_, text, count, types, values, lengths, formats, 0) == 1 &&
+      PQsendQueryParams(conn_, releaseStatementSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+      PQpipelineSync(conn_) == 1;
+  // Each query's results end with a null; the sync's own result closes the pipeline.
+  ResultPtr results[3];
+  for (ResultPtr& result : results) {
+    result.reset(sent ? PQgetResult(conn_) : nullptr);
+    if (result)
+      while (ResultPtr extra{PQgetResult(conn_)}) {
+      }
+  }
+  if (sent)
+    while (ResultPtr last{PQgetResult(conn_)})
+      if (PQresultStatus(last.get()) == PGRES_PIPELINE_SYNC) break;
+  PQexitPipelineMode(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK || !sent) throw lostConnection(target_);
+  // A savepoint the server refused: its error stands for the statement's, which never ran.
+  if (!results[0] || PQresultStatus(results[0].get()) != PGRES_COMMAND_OK) {
+    const PGresult* failed = results[0].get();
+    throw oracleError(ServerError{field(failed, PG_DIAG_SQLSTATE), field(failed, PG_DIAG_MESSAGE_PRIMARY), "", "", "",
+                                  "", "SAVEPOINT"});
+  }
+  const ExecStatusType status = results[1] ? PQresultStatus(results[1].get()) : PGRES_FATAL_ERROR;
+  if ((status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) &&
+      (!results[2] || PQresultStatus(results[2].get()) != PGRES_COMMAND_OK)) {
+    const PGresult* failed = results[2].get();
+    throw oracleError(ServerError{field(failed, PG_DIAG_SQLSTATE), field(failed, PG_DIAG_MESSAGE_PRIMARY), "", "", "",
+                                  "", "RELEASE"});
+  }
+  return results[1].release();
 }
 
 namespace {
@@ -576,6 +630,7 @@ std::optional<ChangeMark> PostgresConnection::changeMark() {
   if (PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
   // The system's database counts its committed writes (sys.change_counter); any other database
   // has only the server's snapshot, which moves with every database of the server.
+  const RoundTripTrace trace("change mark");
   ResultPtr r(PQexec(conn_, countsChanges_ ? "SELECT coalesce(sum(changes), 0) FROM sys.change_counter"
                                            : "SELECT pg_current_snapshot()"));
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) return std::nullopt;

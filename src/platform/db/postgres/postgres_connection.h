@@ -105,6 +105,10 @@ class PostgresConnection : public Connection, private StoredRoutines {
             bool statementSavepoint, const std::function<void(pg_result*)>& consume);
   Result run(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
              bool statementSavepoint);
+  // A statement inside a transaction, in the statement's savepoint, released after it succeeds;
+  // its result, whatever it is: the caller undoes a failed one.
+  pg_result* guardedStatement(const char* text, int count, const unsigned* types, const char* const* values,
+                              const int* lengths, const int* formats);
   // A statement of the engine's own, with no parameters and no result rows.
   void command(const char* sql);
   void checkConnected() const;
