@@ -434,6 +434,21 @@ TEST_P(OracleAnswers, DecodeOfAnOuterJoinedKeyComparedWithAConstantKeepsItsRows)
   }
 }
 
+TEST_P(OracleAnswers, AStatementRunAgainAfterItsTableChangedReadsTheTableAsItIsNow) {
+  // The server keeps the statements it ran prepared; a table changed under one must not fail it.
+  if (GetParam() != "postgres") GTEST_SKIP() << "the server's kept statements";
+  fill();
+  auto& server = static_cast<postgres::PostgresConnection&>(*db);
+  const char* const query = "SELECT NOME, VALOR FROM NEXOR_T.ITEM WHERE ID = :ID";
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(db->execute(query, {{"ID", 1}}).rows.at(0).at(0).toText(), "um");
+  server.executeNative("ALTER TABLE nexor_t.item ALTER COLUMN nome TYPE varchar(12)");
+  server.executeNative("UPDATE nexor_t.item SET nome = 'um bem longo' WHERE id = 1");
+  EXPECT_EQ(db->execute(query, {{"ID", 1}}).rows.at(0).at(0).toText(), "um bem longo");
+  server.executeNative("ALTER TABLE nexor_t.item DROP COLUMN valor");
+  EXPECT_EQ(errorOf([&] { db->execute(query, {{"ID", 1}}); }).code(), 904);
+  EXPECT_TRUE(db->inTransaction());
+}
+
 TEST_P(OracleAnswers, BlocksKeepOraclesRules) {
   fill();
   db->commit();

@@ -297,7 +297,7 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
   }
   if (const std::optional<dialect::Rewrite> rewrite = oracleRewrite(sql, binds)) {
     beforeRoutines(rewrite->routines);
-    Result result = run(rewrite->sql, rewrite->bindNames, binds, true);
+    Result result = run(rewrite->sql, rewrite->bindNames, binds, true, true);
     afterRoutines(rewrite->routines);
     describeAsPrinted(result.columns, *rewrite);
     return result;
@@ -416,7 +416,8 @@ Result PostgresConnection::native(std::string_view sql, const BindList& binds) {
 }
 
 void PostgresConnection::exec(std::string_view serverText, const std::vector<std::string>& bindNames,
-                              const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume) {
+                              const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume,
+                              bool reuse) {
   checkConnected();
   publishSession();
   std::vector<ParamValue> params;
@@ -444,14 +445,33 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
   const bool savepoint = guard && inTransaction();
   const std::string text(serverText);
   const RoundTripTrace trace(text);
-  const int count = static_cast<int>(params.size());
-  ResultPtr r(
-      savepoint
-          ? guardedStatement(text.c_str(), count, types.data(), values.data(), lengths.data(), formats.data())
-          : PQexecParams(conn_, text.c_str(), count, types.data(), values.data(), lengths.data(), formats.data(), 0));
+  Outgoing out{text.c_str(), nullptr,       false,          static_cast<int>(params.size()),
+               types.data(), values.data(), lengths.data(), formats.data()};
+  // Kept prepared only where a failure of its preparing undoes no more than the statement.
+  std::string key;
+  if (reuse && (savepoint || !inTransaction())) {
+    key = text;
+    for (std::size_t i = 0; i < types.size(); ++i)
+      key += '\0' + std::to_string(types[i]) + ':' + char('0' + formats[i]);
+    if (prepared_.size() >= kPreparedLimit) forgetPrepared();
+    auto [entry, added] = prepared_.try_emplace(key, "nexor_" + std::to_string(++preparedCount_));
+    out.name = entry->second.c_str();
+    out.prepare = added;
+  }
+  ResultPtr r;
+  try {
+    r.reset(savepoint ? guardedStatement(out) : plainStatement(out));
+  } catch (...) {
+    if (out.prepare && !preparedByServer_) prepared_.erase(key);
+    throw;
+  }
+  if (out.prepare && !preparedByServer_) prepared_.erase(key);
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    // A table changed under a kept statement so that its rows would change shape: prepared again.
+    const bool staleShape = out.name && !out.prepare && field(r.get(), PG_DIAG_SQLSTATE) == "0A000" &&
+                            field(r.get(), PG_DIAG_MESSAGE_PRIMARY).starts_with("cached plan must not change");
     Error error = oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY),
                                           field(r.get(), PG_DIAG_SCHEMA_NAME), field(r.get(), PG_DIAG_TABLE_NAME),
                                           field(r.get(), PG_DIAG_COLUMN_NAME), field(r.get(), PG_DIAG_CONSTRAINT_NAME),
@@ -461,6 +481,11 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
       ResultPtr(PQexec(conn_, undoStatement));
       ResultPtr(PQexec(conn_, releaseStatementSavepoint));
       if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    }
+    if (staleShape) {
+      ResultPtr(PQexec(conn_, ("DEALLOCATE " + std::string(out.name)).c_str()));
+      prepared_.erase(key);
+      return exec(serverText, bindNames, binds, guard, consume, reuse);
     }
     throw error;
   }
@@ -475,24 +500,41 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
   consume(r.get());
 }
 
-PGresult* PostgresConnection::guardedStatement(const char* text, int count, const unsigned* types,
-                                               const char* const* values, const int* lengths, const int* formats) {
-  // The savepoint, the statement and the release go in one round trip; after a failed statement
-  // the server skips the release, and the caller goes back to the savepoint.
+PGresult* PostgresConnection::plainStatement(const Outgoing& out) {
+  preparedByServer_ = false;
+  if (!out.name) return PQexecParams(conn_, out.text, out.count, out.types, out.values, out.lengths, out.formats, 0);
+  if (out.prepare) {
+    PGresult* made = PQprepare(conn_, out.name, out.text, out.count, out.types);
+    if (!made || PQresultStatus(made) != PGRES_COMMAND_OK) return made;
+    PQclear(made);
+    preparedByServer_ = true;
+  }
+  return PQexecPrepared(conn_, out.name, out.count, out.values, out.lengths, out.formats, 0);
+}
+
+PGresult* PostgresConnection::guardedStatement(const Outgoing& out) {
+  // The savepoint, the statement (prepared first when new) and the release go in one round trip;
+  // after a failure the server skips the rest, and the caller goes back to the savepoint.
   if (PQenterPipelineMode(conn_) != 1) {
     command(setStatementSavepoint);
-    PGresult* r = PQexecParams(conn_, text, count, types, values, lengths, formats, 0);
+    PGresult* r = plainStatement(out);
     if (r && (PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK))
       command(releaseStatementSavepoint);
     return r;
   }
-  const bool sent =
-      PQsendQueryParams(conn_, setStatementSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-      PQsendQueryParams(conn_, text, count, types, values, lengths, formats, 0) == 1 &&
-      PQsendQueryParams(conn_, releaseStatementSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
-      PQpipelineSync(conn_) == 1;
+  preparedByServer_ = false;
+  auto sendCommand = [&](const char* sql) {
+    return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+  };
+  bool sent = sendCommand(setStatementSavepoint);
+  if (sent && out.prepare) sent = PQsendPrepare(conn_, out.name, out.text, out.count, out.types) == 1;
+  if (sent)
+    sent = out.name
+               ? PQsendQueryPrepared(conn_, out.name, out.count, out.values, out.lengths, out.formats, 0) == 1
+               : PQsendQueryParams(conn_, out.text, out.count, out.types, out.values, out.lengths, out.formats, 0) == 1;
+  sent = sent && sendCommand(releaseStatementSavepoint) && PQpipelineSync(conn_) == 1;
   // Each query's results end with a null; the sync's own result closes the pipeline.
-  ResultPtr results[3];
+  std::vector<ResultPtr> results(out.prepare ? 4 : 3);
   for (ResultPtr& result : results) {
     result.reset(sent ? PQgetResult(conn_) : nullptr);
     if (result)
@@ -504,20 +546,29 @@ PGresult* PostgresConnection::guardedStatement(const char* text, int count, cons
       if (PQresultStatus(last.get()) == PGRES_PIPELINE_SYNC) break;
   PQexitPipelineMode(conn_);
   if (PQstatus(conn_) != CONNECTION_OK || !sent) throw lostConnection(target_);
+  auto succeeded = [](const ResultPtr& r, ExecStatusType also = PGRES_COMMAND_OK) {
+    return r && (PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == also);
+  };
+  auto failure = [](const ResultPtr& r, const char* keyword) {
+    return oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "",
+                                   "", "", keyword});
+  };
   // A savepoint the server refused: its error stands for the statement's, which never ran.
-  if (!results[0] || PQresultStatus(results[0].get()) != PGRES_COMMAND_OK) {
-    const PGresult* failed = results[0].get();
-    throw oracleError(ServerError{field(failed, PG_DIAG_SQLSTATE), field(failed, PG_DIAG_MESSAGE_PRIMARY), "", "", "",
-                                  "", "SAVEPOINT"});
+  if (!succeeded(results[0])) throw failure(results[0], "SAVEPOINT");
+  std::size_t statement = 1;
+  if (out.prepare) {
+    if (!succeeded(results[1])) return results[1].release();
+    preparedByServer_ = true;
+    statement = 2;
   }
-  const ExecStatusType status = results[1] ? PQresultStatus(results[1].get()) : PGRES_FATAL_ERROR;
-  if ((status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) &&
-      (!results[2] || PQresultStatus(results[2].get()) != PGRES_COMMAND_OK)) {
-    const PGresult* failed = results[2].get();
-    throw oracleError(ServerError{field(failed, PG_DIAG_SQLSTATE), field(failed, PG_DIAG_MESSAGE_PRIMARY), "", "", "",
-                                  "", "RELEASE"});
-  }
-  return results[1].release();
+  if (succeeded(results[statement], PGRES_TUPLES_OK) && !succeeded(results.back()))
+    throw failure(results.back(), "RELEASE");
+  return results[statement].release();
+}
+
+void PostgresConnection::forgetPrepared() {
+  ResultPtr(PQexec(conn_, "DEALLOCATE ALL"));
+  prepared_.clear();
 }
 
 namespace {
@@ -541,24 +592,27 @@ std::string_view cellText(const PGresult* r, int row, int column) {
 }  // namespace
 
 Result PostgresConnection::run(std::string_view serverText, const std::vector<std::string>& bindNames,
-                               const BindList& binds, bool guard) {
+                               const BindList& binds, bool guard, bool reuse) {
   Result result;
-  exec(serverText, bindNames, binds, guard, [&](PGresult* r) {
-    std::vector<unsigned> oids;
-    result.columns = columnsOf(r, oids);
-    const int rows = PQntuples(r);
-    result.rows.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-      std::vector<Value> row;
-      row.reserve(oids.size());
-      for (int c = 0; c < static_cast<int>(oids.size()); ++c)
-        row.push_back(PQgetisnull(r, i, c) ? Value()
-                                           : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
-      result.rows.push_back(std::move(row));
-    }
-    const char* tuples = PQcmdTuples(r);
-    if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
-  });
+  exec(
+      serverText, bindNames, binds, guard,
+      [&](PGresult* r) {
+        std::vector<unsigned> oids;
+        result.columns = columnsOf(r, oids);
+        const int rows = PQntuples(r);
+        result.rows.reserve(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+          std::vector<Value> row;
+          row.reserve(oids.size());
+          for (int c = 0; c < static_cast<int>(oids.size()); ++c)
+            row.push_back(PQgetisnull(r, i, c) ? Value()
+                                               : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
+          result.rows.push_back(std::move(row));
+        }
+        const char* tuples = PQcmdTuples(r);
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
+      },
+      reuse);
   return result;
 }
 
@@ -570,24 +624,27 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
   PackedResult packed;
   const std::string text = rewrite ? rewrite->sql : substituteParams(sql, scanned, '$');
   if (rewrite) beforeRoutines(rewrite->routines);
-  exec(text, rewrite ? rewrite->bindNames : scanned.names, binds, true, [&](PGresult* r) {
-    std::vector<unsigned> oids;
-    packed.columns = columnsOf(r, oids);
-    if (rewrite) describeAsPrinted(packed.columns, *rewrite);
-    packed.conform.assign(oids.size(), FieldType::Unknown);
-    const int rows = PQntuples(r);
-    packed.rows.reserve(static_cast<std::size_t>(rows));
-    RowPacker packer;
-    for (int i = 0; i < rows; ++i) {
-      for (int c = 0; c < static_cast<int>(oids.size()); ++c) {
-        if (PQgetisnull(r, i, c))
-          packer.addNull();
-        else
-          packColumn(packer, cellText(r, i, c), oids[static_cast<std::size_t>(c)]);
-      }
-      packed.rows.push_back(packer.take());
-    }
-  });
+  exec(
+      text, rewrite ? rewrite->bindNames : scanned.names, binds, true,
+      [&](PGresult* r) {
+        std::vector<unsigned> oids;
+        packed.columns = columnsOf(r, oids);
+        if (rewrite) describeAsPrinted(packed.columns, *rewrite);
+        packed.conform.assign(oids.size(), FieldType::Unknown);
+        const int rows = PQntuples(r);
+        packed.rows.reserve(static_cast<std::size_t>(rows));
+        RowPacker packer;
+        for (int i = 0; i < rows; ++i) {
+          for (int c = 0; c < static_cast<int>(oids.size()); ++c) {
+            if (PQgetisnull(r, i, c))
+              packer.addNull();
+            else
+              packColumn(packer, cellText(r, i, c), oids[static_cast<std::size_t>(c)]);
+          }
+          packed.rows.push_back(packer.take());
+        }
+      },
+      rewrite.has_value());
   if (rewrite) afterRoutines(rewrite->routines);
   return packed;
 }
