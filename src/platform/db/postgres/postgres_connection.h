@@ -135,7 +135,8 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // replication mode, NLS, package variables), so that the next statement does not publish stale
   // values over it.
   void readBackSession();
-  // Before a statement that calls `routines` and after it.
+  // Before a statement that calls `routines` and after it: the state is read back only after a
+  // routine that may change it (a VOLATILE one; a STABLE or IMMUTABLE body only reads).
   void beforeRoutines(const std::vector<std::string>& routines);
   void afterRoutines(const std::vector<std::string>& routines);
 

@@ -74,7 +74,7 @@ Value PostgresConnection::callFunction(const Routine& routine, const std::vector
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
   const Result result = run("SELECT " + call, names, binds, true, true);
-  readBackSession();
+  if (catalog_->mayChangeSession(routine.name)) readBackSession();
   return conformed(result.rows.at(0).at(0), routine.returnType);
 }
 
@@ -103,7 +103,7 @@ TableRows PostgresConnection::callTableFunction(const Routine& routine, const st
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
   Result result = run("SELECT * FROM " + call, names, binds, true, true);
-  readBackSession();
+  if (catalog_->mayChangeSession(routine.name)) readBackSession();
   for (auto& row : result.rows)
     for (std::size_t c = 0; c < row.size() && c < routine.columns.size(); ++c)
       row[c] = conformed(std::move(row[c]), routine.columns[c].type);
@@ -116,7 +116,8 @@ void PostgresConnection::beforeRoutines(const std::vector<std::string>& routines
 }
 
 void PostgresConnection::afterRoutines(const std::vector<std::string>& routines) {
-  if (!routines.empty()) readBackSession();
+  for (const std::string& name : routines)
+    if (catalog_->mayChangeSession(name)) return readBackSession();
 }
 
 void PostgresConnection::readBackSession() {
