@@ -180,6 +180,11 @@ TEST_P(OracleAnswers, ExpressionsGiveOraclesValues) {
       {"2 * NULL", Value()},
       {"2 * 3 * 4", 24},
       {"1E-70 * 1E-70", 0},
+      {"1 + 2 + 3 + 4", 10},
+      {"1 + 2 + NULL + 4", Value()},
+      {"'a' || NULL", "a"},
+      {"NULL || 'b' || NULL", "b"},
+      {"'' || NULL || ''", Value()},
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.expression);

@@ -15,7 +15,7 @@ namespace {
 // Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
 // constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
 // never taken, and a value too long for its column before the row's NEXTVAL was drawn.
-const int kVersion = 10;
+const int kVersion = 11;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -24,6 +24,12 @@ const std::vector<const char*>& libraryStatements() {
       // Text: NULL counts as '' in a concatenation, and an empty result is NULL.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_concat(VARIADIC parts text[]) RETURNS text
          LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(array_to_string(parts, ''), '') $$)",
+      // Two or three parts, the usual case, in a body the planner writes into the statement (the
+      // list form's array_to_string keeps it a call per row); the server prefers these.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_concat(a text, b text) RETURNS text
+         LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(coalesce(a, '') || coalesce(b, ''), '') $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_concat(a text, b text, c text) RETURNS text
+         LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(coalesce(a, '') || coalesce(b, '') || coalesce(c, ''), '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_upper(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(upper(v), '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_lower(v text) RETURNS text LANGUAGE sql IMMUTABLE
@@ -178,12 +184,14 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(VARIADIC terms numeric[]) RETURNS numeric
          LANGUAGE sql IMMUTABLE
          AS $$ SELECT CASE WHEN array_position(terms, NULL) IS NULL THEN (SELECT sum(t) FROM unnest(terms) t) END $$)",
-      // Two or three terms, the usual case, in a body the planner writes into the statement instead
+      // Two to four terms, the usual case, in a body the planner writes into the statement instead
       // of calling a function per row; the server prefers these to the list form.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric) RETURNS numeric
          LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric, c numeric) RETURNS numeric
          LANGUAGE sql IMMUTABLE AS $$ SELECT a + b + c $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric, c numeric, d numeric) RETURNS numeric
+         LANGUAGE sql IMMUTABLE AS $$ SELECT a + b + c + d $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(a numeric, b numeric) RETURNS numeric
          LANGUAGE sql STABLE AS $$
          SELECT CASE WHEN a * b = 0 THEN 0
