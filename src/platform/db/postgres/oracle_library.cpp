@@ -15,7 +15,7 @@ namespace {
 // Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
 // constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
 // never taken, and a value too long for its column before the row's NEXTVAL was drawn.
-const int kVersion = 11;
+const int kVersion = 12;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -192,12 +192,11 @@ const std::vector<const char*>& libraryStatements() {
          LANGUAGE sql IMMUTABLE AS $$ SELECT a + b + c $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric, c numeric, d numeric) RETURNS numeric
          LANGUAGE sql IMMUTABLE AS $$ SELECT a + b + c + d $$)",
+      // Each argument named once, so that the planner writes the body in whatever the arguments are.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(a numeric, b numeric) RETURNS numeric
-         LANGUAGE sql STABLE AS $$
-         SELECT CASE WHEN a * b = 0 THEN 0
-                     WHEN abs(a * b) >= CAST(1e126 AS numeric) OR abs(a * b) < CAST(1e-130 AS numeric)
-                       THEN nexor_oracle.ora_number_range(a * b)
-                     ELSE a * b END $$)",
+         LANGUAGE sql STABLE AS $$ SELECT nexor_oracle.ora_number_range(a * b) $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(a numeric, b numeric, c numeric) RETURNS numeric
+         LANGUAGE sql STABLE AS $$ SELECT nexor_oracle.ora_number_range(a * b * c) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(VARIADIC factors numeric[]) RETURNS numeric
          LANGUAGE plpgsql IMMUTABLE AS $$
          DECLARE p numeric := 1; f numeric;
