@@ -15,7 +15,7 @@ namespace {
 // Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
 // constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
 // never taken, and a value too long for its column before the row's NEXTVAL was drawn.
-const int kVersion = 12;
+const int kVersion = 13;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -290,7 +290,7 @@ const std::vector<const char*>& libraryStatements() {
       // A number format model as Oracle reads it: 9 0 D G . , L $ S MI and FM; anything else is
       // ORA-01481. D, G and L are the session's NLS characters and currency; a value with more
       // integer digits than the model has is a row of '#', one more than the model is wide.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_by_model(v numeric, format text) RETURNS text
          LANGUAGE plpgsql STABLE AS $$
          DECLARE
            f text := upper(format);
@@ -428,6 +428,20 @@ const std::vector<const char*>& libraryStatements() {
              IF negative THEN result := result || '-'; ELSIF NOT fill THEN result := result || ' '; END IF;
            END IF;
            RETURN nullif(result, '');
+         END $$)",
+      // Digits, group and decimal characters (with FM or not), the screens' masks, the server writes
+      // as Oracle does while the value fits; the rest goes through the model's elements.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
+         LANGUAGE plpgsql STABLE AS $$
+         DECLARE f text := upper(format); t text;
+         BEGIN
+           IF v IS NOT NULL AND f ~ '^(FM)?[90][90G]*(D[90]+)?$' THEN
+             t := to_char(v, replace(replace(f, 'G', ','), 'D', '.'));
+             IF position('#' IN t) = 0 THEN
+               RETURN translate(t, ',.', nexor_oracle.ora_nls_group() || nexor_oracle.ora_nls_decimal());
+             END IF;
+           END IF;
+           RETURN nexor_oracle.ora_to_char_by_model(v, format);
          END $$)",
 
       // Dates: day numbers count from 1899-12-30, the time as a fraction of a day, whole seconds.
