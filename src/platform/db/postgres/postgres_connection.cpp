@@ -76,14 +76,6 @@ std::string describe(PGconn* conn, std::string_view address) {
   return text;
 }
 
-// set_config with bound values: the names and values are the session's own, never SQL text.
-bool setSetting(PGconn* conn, const std::string& name, const std::string& value) {
-  const char* values[] = {name.c_str(), value.c_str()};
-  const RoundTripTrace trace(name);
-  ResultPtr r(PQexecParams(conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
-  return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
-}
-
 }  // namespace
 
 std::shared_ptr<PostgresConnection> PostgresConnection::open(const std::string& address, const std::string& user,
@@ -214,16 +206,29 @@ void PostgresConnection::publishSession() {
   std::map<std::string, std::string> settings = sessionSettings(session_);
   settings[kFromQuerySetting] = routinesFromSql_ ? "1" : "0";
   if (settings == published_) return;
+  // Every setting that changed (one no longer held becomes ''), in one statement; names and values
+  // are bound, never SQL text.
+  std::vector<std::string> changed;
   for (const auto& [name, value] : published_)
-    if (!settings.count(name)) setSetting(conn_, name, "");
+    if (!settings.count(name)) changed.insert(changed.end(), {name, ""});
   for (const auto& [name, value] : settings) {
     auto found = published_.find(name);
-    if (found != published_.end() && found->second == value) continue;
-    if (!setSetting(conn_, name, value)) {
-      if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
-      published_.clear();
-      throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + name + "]");
-    }
+    if (found == published_.end() || found->second != value) changed.insert(changed.end(), {name, value});
+  }
+  std::string text = "SELECT ";
+  std::vector<const char*> values;
+  for (std::size_t i = 0; i < changed.size(); i += 2) {
+    text += (i ? ", " : "") + std::string("set_config($") + std::to_string(i + 1) + ", $" + std::to_string(i + 2) +
+            ", false)";
+    values.insert(values.end(), {changed[i].c_str(), changed[i + 1].c_str()});
+  }
+  const RoundTripTrace trace(text);
+  ResultPtr r(
+      PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    published_.clear();
+    throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + changed.front() + "]");
   }
   published_ = settings;
 }
