@@ -1,6 +1,7 @@
 #include "database/schema_builder.h"
 
 #include <cctype>
+#include <regex>
 #include <set>
 
 #include "database/schema_scripts.h"
@@ -121,6 +122,21 @@ INSERT INTO SYS__SESSION_TABLES (NAME) VALUES ('NEXOR__NEXOR_SESSION');
 DELETE FROM NEXOR__NEXOR_SESSION;
 )"};
 
+// A new order is not shipped: the list's insert names no EXPEDIDO, and the stock screen lists an
+// order's items only while it is 0. Orders typed before get their 0 with the trigger that stamps
+// an alteration off, so that their last change keeps its user and time.
+constexpr SchemaScript kNewOrdersNotShipped{"new_orders_not_shipped.sql", R"(
+ALTER TABLE NEXOR_VEN__PEDIDO ALTER COLUMN EXPEDIDO SET DEFAULT 0;
+DROP TRIGGER NEXOR_VEN__TG_PEDIDO_ALTERACAO;
+UPDATE NEXOR_VEN__PEDIDO SET EXPEDIDO = 0 WHERE EXPEDIDO IS NULL;
+CREATE TRIGGER NEXOR_VEN__TG_PEDIDO_ALTERACAO AFTER UPDATE ON NEXOR_VEN__PEDIDO
+FOR EACH ROW WHEN NEW.DATA_ALTERACAO IS OLD.DATA_ALTERACAO
+BEGIN
+  UPDATE NEXOR_VEN__PEDIDO SET USUARIO_ALTERACAO = ora_user(), DATA_ALTERACAO = ora_sysdate()
+  WHERE rowid = NEW.rowid;
+END;
+)"};
+
 // The order list searches a period by emission or by invoicing date: each date found by its
 // index within the company.
 constexpr SchemaScript kInvoicingDateIndexes{"invoicing_date_indexes.sql", R"(
@@ -178,10 +194,45 @@ bool isTrigger(std::string_view statement) {
   return head.starts_with("CREATETRIGGER");
 }
 
+// SQLite has no ALTER COLUMN ... SET DEFAULT: a default lives only in the table's CREATE text,
+// which SQLite lets be rewritten in place (no stored row changes), the schema's cookie moved so
+// that every connection reads the new text.
+bool setColumnDefault(db::sqlite::SqliteConnection& connection, std::string_view statement) {
+  static const std::regex alter(R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ALTER\s+COLUMN\s+(\w+)\s+SET\s+DEFAULT\s+(.+?)\s*$)",
+                                std::regex::icase);
+  std::cmatch m;
+  if (!std::regex_match(statement.begin(), statement.end(), m, alter)) return false;
+  const std::string table = m[1], column = m[2], value = m[3];
+  db::Result created = connection.executeNative("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = :T",
+                                                {{"T", db::Value(table)}});
+  if (created.rows.empty()) throw db::Error(0, "No table " + table + " to set a default of " + column + " in");
+  std::string sql = created.rows[0][0].toText();
+  std::smatch at;
+  if (!std::regex_search(sql, at, std::regex("[(,]\\s*" + column + "\\b", std::regex::icase)))
+    throw db::Error(0, "No column " + column + " in " + table);
+  std::size_t end = static_cast<std::size_t>(at.position(0) + at.length(0));
+  for (int depth = 0; end < sql.size() && !(depth == 0 && (sql[end] == ',' || sql[end] == ')')); ++end)
+    depth += sql[end] == '(' ? 1 : sql[end] == ')' ? -1 : 0;
+  if (std::regex_search(sql.substr(0, end).substr(static_cast<std::size_t>(at.position(0))),
+                        std::regex("\\bDEFAULT\\b", std::regex::icase)))
+    throw db::Error(0, "The column " + column + " of " + table + " has a default already");
+  sql.insert(end, " DEFAULT " + value);
+  const long long cookie = connection.executeNative("PRAGMA schema_version").rows.at(0).at(0).toInteger();
+  connection.executeNative("PRAGMA writable_schema = ON");
+  connection.executeNative("UPDATE sqlite_master SET sql = :SQL WHERE type = 'table' AND name = :T",
+                           {{"SQL", db::Value(sql)}, {"T", db::Value(table)}});
+  connection.executeNative("PRAGMA schema_version = " + std::to_string(cookie + 1));
+  connection.executeNative("PRAGMA writable_schema = OFF");
+  return true;
+}
+
 // The scripts are SQLite text on mapped names: on the SQLite engine they go past the Oracle
 // translator, which would read the INSERTs of the sequence rows as Oracle SQL.
 db::Result run(db::Connection& connection, std::string_view sql, const db::BindList& binds = {}) {
-  if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&connection)) return sqlite->executeNative(sql, binds);
+  if (auto* sqlite = dynamic_cast<db::sqlite::SqliteConnection*>(&connection)) {
+    if (setColumnDefault(*sqlite, sql)) return {};
+    return sqlite->executeNative(sql, binds);
+  }
   return connection.execute(sql, binds);
 }
 
@@ -245,6 +296,7 @@ const std::vector<SchemaChange>& schemaChanges() {
     list.push_back({7, "Reservas acompanham os itens abertos e a situação do pedido", {kReservationsFollowOpenItems}});
     list.push_back({8, "Reservas refeitas pela nova quantidade do item", {kReservationsRecomputed}});
     list.push_back({9, "Linhas de passagem de cada sessão", {kSessionHandover}});
+    list.push_back({10, "Pedidos novos não expedidos", {kNewOrdersNotShipped}});
     return list;
   }();
   return changes;

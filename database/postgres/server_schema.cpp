@@ -7,6 +7,7 @@
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
 #include "platform/db/postgres/oracle_library.h"
+#include "platform/db/postgres/postgres_catalog.h"
 #include "platform/db/sql_params.h"
 
 namespace nexor::database::postgres {
@@ -223,6 +224,7 @@ ConvertedStatement convertStatement(std::string_view statement) {
   std::size_t indexName = t.size();
   if (t.size() > 3 && is(t[0], "CREATE")) indexName = is(t[1], "INDEX") ? 2 : is(t[2], "INDEX") ? 3 : t.size();
   const bool table = t.size() > 1 && is(t[0], "CREATE") && is(t[1], "TABLE");
+  std::set<std::string> charDomains;
   std::string sql;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const Token& token = t[i];
@@ -240,6 +242,18 @@ ConvertedStatement convertStatement(std::string_view statement) {
       continue;
     }
     if (table) {
+      // CHAR(n): the server's own char(n) drops the pads when read as text and compares without
+      // them; a varchar domain keeps what the store wrapper padded, and its name tells the
+      // catalog the column is CHAR.
+      if (is(token, "CHAR") && i + 3 < t.size() && t[i + 1].text == "(" && t[i + 3].text == ")" &&
+          t[i + 2].text.find_first_not_of("0123456789") == std::string::npos) {
+        const std::string domain = std::string(db::postgres::kCharDomainPrefix) + t[i + 2].text;
+        sql += "nexor_oracle." + domain;
+        charDomains.insert("DO $$ BEGIN CREATE DOMAIN nexor_oracle." + domain + " AS varchar(" + t[i + 2].text +
+                           "); EXCEPTION WHEN duplicate_object THEN NULL; END $$");
+        i += 3;
+        continue;
+      }
       if (std::string type = typeName(token.text); !type.empty()) {
         sql += type;
         continue;
@@ -251,13 +265,28 @@ ConvertedStatement convertStatement(std::string_view statement) {
     }
     sql += token.text;
   }
+  out.sql.assign(charDomains.begin(), charDomains.end());
   out.sql.push_back(std::move(sql));
   return out;
 }
 
-void createServerSchema(db::postgres::PostgresConnection& connection) {
-  db::postgres::installOracleLibrary(connection);
-  // The schemas the statements name, created with the first change.
+namespace {
+
+// One converted statement with where it comes from, for the message when the server refuses it.
+struct ServerStatement {
+  std::string sql;
+  std::string origin;
+};
+
+struct ServerChange {
+  int version = 0;
+  std::string description;
+  std::vector<ServerStatement> statements;
+};
+
+// Every change as the server receives it: the schemas the statements name with the first, and a
+// change's sequences before its tables, whose defaults name them.
+std::vector<ServerChange> serverChanges() {
   std::set<std::string> schemas = {"sys"};
   for (const SchemaChange& change : schemaChanges())
     for (const SchemaScript& script : change.scripts)
@@ -267,28 +296,56 @@ void createServerSchema(db::postgres::PostgresConnection& connection) {
             if (std::size_t at = token.text.find(separator); at != std::string::npos)
               schemas.insert(lower(token.text.substr(0, at)));
 
-  bool first = true;
+  std::vector<ServerChange> out;
   for (const SchemaChange& change : schemaChanges()) {
+    ServerChange converted{change.version, change.description, {}};
+    if (out.empty())
+      for (const std::string& schema : schemas) converted.statements.push_back({"CREATE SCHEMA " + schema, {}});
+    std::vector<ServerStatement> sequences, others;
+    for (const SchemaScript& script : change.scripts) {
+      for (const std::string& statement : splitSqlScript(script.text)) {
+        // The server's text alone does not say which of the hundreds of statements failed.
+        const std::string origin = "schema version " + std::to_string(change.version) + ", " +
+                                   std::string(script.name) + ": " + statement.substr(0, statement.find('\n'));
+        try {
+          for (std::string& sql : convertStatement(statement).sql)
+            (sql.rfind("CREATE SEQUENCE ", 0) == 0 ? sequences : others).push_back({std::move(sql), origin});
+        } catch (const db::Error& e) {
+          throw db::Error(e.code(), e.message() + "\n(" + origin + ")");
+        }
+      }
+    }
+    converted.statements.insert(converted.statements.end(), sequences.begin(), sequences.end());
+    converted.statements.insert(converted.statements.end(), others.begin(), others.end());
+    out.push_back(std::move(converted));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string serverSchemaText() {
+  std::string text = db::postgres::oracleLibraryText();
+  for (const ServerChange& change : serverChanges()) {
+    // A change renumbered with the same text is another schema: the server records the number.
+    text += "-- version " + std::to_string(change.version) + "\n";
+    for (const ServerStatement& statement : change.statements) text += statement.sql + ";\n";
+  }
+  for (const SchemaScript& script : serverRoutineScripts()) text += std::string(script.text) + "\n";
+  return text;
+}
+
+void createServerSchema(db::postgres::PostgresConnection& connection) {
+  db::postgres::installOracleLibrary(connection);
+  for (const ServerChange& change : serverChanges()) {
     connection.startTransaction();
     try {
-      if (first)
-        for (const std::string& schema : schemas) connection.executeNative("CREATE SCHEMA " + schema);
-      first = false;
-      // A column's default names its sequence, which the server resolves as the table is made:
-      // the change's sequences come first.
-      for (const bool sequences : {true, false}) {
-        for (const SchemaScript& script : change.scripts) {
-          for (const std::string& statement : splitSqlScript(script.text)) {
-            try {
-              for (const std::string& sql : convertStatement(statement).sql)
-                if ((sql.rfind("CREATE SEQUENCE ", 0) == 0) == sequences) connection.executeNative(sql);
-            } catch (const db::Error& e) {
-              // The server's text alone does not say which of the hundreds of statements failed.
-              throw db::Error(e.code(), e.message() + "\n(schema version " + std::to_string(change.version) + ", " +
-                                            std::string(script.name) + ": " +
-                                            statement.substr(0, statement.find('\n')) + ")");
-            }
-          }
+      for (const ServerStatement& statement : change.statements) {
+        try {
+          connection.executeNative(statement.sql);
+        } catch (const db::Error& e) {
+          if (statement.origin.empty()) throw;
+          throw db::Error(e.code(), e.message() + "\n(" + statement.origin + ")");
         }
       }
       connection.executeNative("INSERT INTO sys.schema_version (version, descricao) VALUES (:VERSION, :DESCRICAO)",

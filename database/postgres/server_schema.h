@@ -3,7 +3,7 @@
 // (database/schema/*.sql and the numbered changes of schema_builder.h): each statement is
 // converted, not kept twice. Mapped names become real schemas and tables (NEXOR_VEN__PEDIDO is
 // nexor_ven.pedido), Oracle's types the server's (NUMBER numeric, VARCHAR2 varchar, DATE
-// timestamp(0)), the sequence rows real sequences.
+// timestamp(0), CHAR(n) the domain nexor_oracle.ora_char_<n>), the sequence rows real sequences.
 
 #include <set>
 #include <string>
@@ -26,6 +26,10 @@ std::string serverObjectName(std::string_view mappedName);
 // routines' (installServerRoutines) and convert to nothing; a construct the converter does not know
 // raises an Error naming it, so no statement is silently changed in meaning.
 ConvertedStatement convertStatement(std::string_view sqliteStatement);
+
+// Everything createServerSchema sends, in order (the Oracle function library, the schemas, each
+// change's converted statements, the routines): a database made from another text is stale.
+std::string serverSchemaText();
 
 // Installs the server's Oracle function library, creates the schemas and applies every numbered change in a database
 // that has none, each change in its own transaction recorded in sys.schema_version, then installs the server's

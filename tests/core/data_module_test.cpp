@@ -14,15 +14,17 @@ namespace {
 using nexor::db::Bind;
 using nexor::db::Value;
 
-class DataModuleTest : public CoreTest {
+class DataModuleTest : public nexor::test::EmCadaMotor<CoreTest> {
  protected:
+  // On the server the handover rows are the session's own: written in the session under test.
   void linha(const std::string& nome, const Value& valor, const Value& ordem) {
+    semeia();
     sql("insert into nexor.nexor_session (name, c_value, n_value) values (:n, :v, :o)",
         {Bind{"N", Value(nome)}, Bind{"V", valor}, Bind{"O", ordem}});
   }
 };
 
-TEST_F(DataModuleTest, HandoverLinesFollowTheOrderColumnAndTheRowsAreDeleted) {
+TEST_P(DataModuleTest, HandoverLinesFollowTheOrderColumnAndTheRowsAreDeleted) {
   linha("*BDE*USER NAME", "VENDAS", 3);
   linha("*BDE*PASSWORD", "segredo", 1);
   linha("*BDE*LANGUAGE", "2", 2);
@@ -32,12 +34,12 @@ TEST_F(DataModuleTest, HandoverLinesFollowTheOrderColumnAndTheRowsAreDeleted) {
   DataModule_Library->Database1.attach(conexao);
 
   EXPECT_EQ(LeParametrosSessaoBDE(), "PASSWORD=segredo\nLANGUAGE=2\nUSER NAME=VENDAS\nAB=x");
-  EXPECT_EQ(semente->executeNative("SELECT NAME FROM NEXOR__NEXOR_SESSION ORDER BY NAME").rows,
+  EXPECT_EQ(sql("SELECT NAME FROM NEXOR.NEXOR_SESSION ORDER BY NAME").rows,
             (std::vector<std::vector<Value>>{{Value("FIM*BDE*")}, {Value("OUTRO")}}));
   EXPECT_EQ(LeParametrosSessaoBDE(), "");
 }
 
-TEST_F(DataModuleTest, DBSyncReplacesTheParametersAndSetsTheLanguage) {
+TEST_P(DataModuleTest, DBSyncReplacesTheParametersAndSetsTheLanguage) {
   linha("*BDE*SERVER NAME", "nexor.db", 1);
   linha("*BDE*LANGUAGE", "2", 2);
   sincroniza();
@@ -50,7 +52,7 @@ TEST_F(DataModuleTest, DBSyncReplacesTheParametersAndSetsTheLanguage) {
   EXPECT_EQ(RetornaUsuario(), "VENDAS");
 }
 
-TEST_F(DataModuleTest, HandoverLanguageSwitchesTheTranslatedForms) {
+TEST_P(DataModuleTest, HandoverLanguageSwitchesTheTranslatedForms) {
   QWidget form;
   auto* rotulo = new QLabel(&form);
   rotulo->setObjectName("L_Cliente");
@@ -63,7 +65,7 @@ TEST_F(DataModuleTest, HandoverLanguageSwitchesTheTranslatedForms) {
   EXPECT_EQ(rotulo->text(), "Customer");
 }
 
-TEST_F(DataModuleTest, LocaliserFileBesideTheProgramIsLoadedAtCreation) {
+TEST_P(DataModuleTest, LocaliserFileBesideTheProgramIsLoadedAtCreation) {
   LibExit();
   nexor::ui::Localizer::instance().reset();
   const QString arquivo = QString::fromStdString(TDataModule_Library::ArquivoLocalizador());
@@ -83,7 +85,7 @@ TEST_F(DataModuleTest, LocaliserFileBesideTheProgramIsLoadedAtCreation) {
   EXPECT_FALSE(DataModule_Library->cxLocalizer.active());
 }
 
-TEST_F(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
+TEST_P(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
   struct Caso {
     std::optional<std::string> valor;
     int idioma;
@@ -97,7 +99,7 @@ TEST_F(DataModuleTest, LanguageIsOneUnlessTheParameterIsAnInteger) {
   }
 }
 
-TEST_F(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFirstTime) {
+TEST_P(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFirstTime) {
   sincroniza();
   EXPECT_EQ(DataModule_Library->Database1.params().count(), 0);
   EXPECT_EQ(idioma(), 1);
@@ -111,15 +113,16 @@ TEST_F(DataModuleTest, DBSyncWithoutRowsEmptiesTheDesignTimeParametersOnlyTheFir
   EXPECT_EQ(idioma(), 3);
 }
 
-TEST_F(DataModuleTest, FailingHandoverReadLeavesTheSessionOnTheHostWithItsParameters) {
-  semente->executeNative("DROP TABLE NEXOR__NEXOR_SESSION");
+TEST_P(DataModuleTest, FailingHandoverReadLeavesTheSessionOnTheHostWithItsParameters) {
+  semeia();
+  nativo("DROP TABLE NEXOR__NEXOR_SESSION");
   const std::string antes = DataModule_Library->Database1.params().text();
   EXPECT_THROW(sincroniza(), nexor::db::Error);
   EXPECT_EQ(DataModule_Library->Database1.handle().get(), conexao.get());
   EXPECT_EQ(DataModule_Library->Database1.params().text(), antes);
 }
 
-TEST_F(DataModuleTest, DesignTimeParametersHoldTheDriverSettingsAndCompanyOne) {
+TEST_P(DataModuleTest, DesignTimeParametersHoldTheDriverSettingsAndCompanyOne) {
   const auto& p = DataModule_Library->Database1.params();
   EXPECT_EQ(p.value("DEFAULT COMPANY"), "1");
   EXPECT_EQ(p.value("SQLPASSTHRU MODE"), "SHARED AUTOCOMMIT");
@@ -129,7 +132,7 @@ TEST_F(DataModuleTest, DesignTimeParametersHoldTheDriverSettingsAndCompanyOne) {
 }
 
 // A connect of the data module's own runs the role, NLS and company statements.
-class OwnConnectTest : public DataModuleTest {
+class OwnConnectTest : public CoreTest {
  protected:
   void conecta(const std::string& empresa) {
     auto& banco = DataModule_Library->Database1;
@@ -163,6 +166,8 @@ TEST_F(OwnConnectTest, SetEmpresaChangesTheSessionCompany) {
   DataModule_Library->SetEmpresa(12);
   EXPECT_EQ(RetornaEmpresa(), Value(12));
 }
+
+NEXOR_ON_EACH_ENGINE(DataModuleTest);
 
 }  // namespace
 }  // namespace core_testing

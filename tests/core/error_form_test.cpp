@@ -29,12 +29,12 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class ErrorFormTest : public CoreTest {
+class ErrorFormTest : public nexor::test::EmCadaMotor<CoreTest> {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
     sincroniza();
-    semente->executeNative("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
+    nativo("INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico')");
     sql("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {Bind{"EMPRESA", Value(1.0), FieldType::Float}});
   }
 
@@ -53,7 +53,7 @@ class ErrorFormTest : public CoreTest {
   }
 };
 
-TEST_F(ErrorFormTest, ShowsTheDatabaseWordingAndKeepsTheTechnicalText) {
+TEST_P(ErrorFormTest, ShowsTheDatabaseWordingAndKeepsTheTechnicalText) {
   struct Caso {
     std::string erro, exibido;
   };
@@ -70,7 +70,7 @@ TEST_F(ErrorFormTest, ShowsTheDatabaseWordingAndKeepsTheTechnicalText) {
   }
 }
 
-TEST_F(ErrorFormTest, EnterAndEscCloseTheFormWhichIsTitledAsAnError) {
+TEST_P(ErrorFormTest, EnterAndEscCloseTheFormWhichIsTitledAsAnError) {
   for (int tecla : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
     ModalResult fechou = ModalResult::None;
     QString titulo;
@@ -87,7 +87,7 @@ TEST_F(ErrorFormTest, EnterAndEscCloseTheFormWhichIsTitledAsAnError) {
   }
 }
 
-TEST_F(ErrorFormTest, TheFormIsCentredOnTheScreen) {
+TEST_P(ErrorFormTest, TheFormIsCentredOnTheScreen) {
   QPoint centro, esperado;
   respostas.modal("F_Erro", [&](QWidget& w) {
     centro = w.frameGeometry().center();
@@ -99,14 +99,14 @@ TEST_F(ErrorFormTest, TheFormIsCentredOnTheScreen) {
   EXPECT_NE(esperado, QPoint());
 }
 
-TEST_F(ErrorFormTest, GuardedHandlerFailuresReachTheFormOnceDBSyncInstalledIt) {
+TEST_P(ErrorFormTest, GuardedHandlerFailuresReachTheFormOnceDBSyncInstalledIt) {
   std::string memo;
   esperaFormulario(&memo);
   nexor::ui::runGuarded([] { throw Error::oracle(20005, "Cliente bloqueado"); });
   EXPECT_EQ(memo, "Cliente bloqueado");
 }
 
-TEST_F(ErrorFormTest, CopyPutsBothTextsUnderTheirHeadings) {
+TEST_P(ErrorFormTest, CopyPutsBothTextsUnderTheirHeadings) {
   std::string memo;
   esperaFormulario(&memo);
   F_Erro->Translate(nullptr, Error(20001, "ORA-20001: Pedido sem itens"));
@@ -116,7 +116,7 @@ TEST_F(ErrorFormTest, CopyPutsBothTextsUnderTheirHeadings) {
             "ORA-20001: Pedido sem itens");
 }
 
-TEST_F(ErrorFormTest, FailingWordingQueryFallsBackToThePlainText) {
+TEST_P(ErrorFormTest, FailingWordingQueryFallsBackToThePlainText) {
   DataModule_Library->Database1.detach();
   respostas.answer(ModalResult::Ok, MessageKind::Error, "ORA-20001: Pedido sem itens");
   F_Erro->Translate(nullptr, Error(20001, "ORA-20001: Pedido sem itens"));
@@ -125,7 +125,7 @@ TEST_F(ErrorFormTest, FailingWordingQueryFallsBackToThePlainText) {
 
 // A lost server cannot word its own loss: the form says in plain words what became of the work,
 // without asking the database, and keeps the server's text for support.
-TEST_F(ErrorFormTest, ALostServerIsToldInPlainWordsWithoutAskingTheDatabase) {
+TEST_P(ErrorFormTest, ALostServerIsToldInPlainWordsWithoutAskingTheDatabase) {
   DataModule_Library->Database1.detach();
   for (const std::string erro : {"ORA-03113: end-of-file on communication channel (server /tmp port 5432, database v)",
                                  "ORA-03114: not connected to ORACLE (server /tmp port 5432, database v)"}) {
@@ -141,7 +141,7 @@ TEST_F(ErrorFormTest, ALostServerIsToldInPlainWordsWithoutAskingTheDatabase) {
   }
 }
 
-TEST_F(ErrorFormTest, ErrorWhileTheFormIsShownGetsAPlainMessage) {
+TEST_P(ErrorFormTest, ErrorWhileTheFormIsShownGetsAPlainMessage) {
   std::string memo;
   respostas.modal("F_Erro", [&](QWidget& w) {
     memo = static_cast<TF_Erro&>(w).Memo1->toPlainText().toStdString();
@@ -154,7 +154,7 @@ TEST_F(ErrorFormTest, ErrorWhileTheFormIsShownGetsAPlainMessage) {
   EXPECT_EQ(F_Erro->MensagemTecnica(), "primeiro erro");
 }
 
-TEST_F(ErrorFormTest, AccountingErrorShowsTheRecordedInconsistenciesAndEmptiesTheTable) {
+TEST_P(ErrorFormTest, AccountingErrorShowsTheRecordedInconsistenciesAndEmptiesTheTable) {
   inconsistencia("B", "Conta contábil não informada");
   inconsistencia("A", std::string(300, 'x'));
   int linhas = 0;
@@ -180,7 +180,7 @@ TEST_F(ErrorFormTest, AccountingErrorShowsTheRecordedInconsistenciesAndEmptiesTh
   EXPECT_EQ(conta("NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO"), 0);
 }
 
-TEST_F(ErrorFormTest, AccountingErrorWithoutInconsistenciesIsStillReported) {
+TEST_P(ErrorFormTest, AccountingErrorWithoutInconsistenciesIsStillReported) {
   // Nothing recorded: no list, but the failed posting must not look like a success.
   std::string memo;
   esperaFormulario(&memo);
@@ -189,19 +189,22 @@ TEST_F(ErrorFormTest, AccountingErrorWithoutInconsistenciesIsStillReported) {
   EXPECT_EQ(conta("NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO"), 0);
 }
 
-TEST_F(ErrorFormTest, FailingAccountingStepStillRunsTheCleanUp) {
+TEST_P(ErrorFormTest, FailingAccountingStepStillRunsTheCleanUp) {
   inconsistencia("A", "Sem conta");
   // The list's own query fails; the clean-up must still forget the pending rows.
-  semente->executeNative("ALTER TABLE NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO RENAME TO OUTRA");
+  nativo("ALTER TABLE NEXOR_FIS__INCONSISTENCIA_CONTABILIZACAO RENAME TO OUTRA");
   respostas.answer(ModalResult::Ok, MessageKind::Error);  // the clean-up's own failure
   std::string memo;
   esperaFormulario(&memo);
   F_Erro->Translate(nullptr, Error(20000, "ORA-20000: CTB_ONLINE: sem conta"));
   EXPECT_EQ(memo, "CTB_ONLINE: sem conta");
-  EXPECT_EQ(conexao->session().packageVariables.count(nexor::database::kPendingInconsistencies), 0u);
+  // Forgotten: gone, or NULL as the server reads its setting back.
+  const auto& variaveis = conexao->session().packageVariables;
+  const auto pendentes = variaveis.find(nexor::database::kPendingInconsistencies);
+  EXPECT_TRUE(pendentes == variaveis.end() || pendentes->second.isNull()) << pendentes->second.toText();
 }
 
-TEST_F(ErrorFormTest, AccountingReportCarriesTheHeaderLabels) {
+TEST_P(ErrorFormTest, AccountingReportCarriesTheHeaderLabels) {
   inconsistencia("A", "Sem conta");
   sql("BEGIN NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
   TF_ProcessarContabilizacaoInconsistencia lista;
@@ -216,7 +219,7 @@ TEST_F(ErrorFormTest, AccountingReportCarriesTheHeaderLabels) {
   EXPECT_EQ(lista.B_Imprime->parentWidget(), lista.B_Sair->parentWidget());
 }
 
-TEST_F(ErrorFormTest, AccountingPrintGoesStraightToThePrinterWithoutADialog) {
+TEST_P(ErrorFormTest, AccountingPrintGoesStraightToThePrinterWithoutADialog) {
   inconsistencia("A", "Sem conta");
   sql("BEGIN NEXOR_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
   TF_ProcessarContabilizacaoInconsistencia lista;
@@ -237,6 +240,8 @@ TEST_F(ErrorFormTest, AccountingPrintGoesStraightToThePrinterWithoutADialog) {
     EXPECT_STREQ(e.what(), "Nenhuma impressora padrão instalada.");
   }
 }
+
+NEXOR_ON_EACH_ENGINE(ErrorFormTest);
 
 }  // namespace
 }  // namespace core_testing

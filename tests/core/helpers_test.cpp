@@ -23,25 +23,34 @@ using nexor::db::DateTime;
 using nexor::db::FieldType;
 using nexor::db::Value;
 
-class HelpersTest : public CoreTest {
+class HelpersTest : public nexor::test::EmCadaMotor<CoreTest> {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
     sincroniza();
     sql("BEGIN NEXOR.PKG_NEXOR.SET_EMPRESA(:empresa); END;", {Bind{"EMPRESA", Value(1.0), FieldType::Float}});
-    semente->executeNative(
+    nativo(
         "INSERT INTO NEXOR_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, RAMO_ATIVIDADE) VALUES "
         "(1, 'Frigorífico São João Ltda', 'FRIG'), (2, 'Comercial', NULL)");
-    // The helpers read any table: a fractional number and a date column beside the entity's own.
-    semente->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN LIMITE NUMBER(15,2)");
-    semente->executeNative("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN CADASTRO DATE");
-    semente->executeNative(
-        "INSERT INTO NEXOR_VEN__ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, LIMITE, CADASTRO) VALUES "
-        "(10, 100, 'Mercado Bom Preço', 1, 1500.5, 45000), (11, 101, NULL, 0, NULL, NULL)");
+    // The helpers read any table: a fractional number and a date column beside the entity's own,
+    // added where the helpers read.
+    semeia();
+    nativo(std::string("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN LIMITE ") +
+           (noServidor() ? "NUMERIC(15,2)" : "NUMBER(15,2)"));
+    nativo(std::string("ALTER TABLE NEXOR_VEN__ENTIDADE ADD COLUMN CADASTRO ") + (noServidor() ? "TIMESTAMP" : "DATE"));
+    const char* entidade =
+        "INSERT INTO NEXOR_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA, LIMITE, CADASTRO) VALUES "
+        "(:ID, :CODIGO, :NOME, :ATIVA, :LIMITE, :CADASTRO)";
+    sql(entidade, {Bind{"ID", Value(10)}, Bind{"CODIGO", Value(100)}, Bind{"NOME", Value("Mercado Bom Preço")},
+                   Bind{"ATIVA", Value(1)}, Bind{"LIMITE", Value(1500.5)},
+                   Bind{"CADASTRO", Value(DateTime{45000}), FieldType::DateTime}});
+    sql(entidade, {Bind{"ID", Value(11)}, Bind{"CODIGO", Value(101)}, Bind{"NOME", Value(), FieldType::Text},
+                   Bind{"ATIVA", Value(0)}, Bind{"LIMITE", Value(), FieldType::Float},
+                   Bind{"CADASTRO", Value(), FieldType::DateTime}});
   }
 };
 
-TEST_F(HelpersTest, BuscaValorFindsByKeyAndOptionalCondition) {
+TEST_P(HelpersTest, BuscaValorFindsByKeyAndOptionalCondition) {
   EXPECT_EQ(BuscaValor("NEXOR_VEN.ENTIDADE", "NOME", "ID_ENTIDADE", "", 10), Value("Mercado Bom Preço"));
   EXPECT_EQ(BuscaValor("NEXOR_VEN.ENTIDADE", "NOME", "ID_ENTIDADE", "ATIVA = 1", 10), Value("Mercado Bom Preço"));
   EXPECT_TRUE(BuscaValor("NEXOR_VEN.ENTIDADE", "NOME", "ID_ENTIDADE", "ATIVA = 0", 10).isNull());
@@ -52,7 +61,7 @@ TEST_F(HelpersTest, BuscaValorFindsByKeyAndOptionalCondition) {
   EXPECT_EQ(BuscaValor("NEXOR_VEN.ENTIDADE", "ID_ENTIDADE", "CADASTRO", "", DateTime{45000}).toInteger(), 10);
 }
 
-TEST_F(HelpersTest, BuscaRegistroGivesTextsTypedLikeTheColumns) {
+TEST_P(HelpersTest, BuscaRegistroGivesTextsTypedLikeTheColumns) {
   auto registro = BuscaRegistro("NEXOR_VEN.ENTIDADE", "NOME, LIMITE, CADASTRO", "ID_ENTIDADE", "", 10);
   ASSERT_TRUE(registro);
   EXPECT_EQ(registro->Count(), 3);
@@ -69,7 +78,7 @@ TEST_F(HelpersTest, BuscaRegistroGivesTextsTypedLikeTheColumns) {
   EXPECT_THROW(vazio->ParamByName("OUTRO"), nexor::db::Error);
 }
 
-TEST_F(HelpersTest, CompanyNameAndLineOfBusiness) {
+TEST_P(HelpersTest, CompanyNameAndLineOfBusiness) {
   EXPECT_EQ(RetornaNomeEmpresa(0), "<Todas>");
   EXPECT_EQ(RetornaNomeEmpresa(-1), "<Todas>");
   EXPECT_EQ(RetornaNomeEmpresa(1), "FRIGORÍFICO SÃO JOÃO LTDA");
@@ -79,7 +88,7 @@ TEST_F(HelpersTest, CompanyNameAndLineOfBusiness) {
   EXPECT_EQ(RetornaRamoAtividade(9), "");
 }
 
-TEST_F(HelpersTest, SessionCompanyUserAndServerDate) {
+TEST_P(HelpersTest, SessionCompanyUserAndServerDate) {
   EXPECT_EQ(RetornaEmpresa(), Value(1));
   EXPECT_EQ(RetornaUsuario(), "VENDAS");
   EXPECT_EQ(RetornaCodigoUsuario(), 42);
@@ -88,16 +97,18 @@ TEST_F(HelpersTest, SessionCompanyUserAndServerDate) {
   EXPECT_TRUE(RetornaEmpresa().isNull());
 }
 
-TEST_F(HelpersTest, ConfigurationColumnIsNullWhileTheTableIsEmpty) {
+TEST_P(HelpersTest, ConfigurationColumnIsNullWhileTheTableIsEmpty) {
   EXPECT_TRUE(RetornaConfiguracao("CALCULO_FATURAMENTO").isNull());
-  semente->executeNative(
-      "INSERT INTO NEXOR__CONFIG_NEXOR (GERAR_ROMANEIO_PEDIDO, CALCULO_FATURAMENTO) VALUES (1, 'PESO')");
+  nativo("INSERT INTO NEXOR__CONFIG_NEXOR (GERAR_ROMANEIO_PEDIDO, CALCULO_FATURAMENTO) VALUES (1, 'PESO')");
   EXPECT_EQ(RetornaConfiguracao("CALCULO_FATURAMENTO"), Value("PESO"));
   EXPECT_EQ(RetornaConfiguracao("GERAR_ROMANEIO_PEDIDO").toInteger(), 1);
 }
 
-TEST_F(HelpersTest, ProximoSequencialDrawsNumbersAndNamesAMissingSequence) {
-  nexor::db::sqlite::createSequence(*conexao, "NEXOR_VEN.SQ_AVULSA", 500);
+TEST_P(HelpersTest, ProximoSequencialDrawsNumbersAndNamesAMissingSequence) {
+  if (noServidor())
+    nativo("CREATE SEQUENCE NEXOR_VEN.SQ_AVULSA START WITH 500");
+  else
+    nexor::db::sqlite::createSequence(*conexao, "NEXOR_VEN.SQ_AVULSA", 500);
   EXPECT_EQ(ProximoSequencial(" NEXOR_VEN.SQ_AVULSA "), 500);
   EXPECT_EQ(ProximoSequencial("NEXOR_VEN.SQ_AVULSA"), 501);
   try {
@@ -108,9 +119,8 @@ TEST_F(HelpersTest, ProximoSequencialDrawsNumbersAndNamesAMissingSequence) {
   }
 }
 
-TEST_F(HelpersTest, CategoryAndEntityStates) {
-  semente->executeNative(
-      "INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (1, 1), (2, 0)");
+TEST_P(HelpersTest, CategoryAndEntityStates) {
+  nativo("INSERT INTO NEXOR_VEN__CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, ATIVA) VALUES (1, 1), (2, 0)");
   EXPECT_TRUE(CategoriaPedidoAtiva(0));
   EXPECT_TRUE(CategoriaPedidoAtiva(1));
   respostas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, "Esta categoria está desativada!");
@@ -125,7 +135,7 @@ TEST_F(HelpersTest, CategoryAndEntityStates) {
   EXPECT_EQ(EntidadeAtiva(99), 0);
 }
 
-TEST_F(HelpersTest, CompanyLogoOfTheSessionCompany) {
+TEST_P(HelpersTest, CompanyLogoOfTheSessionCompany) {
   EXPECT_EQ(RetornaLogotipoEmpresa(), nullptr);
   QImage logo(4, 3, QImage::Format_RGB32);
   logo.fill(Qt::red);
@@ -276,6 +286,8 @@ TEST(SubstituiTextoSQL, FillsPlaceholdersInEveryLineAndClosesTheQuery) {
             "select * from nexor_ven.pedido where 1 = 1  AND SITUACAO = :S\n/*FILTRO_DATA*/  AND SITUACAO = :S\n");
   EXPECT_NE(q.findParam("S"), nullptr);
 }
+
+NEXOR_ON_EACH_ENGINE(HelpersTest);
 
 }  // namespace
 }  // namespace core_testing

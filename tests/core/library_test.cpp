@@ -34,7 +34,7 @@ TEST(DataHoraDivergente, MoreThanThreeHoursEitherWay) {
     EXPECT_EQ(DataHoraDivergente(DateTime{local.days + c.diferenca}, local), c.divergente) << c.diferenca / kHora;
 }
 
-class LibraryTest : public CoreTest {
+class LibraryTest : public nexor::test::EmCadaMotor<CoreTest> {
  protected:
   bool esquemaCompleto() const override { return true; }
   void SetUp() override {
@@ -44,7 +44,7 @@ class LibraryTest : public CoreTest {
   void servidorAdiantado(double dias) { nexor::db::ServerClock::setFixed(DateTime{agora.days + dias}); }
 };
 
-TEST_F(LibraryTest, ModalScreenIsRefusedWhenTheServerClockIsThreeHoursAndAMinuteAhead) {
+TEST_P(LibraryTest, ModalScreenIsRefusedWhenTheServerClockIsThreeHoursAndAMinuteAhead) {
   servidorAdiantado(3 * kHora + kMinuto);
   respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_DataHoraDivergente);
   Ex_F_ConsultaEstoqueVendas(nullptr, true);
@@ -57,7 +57,7 @@ TEST_F(LibraryTest, ModalScreenIsRefusedWhenTheServerClockIsThreeHoursAndAMinute
   EXPECT_TRUE(F_ConsultaEstoqueVendas->isVisible());
 }
 
-TEST_F(LibraryTest, ModalScreenOpensWithTheServerExactlyThreeHoursBehind) {
+TEST_P(LibraryTest, ModalScreenOpensWithTheServerExactlyThreeHoursBehind) {
   servidorAdiantado(-3 * kHora);
   bool aberta = false;
   respostas.modal("F_ConsultaEstoqueVendas", [&](QWidget& w) {
@@ -69,7 +69,7 @@ TEST_F(LibraryTest, ModalScreenOpensWithTheServerExactlyThreeHoursBehind) {
   EXPECT_EQ(F_ConsultaEstoqueVendas, nullptr);
 }
 
-TEST_F(LibraryTest, NonModalOpeningsGiveIndependentScreensThatLibExitCloses) {
+TEST_P(LibraryTest, NonModalOpeningsGiveIndependentScreensThatLibExitCloses) {
   Ex_F_ConsultaEstoqueVendas(nullptr, false);
   QPointer<TF_ConsultaEstoqueVendas> primeira = F_ConsultaEstoqueVendas;
   Ex_F_ConsultaEstoqueVendas(nullptr, false);
@@ -87,7 +87,7 @@ TEST_F(LibraryTest, NonModalOpeningsGiveIndependentScreensThatLibExitCloses) {
   EXPECT_TRUE(primeira.isNull()) << "no screen of the library outlives it";
 }
 
-TEST_F(LibraryTest, LibExitFreesEveryGlobalOnceAndDetachesTheErrorForm) {
+TEST_P(LibraryTest, LibExitFreesEveryGlobalOnceAndDetachesTheErrorForm) {
   QPointer<QWidget> erro = F_Erro;
   QPointer<QWidget> pesquisa = F_PesquisaGlobal5;
   LibExit();
@@ -109,10 +109,10 @@ TEST_F(LibraryTest, LibExitFreesEveryGlobalOnceAndDetachesTheErrorForm) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(LibraryTest, DBSyncRefusesAMissingHandle) { EXPECT_THROW(DBSync(nullptr, nullptr, nullptr), nexor::db::Error); }
+TEST_P(LibraryTest, DBSyncRefusesAMissingHandle) { EXPECT_THROW(DBSync(nullptr, nullptr, nullptr), nexor::db::Error); }
 
 // The host's way in: the built library, its three C exports, on the host's own connection.
-TEST_F(LibraryTest, HostLoadsTheLibraryWithDlopen) {
+TEST_P(LibraryTest, HostLoadsTheLibraryWithDlopen) {
   LibExit();
   void* lib = dlopen(NEXOR_BINARY_DIR "/src/libnexor_vendas.so", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
@@ -133,6 +133,8 @@ TEST_F(LibraryTest, HostLoadsTheLibraryWithDlopen) {
   EXPECT_EQ(DataModule_Library, nullptr);
   EXPECT_EQ(dlclose(lib), 0);
 }
+
+NEXOR_ON_EACH_ENGINE(LibraryTest);
 
 }  // namespace
 }  // namespace core_testing

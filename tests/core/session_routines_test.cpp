@@ -9,12 +9,17 @@ namespace {
 
 using nexor::db::Value;
 
-class SessionRoutinesTest : public CoreTest {
+class SessionRoutinesTest : public nexor::test::EmCadaMotor<CoreTest> {
  protected:
+  // The statements under test are the fixture's own: they go to the session under test at once.
+  void SetUp() override {
+    CoreTest::SetUp();
+    semeia();
+  }
   Value um(const std::string& select) { return sql(select).rows.at(0).at(0); }
 };
 
-TEST_F(SessionRoutinesTest, CompanyAndProhibitionsAreSessionStateUntilSet) {
+TEST_P(SessionRoutinesTest, CompanyAndProhibitionsAreSessionStateUntilSet) {
   EXPECT_TRUE(um("select NEXOR.PKG_NEXOR.Get_Empresa EMPRESA from dual").isNull());
   // The base forms' permission statement: NULL prohibitions read as allowed.
   auto proibicoes =
@@ -28,18 +33,19 @@ TEST_F(SessionRoutinesTest, CompanyAndProhibitionsAreSessionStateUntilSet) {
   EXPECT_EQ(um("select nexor.pkg_nexor.get_no_update from dual").toInteger(), 0);
   EXPECT_EQ(um("select nexor.pkg_nexor.get_no_delete from dual").toInteger(), 1);
   // Package state is the session's: another connection has none of it.
-  auto outra = nexor::db::sqlite::openTrusted(":memory:", "VENDAS");
+  std::shared_ptr<nexor::db::Connection> outra =
+      noServidor() ? outraConexao() : nexor::db::sqlite::openTrusted(":memory:", "VENDAS");
   EXPECT_TRUE(outra->execute("select nexor.pkg_nexor.get_empresa from dual").rows[0][0].isNull());
 }
 
-TEST_F(SessionRoutinesTest, NlsParametersAreTheInstallationsOnes) {
+TEST_P(SessionRoutinesTest, NlsParametersAreTheInstallationsOnes) {
   conexao->session().nls["NLS_NUMERIC_CHARACTERS"] = ".,";
   sql(" BEGIN NEXOR.SET_NLS_PARAMETERS; END;");
   EXPECT_EQ(conexao->session().nls.at("NLS_NUMERIC_CHARACTERS"), ",.");
   EXPECT_EQ(conexao->session().nls.at("NLS_DATE_FORMAT"), "DD/MM/YYYY HH24:MI:SS");
 }
 
-TEST_F(SessionRoutinesTest, ErrorWordingComesFromTheTableOrTheApplicationErrorText) {
+TEST_P(SessionRoutinesTest, ErrorWordingComesFromTheTableOrTheApplicationErrorText) {
   struct Caso {
     std::string mensagem, wording;
   };
@@ -55,6 +61,8 @@ TEST_F(SessionRoutinesTest, ErrorWordingComesFromTheTableOrTheApplicationErrorTe
     EXPECT_EQ(r.rows.at(0).at(0), Value(c.wording)) << c.mensagem;
   }
 }
+
+NEXOR_ON_EACH_ENGINE(SessionRoutinesTest);
 
 }  // namespace
 }  // namespace core_testing

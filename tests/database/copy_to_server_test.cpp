@@ -15,6 +15,7 @@
 #include "database/schema_builder.h"
 #include "platform/db/datetime.h"
 #include "platform/db/error.h"
+#include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sequences.h"
 #include "support/engine_database.h"
 #include "support/schema_database.h"
@@ -54,6 +55,10 @@ void fillFile(db::sqlite::SqliteConnection& file) {
       {{"PONTEIRO", db::Value(db::encodeDateTime({2026, 1, 31, 23, 59, 59}))}});
   file.executeNative(
       "INSERT INTO NEXOR_MAT__INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, SITUACAO) VALUES (3, 2, 'ok')");
+  // A CHAR(2) value as the file keeps it, blank-padded.
+  file.executeNative(
+      "INSERT INTO NEXOR_FIN__LIMITE_SOLICITACAO (ID_LIMITE_SOLICITACAO, CODIGO_CLIENTE, SITUACAO, ORIGEM) "
+      "VALUES (4, 10, 'P', 'A ')");
   for (int i = 0; i < 3; ++i) db::sqlite::nextValue(file, "NEXOR_VEN.SQ_PEDIDO");
 }
 
@@ -127,6 +132,14 @@ class CopyToServerTest : public server_test::ServerTest {
     EXPECT_EQ(text("SELECT encode(preferencia, 'hex') FROM nexor.preferencia_usuario"), "00ff5c0a09");
     EXPECT_EQ(text("SELECT CAST(ponteiro_integracao AS varchar) FROM nexor_mat.integracao_recurso"),
               "2026-01-31 23:59:59");
+    // Oracle's CHAR keeps its pads on the server too: the dialect reads and compares it as the file does.
+    EXPECT_EQ(text("SELECT origem || '|' FROM nexor_fin.limite_solicitacao"), "A |");
+    db::dialect::installOracleDialect();
+    const db::Result padded = server().execute(
+        "SELECT LENGTH(ORIGEM) || ORIGEM || '|' FROM NEXOR_FIN.LIMITE_SOLICITACAO WHERE ORIGEM = 'A' AND SITUACAO = "
+        "'P'");
+    ASSERT_EQ(padded.rows.size(), 1u);
+    EXPECT_EQ(padded.rows[0][0].toText(), "2A |");
     // The next number is the one the file would have handed out next.
     const std::int64_t fileNext =
         file_->executeNative("SELECT LAST_NUMBER FROM SYS__SEQUENCES WHERE NAME = 'NEXOR_VEN.SQ_PEDIDO'")

@@ -70,6 +70,13 @@ class SchemaTriggers : public test::OnEachEngine {
   }
 };
 
+// The order list's insert names no EXPEDIDO: a new order is not shipped, so the stock screen lists
+// its items.
+TEST_P(SchemaTriggers, ANewOrderIsNotShipped) {
+  pedido(1, "A");
+  EXPECT_EQ(sql("SELECT EXPEDIDO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1").rows.at(0).at(0).toInteger(), 0);
+}
+
 TEST_P(SchemaTriggers, AnOrderUpdateRecordsWhoChangedItUnlessTheStatementSetsTheDate) {
   pedido(1, "A");
   EXPECT_TRUE(sql("SELECT USUARIO_ALTERACAO FROM NEXOR_VEN.PEDIDO").rows[0][0].isNull());

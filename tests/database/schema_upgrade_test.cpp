@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
 #include "platform/db/sqlite/sqlite_connection.h"
@@ -45,6 +47,47 @@ TEST(SchemaVersion, AVersionSixDatabaseGivesItsOpenItemsTheirReservations) {
            .rows)
     reservas += r[0].toText() + "=" + r[1].toText() + "/" + r[2].toText() + " ";
   EXPECT_EQ(reservas, "1=1/21 2=3/60 ");
+}
+
+// Orders typed before new orders were "not shipped" by default get their 0, their last change
+// keeping who made it and when; a second connection, open all along, sees the new default too.
+TEST(SchemaVersion, AVersionNineDatabaseMarksItsTypedOrdersNotShippedKeepingTheirLastChange) {
+  QTemporaryDir folder;
+  const std::string file = folder.filePath("nexor.db").toStdString();
+  auto connection = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(file, "TESTE"));
+  const std::vector<database::SchemaChange> upToNine(database::schemaChanges().begin(),
+                                                     database::schemaChanges().begin() + 9);
+  database::applySchemaChanges(*connection, upToNine);
+  connection->executeNative(
+      "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO, EXPEDIDO, "
+      "USUARIO_ALTERACAO, DATA_ALTERACAO) VALUES (1, '1', 1, 'A', NULL, 'ANA', 45000.5), "
+      "(2, '2', 1, 'F', 1, 'ANA', 45000.5)");
+  auto other = std::dynamic_pointer_cast<db::sqlite::SqliteConnection>(db::sqlite::openTrusted(file, "TESTE"));
+  ASSERT_EQ(other->executeNative("SELECT COUNT(*) FROM NEXOR_VEN__PEDIDO").rows[0][0].toInteger(), 2);
+
+  EXPECT_EQ(database::upgradeSchema(*connection), database::latestSchemaVersion());
+  std::string pedidos;
+  for (const auto& r : connection
+                           ->executeNative("SELECT SEQUENCIAL_PEDIDO, EXPEDIDO, USUARIO_ALTERACAO, DATA_ALTERACAO "
+                                           "FROM NEXOR_VEN__PEDIDO ORDER BY 1")
+                           .rows)
+    pedidos += r[0].toText() + ":" + r[1].toText() + ":" + r[2].toText() + ":" + r[3].toText() + " ";
+  EXPECT_EQ(pedidos, "1:0:ANA:15/03/2023 12:00:00 2:1:ANA:15/03/2023 12:00:00 ");
+  other->executeNative(
+      "INSERT INTO NEXOR_VEN__PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, SITUACAO) "
+      "VALUES (3, '3', 1, 'A')");
+  EXPECT_EQ(connection->executeNative("SELECT EXPEDIDO FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 3")
+                .rows[0][0]
+                .toInteger(),
+            0);
+  EXPECT_EQ(connection->executeNative("PRAGMA integrity_check").rows[0][0].toText(), "ok");
+  // An order update still records who made it.
+  connection->session().user = "BRUNO";
+  connection->executeNative("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'E' WHERE SEQUENCIAL_PEDIDO = 1");
+  EXPECT_EQ(connection->executeNative("SELECT USUARIO_ALTERACAO FROM NEXOR_VEN__PEDIDO WHERE SEQUENCIAL_PEDIDO = 1")
+                .rows[0][0]
+                .toText(),
+            "BRUNO");
 }
 
 TEST(SchemaVersion, EmptyDatabaseHasNoneAndCreatingTwiceIsRefused) {

@@ -10,6 +10,7 @@
 
 #include "database/schema_builder.h"
 #include "platform/db/error.h"
+#include "platform/db/postgres/oracle_library.h"
 #include "platform/db/sql_params.h"
 #include "platform/text/text.h"
 #include "support/schema_database.h"
@@ -58,6 +59,15 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
     ASSERT_EQ(converted.sql.size(), 1u) << c.sqlite;
     EXPECT_EQ(converted.sql[0], c.server);
   }
+  // CHAR(n) keeps its pads as a varchar domain, which the catalog reads as CHAR.
+  const auto withChar = convertStatement("CREATE TABLE NEXOR_FIN__L (ORIGEM CHAR(2), SITUACAO CHAR(1))").sql;
+  EXPECT_EQ(withChar,
+            (std::vector<std::string>{
+                "DO $$ BEGIN CREATE DOMAIN nexor_oracle.ora_char_1 AS varchar(1); EXCEPTION WHEN "
+                "duplicate_object THEN NULL; END $$",
+                "DO $$ BEGIN CREATE DOMAIN nexor_oracle.ora_char_2 AS varchar(2); EXCEPTION WHEN "
+                "duplicate_object THEN NULL; END $$",
+                "CREATE TABLE nexor_fin.l (ORIGEM nexor_oracle.ora_char_2, SITUACAO nexor_oracle.ora_char_1)"}));
   // The server's triggers are its own routines'.
   EXPECT_TRUE(
       convertStatement("CREATE TRIGGER NEXOR_VEN__TG_X AFTER UPDATE ON NEXOR_VEN__PEDIDO\nBEGIN\n  SELECT 1;\nEND")
@@ -66,6 +76,26 @@ TEST(ServerSchema, StatementsConvertToTheServersSql) {
   EXPECT_THROW(convertStatement("CREATE TABLE NEXOR__T (A NUMBER DEFAULT (ora_trunc(1)))"), db::Error);
   EXPECT_THROW(convertStatement("INSERT INTO SYS__SEQUENCES (NAME, LAST_NUMBER, INCREMENT_BY) VALUES ('S', 1)"),
                db::Error);
+}
+
+// The server's templates are named by this text: it must be what the converter makes of the
+// schema, not the schema's own text, so that a changed converter makes a new template.
+TEST(ServerSchema, TheSchemasTextIsWhatTheServerIsSent) {
+  const std::string text = database::postgres::serverSchemaText();
+  std::size_t tables = 0;
+  for (const database::SchemaChange& change : database::schemaChanges())
+    for (const database::SchemaScript& script : change.scripts)
+      for (const std::string& statement : database::splitSqlScript(script.text)) {
+        if (statement.rfind("CREATE TABLE NEXOR_VEN__PEDIDO ", 0) != 0) continue;
+        ++tables;
+        const auto converted = convertStatement(statement).sql;
+        ASSERT_EQ(converted.size(), 1u);
+        EXPECT_NE(text.find(converted[0]), std::string::npos);
+        EXPECT_EQ(text.find(statement), std::string::npos) << "the embedded text, not the server's";
+      }
+  EXPECT_EQ(tables, 1u);
+  EXPECT_NE(text.find(db::postgres::oracleLibraryText()), std::string::npos);
+  EXPECT_NE(text.find("CREATE SEQUENCE nexor_ven."), std::string::npos);
 }
 
 // The triggers the server must have are read from the changes' text: the same the embedded

@@ -130,11 +130,11 @@ TEST_F(EnterComoTabTest, OkCancelDialogMovesOnEnter) {
 
 // --- sorting by a column title ---------------------------------------------------------------------
 
-class OrdenaTituloTest : public BibliotecaTest {
+class OrdenaTituloTest : public nexor::test::EmCadaMotor<BibliotecaTest> {
  protected:
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nativo("CREATE TABLE NEXOR__REGISTRO_TESTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30) NOT NULL)");
+    tabelaDeTeste("CREATE TABLE NEXOR__REGISTRO_TESTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30) NOT NULL)");
     nativo("INSERT INTO NEXOR__REGISTRO_TESTE VALUES (1, 'CAIO'), (2, 'ANA'), (3, 'BIA')");
     q = std::make_unique<nexor::db::Query>(Data_Base());
   }
@@ -150,7 +150,7 @@ class OrdenaTituloTest : public BibliotecaTest {
   std::unique_ptr<nexor::db::Query> q;
 };
 
-TEST_F(OrdenaTituloTest, MarkersAndSortLineByRule) {
+TEST_P(OrdenaTituloTest, MarkersAndSortLineByRule) {
   const std::string base = "SELECT ID, NOME FROM NEXOR.REGISTRO_TESTE";
   const std::string where = ClausulaWhere, ordem = ClausulaOrderBy;
   struct Caso {
@@ -185,7 +185,7 @@ TEST_F(OrdenaTituloTest, MarkersAndSortLineByRule) {
   }
 }
 
-TEST_F(OrdenaTituloTest, TwoClicksLeaveOneSortLineForTheSecondColumn) {
+TEST_P(OrdenaTituloTest, TwoClicksLeaveOneSortLineForTheSecondColumn) {
   TF_Consult_Form5 tela;
   nexor::ui::GridView grade(nullptr, "Grade");
   q->sql().add("SELECT ID, NOME FROM NEXOR.REGISTRO_TESTE");
@@ -199,7 +199,7 @@ TEST_F(OrdenaTituloTest, TwoClicksLeaveOneSortLineForTheSecondColumn) {
   EXPECT_EQ(primeiroNome(), "CAIO");
 }
 
-TEST_F(OrdenaTituloTest, QuoteInAFieldNameIsDoubled) {
+TEST_P(OrdenaTituloTest, QuoteInAFieldNameIsDoubled) {
   EXPECT_EQ(CampoEntreAspas("NOME"), "\"NOME\"");
   EXPECT_EQ(CampoEntreAspas("A\"B"), "\"A\"\"B\"");
   q->sql().add("SELECT NOME \"A\"\"B\" FROM NEXOR.REGISTRO_TESTE");
@@ -209,7 +209,7 @@ TEST_F(OrdenaTituloTest, QuoteInAFieldNameIsDoubled) {
   EXPECT_EQ(q->field(0).asString(), "ANA");
 }
 
-TEST_F(OrdenaTituloTest, FailedSortGivesTheListItsPreviousTextBack) {
+TEST_P(OrdenaTituloTest, FailedSortGivesTheListItsPreviousTextBack) {
   q->sql().add("SELECT ID, NOME FROM NEXOR.REGISTRO_TESTE");
   q->open();
   const auto antes = linhas();
@@ -222,7 +222,7 @@ TEST_F(OrdenaTituloTest, FailedSortGivesTheListItsPreviousTextBack) {
   EXPECT_NO_THROW(q->open()) << "a later refresh works";
 }
 
-TEST_F(OrdenaTituloTest, ViewTitleClicksToggleAscendingAndDescending) {
+TEST_P(OrdenaTituloTest, ViewTitleClicksToggleAscendingAndDescending) {
   TF_EntryGrid5 lista;
   lista.MainTable.sql().add("SELECT ID, NOME FROM NEXOR.REGISTRO_TESTE");
   lista.MainTable.open();
@@ -240,7 +240,7 @@ TEST_F(OrdenaTituloTest, ViewTitleClicksToggleAscendingAndDescending) {
   EXPECT_EQ(lista.MainTable.fieldByName("ID").asInteger(), 1);
 }
 
-TEST_F(OrdenaTituloTest, ListaEnterComoTabMovesOutOfAMemo) {
+TEST_P(OrdenaTituloTest, ListaEnterComoTabMovesOutOfAMemo) {
   TF_EntryGrid5 lista;
   QPlainTextEdit* texto = nexor::ui::memo(&lista, "Texto");
   QLineEdit* depois = nexor::ui::edit(&lista, "Depois");
@@ -253,9 +253,9 @@ TEST_F(OrdenaTituloTest, ListaEnterComoTabMovesOutOfAMemo) {
 
 // --- texts ------------------------------------------------------------------------------------------
 
-class TextosTest : public BibliotecaTest {};
+class TextosTest : public nexor::test::EmCadaMotor<BibliotecaTest> {};
 
-TEST_F(TextosTest, ButtonsAndMenuItemsCarryTheirCaptionsHintsAndShortcuts) {
+TEST_P(TextosTest, ButtonsAndMenuItemsCarryTheirCaptionsHintsAndShortcuts) {
   TF_Single_Form5 simples;
   TFilter filtro;
   TF_Consult_Form5 consulta;
@@ -334,6 +334,9 @@ TEST_F(MenuDeContextoTest, ADescendantsMenuReplacesTheBasesOnARightClickAndTheBa
   proprio->hide();
   EXPECT_TRUE(form.actions().contains(form.Sair1)) << "Esc still closes the form";
 }
+
+NEXOR_ON_EACH_ENGINE(OrdenaTituloTest);
+NEXOR_ON_EACH_ENGINE(TextosTest);
 
 }  // namespace
 }  // namespace framework_testing

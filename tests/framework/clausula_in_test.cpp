@@ -8,14 +8,14 @@
 
 namespace {
 
-class ClausulaInTest : public pesquisa_testing::BibliotecaTest {
+class ClausulaInTest : public nexor::test::EmCadaMotor<pesquisa_testing::BibliotecaTest> {
  protected:
   long long conta(const std::string& onde) {
     return sql("SELECT COUNT(*) N FROM NEXOR.CLAUSULA_IN WHERE " + onde).rows[0][0].toInteger();
   }
 };
 
-TEST_F(ClausulaInTest, ValuesGoToTheirColumnTypedSoThatReadersFindThem) {
+TEST_P(ClausulaInTest, ValuesGoToTheirColumnTypedSoThatReadersFindThem) {
   const nexor::db::DateTime dia = nexor::db::encodeDate(2024, 12, 16);
   const nexor::db::DateTime comHora = nexor::db::encodeDateTime({2024, 12, 16, 14, 5, 0, 0});
   InsereClausulaIn(2, 123);
@@ -25,7 +25,7 @@ TEST_F(ClausulaInTest, ValuesGoToTheirColumnTypedSoThatReadersFindThem) {
   InsereClausulaIn(2, "ABC");
 
   // Readers compare with numbers and dates in their own SQL.
-  nativo("CREATE TABLE NEXOR__TESTE_LEITOR (N NUMBER, D DATE, C VARCHAR2(10))");
+  tabelaDeTeste("CREATE TABLE NEXOR__TESTE_LEITOR (N NUMBER, D DATE, C VARCHAR2(10))");
   sql("INSERT INTO NEXOR.TESTE_LEITOR (N, D, C) VALUES (123.5, :D, 'ABC')", {{"D", comHora}});
   sql("INSERT INTO NEXOR.TESTE_LEITOR (N, D, C) VALUES (123, :D, 'X')", {{"D", dia}});
   const auto achados = [this](const std::string& onde) {
@@ -39,7 +39,7 @@ TEST_F(ClausulaInTest, ValuesGoToTheirColumnTypedSoThatReadersFindThem) {
   EXPECT_EQ(conta("CHAVE = 2 AND DATA IS NOT NULL AND NUMERO IS NULL AND CARACTER IS NULL"), 2);
 }
 
-TEST_F(ClausulaInTest, ClearingAKeyLeavesTheOtherKeysAlone) {
+TEST_P(ClausulaInTest, ClearingAKeyLeavesTheOtherKeysAlone) {
   InsereClausulaIn(1, 10);
   InsereClausulaIn(1, 11);
   InsereClausulaIn(3, 10);
@@ -50,7 +50,7 @@ TEST_F(ClausulaInTest, ClearingAKeyLeavesTheOtherKeysAlone) {
   EXPECT_EQ(conta("CHAVE = 99"), 1);
 }
 
-TEST_F(ClausulaInTest, NullAndBlobValuesAreRefusedAndInsertNothing) {
+TEST_P(ClausulaInTest, NullAndBlobValuesAreRefusedAndInsertNothing) {
   for (const nexor::db::Value& v : {nexor::db::Value(), nexor::db::Value(nexor::db::Blob{1, 2})}) {
     try {
       InsereClausulaIn(2, v);
@@ -66,7 +66,7 @@ TEST_F(ClausulaInTest, NullAndBlobValuesAreRefusedAndInsertNothing) {
 
 // Past one statement's rows and with a last statement of fewer: every number once, as the single
 // insert types it, under its key only.
-TEST_F(ClausulaInTest, ManyNumbersAtOnceGoInAsOneByOneWould) {
+TEST_P(ClausulaInTest, ManyNumbersAtOnceGoInAsOneByOneWould) {
   std::vector<double> numeros;
   for (int i = 0; i < 450; ++i) numeros.push_back(i % 2 ? i + 0.5 : -i);
   InsereClausulaIn(3, 7);
@@ -78,3 +78,5 @@ TEST_F(ClausulaInTest, ManyNumbersAtOnceGoInAsOneByOneWould) {
   InsereNumerosClausulaIn(4, {});
   EXPECT_EQ(conta("CHAVE = 4"), 0);
 }
+
+NEXOR_ON_EACH_ENGINE(ClausulaInTest);

@@ -2,8 +2,10 @@
 // confirming right, the password kept nowhere; the reason dialog that wants a reason.
 
 #include <QApplication>
+#include <random>
 
 #include "base_forms_fixture.h"
+#include "database/postgres/server_accounts.h"
 #include "framework/U_Login_Confirmacao.h"
 #include "framework/U_MotivoSintegra.h"
 #include "platform/db/error.h"
@@ -14,19 +16,53 @@ namespace {
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class LoginConfirmacaoTest : public BibliotecaTest {
+std::string minusculas(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
+
+class LoginConfirmacaoTest : public nexor::test::EmCadaMotor<BibliotecaTest> {
  protected:
-  LoginConfirmacaoTest() : BibliotecaTest(true) {}
+  LoginConfirmacaoTest() : EmCadaMotor(true) {}
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nexor::db::sqlite::setPasswordHashCost(nexor::db::sqlite::PasswordHashCost::Minimal);
-    nexor::db::sqlite::createUser(*semente, "SUPER", "Senha#Forte9", 7);
-    nexor::db::sqlite::createUser(*semente, "CHEFE", "chefe123", 8);
-    nexor::db::sqlite::createUser(*semente, "VENDAS", "vendas", 42);
+    if (IsSkipped()) return;
+    // On the server the accounts are roles, which belong to the whole server: named per test, so
+    // that cases running at once never share one.
+    if (noServidor()) {
+      const std::string sufixo = "_" + std::to_string(std::random_device()() % 1000000);
+      super += sufixo;
+      chefe += sufixo;
+      vendas += sufixo;
+    }
+    criaConta(super, "Senha#Forte9", 7);
+    criaConta(chefe, "chefe123", 8);
+    criaConta(vendas, "vendas", 42);
     nativo(
         "INSERT INTO NEXOR_RH__FUNCIONARIO (USERNAME, PERMITE_CLIENTE_DEV_ROMANEIO, LIBERA_PEDIDO_SEM_SINTEGRA) "
-        "VALUES ('SUPER', 1, 0), ('CHEFE', 0, 1)");
+        "VALUES ('" +
+        super + "', 1, 0), ('" + chefe + "', 0, 1)");
   }
+  void TearDown() override {
+    BibliotecaTest::TearDown();
+    if (funcoes_.empty()) return;
+    auto admin = nexor::db::postgres::PostgresConnection::open(server_test::serverAddress());
+    for (const std::string& f : funcoes_) admin->executeNative("DROP ROLE IF EXISTS " + f);
+  }
+
+  // An account that logs in with `senha`: the credential store's on a file, a role on the server.
+  void criaConta(const std::string& usuario, const std::string& senha, int uid) {
+    if (!noServidor()) {
+      nexor::db::sqlite::setPasswordHashCost(nexor::db::sqlite::PasswordHashCost::Minimal);
+      nexor::db::sqlite::createUser(*semente, usuario, senha, uid);
+      return;
+    }
+    if (!dono_) {
+      dono_ = std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao());
+      nexor::database::postgres::grantApplicationRights(*dono_);
+    }
+    nexor::database::postgres::createServerUser(*dono_, usuario, senha);
+    funcoes_.push_back(QString::fromStdString(usuario).toLower().toStdString());
+  }
+
+  std::string super = "SUPER", chefe = "CHEFE", vendas = "VENDAS";
 
   // Shows the dialog, types and presses OK for each attempt, expecting the error `mensagens` in
   // order, and returns it closed.
@@ -51,9 +87,13 @@ class LoginConfirmacaoTest : public BibliotecaTest {
     dialogo->showModal();
     return dialogo;
   }
+
+ private:
+  std::shared_ptr<nexor::db::postgres::PostgresConnection> dono_;
+  std::vector<std::string> funcoes_;
 };
 
-TEST_F(LoginConfirmacaoTest, OpensWithTheSessionUserAndAMaskedPassword) {
+TEST_P(LoginConfirmacaoTest, OpensWithTheSessionUserAndAMaskedPassword) {
   TF_Login_Confirmacao dialogo(nullptr, DireitoClienteDevRomaneio);
   respostas.modal("F_Login_Confirmacao", [&](QWidget&) {
     EXPECT_EQ(dialogo.Usuario->text().toStdString(), "VENDAS");
@@ -70,7 +110,7 @@ TEST_F(LoginConfirmacaoTest, OpensWithTheSessionUserAndAMaskedPassword) {
             MSG_MotivoPedidoSemSintegra);
 }
 
-TEST_F(LoginConfirmacaoTest, AcceptsOnlyRightCredentialsOfAUserWithTheRight) {
+TEST_P(LoginConfirmacaoTest, AcceptsOnlyRightCredentialsOfAUserWithTheRight) {
   struct Caso {
     const char* nome;
     const char* direito;
@@ -78,18 +118,15 @@ TEST_F(LoginConfirmacaoTest, AcceptsOnlyRightCredentialsOfAUserWithTheRight) {
     const char* mensagem;  // nullptr: accepted
   };
   const Caso casos[] = {
-      {"supervisor with the right", DireitoClienteDevRomaneio, {"SUPER", "Senha#Forte9"}, nullptr},
-      {"user typed in lower case", DireitoClienteDevRomaneio, {"super", "Senha#Forte9"}, nullptr},
-      {"other right, other supervisor", DireitoPedidoSemSintegra, {"CHEFE", "chefe123"}, nullptr},
-      {"wrong password", DireitoClienteDevRomaneio, {"SUPER", "senha#forte9"}, MSG_SenhaUsuario},
+      {"supervisor with the right", DireitoClienteDevRomaneio, {super, "Senha#Forte9"}, nullptr},
+      {"user typed in lower case", DireitoClienteDevRomaneio, {minusculas(super), "Senha#Forte9"}, nullptr},
+      {"other right, other supervisor", DireitoPedidoSemSintegra, {chefe, "chefe123"}, nullptr},
+      {"wrong password", DireitoClienteDevRomaneio, {super, "senha#forte9"}, MSG_SenhaUsuario},
       {"unknown user", DireitoClienteDevRomaneio, {"NINGUEM", "x"}, MSG_SenhaUsuario},
-      {"valid account without the right",
-       DireitoPedidoSemSintegra,
-       {"SUPER", "Senha#Forte9"},
-       MSG_SemDireitoConfirmacao},
+      {"valid account without the right", DireitoPedidoSemSintegra, {super, "Senha#Forte9"}, MSG_SemDireitoConfirmacao},
       {"valid account without an employee row",
        DireitoClienteDevRomaneio,
-       {"VENDAS", "vendas"},
+       {vendas, "vendas"},
        MSG_SemDireitoConfirmacao},
   };
   for (const Caso& c : casos) {
@@ -105,15 +142,14 @@ TEST_F(LoginConfirmacaoTest, AcceptsOnlyRightCredentialsOfAUserWithTheRight) {
   }
 }
 
-TEST_F(LoginConfirmacaoTest, AWrongPasswordLeavesTheDialogOpenForAnotherTry) {
-  auto dialogo =
-      confirma(DireitoClienteDevRomaneio, {{"SUPER", "errada"}, {"SUPER", "Senha#Forte9"}}, {MSG_SenhaUsuario});
+TEST_P(LoginConfirmacaoTest, AWrongPasswordLeavesTheDialogOpenForAnotherTry) {
+  auto dialogo = confirma(DireitoClienteDevRomaneio, {{super, "errada"}, {super, "Senha#Forte9"}}, {MSG_SenhaUsuario});
   EXPECT_TRUE(dialogo->conectou);
-  EXPECT_EQ(dialogo->current_user, "SUPER");
+  EXPECT_EQ(dialogo->current_user, super);
   EXPECT_TRUE(dialogo->permiteClienteDevRomaneio());
 }
 
-TEST_F(LoginConfirmacaoTest, ConnectionFailureIsNotReportedAsAWrongPassword) {
+TEST_P(LoginConfirmacaoTest, ConnectionFailureIsNotReportedAsAWrongPassword) {
   TF_Login_Confirmacao dialogo(nullptr, DireitoClienteDevRomaneio);
   dialogo.Database_Login.setConnectionFactory(
       [](const nexor::db::ConnectParams&) -> std::shared_ptr<nexor::db::Connection> {
@@ -131,22 +167,24 @@ TEST_F(LoginConfirmacaoTest, ConnectionFailureIsNotReportedAsAWrongPassword) {
   for (const auto& q : respostas.messages()) EXPECT_EQ(q.text.find("Senha#Forte9"), std::string::npos);
 }
 
-TEST_F(LoginConfirmacaoTest, CancelConfirmsNothing) {
+TEST_P(LoginConfirmacaoTest, CancelConfirmsNothing) {
   auto dialogo = confirma(DireitoClienteDevRomaneio, {}, {}, true);
   EXPECT_FALSE(dialogo->conectou);
   EXPECT_FALSE(dialogo->isVisible());
 }
 
-TEST_F(LoginConfirmacaoTest, RightOfManifestReleaseIsReadForTheTypedUser) {
+TEST_P(LoginConfirmacaoTest, RightOfManifestReleaseIsReadForTheTypedUser) {
   TF_Login_Confirmacao dialogo(nullptr, DireitoPedidoSemSintegra);
-  dialogo.Usuario->setText("chefe");
+  dialogo.Usuario->setText(QString::fromStdString(minusculas(chefe)));
   EXPECT_FALSE(dialogo.permiteClienteDevRomaneio());
-  dialogo.Usuario->setText("SUPER");
+  dialogo.Usuario->setText(QString::fromStdString(super));
   EXPECT_TRUE(dialogo.permiteClienteDevRomaneio());
   dialogo.Usuario->setText("NINGUEM");
   EXPECT_FALSE(dialogo.permiteClienteDevRomaneio());
   EXPECT_THROW(TF_Login_Confirmacao(nullptr, "USERNAME"), std::invalid_argument);
 }
+
+NEXOR_ON_EACH_ENGINE(LoginConfirmacaoTest);
 
 class MotivoSintegraTest : public AplicacaoTest {
  protected:

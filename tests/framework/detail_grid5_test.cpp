@@ -51,11 +51,11 @@ class TF_RegistroTeste : public TF_DetailGrid5 {
   int mostras = 0;
 };
 
-class DetailGrid5Test : public BibliotecaTest {
+class DetailGrid5Test : public nexor::test::EmCadaMotor<BibliotecaTest> {
  public:
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nativo(
+    tabelaDeTeste(
         "CREATE TABLE NEXOR__REGISTRO_TESTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30) NOT NULL, "
         "CONSTRAINT UK_REGISTRO_TESTE_NOME UNIQUE (NOME))");
     nativo("INSERT INTO NEXOR__REGISTRO_TESTE VALUES (1, 'ANA'), (2, 'BIA')");
@@ -94,7 +94,7 @@ class DetailGrid5Test : public BibliotecaTest {
   std::unique_ptr<TF_RegistroTeste> editor;
 };
 
-TEST_F(DetailGrid5Test, SaveRollsBackAndKeepsCacheWhenApplyFailsOnSecondRow) {
+TEST_P(DetailGrid5Test, SaveRollsBackAndKeepsCacheWhenApplyFailsOnSecondRow) {
   vaiPara(1);
   tabela->edit();
   tabela->fieldByName("NOME").setAsString("ANA MARIA");
@@ -124,7 +124,7 @@ TEST_F(DetailGrid5Test, SaveRollsBackAndKeepsCacheWhenApplyFailsOnSecondRow) {
   EXPECT_EQ(tabela->state(), DatasetState::Browse);
 }
 
-TEST_F(DetailGrid5Test, EveryFaultInsideTheSaveLeavesDatabaseAndCacheAsTheyWere) {
+TEST_P(DetailGrid5Test, EveryFaultInsideTheSaveLeavesDatabaseAndCacheAsTheyWere) {
   struct Caso {
     const char* nome;
     std::function<void(DetailGrid5Test&)> prepara;
@@ -166,7 +166,7 @@ TEST_F(DetailGrid5Test, EveryFaultInsideTheSaveLeavesDatabaseAndCacheAsTheyWere)
   }
 }
 
-TEST_F(DetailGrid5Test, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
+TEST_P(DetailGrid5Test, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
   nexor::db::Database& banco = *Data_Base();
   banco.startTransaction();
   sql("INSERT INTO NEXOR.REGISTRO_TESTE (ID, NOME) VALUES (10, 'DO CHAMADOR')");
@@ -187,7 +187,7 @@ TEST_F(DetailGrid5Test, SaveInsideTheCallersTransactionLeavesItToTheCaller) {
   EXPECT_EQ(linhasNoBanco(), 2);
 }
 
-TEST_F(DetailGrid5Test, NewRecordSavedWithGravaClosesTheForm) {
+TEST_P(DetailGrid5Test, NewRecordSavedWithGravaClosesTheForm) {
   respostas.modal("F_RegistroTeste", [&](QWidget&) {
     EXPECT_EQ(tabela->state(), DatasetState::Insert);
     tabela->fieldByName("ID").setAsInteger(3);
@@ -203,7 +203,7 @@ TEST_F(DetailGrid5Test, NewRecordSavedWithGravaClosesTheForm) {
   EXPECT_EQ(editor->mostras, 1);
 }
 
-TEST_F(DetailGrid5Test, NovoSavesAndPreparesTheNextRecordAsAtOpening) {
+TEST_P(DetailGrid5Test, NovoSavesAndPreparesTheNextRecordAsAtOpening) {
   respostas.modal("F_RegistroTeste", [&](QWidget&) {
     tabela->fieldByName("ID").setAsInteger(3);
     tabela->fieldByName("NOME").setAsString("CAIO");
@@ -218,7 +218,7 @@ TEST_F(DetailGrid5Test, NovoSavesAndPreparesTheNextRecordAsAtOpening) {
   EXPECT_EQ(tabela->recordCount(), 3);
 }
 
-TEST_F(DetailGrid5Test, ClosingWithChangesFollowsTheAnswer) {
+TEST_P(DetailGrid5Test, ClosingWithChangesFollowsTheAnswer) {
   struct Caso {
     ModalResult resposta;
     const char* nomeNoBanco;
@@ -252,7 +252,7 @@ TEST_F(DetailGrid5Test, ClosingWithChangesFollowsTheAnswer) {
   }
 }
 
-TEST_F(DetailGrid5Test, CancelAtClosingKeepsTheFormOpenAndEditing) {
+TEST_P(DetailGrid5Test, CancelAtClosingKeepsTheFormOpenAndEditing) {
   vaiPara(1);
   respostas.modal("F_RegistroTeste", [&](QWidget&) {
     tabela->fieldByName("NOME").setAsString("ANA MARIA");
@@ -269,7 +269,7 @@ TEST_F(DetailGrid5Test, CancelAtClosingKeepsTheFormOpenAndEditing) {
   EXPECT_EQ(tabela->fieldByName("NOME").asString(), "ANA");
 }
 
-TEST_F(DetailGrid5Test, FailedSaveAtClosingKeepsTheFormOpenInEditing) {
+TEST_P(DetailGrid5Test, FailedSaveAtClosingKeepsTheFormOpenInEditing) {
   vaiPara(1);
   respostas.modal("F_RegistroTeste", [&](QWidget&) {
     tabela->fieldByName("NOME").setAsString("BIA");
@@ -287,7 +287,7 @@ TEST_F(DetailGrid5Test, FailedSaveAtClosingKeepsTheFormOpenInEditing) {
   EXPECT_EQ(nomeNoBanco(1), "ANA MARIA");
 }
 
-TEST_F(DetailGrid5Test, UpdateProhibitionOpensReadOnlyAndTheNextNewRecordIsEditableAgain) {
+TEST_P(DetailGrid5Test, UpdateProhibitionOpensReadOnlyAndTheNextNewRecordIsEditableAgain) {
   Permissoes(0, 1, 0);
   editor->GradeItens->setDataset(tabela.get());
   vaiPara(1);
@@ -321,7 +321,7 @@ TEST_F(DetailGrid5Test, UpdateProhibitionOpensReadOnlyAndTheNextNewRecordIsEdita
   EXPECT_EQ(editor->mostras, 2) << "the show handler came back for the new record";
 }
 
-TEST_F(DetailGrid5Test, NewRecordOfAUserWhoMayNotUpdateIsNotDiscardedSilently) {
+TEST_P(DetailGrid5Test, NewRecordOfAUserWhoMayNotUpdateIsNotDiscardedSilently) {
   Permissoes(0, 1, 0);
   respostas.modal("F_RegistroTeste", [&](QWidget&) {
     tabela->fieldByName("ID").setAsInteger(3);
@@ -334,7 +334,7 @@ TEST_F(DetailGrid5Test, NewRecordOfAUserWhoMayNotUpdateIsNotDiscardedSilently) {
   EXPECT_EQ(nomeNoBanco(3), "CAIO");
 }
 
-TEST_F(DetailGrid5Test, ConsultationWritesNothingAndGivesTheButtonsBack) {
+TEST_P(DetailGrid5Test, ConsultationWritesNothingAndGivesTheButtonsBack) {
   editor->B_Novo->setEnabled(false);  // a state of the descendant's own, kept through the consultation
   vaiPara(1);
   respostas.modal("F_RegistroTeste", [&](QWidget&) {
@@ -355,7 +355,7 @@ TEST_F(DetailGrid5Test, ConsultationWritesNothingAndGivesTheButtonsBack) {
   EXPECT_FALSE(editor->B_Novo->isEnabled());
 }
 
-TEST_F(DetailGrid5Test, DeleteGoesAheadOnlyOnYes) {
+TEST_P(DetailGrid5Test, DeleteGoesAheadOnlyOnYes) {
   struct Caso {
     bool pergunta;
     int retorno;
@@ -382,7 +382,7 @@ TEST_F(DetailGrid5Test, DeleteGoesAheadOnlyOnYes) {
   }
 }
 
-TEST_F(DetailGrid5Test, FailedDeleteGivesTheRecordBack) {
+TEST_P(DetailGrid5Test, FailedDeleteGivesTheRecordBack) {
   bool apagando = false;
   editor->OnCommit = [&](bool excluindo) {
     apagando = excluindo;
@@ -397,7 +397,7 @@ TEST_F(DetailGrid5Test, FailedDeleteGivesTheRecordBack) {
   EXPECT_TRUE(tabela->locate("ID", nexor::db::Value(2)));
 }
 
-TEST_F(DetailGrid5Test, DeleteIsRefusedWhileOtherRowsHaveUnsavedChanges) {
+TEST_P(DetailGrid5Test, DeleteIsRefusedWhileOtherRowsHaveUnsavedChanges) {
   vaiPara(2);
   tabela->edit();
   tabela->fieldByName("NOME").setAsString("BIANCA");
@@ -411,7 +411,7 @@ TEST_F(DetailGrid5Test, DeleteIsRefusedWhileOtherRowsHaveUnsavedChanges) {
   EXPECT_EQ(tabela->updateStatus(), UpdateStatus::Modified);
 }
 
-TEST_F(DetailGrid5Test, RefusingExitHandlerStopsGravaBeforeTheSave) {
+TEST_P(DetailGrid5Test, RefusingExitHandlerStopsGravaBeforeTheSave) {
   vaiPara(1);
   respostas.modal("F_RegistroTeste", [&](QWidget& janela) {
     ativa(janela);
@@ -431,6 +431,8 @@ TEST_F(DetailGrid5Test, RefusingExitHandlerStopsGravaBeforeTheSave) {
   editor->AlteraRegistro(*tabela);
   EXPECT_EQ(nomeNoBanco(1), "ANA MARIA");
 }
+
+NEXOR_ON_EACH_ENGINE(DetailGrid5Test);
 
 }  // namespace
 }  // namespace framework_testing

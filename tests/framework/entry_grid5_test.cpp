@@ -76,11 +76,11 @@ struct ListagemFalsa : IListagem5 {
   void Visualiza() override { registro->push_back("visualiza"); }
 };
 
-class EntryGrid5Test : public BibliotecaTest {
+class EntryGrid5Test : public nexor::test::EmCadaMotor<BibliotecaTest> {
  protected:
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nativo("CREATE TABLE NEXOR__REGISTRO_TESTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30) NOT NULL)");
+    tabelaDeTeste("CREATE TABLE NEXOR__REGISTRO_TESTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30) NOT NULL)");
     lista = std::make_unique<TF_ListaTeste>();
   }
   void TearDown() override {
@@ -111,7 +111,7 @@ class EntryGrid5Test : public BibliotecaTest {
   std::unique_ptr<TF_ListaTeste> lista;
 };
 
-TEST_F(EntryGrid5Test, ButtonsFollowTheProhibitionsAndTheRows) {
+TEST_P(EntryGrid5Test, ButtonsFollowTheProhibitionsAndTheRows) {
   struct Caso {
     const char* nome;
     Value insert, update, del;
@@ -139,7 +139,7 @@ TEST_F(EntryGrid5Test, ButtonsFollowTheProhibitionsAndTheRows) {
   }
 }
 
-TEST_F(EntryGrid5Test, FirstPostedRecordEnablesChangeDeleteAndPrint) {
+TEST_P(EntryGrid5Test, FirstPostedRecordEnablesChangeDeleteAndPrint) {
   mostra();
   EXPECT_EQ(estado(), "1000");
   lista->MainTable.append();
@@ -151,7 +151,7 @@ TEST_F(EntryGrid5Test, FirstPostedRecordEnablesChangeDeleteAndPrint) {
   EXPECT_EQ(estado(), "1000");
 }
 
-TEST_F(EntryGrid5Test, ProhibitionsAreReadAtEveryShow) {
+TEST_P(EntryGrid5Test, ProhibitionsAreReadAtEveryShow) {
   comLinhas();
   mostra();
   EXPECT_EQ(estado(), "1111");
@@ -160,7 +160,7 @@ TEST_F(EntryGrid5Test, ProhibitionsAreReadAtEveryShow) {
   EXPECT_EQ(estado(), "1101");
 }
 
-TEST_F(EntryGrid5Test, UnreadableProhibitionsLeaveEveryActionClosed) {
+TEST_P(EntryGrid5Test, UnreadableProhibitionsLeaveEveryActionClosed) {
   comLinhas();
   Permissoes(Value("X"), 0, 0);
   mostra();
@@ -169,7 +169,7 @@ TEST_F(EntryGrid5Test, UnreadableProhibitionsLeaveEveryActionClosed) {
   EXPECT_EQ(estadoMenu(), "0000");
 }
 
-TEST_F(EntryGrid5Test, FilterCriteriaAreKeptWhileTheListIsOpen) {
+TEST_P(EntryGrid5Test, FilterCriteriaAreKeptWhileTheListIsOpen) {
   std::vector<std::string> recebidos;
   std::vector<std::pair<std::string, bool>> dialogos = {{"NOME", true}, {"ID", false}, {"ID", true}, {"NOME", true}};
   std::size_t proximo = 0;
@@ -196,7 +196,7 @@ TEST_F(EntryGrid5Test, FilterCriteriaAreKeptWhileTheListIsOpen) {
   EXPECT_EQ(recebidos, std::vector<std::string>{}) << "a reopened list starts without criteria";
 }
 
-TEST_F(EntryGrid5Test, PrintGoesThroughTheListingOfTheFirstViewSet) {
+TEST_P(EntryGrid5Test, PrintGoesThroughTheListingOfTheFirstViewSet) {
   std::vector<std::string> registro;
   int criadas = 0;
   DefineCriaListagem5([&] {
@@ -220,7 +220,7 @@ TEST_F(EntryGrid5Test, PrintGoesThroughTheListingOfTheFirstViewSet) {
   EXPECT_EQ(registro, (std::vector<std::string>{"grade Grade", "titulo Reportde Registros", "visualiza"}));
 }
 
-TEST_F(EntryGrid5Test, MenuItemsClickTheirButtons) {
+TEST_P(EntryGrid5Test, MenuItemsClickTheirButtons) {
   comLinhas();
   mostra();
   lista->filtraDeVerdade = false;
@@ -231,6 +231,8 @@ TEST_F(EntryGrid5Test, MenuItemsClickTheirButtons) {
   lista->Sair1->click();
   EXPECT_FALSE(lista->isVisible());
 }
+
+NEXOR_ON_EACH_ENGINE(EntryGrid5Test);
 
 }  // namespace
 }  // namespace framework_testing

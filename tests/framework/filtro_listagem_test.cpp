@@ -22,11 +22,11 @@ using nexor::ui::ModalResult;
 
 using TCriterio = nexor::test::Criterio;
 
-class FiltroGlobal2Test : public BibliotecaTest {
+class FiltroGlobal2Test : public nexor::test::EmCadaMotor<BibliotecaTest> {
  protected:
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nativo(
+    tabelaDeTeste(
         "CREATE TABLE NEXOR__FILTRO_TESTE (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30), DATA DATE, "
         "VALOR NUMBER(12,2))");
     const auto d = [](int m, int dia, int h = 0) {
@@ -72,7 +72,7 @@ class FiltroGlobal2Test : public BibliotecaTest {
   bool ok = false;
 };
 
-TEST_F(FiltroGlobal2Test, EachOperatorSelectsItsRowsWithTheValuesBoundNeverWritten) {
+TEST_P(FiltroGlobal2Test, EachOperatorSelectsItsRowsWithTheValuesBoundNeverWritten) {
   struct Caso {
     std::vector<TCriterio> criterios;
     std::vector<long long> esperado;
@@ -104,7 +104,7 @@ TEST_F(FiltroGlobal2Test, EachOperatorSelectsItsRowsWithTheValuesBoundNeverWritt
   }
 }
 
-TEST_F(FiltroGlobal2Test, NoCriteriaRemovesTheFilterAndATitleSortKeepsTheCriteria) {
+TEST_P(FiltroGlobal2Test, NoCriteriaRemovesTheFilterAndATitleSortKeepsTheCriteria) {
   filtra({{"E", "NOME", "INICIADO", "ANA"}});
   ASSERT_EQ(ids(), (std::vector<long long>{4, 1}));
   OrdenaPorCampo(*q, "ID", TMarcadorWhere::SemMarcadorWhere, "ASC");
@@ -114,7 +114,7 @@ TEST_F(FiltroGlobal2Test, NoCriteriaRemovesTheFilterAndATitleSortKeepsTheCriteri
   EXPECT_EQ(ids(), (std::vector<long long>{1, 2, 3, 4}));
 }
 
-TEST_F(FiltroGlobal2Test, ABadCriterionLeavesTheListAsItWas) {
+TEST_P(FiltroGlobal2Test, ABadCriterionLeavesTheListAsItWas) {
   filtra({{"E", "NOME", "IGUAL", "BIA"}});
   const std::string antes = q->sql().text();
   for (const TCriterio& ruim : {TCriterio{"E", "VALOR", "IGUAL", "abc"}, TCriterio{"E", "ID", "DENTRO", "1,,2"}}) {
@@ -128,7 +128,7 @@ TEST_F(FiltroGlobal2Test, ABadCriterionLeavesTheListAsItWas) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(FiltroGlobal2Test, AnInvalidDateKeepsTheDialogOpenWithWhatWasTyped) {
+TEST_P(FiltroGlobal2Test, AnInvalidDateKeepsTheDialogOpenWithWhatWasTyped) {
   TF_FiltroGlobal2 f;
   respostas.modal("F_FiltroGlobal2", [&](QWidget&) {
     f.B_Insere->click();
@@ -149,7 +149,7 @@ TEST_F(FiltroGlobal2Test, AnInvalidDateKeepsTheDialogOpenWithWhatWasTyped) {
 }
 
 // The list base opens the (empty) criteria before the dialog fills its field list.
-TEST_F(FiltroGlobal2Test, OpeningOnNoCriteriaShowsNoErrorAndEditsNothing) {
+TEST_P(FiltroGlobal2Test, OpeningOnNoCriteriaShowsNoErrorAndEditsNothing) {
   TF_FiltroGlobal2 f;
   f.Q_Criterio.open();
   respostas.modal("F_FiltroGlobal2", [&](QWidget&) {
@@ -176,7 +176,7 @@ TEST_F(FiltroGlobal2Test, OpeningOnNoCriteriaShowsNoErrorAndEditsNothing) {
 // The fields go by the captions the list shows (a field it does not show stays out, a shared
 // caption comes with its field), the criteria keep the field's name, and picking a field or an
 // operator before "+" starts the first criterion instead of failing on an empty list.
-TEST_F(FiltroGlobal2Test, FieldsAreOfferedByTheirCaptionsAndTheFirstChoiceStartsACriterion) {
+TEST_P(FiltroGlobal2Test, FieldsAreOfferedByTheirCaptionsAndTheFirstChoiceStartsACriterion) {
   TF_FiltroGlobal2 f;
   f.Legenda = [](const std::string& campo) -> TLegendaCampo {
     if (campo == "NOME") return {"Nome Cliente", "Cliente"};
@@ -207,7 +207,7 @@ TEST_F(FiltroGlobal2Test, FieldsAreOfferedByTheirCaptionsAndTheFirstChoiceStarts
   EXPECT_EQ(ids(), (std::vector<long long>{4, 1}));
 }
 
-TEST_F(FiltroGlobal2Test, ChangingTheOperatorClearsTheValuesItDoesNotTake) {
+TEST_P(FiltroGlobal2Test, ChangingTheOperatorClearsTheValuesItDoesNotTake) {
   TF_FiltroGlobal2 f;
   f.Q_Criterio.open();
   f.Q_Criterio.append();
@@ -301,6 +301,8 @@ TEST_F(Listagem5Test, ABandedViewRightAlignsItsTextsAndNoDatasetGivesAnEmptyRepo
   EXPECT_TRUE(v.Colunas().empty());
   EXPECT_EQ(v.QuickRep.layout().pages.size(), 1u);
 }
+
+NEXOR_ON_EACH_ENGINE(FiltroGlobal2Test);
 
 }  // namespace
 }  // namespace framework_testing

@@ -12,18 +12,18 @@ namespace {
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class PesquisasAntigasTest : public pesquisa_testing::BibliotecaTest {
+class PesquisasAntigasTest : public nexor::test::EmCadaMotor<pesquisa_testing::BibliotecaTest> {
  protected:
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nativo("CREATE TABLE NEXOR__TESTE_ANTIGA (CODIGO NUMBER NOT NULL, NOME VARCHAR2(60))");
+    tabelaDeTeste("CREATE TABLE NEXOR__TESTE_ANTIGA (CODIGO NUMBER NOT NULL, NOME VARCHAR2(60))");
     int codigo = 1;
     for (const char* nome : {"Alcatra", "Picanha", "Maminha", "Fraldinha"})
       sql("INSERT INTO NEXOR.TESTE_ANTIGA (CODIGO, NOME) VALUES (:C, :N)", {{"C", codigo++}, {"N", nome}});
   }
 };
 
-TEST_F(PesquisasAntigasTest, SecondDialogListsContendoFirstAndDoesNotCloseOnASingleMatch) {
+TEST_P(PesquisasAntigasTest, SecondDialogListsContendoFirstAndDoesNotCloseOnASingleMatch) {
   TF_PesquisaGlobal2& d = *F_PesquisaGlobal2;
   respostas.modal("F_PesquisaGlobal2", [&](QWidget&) {
     EXPECT_EQ(d.ComboBox2->currentText(), "Contendo");
@@ -37,7 +37,7 @@ TEST_F(PesquisasAntigasTest, SecondDialogListsContendoFirstAndDoesNotCloseOnASin
   EXPECT_EQ(d.Open("SELECT CODIGO, NOME FROM NEXOR.TESTE_ANTIGA", 1, 2, 1, pgStyle::pgWordSearch).toInteger(), 2);
 }
 
-TEST_F(PesquisasAntigasTest, OldestDialogBindsTheWordSearchAndKeepsTheChosenRow) {
+TEST_P(PesquisasAntigasTest, OldestDialogBindsTheWordSearchAndKeepsTheChosenRow) {
   TF_PesquisaGlobal& d = *F_PesquisaGlobal;
   d.Query.sql().setText("select CODIGO, NOME from NEXOR.TESTE_ANTIGA where upper(NOME) like :WordSearch");
   d.ResultField = 2;
@@ -59,7 +59,7 @@ TEST_F(PesquisasAntigasTest, OldestDialogBindsTheWordSearchAndKeepsTheChosenRow)
   EXPECT_TRUE(d.GetResults(3).isNull());
 }
 
-TEST_F(PesquisasAntigasTest, OldestDialogTitleSortRewritesTheStatement) {
+TEST_P(PesquisasAntigasTest, OldestDialogTitleSortRewritesTheStatement) {
   struct Caso {
     std::string sql, campo, esperado;
   };
@@ -74,7 +74,7 @@ TEST_F(PesquisasAntigasTest, OldestDialogTitleSortRewritesTheStatement) {
   for (const Caso& c : casos) EXPECT_EQ(TF_PesquisaGlobal::OrdenaInstrucao(c.sql, c.campo), c.esperado) << c.sql;
 }
 
-TEST_F(PesquisasAntigasTest, OldestDialogRestoresTheStatementWhenASortFails) {
+TEST_P(PesquisasAntigasTest, OldestDialogRestoresTheStatementWhenASortFails) {
   TF_PesquisaGlobal& d = *F_PesquisaGlobal;
   d.Query.sql().setText("select CODIGO, NOME from NEXOR.TESTE_ANTIGA where upper(NOME) like :WordSearch");
   respostas.modal("F_PesquisaGlobal", [&](QWidget&) {
@@ -92,5 +92,7 @@ TEST_F(PesquisasAntigasTest, OldestDialogRestoresTheStatementWhenASortFails) {
   EXPECT_TRUE(d.Open().isNull());
   EXPECT_TRUE(respostas.done());
 }
+
+NEXOR_ON_EACH_ENGINE(PesquisasAntigasTest);
 
 }  // namespace

@@ -15,11 +15,11 @@ using nexor::ui::ModalResult;
 constexpr const char* kSelecao = "SELECT 0 SEL, CODIGO, NOME, ATIVO FROM NEXOR.TESTE_RELATORIO";
 constexpr const char* kSimples = "SELECT CODIGO, NOME, ATIVO FROM NEXOR.TESTE_RELATORIO";
 
-class PesquisaGlobal5ReportTest : public pesquisa_testing::BibliotecaTest {
+class PesquisaGlobal5ReportTest : public nexor::test::EmCadaMotor<pesquisa_testing::BibliotecaTest> {
  protected:
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nativo("CREATE TABLE NEXOR__TESTE_RELATORIO (CODIGO NUMBER NOT NULL, NOME VARCHAR2(60), ATIVO NUMBER(1))");
+    tabelaDeTeste("CREATE TABLE NEXOR__TESTE_RELATORIO (CODIGO NUMBER NOT NULL, NOME VARCHAR2(60), ATIVO NUMBER(1))");
     const std::vector<std::tuple<int, const char*, int>> linhas = {
         {10, "Câmara fria 1", 1}, {20, "Câmara fria 2", 1}, {30, "Depósito antigo", 0}, {40, "Expedição", 1}};
     for (auto [codigo, nome, ativo] : linhas)
@@ -57,7 +57,7 @@ class PesquisaGlobal5ReportTest : public pesquisa_testing::BibliotecaTest {
   TF_PesquisaGlobal5Report* dialogo = nullptr;
 };
 
-TEST_F(PesquisaGlobal5ReportTest, MultiSelectReturnsTheTickedRowsInTheirOrder) {
+TEST_P(PesquisaGlobal5ReportTest, MultiSelectReturnsTheTickedRowsInTheirOrder) {
   multipla(std::string(kSelecao) + " ORDER BY CODIGO");
   auto r = abre([](TF_PesquisaGlobal5Report& d) {
     // The first search shows the active rows only.
@@ -76,7 +76,7 @@ TEST_F(PesquisaGlobal5ReportTest, MultiSelectReturnsTheTickedRowsInTheirOrder) {
   EXPECT_FALSE(dialogo->parametrosPesquisa.utilizaMultiplasSelecao);
 }
 
-TEST_F(PesquisaGlobal5ReportTest, SelectAllNoneAndInvertKeepTheCurrentRow) {
+TEST_P(PesquisaGlobal5ReportTest, SelectAllNoneAndInvertKeepTheCurrentRow) {
   multipla();
   auto r = abre([](TF_PesquisaGlobal5Report& d) {
     d.chkInativos->setChecked(true);
@@ -94,7 +94,7 @@ TEST_F(PesquisaGlobal5ReportTest, SelectAllNoneAndInvertKeepTheCurrentRow) {
   EXPECT_EQ(std::find(r->lines().begin(), r->lines().end(), "20"), r->lines().end());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, SearchingAgainClearsTheTicksAndFiltersBySituation) {
+TEST_P(PesquisaGlobal5ReportTest, SearchingAgainClearsTheTicksAndFiltersBySituation) {
   multipla();
   auto r = abre([](TF_PesquisaGlobal5Report& d) {
     marca(d, 1);
@@ -112,7 +112,7 @@ TEST_F(PesquisaGlobal5ReportTest, SearchingAgainClearsTheTicksAndFiltersBySituat
   EXPECT_EQ(linhas(r.get()), (std::vector<std::string>{"30"}));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, NeitherSituationShowsTheMessageAndKeepsTheRows) {
+TEST_P(PesquisaGlobal5ReportTest, NeitherSituationShowsTheMessageAndKeepsTheRows) {
   multipla();
   prepara([](TF_PesquisaGlobal5Report& d) {
     marca(d, 2);
@@ -128,7 +128,7 @@ TEST_F(PesquisaGlobal5ReportTest, NeitherSituationShowsTheMessageAndKeepsTheRows
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, ASingleRowIsReturnedAtOnceWithoutATick) {
+TEST_P(PesquisaGlobal5ReportTest, ASingleRowIsReturnedAtOnceWithoutATick) {
   multipla(std::string(kSelecao) + " WHERE CODIGO = 40");
   bool mostrado = true;
   auto r = abre([&](TF_PesquisaGlobal5Report& d) {
@@ -139,7 +139,7 @@ TEST_F(PesquisaGlobal5ReportTest, ASingleRowIsReturnedAtOnceWithoutATick) {
   EXPECT_EQ(linhas(r.get()), (std::vector<std::string>{"40"}));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRowsResultField) {
+TEST_P(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRowsResultField) {
   dialogo->parametrosPesquisa.Sql = std::string(kSimples) + " ORDER BY CODIGO";
   dialogo->parametrosPesquisa.ResultField = 2;
   auto r = abre([](TF_PesquisaGlobal5Report& d) {
@@ -153,7 +153,7 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionReturnsTheCurrentRowsResultFiel
   EXPECT_EQ(linhas(r.get()), (std::vector<std::string>{"Câmara fria 2"}));
 }
 
-TEST_F(PesquisaGlobal5ReportTest, CancelReturnsNothingAndAnOpenWithoutParametersIsRefused) {
+TEST_P(PesquisaGlobal5ReportTest, CancelReturnsNothingAndAnOpenWithoutParametersIsRefused) {
   multipla();
   EXPECT_EQ(abre([](TF_PesquisaGlobal5Report&) { return ModalResult::Cancel; }), nullptr);
   EXPECT_TRUE(dialogo->parametrosPesquisa.Sql.empty());
@@ -167,7 +167,7 @@ TEST_F(PesquisaGlobal5ReportTest, CancelReturnsNothingAndAnOpenWithoutParameters
   }
 }
 
-TEST_F(PesquisaGlobal5ReportTest, AWordAtivoInTheTextWithoutSuchAColumnShowsNoSituationPanel) {
+TEST_P(PesquisaGlobal5ReportTest, AWordAtivoInTheTextWithoutSuchAColumnShowsNoSituationPanel) {
   dialogo->parametrosPesquisa.Sql = "SELECT CODIGO, NOME FROM NEXOR.TESTE_RELATORIO WHERE NOME <> 'INATIVO'";
   auto r = abre([](TF_PesquisaGlobal5Report& d) {
     EXPECT_FALSE(d.pnlAtivo->isVisible());
@@ -177,13 +177,13 @@ TEST_F(PesquisaGlobal5ReportTest, AWordAtivoInTheTextWithoutSuchAColumnShowsNoSi
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, AFailingStatementResetsTheParametersAndRaises) {
+TEST_P(PesquisaGlobal5ReportTest, AFailingStatementResetsTheParametersAndRaises) {
   multipla("SELECT 0 SEL, NADA FROM NEXOR.TESTE_RELATORIO");
   EXPECT_THROW(dialogo->Open(), nexor::db::Error);
   EXPECT_TRUE(dialogo->parametrosPesquisa.Sql.empty());
 }
 
-TEST_F(PesquisaGlobal5ReportTest, InactiveRowsAreDrawnRedAndTheCurrentRowWhiteOnDarkBlue) {
+TEST_P(PesquisaGlobal5ReportTest, InactiveRowsAreDrawnRedAndTheCurrentRowWhiteOnDarkBlue) {
   dialogo->parametrosPesquisa.Sql = std::string(kSimples) + " ORDER BY CODIGO";
   abre([](TF_PesquisaGlobal5Report& d) {
     d.chkInativos->setChecked(true);
@@ -200,5 +200,7 @@ TEST_F(PesquisaGlobal5ReportTest, InactiveRowsAreDrawnRedAndTheCurrentRowWhiteOn
     return ModalResult::Cancel;
   });
 }
+
+NEXOR_ON_EACH_ENGINE(PesquisaGlobal5ReportTest);
 
 }  // namespace

@@ -20,11 +20,11 @@ using nexor::ui::ModalResult;
 
 constexpr const char* kSelect = "SELECT CODIGO, NOME FROM NEXOR.TESTE_PESQUISA";
 
-class PesquisaGlobal5Test : public pesquisa_testing::BibliotecaTest {
+class PesquisaGlobal5Test : public nexor::test::EmCadaMotor<pesquisa_testing::BibliotecaTest> {
  protected:
   void SetUp() override {
     BibliotecaTest::SetUp();
-    nativo("CREATE TABLE NEXOR__TESTE_PESQUISA (CODIGO NUMBER NOT NULL, NOME VARCHAR2(60))");
+    tabelaDeTeste("CREATE TABLE NEXOR__TESTE_PESQUISA (CODIGO NUMBER NOT NULL, NOME VARCHAR2(60))");
     const char* nomes[] = {"xABCx", "Ação Social", "D'Ávila", "Desconto 50%", "500 caixas", "Carne_moída", "Zeta"};
     int codigo = 1;
     for (const char* nome : nomes)
@@ -60,7 +60,7 @@ class PesquisaGlobal5Test : public pesquisa_testing::BibliotecaTest {
   TF_PesquisaGlobal5* dialogo = nullptr;
 };
 
-TEST_F(PesquisaGlobal5Test, RowidColumnIsNeitherListedNorShownAndTheDefaultFieldFollowsTheName) {
+TEST_P(PesquisaGlobal5Test, RowidColumnIsNeitherListedNorShownAndTheDefaultFieldFollowsTheName) {
   abre("SELECT ROWID, NOME FROM NEXOR.TESTE_PESQUISA", 2, 2, 3, [](TF_PesquisaGlobal5& d) {
     EXPECT_EQ(d.ComboBox1->count(), 1);
     EXPECT_EQ(d.ComboBox1->currentText(), "NOME");
@@ -73,13 +73,13 @@ TEST_F(PesquisaGlobal5Test, RowidColumnIsNeitherListedNorShownAndTheDefaultField
   });
 }
 
-TEST_F(PesquisaGlobal5Test, CancelReturnsNullAndClosesTheQuery) {
+TEST_P(PesquisaGlobal5Test, CancelReturnsNullAndClosesTheQuery) {
   nexor::db::Value v = abre(kSelect, 1, 2, 1, [](TF_PesquisaGlobal5&) { return ModalResult::Cancel; });
   EXPECT_TRUE(v.isNull());
   EXPECT_FALSE(dialogo->Query.active());
 }
 
-TEST_F(PesquisaGlobal5Test, ColumnsAreAsWideAsTheirTextsAndStayResizable) {
+TEST_P(PesquisaGlobal5Test, ColumnsAreAsWideAsTheirTextsAndStayResizable) {
   sql("INSERT INTO NEXOR.TESTE_PESQUISA (CODIGO, NOME) VALUES (9, 'Picanha Maturada Embalada a Vácuo 1 kg')");
   abre(kSelect, 1, 2, 3, [](TF_PesquisaGlobal5& d) {
     QTableView* tabela = d.DBGrid1->table();
@@ -90,7 +90,7 @@ TEST_F(PesquisaGlobal5Test, ColumnsAreAsWideAsTheirTextsAndStayResizable) {
   });
 }
 
-TEST_F(PesquisaGlobal5Test, EscInTheSearchTextCancels) {
+TEST_P(PesquisaGlobal5Test, EscInTheSearchTextCancels) {
   ModalResult fechou = ModalResult::None;
   nexor::db::Value v = abre(kSelect, 1, 2, 1, [&](TF_PesquisaGlobal5& d) {
     nexor::test::pressKey(*d.Word_Search, Qt::Key_Escape);
@@ -101,7 +101,7 @@ TEST_F(PesquisaGlobal5Test, EscInTheSearchTextCancels) {
   EXPECT_TRUE(v.isNull());
 }
 
-TEST_F(PesquisaGlobal5Test, OkReturnsTheResultFieldOfTheCurrentRow) {
+TEST_P(PesquisaGlobal5Test, OkReturnsTheResultFieldOfTheCurrentRow) {
   nexor::db::Value v = abre(kSelect + std::string(" ORDER BY CODIGO"), 2, 2, 1, [](TF_PesquisaGlobal5& d) {
     d.Query.next();
     d.B_OK->click();
@@ -118,7 +118,7 @@ struct CasoPesquisa {
   std::vector<std::string> achados;
 };
 
-TEST_F(PesquisaGlobal5Test, WordSearchFindsByModeAndOperatorWithTheTextOnlyBound) {
+TEST_P(PesquisaGlobal5Test, WordSearchFindsByModeAndOperatorWithTheTextOnlyBound) {
   const std::vector<CasoPesquisa> casos = {
       {"upper case finds mixed case", "abc", 0, "Contendo", {"xABCx"}},
       {"exact case does not", "abc", 2, "Contendo", {}},
@@ -156,7 +156,7 @@ TEST_F(PesquisaGlobal5Test, WordSearchFindsByModeAndOperatorWithTheTextOnlyBound
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(PesquisaGlobal5Test, ASingleMatchClosesWithItsValueAndNoMatchKeepsTheDialogOpen) {
+TEST_P(PesquisaGlobal5Test, ASingleMatchClosesWithItsValueAndNoMatchKeepsTheDialogOpen) {
   nexor::db::Value v = abre(kSelect, 1, 2, 3, [](TF_PesquisaGlobal5& d) {
     pesquisa(d, "inexistente", d.RadioMaiuscula, "Contendo");
     EXPECT_TRUE(d.isVisible());
@@ -168,7 +168,7 @@ TEST_F(PesquisaGlobal5Test, ASingleMatchClosesWithItsValueAndNoMatchKeepsTheDial
   EXPECT_EQ(v.toInteger(), 7);
 }
 
-TEST_F(PesquisaGlobal5Test, ExactComparisonOfANumberColumnFromAnExpressionReadsTheTextAsANumber) {
+TEST_P(PesquisaGlobal5Test, ExactComparisonOfANumberColumnFromAnExpressionReadsTheTextAsANumber) {
   nexor::db::Value v =
       abre("SELECT NVL(CODIGO, 0) CODIGO, NOME FROM NEXOR.TESTE_PESQUISA", 2, 1, 4, [](TF_PesquisaGlobal5& d) {
         pesquisa(d, "5", d.RadioIdentico, "=");
@@ -177,7 +177,7 @@ TEST_F(PesquisaGlobal5Test, ExactComparisonOfANumberColumnFromAnExpressionReadsT
   EXPECT_EQ(v.toText(), "500 caixas");
 }
 
-TEST_F(PesquisaGlobal5Test, SearchesAndTitleClicksKeepOneCriterionAndOneSortLine) {
+TEST_P(PesquisaGlobal5Test, SearchesAndTitleClicksKeepOneCriterionAndOneSortLine) {
   abre(kSelect, 1, 2, 3, [this](TF_PesquisaGlobal5& d) {
     pesquisa(d, "a", d.RadioMaiuscula, "Contendo");
     pesquisa(d, "o", d.RadioMaiuscula, "Contendo");
@@ -194,7 +194,7 @@ TEST_F(PesquisaGlobal5Test, SearchesAndTitleClicksKeepOneCriterionAndOneSortLine
   });
 }
 
-TEST_F(PesquisaGlobal5Test, OrderFieldSortsAtOpeningAndSingleStyleHidesThePanel) {
+TEST_P(PesquisaGlobal5Test, OrderFieldSortsAtOpeningAndSingleStyleHidesThePanel) {
   abre(
       kSelect, 1, 1, 1,
       [](TF_PesquisaGlobal5& d) {
@@ -209,7 +209,7 @@ TEST_F(PesquisaGlobal5Test, OrderFieldSortsAtOpeningAndSingleStyleHidesThePanel)
       pgStyle::pgSingle, " NOME ");
 }
 
-TEST_F(PesquisaGlobal5Test, DefaultsOutOfRangeLeaveNoSelectionAndTheSearchRefusesWithAMessage) {
+TEST_P(PesquisaGlobal5Test, DefaultsOutOfRangeLeaveNoSelectionAndTheSearchRefusesWithAMessage) {
   for (auto [campo, operador] : {std::pair{0, 1}, std::pair{3, 1}, std::pair{1, 10}}) {
     prepara([](TF_PesquisaGlobal5& d) {
       const int linhas = d.Query.recordCount();
@@ -226,7 +226,7 @@ TEST_F(PesquisaGlobal5Test, DefaultsOutOfRangeLeaveNoSelectionAndTheSearchRefuse
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(PesquisaGlobal5Test, DefaultFieldOnTheRowidColumnLeavesNoSelection) {
+TEST_P(PesquisaGlobal5Test, DefaultFieldOnTheRowidColumnLeavesNoSelection) {
   prepara([](TF_PesquisaGlobal5& d) {
     EXPECT_EQ(d.ComboBox1->currentIndex(), -1);
     d.Word_Search->setText("a");
@@ -238,17 +238,19 @@ TEST_F(PesquisaGlobal5Test, DefaultFieldOnTheRowidColumnLeavesNoSelection) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(PesquisaGlobal5Test, AStatementThatFailsToOpenRaisesToTheCaller) {
+TEST_P(PesquisaGlobal5Test, AStatementThatFailsToOpenRaisesToTheCaller) {
   EXPECT_THROW(dialogo->Open("SELECT NADA FROM NEXOR.TESTE_PESQUISA", 1, 1, 1, pgStyle::pgWordSearch),
                nexor::db::Error);
   EXPECT_FALSE(dialogo->Query.active());
 }
 
-TEST_F(PesquisaGlobal5Test, SearchButtonIsEnabledExactlyWithText) {
+TEST_P(PesquisaGlobal5Test, SearchButtonIsEnabledExactlyWithText) {
   dialogo->Word_Search->setText("x");
   EXPECT_TRUE(dialogo->B_Localiza->isEnabled());
   dialogo->Word_Search->clear();
   EXPECT_FALSE(dialogo->B_Localiza->isEnabled());
 }
+
+NEXOR_ON_EACH_ENGINE(PesquisaGlobal5Test);
 
 }  // namespace

@@ -32,7 +32,7 @@ struct Grupo {
   QCheckBox* cancelado;
 };
 
-class PreferenciasTest : public pesquisa_testing::BibliotecaTest {
+class PreferenciasTest : public nexor::test::EmCadaMotor<pesquisa_testing::BibliotecaTest> {
  protected:
   std::string texto(const std::string& usuario, const std::string& form) {
     auto r = sql("SELECT PREFERENCIA FROM NEXOR.PREFERENCIA_USUARIO WHERE USERNAME = :U AND FORM = :F",
@@ -44,7 +44,7 @@ class PreferenciasTest : public pesquisa_testing::BibliotecaTest {
   long long linhas() { return sql("SELECT COUNT(*) N FROM NEXOR.PREFERENCIA_USUARIO").rows[0][0].toInteger(); }
 };
 
-TEST_F(PreferenciasTest, StatesRoundTripIncludingABoxInsideAPanel) {
+TEST_P(PreferenciasTest, StatesRoundTripIncludingABoxInsideAPanel) {
   Grupo salvo;
   salvo.marca(true, false, true);
   GravaPreferenciasUsuario("F_DigitacaoPedido", &salvo.caixa);
@@ -58,7 +58,7 @@ TEST_F(PreferenciasTest, StatesRoundTripIncludingABoxInsideAPanel) {
   EXPECT_EQ(lido.estados(), (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(PreferenciasTest, SavingAgainUpdatesTheRowAndEachUserAndScreenHasItsOwn) {
+TEST_P(PreferenciasTest, SavingAgainUpdatesTheRowAndEachUserAndScreenHasItsOwn) {
   Grupo g;
   g.marca(true, true, true);
   GravaPreferenciasUsuario("F_DigitacaoPedido", &g.caixa);
@@ -74,7 +74,7 @@ TEST_F(PreferenciasTest, SavingAgainUpdatesTheRowAndEachUserAndScreenHasItsOwn) 
   EXPECT_NE(texto("OUTRO", "F_DigitacaoPedido").find("[chkAberto]\r\nChecked=True"), std::string::npos);
 }
 
-TEST_F(PreferenciasTest, LoadingKeepsBoxesWithoutAStoredBooleanAsTheyAre) {
+TEST_P(PreferenciasTest, LoadingKeepsBoxesWithoutAStoredBooleanAsTheyAre) {
   Grupo g;
   g.marca(true, true, false);
   // No stored row.
@@ -95,5 +95,7 @@ TEST_F(PreferenciasTest, LoadingKeepsBoxesWithoutAStoredBooleanAsTheyAre) {
   CarregaPreferenciasUsuario("F_Manual", &g.caixa);
   EXPECT_EQ(g.estados(), (std::vector<bool>{false, false, true}));
 }
+
+NEXOR_ON_EACH_ENGINE(PreferenciasTest);
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 using nexor::db::FieldType;
 using nexor::db::Value;
 
-class RomaneioConsultaTest : public RomaneioTest {
+class RomaneioConsultaTest : public nexor::test::EmCadaMotor<RomaneioTest> {
  protected:
   struct Filtro {
     std::string equipe = "0";
@@ -69,7 +69,7 @@ class RomaneioConsultaTest : public RomaneioTest {
   }
 };
 
-TEST_F(RomaneioConsultaTest, CandidatesOfEachFilter) {
+TEST_P(RomaneioConsultaTest, CandidatesOfEachFilter) {
   struct Caso {
     const char* nome;
     TOpcoesSQLRomaneio opcoes;
@@ -104,7 +104,7 @@ TEST_F(RomaneioConsultaTest, CandidatesOfEachFilter) {
   EXPECT_EQ(candidatos({.Regiao = true}, {}), "1001 1002 1008 1009");
 }
 
-TEST_F(RomaneioConsultaTest, CandidateFiguresAndMarchantCount) {
+TEST_P(RomaneioConsultaTest, CandidateFiguresAndMarchantCount) {
   nexor::db::Query q(conexao);
   abreCandidatosDeHoje(q);
   ASSERT_TRUE(q.locate("SEQUENCIAL_PEDIDO", Value(1002)));
@@ -119,7 +119,7 @@ TEST_F(RomaneioConsultaTest, CandidateFiguresAndMarchantCount) {
   EXPECT_EQ(q.fieldByName("POSICAO").asInteger(), 3);
 }
 
-TEST_F(RomaneioConsultaTest, ManifestRowsInLoadingOrder) {
+TEST_P(RomaneioConsultaTest, ManifestRowsInLoadingOrder) {
   for (bool carregamento : {false, true}) {
     nexor::db::Query q(conexao);
     q.sql().setText(SQL_PedidoRomaneio(carregamento));
@@ -139,7 +139,7 @@ TEST_F(RomaneioConsultaTest, ManifestRowsInLoadingOrder) {
 
 // A unit item is worth its shipped quantity, its quantity while nothing (or NULL) is shipped:
 // the same order shows the same value as a candidate and on the manifest.
-TEST_F(RomaneioConsultaTest, AnUnshippedUnitItemCountsOnBothLists) {
+TEST_P(RomaneioConsultaTest, AnUnshippedUnitItemCountsOnBothLists) {
   // Order 1002's value among today's candidates, or on manifest 9001.
   const auto valor = [&](bool romaneio) {
     nexor::db::Query q(conexao);
@@ -168,7 +168,7 @@ TEST_F(RomaneioConsultaTest, AnUnshippedUnitItemCountsOnBothLists) {
   }
 }
 
-TEST_F(RomaneioConsultaTest, SelectionListsOfferOnlyOpenManifestsOfTheCompany) {
+TEST_P(RomaneioConsultaTest, SelectionListsOfferOnlyOpenManifestsOfTheCompany) {
   nativo(
       "INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, USUARIO_VISTO, EXPEDIDO, "
       "SEQUENCIAL_REGIAO_VENDA, NUMERO_LACRE) VALUES "
@@ -202,7 +202,7 @@ TEST_F(RomaneioConsultaTest, SelectionListsOfferOnlyOpenManifestsOfTheCompany) {
   EXPECT_TRUE(numero.rows.empty());
 }
 
-TEST_F(RomaneioConsultaTest, FreightModalitiesMayNotMix) {
+TEST_P(RomaneioConsultaTest, FreightModalitiesMayNotMix) {
   TContextoPedido& c = contexto();
   EXPECT_TRUE(ValidaTipoFreteRomaneio(c, 9001));  // both without modality
   EXPECT_TRUE(ValidaTipoFreteRomaneio(c, 9002));  // no orders
@@ -216,7 +216,7 @@ TEST_F(RomaneioConsultaTest, FreightModalitiesMayNotMix) {
   EXPECT_TRUE(ValidaTipoFreteRomaneio(c, 9001));
 }
 
-TEST_F(RomaneioConsultaTest, OverdueDebtsAsked) {
+TEST_P(RomaneioConsultaTest, OverdueDebtsAsked) {
   nativo(
       "INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (1, 'Boleto', 'CO'), "
       "(2, 'Carteira', 'CA'), (3, 'Depósito', 'DP')");
@@ -239,10 +239,9 @@ TEST_F(RomaneioConsultaTest, OverdueDebtsAsked) {
             "pedido no Romaneio?");
   // A returned cheque counts too.
   nativo("INSERT INTO NEXOR_FIN__MOTIVO_DEVOLUCAO (CODIGO_MOTIVO_DEVOLUCAO, DESCRICAO) VALUES (11, 'Sem fundos')");
-  nativo(
-      "INSERT INTO NEXOR_FIN__CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE, DATA_VENCIMENTO, CODIGO_EMPRESA, "
-      "CODIGO_CLIENTE) VALUES (1, '4512', " +
-      std::to_string(hoje() + 5) + ", 1, 500)");
+  sql("INSERT INTO NEXOR_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE, DATA_VENCIMENTO, CODIGO_EMPRESA, "
+      "CODIGO_CLIENTE) VALUES (1, '4512', :D, 1, 500)",
+      {{"D", Value(nexor::db::DateTime{hoje() + 5}), FieldType::DateTime}});
   nativo(
       "INSERT INTO NEXOR_FIN__MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, TIPO, CODIGO_MOTIVO_DEVOLUCAO) VALUES "
       "(1, 2, 11)");
@@ -286,6 +285,8 @@ TEST_F(RomaneioConsultaTest, OverdueDebtsAsked) {
   EXPECT_EQ(respostas.messages().back().caption, TituloAvisoRomaneio);
   EXPECT_TRUE(respostas.done());
 }
+
+NEXOR_ON_EACH_ENGINE(RomaneioConsultaTest);
 
 }  // namespace
 }  // namespace romaneio_testing

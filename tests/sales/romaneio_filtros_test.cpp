@@ -14,7 +14,7 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class RomaneioFiltrosTest : public RomaneioTelaTest {
+class RomaneioFiltrosTest : public nexor::test::EmCadaMotor<RomaneioTelaTest> {
  protected:
   void SetUp() override {
     RomaneioTelaTest::SetUp();
@@ -32,7 +32,7 @@ class RomaneioFiltrosTest : public RomaneioTelaTest {
   }
 };
 
-TEST_F(RomaneioFiltrosTest, TheDeliveryFilterAndTheSortHoldThroughEveryAction) {
+TEST_P(RomaneioFiltrosTest, TheDeliveryFilterAndTheSortHoldThroughEveryAction) {
   auto t = abre();
   filtraEntrega(*t);
   EXPECT_EQ(candidatos(*t), "1001 1008 1009");
@@ -68,7 +68,7 @@ TEST_F(RomaneioFiltrosTest, TheDeliveryFilterAndTheSortHoldThroughEveryAction) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(RomaneioFiltrosTest, TheVariantAddsOnlyTheFilteredCandidatesAndSortsItsManifest) {
+TEST_P(RomaneioFiltrosTest, TheVariantAddsOnlyTheFilteredCandidatesAndSortsItsManifest) {
   sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 20 WHERE SEQUENCIAL_PEDIDO = 1003");
   sql("UPDATE NEXOR_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 40 WHERE SEQUENCIAL_PEDIDO = 1004");
   auto t = abre<TF_AdicionaPedidoRomaneioCarregamento>();
@@ -92,6 +92,8 @@ TEST_F(RomaneioFiltrosTest, TheVariantAddsOnlyTheFilteredCandidatesAndSortsItsMa
   EXPECT_EQ(noRomaneio(*t), "1009 1003 1008 1004 1002 1001") << "the sort survives the reopen";
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
+
+NEXOR_ON_EACH_ENGINE(RomaneioFiltrosTest);
 
 }  // namespace
 }  // namespace romaneio_testing

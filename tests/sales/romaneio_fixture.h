@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/datetime.h"
@@ -216,14 +217,15 @@ class RomaneioTest : public nexor::test::LibraryFixture {
          {"V", Value(valor)}});
   }
 
-  // A later statement on the table fails: the fault injected halfway.
+  // A later statement on the table fails: the fault injected halfway, by a trigger in the engine's
+  // own language; semFalhas() takes them away again.
   void falhaAoAlterar(const std::string& tabela, const std::string& condicao) {
-    nativo("CREATE TRIGGER falha_" + tabela + " BEFORE UPDATE ON " + tabela + " WHEN " + condicao +
-           " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+    falha("BEFORE UPDATE", tabela, condicao);
   }
-  void falhaAoIncluir(const std::string& tabela) {
-    nativo("CREATE TRIGGER falha_ins_" + tabela + " BEFORE INSERT ON " + tabela +
-           " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+  void falhaAoIncluir(const std::string& tabela) { falha("BEFORE INSERT", tabela, ""); }
+  void semFalhas() {
+    for (const auto& [nome, tabela] : falhas_) nativo("DROP TRIGGER " + nome + (noServidor() ? " ON " + tabela : ""));
+    falhas_.clear();
   }
 
   // Loading order by order of a manifest, "pedido:ordem" joined by blanks.
@@ -241,6 +243,26 @@ class RomaneioTest : public nexor::test::LibraryFixture {
   ListaFalsa lista{ctx};
   std::unique_ptr<nexor::db::Query> Q_Parametros;
   std::unique_ptr<nexor::db::Query> Q_VerificaPermissao;
+
+ private:
+  // Named without the embedded table names' "__", which the server's mapping would rename.
+  void falha(const std::string& quando, const std::string& tabela, const std::string& condicao) {
+    const std::string nome = "falha_injetada_" + std::to_string(falhas_.size() + 1);
+    if (noServidor()) {
+      semeia();
+      nativo(
+          "CREATE OR REPLACE FUNCTION public.falha_injetada() RETURNS trigger LANGUAGE plpgsql AS "
+          "$$ BEGIN RAISE EXCEPTION 'falha injetada'; END $$");
+      nativo("CREATE TRIGGER " + nome + " " + quando + " ON " + tabela + " FOR EACH ROW" +
+             (condicao.empty() ? "" : " WHEN (" + condicao + ")") + " EXECUTE FUNCTION public.falha_injetada()");
+    } else {
+      nativo("CREATE TRIGGER " + nome + " " + quando + " ON " + tabela + (condicao.empty() ? "" : " WHEN " + condicao) +
+             " BEGIN SELECT RAISE(ABORT, 'falha injetada'); END");
+    }
+    falhas_.emplace_back(nome, tabela);
+  }
+
+  std::vector<std::pair<std::string, std::string>> falhas_;
 };
 
 }  // namespace romaneio_testing

@@ -14,7 +14,7 @@ namespace {
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class RomaneioListaTest : public RomaneioTest {
+class RomaneioListaTest : public nexor::test::EmCadaMotor<RomaneioTest> {
  protected:
   void SetUp() override {
     RomaneioTest::SetUp();
@@ -39,7 +39,7 @@ class RomaneioListaTest : public RomaneioTest {
   }
 };
 
-TEST_F(RomaneioListaTest, WithoutThePermissionNothingOpens) {
+TEST_P(RomaneioListaTest, WithoutThePermissionNothingOpens) {
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET PERMITE_GERAR_ROM_TELA_PEDIDO = 0");
   auto l = lista();
   respostas.answer(ModalResult::Ok, MessageKind::Warning, "sem permissão para gerar romaneio");
@@ -47,7 +47,7 @@ TEST_F(RomaneioListaTest, WithoutThePermissionNothingOpens) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(RomaneioListaTest, TheListedOrdersAreTheCandidatesAndTheListSearchesAgain) {
+TEST_P(RomaneioListaTest, TheListedOrdersAreTheCandidatesAndTheListSearchesAgain) {
   auto l = lista();
   ASSERT_TRUE(l->MainTable.active());
   const int listados = l->MainTable.recordCount();
@@ -74,13 +74,15 @@ TEST_F(RomaneioListaTest, TheListedOrdersAreTheCandidatesAndTheListSearchesAgain
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(RomaneioListaTest, TheLoadingOrderCompanyGetsTheVariant) {
+TEST_P(RomaneioListaTest, TheLoadingOrderCompanyGetsTheVariant) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_ORDEM_CARREGAMENTO = 1 WHERE CODIGO_EMPRESA = 1");
   auto l = lista();
   respostas.modal("F_AdicionaPedidoRomaneioCarregamento", [](QWidget&) { return ModalResult::Cancel; });
   GeraRomaneioPedido(*l);
   EXPECT_TRUE(respostas.done());
 }
+
+NEXOR_ON_EACH_ENGINE(RomaneioListaTest);
 
 }  // namespace
 }  // namespace romaneio_testing

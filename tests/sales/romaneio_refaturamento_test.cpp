@@ -14,7 +14,7 @@ namespace {
 using nexor::db::FieldType;
 using nexor::db::Value;
 
-class RefaturamentoTest : public RomaneioTest {
+class RefaturamentoTest : public nexor::test::EmCadaMotor<RomaneioTest> {
  protected:
   void SetUp() override {
     RomaneioTest::SetUp();
@@ -61,7 +61,7 @@ class RefaturamentoTest : public RomaneioTest {
   TContextoBoletim contextoBoletim;
 };
 
-TEST_F(RefaturamentoTest, ReinvoicedOrdersShareTheBulletinsShippedManifest) {
+TEST_P(RefaturamentoTest, ReinvoicedOrdersShareTheBulletinsShippedManifest) {
   GeraRomaneioRefaturamento(contextoBoletim, 1020, 70);
   const double romaneio = RomaneioBoletimPendente(70);
   ASSERT_GT(romaneio, 0);
@@ -98,7 +98,7 @@ TEST_F(RefaturamentoTest, ReinvoicedOrdersShareTheBulletinsShippedManifest) {
   EXPECT_EQ(ordens(static_cast<int>(romaneio)), "1020:0 1021:0");
 }
 
-TEST_F(RefaturamentoTest, AFailingStepLeavesNothingBehind) {
+TEST_P(RefaturamentoTest, AFailingStepLeavesNothingBehind) {
   struct Caso {
     const char* nome;
     std::function<void()> falha;
@@ -127,15 +127,11 @@ TEST_F(RefaturamentoTest, AFailingStepLeavesNothingBehind) {
                   .toFloat(),
               0)
         << c.nome;
-    for (const auto& t : semente
-                             ->executeNative("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name "
-                                             "LIKE 'falha%'")
-                             .rows)
-      nativo("DROP TRIGGER " + t[0].toText());
+    semFalhas();
   }
 }
 
-TEST_F(RefaturamentoTest, UndoDeletesTheOrderAndLeavesTheBulletinPending) {
+TEST_P(RefaturamentoTest, UndoDeletesTheOrderAndLeavesTheBulletinPending) {
   GeraRomaneioRefaturamento(contextoBoletim, 1020, 70);
   boletim.edit();
   DesfazPedidoRefaturamento(contextoBoletim, 1020);
@@ -158,13 +154,15 @@ TEST_F(RefaturamentoTest, UndoDeletesTheOrderAndLeavesTheBulletinPending) {
   EXPECT_TRUE(boletim.fieldByName("DESC_RAFATURAMENTO").isNull());
 }
 
-TEST_F(RefaturamentoTest, TheDetailsRoadUndoesAFailedOrder) {
+TEST_P(RefaturamentoTest, TheDetailsRoadUndoesAFailedOrder) {
   falhaAoIncluir("NEXOR_VEN__BOLETIM_PEDIDO_REFATURADO");
   respostas.answer(nexor::ui::ModalResult::Ok, nexor::ui::MessageKind::Error, MSG_NaoFoiPossivelIncluirPedido);
   EXPECT_FALSE(RefaturaPedido(contextoBoletim, 1020, 70));
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1020").toFloat(), 0);
   EXPECT_EQ(valor("SELECT PENDENTE_REFATURAMENTO FROM NEXOR_VEN.BOLETIM_OCORRENCIA_DEV").toFloat(), 1);
 }
+
+NEXOR_ON_EACH_ENGINE(RefaturamentoTest);
 
 }  // namespace
 }  // namespace romaneio_testing

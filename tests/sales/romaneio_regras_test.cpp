@@ -103,9 +103,9 @@ TEST(RomaneioPlaca, SevenCharactersGetTheBlank) {
   EXPECT_TRUE(FormataPlaca(Value()).isNull());
 }
 
-class RomaneioRotinasTest : public RomaneioTest {};
+class RomaneioRotinasTest : public nexor::test::EmCadaMotor<RomaneioTest> {};
 
-TEST_F(RomaneioRotinasTest, OrderWeightComesFromItsItems) {
+TEST_P(RomaneioRotinasTest, OrderWeightComesFromItsItems) {
   EXPECT_DOUBLE_EQ(valor("SELECT NEXOR_VEN.CALCULA_PESO_ITENS_PEDIDO(1001) FROM DUAL").toFloat(), 100);
   EXPECT_DOUBLE_EQ(valor("SELECT NEXOR_VEN.CALCULA_PESO_ITENS_PEDIDO(1002) FROM DUAL").toFloat(), 105);
   EXPECT_DOUBLE_EQ(valor("SELECT NEXOR_VEN.CALCULA_PESO_ITENS_PEDIDO(1010) FROM DUAL").toFloat(), 0);
@@ -116,7 +116,7 @@ TEST_F(RomaneioRotinasTest, OrderWeightComesFromItsItems) {
   conexao->rollback();
 }
 
-TEST_F(RomaneioRotinasTest, UpAndDownSwapWithTheNeighbour) {
+TEST_P(RomaneioRotinasTest, UpAndDownSwapWithTheNeighbour) {
   auto move = [&](const char* rotina, int pedido) {
     sql(std::string("BEGIN NEXOR_VEN.PKG_PEDIDO.") + rotina + "(9001, :P); COMMIT; END;", {{"P", Value(pedido)}});
   };
@@ -135,7 +135,7 @@ TEST_F(RomaneioRotinasTest, UpAndDownSwapWithTheNeighbour) {
   EXPECT_THROW(move("ADIANTA_ORDEM_CARREGAMENTO", 1001), nexor::db::Error);
 }
 
-TEST_F(RomaneioRotinasTest, AddingIsWholeOrNothing) {
+TEST_P(RomaneioRotinasTest, AddingIsWholeOrNothing) {
   TNovoRomaneio novo{9101, Value(1), Value(nexor::db::DateTime{hoje()}), Value(40), "VENDAS", "", "1"};
   const std::vector<TInclusaoRomaneio> inclusoes = {{1001, "VENDAS", Value(agora), std::nullopt},
                                                     {1002, "SUPERVISOR", Value(agora), std::nullopt}};
@@ -144,7 +144,7 @@ TEST_F(RomaneioRotinasTest, AddingIsWholeOrNothing) {
   EXPECT_TRUE(valor("SELECT COUNT(*) FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9101").toFloat() == 0);
   EXPECT_TRUE(valor("SELECT SEQUENCIAL_ROMANEIO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1001").isNull());
 
-  nativo("DROP TRIGGER falha_NEXOR_VEN__PEDIDO");
+  semFalhas();
   EXPECT_TRUE(IncluiPedidosRomaneio(9101, 1, inclusoes, novo, true, false).empty());
   EXPECT_EQ(ordens(9101), "1001:1 1002:2");
   // Who allowed an order in stays with it.
@@ -153,7 +153,7 @@ TEST_F(RomaneioRotinasTest, AddingIsWholeOrNothing) {
   EXPECT_TRUE(valor("SELECT CODIGO_OBJETO_CUSTO FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9101").isNull());
 }
 
-TEST_F(RomaneioRotinasTest, AnOrderTakenMeanwhileIsNeverMoved) {
+TEST_P(RomaneioRotinasTest, AnOrderTakenMeanwhileIsNeverMoved) {
   // Another user put 1001 on 9002 after the candidates were listed.
   sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 9002 WHERE SEQUENCIAL_PEDIDO = 1001");
   const std::vector<TInclusaoRomaneio> inclusoes = {{1001, "VENDAS", Value(agora), 3.0},
@@ -169,14 +169,14 @@ TEST_F(RomaneioRotinasTest, AnOrderTakenMeanwhileIsNeverMoved) {
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9101").toFloat(), 0);
 }
 
-TEST_F(RomaneioRotinasTest, RemovingAndRenumberingAreWholeOrNothing) {
+TEST_P(RomaneioRotinasTest, RemovingAndRenumberingAreWholeOrNothing) {
   falhaAoAlterar("NEXOR_VEN__PEDIDO", "OLD.SEQUENCIAL_PEDIDO = 1013");
   EXPECT_THROW(RemovePedidosRomaneio(9001, 1, {1006}, false), nexor::db::Error);
   EXPECT_EQ(ordens(9001), "1006:1 1013:2");
   EXPECT_THROW(RenumeraRomaneio(9001, 1, false), nexor::db::Error);
   EXPECT_EQ(ordens(9001), "1006:1 1013:2");
   EXPECT_EQ(conta("NEXOR__CLAUSULA_IN"), 0);
-  nativo("DROP TRIGGER falha_NEXOR_VEN__PEDIDO");
+  semFalhas();
 
   EXPECT_EQ(RemovePedidosRomaneio(9001, 1, {1006}, false), 1);
   EXPECT_EQ(ordens(9001), "1013:1");
@@ -189,6 +189,8 @@ TEST_F(RomaneioRotinasTest, RemovingAndRenumberingAreWholeOrNothing) {
   EXPECT_EQ(RemovePedidosRomaneio(9001, 1, {}, false), 0);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM NEXOR_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 9001").toFloat(), 0);
 }
+
+NEXOR_ON_EACH_ENGINE(RomaneioRotinasTest);
 
 }  // namespace
 }  // namespace romaneio_testing

@@ -28,7 +28,9 @@ void teclaDaJanela(QWidget& alvo, int tecla, const QString& texto) {
     nexor::test::pressKey(alvo, tecla, texto);
 }
 
-TEST_F(RomaneioTelaTest, AddingCreatesTheManifestAndNumbersIt) {
+class RomaneioTela : public nexor::test::EmCadaMotor<RomaneioTelaTest> {};
+
+TEST_P(RomaneioTela, AddingCreatesTheManifestAndNumbersIt) {
   auto t = abre();
   EXPECT_EQ(candidatos(*t), "1001 1002 1008 1009");
   EXPECT_TRUE(t->b_Romaneio->isVisible());   // 9001 is the user's, not sent
@@ -76,7 +78,7 @@ TEST_F(RomaneioTelaTest, AddingCreatesTheManifestAndNumbersIt) {
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(RomaneioTelaTest, AnOverdueCustomerRefusedStaysACandidate) {
+TEST_P(RomaneioTela, AnOverdueCustomerRefusedStaysACandidate) {
   nativo("INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (2, 'Carteira', 'CA')");
   nativo(
       "INSERT INTO NEXOR_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO, CODIGO_EMPRESA_LOCAL, "
@@ -92,7 +94,7 @@ TEST_F(RomaneioTelaTest, AnOverdueCustomerRefusedStaysACandidate) {
   EXPECT_EQ(candidatos(*t), "1001 1002 1008 1009");
 }
 
-TEST_F(RomaneioTelaTest, SendingReversesTheLoadingOrder) {
+TEST_P(RomaneioTela, SendingReversesTheLoadingOrder) {
   sql("UPDATE NEXOR_VEN.PEDIDO SET CODIGO_MODALIDADE_FRETE = '1' WHERE SEQUENCIAL_PEDIDO = 1009");
   auto t = abre();
   seleciona(*t, {1001, 1009});
@@ -113,7 +115,7 @@ TEST_F(RomaneioTelaTest, SendingReversesTheLoadingOrder) {
   EXPECT_TRUE(t->Edit1->text().isEmpty());
 }
 
-TEST_F(RomaneioTelaTest, MixedFreightIsNotSent) {
+TEST_P(RomaneioTela, MixedFreightIsNotSent) {
   auto t = abre();
   seleciona(*t, {1001, 1009});
   t->b_Adiciona->click();
@@ -126,7 +128,7 @@ TEST_F(RomaneioTelaTest, MixedFreightIsNotSent) {
   EXPECT_FALSE(t->sequencial_romaneio.empty());
 }
 
-TEST_F(RomaneioTelaTest, ClosingWithAManifestAsksAndNoEmptiesIt) {
+TEST_P(RomaneioTela, ClosingWithAManifestAsksAndNoEmptiesIt) {
   auto t = abre();
   seleciona(*t, {1001});
   t->b_Adiciona->click();
@@ -140,7 +142,7 @@ TEST_F(RomaneioTelaTest, ClosingWithAManifestAsksAndNoEmptiesIt) {
   EXPECT_TRUE(valor("SELECT SEQUENCIAL_ROMANEIO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1001").isNull());
 }
 
-TEST_F(RomaneioTelaTest, TheVariantNumbersBatchesKeepsOneCostObjectAndWillNotClose) {
+TEST_P(RomaneioTela, TheVariantNumbersBatchesKeepsOneCostObjectAndWillNotClose) {
   sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO = 1003");
   auto t = abre<TF_AdicionaPedidoRomaneioCarregamento>();
   EXPECT_EQ(candidatos(*t), "1001 1002 1003 1004 1008 1009");
@@ -169,7 +171,7 @@ TEST_F(RomaneioTelaTest, TheVariantNumbersBatchesKeepsOneCostObjectAndWillNotClo
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(RomaneioTelaTest, TheVariantRefusesAMixedCostObjectBatchBeforeAnyManifestExists) {
+TEST_P(RomaneioTela, TheVariantRefusesAMixedCostObjectBatchBeforeAnyManifestExists) {
   sql("UPDATE NEXOR_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 2 WHERE SEQUENCIAL_PEDIDO = 1003");
   auto t = abre<TF_AdicionaPedidoRomaneioCarregamento>();
   const long long antes = conta("NEXOR_VEN__ROMANEIO");
@@ -194,7 +196,7 @@ TEST_F(RomaneioTelaTest, TheVariantRefusesAMixedCostObjectBatchBeforeAnyManifest
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(RomaneioTelaTest, RomaneioOpensOneOfTheUsersManifestsAndItemBatchesLockRemoval) {
+TEST_P(RomaneioTela, RomaneioOpensOneOfTheUsersManifestsAndItemBatchesLockRemoval) {
   auto t = abre();
   respostas.modal("F_PesquisaGlobal5", [](QWidget& j) {
     auto& d = static_cast<TF_PesquisaGlobal5&>(j);
@@ -216,7 +218,7 @@ TEST_F(RomaneioTelaTest, RomaneioOpensOneOfTheUsersManifestsAndItemBatchesLockRe
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(RomaneioTelaTest, AnInvoicedOrderIsNotTakenOffAndNothingElseIsEither) {
+TEST_P(RomaneioTela, AnInvoicedOrderIsNotTakenOffAndNothingElseIsEither) {
   nativo("DELETE FROM NEXOR_VEN__ITEM_PEDIDO_LOTE");
   sql("UPDATE NEXOR_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 1013");
   auto t = abre();
@@ -232,7 +234,7 @@ TEST_F(RomaneioTelaTest, AnInvoicedOrderIsNotTakenOffAndNothingElseIsEither) {
   EXPECT_EQ(noRomaneio(*t), "1006 1013");
 }
 
-TEST_F(RomaneioTelaTest, AChosenManifestThatIsRoutedOrCarriesAMarchantOrderTakesNothing) {
+TEST_P(RomaneioTela, AChosenManifestThatIsRoutedOrCarriesAMarchantOrderTakesNothing) {
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 1 WHERE USERNAME = 'VENDAS'");
   struct Caso {
     const char* nome;
@@ -277,7 +279,7 @@ TEST_F(RomaneioTelaTest, AChosenManifestThatIsRoutedOrCarriesAMarchantOrderTakes
 
 // --- sending -------------------------------------------------------------------------------------------
 
-class RomaneioEnvioTest : public RomaneioTelaTest {
+class RomaneioEnvioTest : public nexor::test::EmCadaMotor<RomaneioTelaTest> {
  protected:
   // A new manifest of 1001 and 1009, one freight modality.
   std::unique_ptr<TF_AdicionaPedidoRomaneio> monta() {
@@ -300,7 +302,7 @@ class RomaneioEnvioTest : public RomaneioTelaTest {
   int romaneio = 0;
 };
 
-TEST_F(RomaneioEnvioTest, ABlockedCustomerStopsTheManifest) {
+TEST_P(RomaneioEnvioTest, ABlockedCustomerStopsTheManifest) {
   nativo(
       "INSERT INTO NEXOR_FIN__HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE, DATA, TIPO) "
       "VALUES (1, 500, " +
@@ -316,7 +318,7 @@ TEST_F(RomaneioEnvioTest, ABlockedCustomerStopsTheManifest) {
   EXPECT_FALSE(t->sequencial_romaneio.empty());
 }
 
-TEST_F(RomaneioEnvioTest, CustomersTheRegistryCouldNotCheckNeedTheReleaseRight) {
+TEST_P(RomaneioEnvioTest, CustomersTheRegistryCouldNotCheckNeedTheReleaseRight) {
   nativo("UPDATE NEXOR_FIN__CLIENTE SET TIPO_PESSOA = 'J', CGC = '12345678000199' WHERE CODIGO_CLIENTE = 500");
   auto t = monta();
   consultaSefaz();
@@ -331,7 +333,7 @@ TEST_F(RomaneioEnvioTest, CustomersTheRegistryCouldNotCheckNeedTheReleaseRight) 
   EXPECT_EQ(expedido(), 0);
 }
 
-TEST_F(RomaneioEnvioTest, WithoutSalesParametersNothingIsSent) {
+TEST_P(RomaneioEnvioTest, WithoutSalesParametersNothingIsSent) {
   auto t = monta();
   nativo("DELETE FROM NEXOR_VEN__PARAMETROS WHERE CODIGO_EMPRESA = 1");
   respostas.answer(ModalResult::Ok, MessageKind::Warning,
@@ -342,7 +344,7 @@ TEST_F(RomaneioEnvioTest, WithoutSalesParametersNothingIsSent) {
   EXPECT_EQ(ordens(romaneio), "1001:1 1009:2");
 }
 
-TEST_F(RomaneioEnvioTest, WithoutTheDeliveryOrderTheLoadingOrderStays) {
+TEST_P(RomaneioEnvioTest, WithoutTheDeliveryOrderTheLoadingOrderStays) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET UTILIZA_ORDEM_ENTREGA = 0 WHERE CODIGO_EMPRESA = 1");
   auto t = monta();
   t->b_enviar->click();
@@ -351,7 +353,7 @@ TEST_F(RomaneioEnvioTest, WithoutTheDeliveryOrderTheLoadingOrderStays) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(RomaneioTelaTest, TheSelectionDialogAcceptsOnlyAListedManifest) {
+TEST_P(RomaneioTela, TheSelectionDialogAcceptsOnlyAListedManifest) {
   nativo(
       "INSERT INTO NEXOR_VEN__ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, USUARIO_VISTO, EXPEDIDO, "
       "SEQUENCIAL_REGIAO_VENDA, NUMERO_LACRE) VALUES (9003, 1, " +
@@ -371,7 +373,7 @@ TEST_F(RomaneioTelaTest, TheSelectionDialogAcceptsOnlyAListedManifest) {
   EXPECT_FALSE(d.isVisible());
 }
 
-TEST_F(RomaneioTelaTest, TheChoiceOpensOnTheNumberSoEnterConfirmsAndEscCancels) {
+TEST_P(RomaneioTela, TheChoiceOpensOnTheNumberSoEnterConfirmsAndEscCancels) {
   TF_DigitacaoPedidoSelecionaRomaneio d(nullptr, 1);
   nexor::test::activate(d);
   EXPECT_EQ(QApplication::focusWidget(), d.NumEdit1);
@@ -389,7 +391,7 @@ TEST_F(RomaneioTelaTest, TheChoiceOpensOnTheNumberSoEnterConfirmsAndEscCancels) 
   EXPECT_EQ(d.sequencial_romaneio, "9001");
 }
 
-TEST_F(RomaneioTelaTest, TheLookupFillsTheNumberAndEnterConfirmsIt) {
+TEST_P(RomaneioTela, TheLookupFillsTheNumberAndEnterConfirmsIt) {
   TF_DigitacaoPedidoSelecionaRomaneio d(nullptr, 1);
   nexor::test::activate(d);
   respostas.modal("F_PesquisaGlobal5", [](QWidget& j) {
@@ -409,7 +411,7 @@ TEST_F(RomaneioTelaTest, TheLookupFillsTheNumberAndEnterConfirmsIt) {
   EXPECT_FALSE(d.isVisible());
 }
 
-TEST_F(RomaneioTelaTest, CancellingTheChoiceEndsTheAddAndLeavesNoManifest) {
+TEST_P(RomaneioTela, CancellingTheChoiceEndsTheAddAndLeavesNoManifest) {
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET ALTERAR_PEDIDOS = 1 WHERE USERNAME = 'VENDAS'");
   auto t = abre();
   seleciona(*t, {1001});
@@ -423,6 +425,9 @@ TEST_F(RomaneioTelaTest, CancellingTheChoiceEndsTheAddAndLeavesNoManifest) {
   EXPECT_FALSE(t->existe_romaneio);
   EXPECT_EQ(conta("NEXOR_VEN__ROMANEIO"), 2);
 }
+
+NEXOR_ON_EACH_ENGINE(RomaneioTela);
+NEXOR_ON_EACH_ENGINE(RomaneioEnvioTest);
 
 }  // namespace
 }  // namespace romaneio_testing

@@ -35,7 +35,7 @@ mock_http::Response responde(const mock_http::Request& r) {
   return {200, R"({"ok":true})"};
 }
 
-class CheckoutConn : public CheckoutDatabase {
+class CheckoutConn : public nexor::test::EmCadaMotor<CheckoutDatabase> {
  protected:
   void SetUp() override {
     CheckoutDatabase::SetUp();
@@ -73,7 +73,7 @@ class CheckoutConn : public CheckoutDatabase {
 
 }  // namespace
 
-TEST_F(CheckoutConn, StatusTableDrivesResultLogRowAndResourceStamp) {
+TEST_P(CheckoutConn, StatusTableDrivesResultLogRowAndResourceStamp) {
   struct Caso {
     int status;
     int final;  // after redirects
@@ -123,7 +123,7 @@ TEST_F(CheckoutConn, StatusTableDrivesResultLogRowAndResourceStamp) {
   EXPECT_EQ(count("NEXOR_MAT.INTEGRACAO_LOG"), std::size(casos));
 }
 
-TEST_F(CheckoutConn, AnEmpty404OfAnExpiredLinkAnswersAsAnExpiredPayment) {
+TEST_P(CheckoutConn, AnEmpty404OfAnExpiredLinkAnswersAsAnExpiredPayment) {
   Chamada expirado = chama("vazio", "404", "G", "ConsultarPagamentoIDLink", TAutenticacao::OAUTH2, true, false);
   EXPECT_EQ(expirado.resultado, "OK");
   EXPECT_EQ(expirado.status, 404);
@@ -146,7 +146,7 @@ TEST_F(CheckoutConn, AnEmpty404OfAnExpiredLinkAnswersAsAnExpiredPayment) {
   }
 }
 
-TEST_F(CheckoutConn, JoinsBaseServiceAndParameterWithoutDoublingSlashes) {
+TEST_P(CheckoutConn, JoinsBaseServiceAndParameterWithoutDoublingSlashes) {
   struct Caso {
     const char* url;
     const char* servico;
@@ -168,7 +168,7 @@ TEST_F(CheckoutConn, JoinsBaseServiceAndParameterWithoutDoublingSlashes) {
   }
 }
 
-TEST_F(CheckoutConn, VerbLetterAuthenticationAndBodyReachTheServer) {
+TEST_P(CheckoutConn, VerbLetterAuthenticationAndBodyReachTheServer) {
   struct Caso {
     const char* letra;
     const char* verbo;
@@ -193,7 +193,7 @@ TEST_F(CheckoutConn, VerbLetterAuthenticationAndBodyReachTheServer) {
   EXPECT_EQ(servidor.lastRequest().header("authorization"), "Basic Y2xpZW50ZS1pZDpTM25oNC1BUEk=");
 }
 
-TEST_F(CheckoutConn, ACallWithoutAConfiguredResourceLeavesNoLogRow) {
+TEST_P(CheckoutConn, ACallWithoutAConfiguredResourceLeavesNoLogRow) {
   Chamada r = chama("links", "", "G", "RecursoInexistente");
   EXPECT_EQ(r.resultado, "OK");
   EXPECT_EQ(servidor.requests().size(), 1u);
@@ -204,7 +204,7 @@ TEST_F(CheckoutConn, ACallWithoutAConfiguredResourceLeavesNoLogRow) {
   EXPECT_EQ(count("NEXOR_MAT.INTEGRACAO_LOG"), 1);
 }
 
-TEST_F(CheckoutConn, AnApiWithoutUrlSendsNothingAndFailsWith500) {
+TEST_P(CheckoutConn, AnApiWithoutUrlSendsNothingAndFailsWith500) {
   for (const char* url : {"", "/"}) {
     sql("UPDATE NEXOR_MAT.INTEGRACAO_API SET URL = :U", {{"U", *url ? Value(url) : Value()}});
     Chamada r = chama("links");
@@ -216,7 +216,7 @@ TEST_F(CheckoutConn, AnApiWithoutUrlSendsNothingAndFailsWith500) {
   EXPECT_TRUE(servidor.requests().empty());
 }
 
-TEST_F(CheckoutConn, TransportFailuresKeepTheCallerStatusAndNameTheCause) {
+TEST_P(CheckoutConn, TransportFailuresKeepTheCallerStatusAndNameTheCause) {
   sql("UPDATE NEXOR_MAT.INTEGRACAO_API SET URL = :U",
       {{"U", Value("http://127.0.0.1:" + std::to_string(mock_http::Server::closedPort()) + "/api")}});
   Chamada recusada = chama("links");
@@ -237,7 +237,7 @@ TEST_F(CheckoutConn, TransportFailuresKeepTheCallerStatusAndNameTheCause) {
   EXPECT_EQ(log("RESOLVE_INTEGRACAO").toInteger(), 1);
 }
 
-TEST_F(CheckoutConn, BasicAuthenticationOverPlainHttpIsRefusedUnlessTheHostIsAllowed) {
+TEST_P(CheckoutConn, BasicAuthenticationOverPlainHttpIsRefusedUnlessTheHostIsAllowed) {
   ::unsetenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS");
   Chamada r = chama("token", "", "I", "Token", TAutenticacao::BASIC);
   ASSERT_NE(r.resultado, "OK");
@@ -247,7 +247,7 @@ TEST_F(CheckoutConn, BasicAuthenticationOverPlainHttpIsRefusedUnlessTheHostIsAll
   EXPECT_EQ(chama("links").resultado, "OK");
 }
 
-TEST_F(CheckoutConn, PasswordAndTokenNeverReachTheLogOrTheMessage) {
+TEST_P(CheckoutConn, PasswordAndTokenNeverReachTheLogOrTheMessage) {
   Chamada r = chama("eco", "", "I", "CriarLinkPagamento", TAutenticacao::OAUTH2, false, true,
                     Json{{"client_secret", "abc"}, {"valor", 1}});
   ASSERT_NE(r.resultado, "OK");
@@ -261,14 +261,19 @@ TEST_F(CheckoutConn, PasswordAndTokenNeverReachTheLogOrTheMessage) {
   EXPECT_NE(r.retorno.find(kSenhaApi), std::string::npos);
 }
 
-TEST_F(CheckoutConn, AFailingExchangeLogDoesNotChangeTheResult) {
-  admin_->executeNative("DELETE FROM SYS__SEQUENCES WHERE NAME = 'NEXOR_MAT.SQ_INTEGRACAO_LOG'");
+TEST_P(CheckoutConn, AFailingExchangeLogDoesNotChangeTheResult) {
+  if (noServidor()) {
+    semeia();
+    nativo("DROP SEQUENCE NEXOR_MAT.SQ_INTEGRACAO_LOG");
+  } else {
+    nativo("DELETE FROM SYS__SEQUENCES WHERE NAME = 'NEXOR_MAT.SQ_INTEGRACAO_LOG'");
+  }
   EXPECT_EQ(chama("links").resultado, "OK");
   EXPECT_NE(chama("status/500").resultado, "OK");
   EXPECT_EQ(count("NEXOR_MAT.INTEGRACAO_LOG"), 0);
 }
 
-TEST_F(CheckoutConn, ServicePathsAndEnabledResourcesComeFromTheConfiguration) {
+TEST_P(CheckoutConn, ServicePathsAndEnabledResourcesComeFromTheConfiguration) {
   TBrivantaCheckoutConn conn;
   EXPECT_TRUE(conn.RecursoHabilitado("1", "ExcluirLinkPagamento"));
   EXPECT_TRUE(conn.RecursoHabilitado("1", "EXCLUIRLINKPAGAMENTO"));
@@ -285,7 +290,7 @@ TEST_F(CheckoutConn, ServicePathsAndEnabledResourcesComeFromTheConfiguration) {
             R"({"documento":"NF 1","operacao":"I","id_integracao":42})");
 }
 
-TEST_F(CheckoutConn, TheConnectionNeedsTheSessionCredentials) {
+TEST_P(CheckoutConn, TheConnectionNeedsTheSessionCredentials) {
   DataModule_Library->Database1.params().setValue("PASSWORD", "errada");
   Chamada r = chama("links");
   ASSERT_NE(r.resultado, "OK");
@@ -297,7 +302,7 @@ TEST_F(CheckoutConn, TheConnectionNeedsTheSessionCredentials) {
   EXPECT_EQ(mensagem(r.resultado), "Não foi possível conectar ao banco de dados.");
 }
 
-TEST_F(CheckoutConn, TheOwnConnectionGetsTheInstallationsNlsAndNoCompany) {
+TEST_P(CheckoutConn, TheOwnConnectionGetsTheInstallationsNlsAndNoCompany) {
   TBrivantaCheckoutConn conn;
   // A session that starts with other settings than the installation's.
   conn.FDConnection.setConnectionFactory([](const nexor::db::ConnectParams& p) {
@@ -312,7 +317,7 @@ TEST_F(CheckoutConn, TheOwnConnectionGetsTheInstallationsNlsAndNoCompany) {
   EXPECT_TRUE(propria.session().company.isNull());
 }
 
-TEST_F(CheckoutConn, EachLogRowTakesTheNextNumberOfTheLogsSequence) {
+TEST_P(CheckoutConn, EachLogRowTakesTheNextNumberOfTheLogsSequence) {
   const std::string proximo = "SELECT NEXOR_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL";
   const double antes = scalar(proximo).toFloat();
   chama("status/200");
@@ -321,3 +326,5 @@ TEST_F(CheckoutConn, EachLogRowTakesTheNextNumberOfTheLogsSequence) {
   EXPECT_EQ(log("ID_INTEGRACAO_LOG").toFloat(), antes + 2);
   EXPECT_EQ(scalar(proximo).toFloat(), antes + 3);
 }
+
+NEXOR_ON_EACH_ENGINE(CheckoutConn);

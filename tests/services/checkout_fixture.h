@@ -31,7 +31,7 @@ class CheckoutDatabase : public ServiceDatabase {
     ServiceDatabase::SetUp();
     auto& p = modulo().Database1.params();
     p.setValue("SERVER NAME", arquivo());
-    p.setValue("USER NAME", kUsuario);
+    p.setValue("USER NAME", login(kUsuario));
     p.setValue("PASSWORD", kSenhaSessao);
     seedOrder();
   }
@@ -104,7 +104,7 @@ class CheckoutDatabase : public ServiceDatabase {
 
  protected:
   // The checkout tests' name for the fixture's own connection.
-  std::shared_ptr<nexor::db::sqlite::SqliteConnection>& admin_ = semente;
+  std::shared_ptr<nexor::db::Connection>& admin_ = conexao;
 };
 
 }  // namespace checkout_test

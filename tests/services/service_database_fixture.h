@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/U_DataModule_Library.h"
+#include "database/postgres/server_accounts.h"
 #include "platform/db/datetime.h"
+#include "platform/db/postgres/postgres_address.h"
 #include "platform/db/sqlite/credential_store.h"
+#include "platform/text/text.h"
 #include "services/U_RelogioLocal.h"
 #include "support/library_fixture.h"
 
@@ -55,12 +60,21 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
     ::setenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS", "127.0.0.1", 1);
     ::setenv("NEXOR_HTTP_TIMEOUT", "5", 1);
     LibraryFixture::SetUp();
-    nexor::db::sqlite::createUser(*semente, kUsuario, kSenhaSessao, kUidUsuario);
-    for (const Conta& c : contas_) nexor::db::sqlite::createUser(*semente, c.usuario, c.senha, c.uid);
+    if (IsSkipped()) return;
+    // On the server the accounts are roles, which belong to the whole server: named per test, so
+    // that cases running at once never share one.
+    if (noServidor()) sufixo_ = "_" + std::to_string(std::random_device()() % 1000000);
+    criaConta(kUsuario, kSenhaSessao, kUidUsuario);
+    for (const Conta& c : contas_) criaConta(c.usuario, c.senha, c.uid);
   }
 
   void TearDown() override {
     LibraryFixture::TearDown();
+    if (!funcoes_.empty()) {
+      auto admin = nexor::db::postgres::PostgresConnection::open(server_test::serverAddress());
+      for (const std::string& f : funcoes_) admin->executeNative("DROP ROLE IF EXISTS " + f);
+      funcoes_.clear();
+    }
     FixaRelogioLocal(std::nullopt);
     ::unsetenv("NEXOR_HTTP_BASIC_PLAIN_HOSTS");
     ::unsetenv("NEXOR_HTTP_TIMEOUT");
@@ -70,11 +84,29 @@ class ServiceDatabase : public nexor::test::LibraryFixture {
   // By the table's Oracle name, through the dialect.
   long long conta(const std::string& tabela) { return escalar("SELECT COUNT(*) FROM " + tabela).toInteger(); }
 
-  std::string arquivo() { return arquivoBanco(); }
+  // Where the session's database is: the file, or the server's address without a login of its own.
+  std::string arquivo() {
+    return noServidor() ? nexor::db::postgres::withoutPassword(conexao->databaseName()) : arquivoBanco();
+  }
+  // The name an account logs in with on the engine under test.
+  std::string login(const std::string& usuario) const { return usuario + sufixo_; }
   TDataModule_Library& modulo() { return *DataModule_Library; }
 
  private:
+  void criaConta(const std::string& usuario, const std::string& senha, int uid) {
+    if (!noServidor()) return nexor::db::sqlite::createUser(*semente, usuario, senha, uid);
+    if (!dono_) {
+      dono_ = std::dynamic_pointer_cast<nexor::db::postgres::PostgresConnection>(outraConexao());
+      nexor::database::postgres::grantApplicationRights(*dono_);
+    }
+    nexor::database::postgres::createServerUser(*dono_, login(usuario), senha);
+    funcoes_.push_back(nexor::text::lower(login(usuario)));
+  }
+
   std::vector<Conta> contas_;
+  std::string sufixo_;
+  std::shared_ptr<nexor::db::postgres::PostgresConnection> dono_;
+  std::vector<std::string> funcoes_;
 };
 
 }  // namespace service_test

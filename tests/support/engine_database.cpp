@@ -7,8 +7,6 @@
 #include <random>
 
 #include "database/postgres/server_schema.h"
-#include "database/schema_builder.h"
-#include "database/schema_scripts.h"
 #include "platform/db/postgres/postgres_connection.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "support/schema_database.h"
@@ -27,18 +25,10 @@ std::string randomSuffix() {
   return std::to_string(random()) + std::to_string(random());
 }
 
-// Changes with any script of the schema or of the server's routines, so a stale template is never
-// used.
+// Changes with anything the schema's making sends to the server (the converter's output, the
+// function library, the routines), so a stale template is never used.
 std::string schemaFingerprint() {
-  std::size_t hash = 0;
-  auto mix = [&hash](std::string_view text) { hash = hash * 1000003u ^ std::hash<std::string_view>{}(text); };
-  // A change renumbered with the same text is another schema: the server records the number.
-  for (const database::SchemaChange& change : database::schemaChanges()) {
-    mix(std::to_string(change.version));
-    for (const database::SchemaScript& script : change.scripts) mix(script.text);
-  }
-  for (const database::SchemaScript& script : database::serverRoutineScripts()) mix(script.text);
-  return std::to_string(hash % 1000000000000u);
+  return std::to_string(std::hash<std::string>{}(database::postgres::serverSchemaText()) % 1000000000000u);
 }
 
 void asUser(db::Connection& connection) {

@@ -13,16 +13,22 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/U_DataModule_Library.h"
 #include "core/U_Library.h"
 #include "database/postgres/copy_to_server.h"
+#include "database/postgres/server_accounts.h"
+#include "database/postgres/server_schema.h"
 #include "platform/db/datetime.h"
+#include "platform/db/postgres/postgres_address.h"
 #include "platform/db/server_clock.h"
+#include "platform/db/sqlite/credential_store.h"
 #include "platform/db/sqlite/dialect/oracle_dialect.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "platform/ui/exceptions.h"
@@ -115,6 +121,69 @@ class LibraryFixture : public ::testing::Test {
   void semeia() {
     if (emTeste_) emTeste_->seeded();
   }
+  // A table of the test's own, in the embedded engine's DDL, on the engine under test: on the
+  // server it is made there (converted as the schema is), after the fixture rows were copied.
+  void tabelaDeTeste(const std::string& ddl) {
+    if (!emTeste_) return nativo(ddl);
+    semeia();
+    for (const std::string& s : database::postgres::convertStatement(ddl).sql) emTeste_->server().executeNative(s);
+  }
+  // The session's user as a login of the database under test, with `senha`, for what opens that
+  // database by itself with the session's credentials: a user of the file, or a role of the server
+  // (roles are the whole server's: made once, given the password again), with the application's
+  // rights on the test's database.
+  void criaLogin(const std::string& senha) {
+    if (!emTeste_) {
+      db::sqlite::createUser(*semente, sessao_.usuario, senha, sessao_.uid);
+      return;
+    }
+    auto& servidor = emTeste_->server();
+    servidor.executeNative("SELECT pg_advisory_lock(4242003)");  // parallel tests make the same roles
+    try {
+      database::postgres::grantApplicationRights(servidor);
+      database::postgres::createServerUser(servidor, sessao_.usuario, senha);
+    } catch (...) {
+      servidor.executeNative("SELECT pg_advisory_unlock(4242003)");
+      throw;
+    }
+    servidor.executeNative("SELECT pg_advisory_unlock(4242003)");
+  }
+  // Where another program of the workstation opens the database under test: the file, or the
+  // server database's address with no login of its own.
+  std::string endereco() const {
+    return emTeste_ ? db::postgres::withoutPassword(servidor_->location()) : semente->databaseName();
+  }
+  // A write that fails on the engine under test, as a trigger of its own: on `evento` ("BEFORE
+  // INSERT", "BEFORE UPDATE OF FECHADO") of `tabela` (the embedded name), for the rows that meet
+  // `quando` (NEW./OLD. columns; every row when empty), the statement fails with `mensagem`
+  // ("ORA-20050: ..." for an application error). `semFalha` takes it off.
+  void falhaAoGravar(const std::string& nome, const std::string& evento, const std::string& tabela,
+                     const std::string& mensagem, const std::string& quando = {}) {
+    std::string texto;
+    for (char c : mensagem) texto += c == '\'' ? std::string("''") : std::string(1, c);
+    if (!emTeste_) {
+      semente->executeNative("CREATE TRIGGER " + nome + " " + evento + " ON " + tabela +
+                             (quando.empty() ? "" : " WHEN " + quando) + " BEGIN SELECT RAISE(ABORT, '" + texto +
+                             "'); END");
+      return;
+    }
+    emTeste_->seeded();
+    const std::string alvo = serverSql(tabela), funcao = alvo.substr(0, alvo.find('.') + 1) + nome;
+    emTeste_->server().executeNative("CREATE OR REPLACE FUNCTION " + funcao +
+                                     "() RETURNS trigger LANGUAGE plpgsql AS $falha$ BEGIN RAISE EXCEPTION USING "
+                                     "MESSAGE = '" +
+                                     texto + "'; END $falha$");
+    emTeste_->server().executeNative("CREATE TRIGGER " + nome + " " + evento + " ON " + alvo + " FOR EACH ROW" +
+                                     (quando.empty() ? "" : " WHEN (" + quando + ")") + " EXECUTE FUNCTION " + funcao +
+                                     "()");
+  }
+  void semFalha(const std::string& nome, const std::string& tabela) {
+    if (!emTeste_) {
+      semente->executeNative("DROP TRIGGER IF EXISTS " + nome);
+      return;
+    }
+    emTeste_->server().executeNative("DROP TRIGGER IF EXISTS " + nome + " ON " + serverSql(tabela));
+  }
 
   // In memory, or a file in a folder of the test's own when the session asks for one.
   virtual std::string arquivoBanco() {
@@ -166,13 +235,47 @@ inline constexpr const char* kGatilhoSoNoArquivo =
 inline constexpr const char* kDiaNativoNoServidor =
     "the test writes its fixture with the embedded engine's own SQL (day numbers in DATE columns, NUMBER types)";
 inline constexpr const char* kDifereNoServidor =
-    "the close is not refused on the server for the category the test deactivates natively: not yet explained";
+    "the checkout's own connection logs in where the fixture's SERVER NAME points, the seed's file, not the server";
 
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>
 class EmCadaMotor : public Fixture, public ::testing::WithParamInterface<const char*> {
  protected:
+  using Fixture::Fixture;
   std::string motor() const override { return this->GetParam(); }
 };
 
+// The fixture once per case of a table of its own and per engine: EmCadaMotorECaso<Fixture, Caso>,
+// `caso()` the case; NEXOR_ON_EACH_ENGINE_AND_CASE(Prefixo, Suite, casos) names each test after
+// the case's name (`nome`) or its place in the table, then the engine.
+template <class Fixture, class Caso>
+class EmCadaMotorECaso : public Fixture, public ::testing::WithParamInterface<std::tuple<Caso, const char*>> {
+ protected:
+  using Fixture::Fixture;
+  std::string motor() const override { return std::get<1>(this->GetParam()); }
+  const Caso& caso() const { return std::get<0>(this->GetParam()); }
+};
+
+template <class Caso>
+std::string nomeDoCaso(const Caso& caso, size_t posicao) {
+  if constexpr (requires { caso.nome; }) {
+    std::string nome;
+    bool palavra = true;  // "a raise beyond" -> "ARaiseBeyond"
+    for (char c : std::string(caso.nome)) {
+      const auto u = static_cast<unsigned char>(c);
+      if (std::isalnum(u) && u < 128) nome += palavra ? static_cast<char>(std::toupper(u)) : c;
+      palavra = !std::isalnum(u);
+    }
+    if (!nome.empty()) return nome;
+  }
+  return std::to_string(posicao);
+}
+
 }  // namespace nexor::test
+
+// Runs a suite of EmCadaMotorECaso once per case of `casos` (a gtest generator) on each engine.
+#define NEXOR_ON_EACH_ENGINE_AND_CASE(prefix, suite, casos)                                                        \
+  INSTANTIATE_TEST_SUITE_P(                                                                                        \
+      prefix, suite, ::testing::Combine(casos, ::testing::Values("sqlite", "postgres")), [](const auto& info) {    \
+        return ::nexor::test::nomeDoCaso(std::get<0>(info.param), info.index / 2) + "_" + std::get<1>(info.param); \
+      })

@@ -44,6 +44,30 @@ out=$("$tool" --database "$db" \
   -c "select codigo_empresa, quantidade_estoque, quantidade_disponivel from table(nexor_mat.pkg_saldo_estoque.ppl_saldo_disponivel_vendas(10, to_date('15/03/2024'), to_date('15/03/2024')))")
 same routines "$out" $'EMPRESA\n7\nCODIGO_EMPRESA\tQUANTIDADE_ESTOQUE\tQUANTIDADE_DISPONIVEL\n7\t40\t38'
 
+# Binds given before a statement, a block's OUT value, a held SYSDATE, and a run that goes on past
+# a failing statement, printing its error where it happened and ending with code 1.
+set +e
+out=$("$tool" --database "$db" --sysdate "29/02/2024 23:59:59" --bind c:INTEGER=7 --bind r:TEXT \
+  -c "WHENEVER SQLERROR CONTINUE" \
+  -c "select razao_social, sysdate + 1 amanha from nexor_fis.empresa where codigo_empresa = :c" \
+  -c "select 1 / 0 from dual" \
+  --bind c:NUMBER=2.5 -c "BEGIN :r := TO_CHAR(:c * 2) || '|' || USER; END;" 2>&1)
+code=$?
+set -e
+same "binds and continue" "$out" $'RAZAO_SOCIAL\tAMANHA\nOutra\t01/03/2024 23:59:59\nORA-01476: divisor is equal to zero\nR\n5|NEXOR'
+same "continued run fails" "$code" 1
+while IFS='|' read -r option expected; do
+  if err=$("$tool" --database "$db" --bind "$option" -c "select 1 from dual" 2>&1); then
+    echo "bad bind accepted: $option"; exit 1
+  fi
+  same "bad bind $option" "$err" "nexor-sql: $expected"
+done <<'CASES'
+c=1|--bind takes NAME:TYPE=VALUE or NAME:TYPE (NULL), not c=1
+c:NUMERO=1|--bind: the type NUMERO is none of TEXT NUMBER INTEGER DATE BLOB
+c:NUMBER=1x|--bind: 1x is no number
+c:DATE=31/02/2024|--bind: 31/02/2024 is no date dd/mm/yyyy [hh:nn:ss]
+CASES
+
 if err=$("$tool" --database "$db" -c "select 1/0 from dual" 2>&1 >/dev/null); then
   echo "a failing statement must exit non-zero"; exit 1
 fi

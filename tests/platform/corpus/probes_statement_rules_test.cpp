@@ -103,9 +103,6 @@ TEST_P(StatementRules, NextvalGivesOneNumberPerRowWhereverTheRowNamesIt) {
 }
 
 TEST_P(StatementRules, CharColumnsAndLiteralsCompareBlankPadded) {
-  if (GetParam() == "postgres")
-    GTEST_SKIP() << "SQLite only: the server's CHAR columns drop their trailing blanks when read as text, where "
-                    "Oracle keeps them (LENGTH, ||, comparison with VARCHAR2)";
   db.connection().execute(
       "INSERT INTO NEXOR_FIN.LIMITE_SOLICITACAO (ID_LIMITE_SOLICITACAO, CODIGO_CLIENTE, ORIGEM) VALUES (1, 100, 'A')");
   const std::string row = "SELECT ID_LIMITE_SOLICITACAO FROM NEXOR_FIN.LIMITE_SOLICITACAO WHERE ";

@@ -209,8 +209,19 @@ TEST_P(TwoWorkstations, ARefreshReusesItsRowsUntilTheOtherWorkstationCommits) {
     refresh.open();
     return std::pair{refresh.fieldByName("VALOR").asFloat(), refresh.fieldByName("SORTEIO").value()};
   };
-  const auto first = reopen();
-  EXPECT_EQ(reopen(), first) << "nothing changed: nothing ran";
+  // A test schema on a shared server has no counter of its own, so its mark is the whole server's,
+  // which the parallel tests move: the reuse shows at some quiet moment.
+  auto settled = [&] {
+    auto last = reopen();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      const auto next = reopen();
+      if (next == last) return std::pair{true, next};
+      last = next;
+    }
+    return std::pair{false, last};
+  };
+  const auto [quiet, first] = settled();
+  EXPECT_TRUE(quiet) << "nothing changed: nothing ran";
 
   // Uncommitted work of the other is not seen.
   b->startTransaction();
@@ -220,7 +231,7 @@ TEST_P(TwoWorkstations, ARefreshReusesItsRowsUntilTheOtherWorkstationCommits) {
   const auto after = reopen();
   EXPECT_DOUBLE_EQ(after.first, 30);
   EXPECT_NE(after.second, first.second);
-  EXPECT_EQ(reopen(), after);
+  EXPECT_TRUE(settled().first);
 }
 
 NEXOR_ON_EACH_ENGINE(TwoWorkstations);

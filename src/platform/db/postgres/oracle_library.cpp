@@ -816,7 +816,19 @@ bool libraryIsCurrent(PostgresConnection& connection) {
   return current.rows.at(0).at(0).toInteger() > 0;
 }
 
+std::string versionStatement() {
+  return "CREATE OR REPLACE FUNCTION nexor_oracle.ora_library_version() RETURNS integer "
+         "LANGUAGE sql IMMUTABLE AS $$ SELECT " +
+         std::to_string(kVersion) + " $$";
+}
+
 }  // namespace
+
+std::string oracleLibraryText() {
+  std::string text;
+  for (const char* statement : libraryStatements()) text += std::string(statement) + ";\n";
+  return text + versionStatement() + ";\n";
+}
 
 void installOracleLibrary(PostgresConnection& connection) {
   if (libraryIsCurrent(connection)) return;
@@ -834,10 +846,7 @@ void installOracleLibrary(PostgresConnection& connection) {
     }
     if (!libraryIsCurrent(connection)) {
       for (const char* statement : libraryStatements()) connection.executeNative(statement);
-      connection.executeNative(
-          "CREATE OR REPLACE FUNCTION nexor_oracle.ora_library_version() RETURNS integer "
-          "LANGUAGE sql IMMUTABLE AS $$ SELECT " +
-          std::to_string(kVersion) + " $$");
+      connection.executeNative(versionStatement());
     }
     if (own) connection.commit();
   } catch (...) {

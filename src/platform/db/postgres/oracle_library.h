@@ -5,6 +5,8 @@
 // '' is NULL in every text result; DATE values are timestamps, day numbers only inside date
 // arithmetic (ora_days, ora_seconds, ora_date_seconds).
 
+#include <string>
+
 namespace nexor::db::postgres {
 
 class PostgresConnection;
@@ -13,5 +15,8 @@ class PostgresConnection;
 // up to date, safe when several sessions do it at once. Each connection does it before its first
 // Oracle statement.
 void installOracleLibrary(PostgresConnection& connection);
+
+// The library's statements and version as installOracleLibrary sends them.
+std::string oracleLibraryText();
 
 }  // namespace nexor::db::postgres

@@ -72,11 +72,12 @@ std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string&
   if (oracleName.find('.') == std::string::npos && !isPublicSynonym(oracleName)) return nullptr;
   const auto [schema, object] = serverParts(oracleName);
   const Result columns = query_(
-      "SELECT c.column_name, c.data_type, c.character_maximum_length, c.numeric_precision, c.numeric_scale, "
+      "SELECT c.column_name, CASE WHEN c.domain_schema = 'nexor_oracle' AND starts_with(c.domain_name, :PREFIX) "
+      "THEN 'character' ELSE c.data_type END, c.character_maximum_length, c.numeric_precision, c.numeric_scale, "
       "c.is_nullable, t.table_type FROM information_schema.columns c JOIN information_schema.tables t "
       "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
       "WHERE c.table_schema = :S AND c.table_name = :O ORDER BY c.ordinal_position",
-      {{"S", Value(schema)}, {"O", Value(object)}});
+      {{"S", Value(schema)}, {"O", Value(object)}, {"PREFIX", Value(std::string(kCharDomainPrefix))}});
   if (columns.rows.empty()) return nullptr;
   auto out = std::make_unique<dialect::CatalogObject>();
   out->name = oracleName;

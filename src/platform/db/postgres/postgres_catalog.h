@@ -1,7 +1,7 @@
 #pragma once
 // The rewriter's view of a server database: its tables and views with their columns read back
-// as Oracle types (numeric(p,s) is NUMBER(p,s), varchar(n) VARCHAR2(n), timestamp DATE, text
-// CLOB, bytea BLOB), its sequences, and DUAL. Objects are read once and kept until forget().
+// as Oracle types (numeric(p,s) is NUMBER(p,s), varchar(n) VARCHAR2(n), the CHAR domains CHAR(n),
+// timestamp DATE, text CLOB, bytea BLOB), its sequences, and DUAL. Objects are read once and kept until forget().
 
 #include <functional>
 #include <map>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect/catalog.h"
@@ -55,6 +56,10 @@ class PostgresCatalog : public dialect::Catalog {
   mutable std::optional<std::map<std::string, bool>> serverFunctions_;
   mutable std::set<std::string> serverSchemas_;  // those serverFunctions_ covers
 };
+
+// Oracle's CHAR(n) on the server: the domain nexor_oracle.ora_char_<n> over varchar(n), which keeps
+// the pads the store wrapper writes (the server's own char(n) drops them when read as text).
+inline constexpr std::string_view kCharDomainPrefix = "ora_char_";
 
 // The Oracle type of a server column, from information_schema's description.
 dialect::OracleType oracleTypeOf(const std::string& dataType, const Value& length, const Value& precision,

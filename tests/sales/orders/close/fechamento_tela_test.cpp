@@ -188,10 +188,8 @@ TEST_P(FechamentoTelaTest, AReopenRefusedLeavesTheOrderClosedAndSaysSo) {
 }
 
 TEST_P(FechamentoTelaTest, AReopenThatFailsHalfWayWritesNeitherTheReopenNorTheRevalidation) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER falha_reabertura BEFORE UPDATE OF FECHADO ON NEXOR_VEN__PEDIDO WHEN NEW.FECHADO = 0 BEGIN SELECT "
-      "RAISE(ABORT, 'falha ao reabrir'); END");
+  falhaAoGravar("falha_reabertura", "BEFORE UPDATE OF FECHADO", "NEXOR_VEN__PEDIDO", "falha ao reabrir",
+                "NEW.FECHADO = 0");
   detalhe(102, [&](TF_DigitacaoPedidoDetalhe& d) {
     clica(d.B_FecharPedido);
     EXPECT_EQ(d.B_FecharPedido->text(), "&Reabrir");

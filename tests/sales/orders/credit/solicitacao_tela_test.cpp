@@ -34,7 +34,7 @@ using Editor = TF_Solicita_Alteracao_Limite_Credito_Detalhe;
 // company, credit limit 10.000, 2.500 owed, 3.000 per order) is the head office of 600 (a person,
 // 1.000 per order). Requests, the clock at 16/12/2024 10:30: 1 pending of 500 at 09:00 today, 2 of
 // 600 approved yesterday, 3 of 500 refused three days ago, 4 pending of 600 at 23:50 today.
-class SolicitacaoTelaTest : public nexor::test::LibraryFixture {
+class SolicitacaoTelaTest : public nexor::test::EmCadaMotor<nexor::test::LibraryFixture> {
  protected:
   void SetUp() override {
     LibraryFixture::SetUp();
@@ -49,9 +49,11 @@ class SolicitacaoTelaTest : public nexor::test::LibraryFixture {
         "(500, 'Casa de Carnes Silva Ltda', 'Casa Silva', '12345678000199', NULL, 'J', 1, 3000), "
         "(600, 'João da Silva', 'Açougue do João', '12345678901', '12345678000199', 'F', 1, 1000)");
     nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 10000)");
+    // Title 3 was paid on 01/12/2024 (a day number, as the embedded engine keeps a DATE).
     nativo(
         "INSERT INTO NEXOR_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, CODIGO_CLIENTE, DATA_BAIXA) VALUES "
-        "(1, 2000, 500, NULL), (2, 500, 500, NULL), (3, 900, 500, '2024-12-01')");
+        "(1, 2000, 500, NULL), (2, 500, 500, NULL), (3, 900, 500, " +
+        std::to_string(static_cast<long long>(agora.days) - 15) + ")");
     nativo("UPDATE SYS__SEQUENCES SET LAST_NUMBER = 11 WHERE NAME = 'NEXOR_FIN.SQ_LIMITE_SOLICITACAO'");
     solicitacao(1, 500, 0, 9, "P", "MA", 5000);
     solicitacao(2, 600, -1, 15, "A", "PD", 2000);
@@ -110,7 +112,7 @@ class SolicitacaoTelaTest : public nexor::test::LibraryFixture {
   }
 };
 
-TEST_F(SolicitacaoTelaTest, WithoutTheSwitchOrTheRightTheListClosesShowingNothing) {
+TEST_P(SolicitacaoTelaTest, WithoutTheSwitchOrTheRightTheListClosesShowingNothing) {
   const struct {
     const char* Nome;
     const char* Preparo;
@@ -125,7 +127,8 @@ TEST_F(SolicitacaoTelaTest, WithoutTheSwitchOrTheRightTheListClosesShowingNothin
   for (const auto& c : casos) {
     SCOPED_TRACE(c.Nome);
     nativo("UPDATE NEXOR_VEN__PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1");
-    nativo("INSERT OR REPLACE INTO NEXOR_VEN__PERMISSAO_ANALISE_CREDITO VALUES (1, 'VENDAS', 1)");
+    nativo("DELETE FROM NEXOR_VEN__PERMISSAO_ANALISE_CREDITO");
+    nativo("INSERT INTO NEXOR_VEN__PERMISSAO_ANALISE_CREDITO VALUES (1, 'VENDAS', 1)");
     nativo(c.Preparo);
     TF_Solicita_Alteracao_Limite_Credito f;
     respostas.answer(ModalResult::Ok, MessageKind::Error, c.Mensagem);
@@ -140,7 +143,7 @@ TEST_F(SolicitacaoTelaTest, WithoutTheSwitchOrTheRightTheListClosesShowingNothin
   EXPECT_EQ(conta("NEXOR_FIN__LIMITE_SOLICITACAO"), 4);
 }
 
-TEST_F(SolicitacaoTelaTest, TheListShowsThePeriodToTheEndOfItsLastDayAndTheCustomerAsked) {
+TEST_P(SolicitacaoTelaTest, TheListShowsThePeriodToTheEndOfItsLastDayAndTheCustomerAsked) {
   TF_Solicita_Alteracao_Limite_Credito f;
   f.show();
   EXPECT_EQ(ids(f), (std::vector<int>{1, 4}));
@@ -178,7 +181,7 @@ TEST_F(SolicitacaoTelaTest, TheListShowsThePeriodToTheEndOfItsLastDayAndTheCusto
 }
 
 // "&Filtro" on the list's own statement: the criteria narrow the period's requests, oldest first.
-TEST_F(SolicitacaoTelaTest, TheCriteriaFilterNarrowsThePeriodsRequestsAndKeepsTheirSort) {
+TEST_P(SolicitacaoTelaTest, TheCriteriaFilterNarrowsThePeriodsRequestsAndKeepsTheirSort) {
   TF_Solicita_Alteracao_Limite_Credito f;
   f.show();
   f.edtDataInicial->setDate(f.edtDataInicial->date().addDays(-3));
@@ -192,7 +195,7 @@ TEST_F(SolicitacaoTelaTest, TheCriteriaFilterNarrowsThePeriodsRequestsAndKeepsTh
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(SolicitacaoTelaTest, ARequestFromTheListIsManualAndPendingWithTheServersTimeAndTheUser) {
+TEST_P(SolicitacaoTelaTest, ARequestFromTheListIsManualAndPendingWithTheServersTimeAndTheUser) {
   // The store has figures of its own, apart from its head office's.
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (600, 2000)");
   nativo(
@@ -242,7 +245,7 @@ TEST_F(SolicitacaoTelaTest, ARequestFromTheListIsManualAndPendingWithTheServersT
   EXPECT_EQ(ids(f), (std::vector<int>{1, 11, 4}));
 }
 
-TEST_F(SolicitacaoTelaTest, FromAnOrderTheRequestIsForItsCustomerWithTheCustomersSituation) {
+TEST_P(SolicitacaoTelaTest, FromAnOrderTheRequestIsForItsCustomerWithTheCustomersSituation) {
   respostas.modal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [&](QWidget& w) {
     auto& e = static_cast<Editor&>(w);
     // The customer is the order's: it cannot change, nor can another request be started.
@@ -274,12 +277,11 @@ TEST_F(SolicitacaoTelaTest, FromAnOrderTheRequestIsForItsCustomerWithTheCustomer
   EXPECT_DOUBLE_EQ(daSolicitacao(11, "VALOR_SOLICITADO").toFloat(), 15000);
 }
 
-TEST_F(SolicitacaoTelaTest, RefusedOrFailingSavesWriteNothingAndKeepTheRequestInEditing) {
+TEST_P(SolicitacaoTelaTest, RefusedOrFailingSavesWriteNothingAndKeepTheRequestInEditing) {
   TF_Solicita_Alteracao_Limite_Credito f;
   f.show();
-  nativo(
-      "CREATE TRIGGER FALHA_SOLICITACAO BEFORE INSERT ON NEXOR_FIN__LIMITE_SOLICITACAO "
-      "BEGIN SELECT RAISE(ABORT, 'ORA-20070: solicitação recusada'); END");
+  falhaAoGravar("FALHA_SOLICITACAO", "BEFORE INSERT", "NEXOR_FIN__LIMITE_SOLICITACAO",
+                "ORA-20070: solicitação recusada");
   noEditor(f, f.B_Novo, [&](Editor& e) {
     e.Lista.MainTable.fieldByName("CODIGO_CLIENTE").setValue(Value(500));
     e.DBE_CodigoExit(e.DBE_Codigo);
@@ -297,7 +299,7 @@ TEST_F(SolicitacaoTelaTest, RefusedOrFailingSavesWriteNothingAndKeepTheRequestIn
     EXPECT_FALSE(conexao->inTransaction());
 
     // Once the database takes it, the request is written once.
-    nativo("DROP TRIGGER FALHA_SOLICITACAO");
+    semFalha("FALHA_SOLICITACAO", "NEXOR_FIN__LIMITE_SOLICITACAO");
     grava(e);
     EXPECT_FALSE(e.isVisible());
     return ModalResult::Cancel;
@@ -309,7 +311,7 @@ TEST_F(SolicitacaoTelaTest, RefusedOrFailingSavesWriteNothingAndKeepTheRequestIn
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(SolicitacaoTelaTest, TheListingPrintsEveryColumnAmountsAndSituationIncluded) {
+TEST_P(SolicitacaoTelaTest, TheListingPrintsEveryColumnAmountsAndSituationIncluded) {
   TF_Solicita_Alteracao_Limite_Credito f;
   f.show();
   TF_Listagem5 listagem;
@@ -318,7 +320,7 @@ TEST_F(SolicitacaoTelaTest, TheListingPrintsEveryColumnAmountsAndSituationInclud
     EXPECT_TRUE(listagem.QuickRep.detail.find(campo)) << campo;
 }
 
-TEST_F(SolicitacaoTelaTest, EvaluatedRequestsAreShownAsTheyStandAndNeitherChangeNorGo) {
+TEST_P(SolicitacaoTelaTest, EvaluatedRequestsAreShownAsTheyStandAndNeitherChangeNorGo) {
   TF_Solicita_Alteracao_Limite_Credito f;
   f.show();
   f.edtDataInicial->setDate(f.edtDataInicial->date().addDays(-1));
@@ -367,5 +369,7 @@ TEST_F(SolicitacaoTelaTest, EvaluatedRequestsAreShownAsTheyStandAndNeitherChange
   EXPECT_TRUE(respostas.done());
   EXPECT_TRUE(erros.empty());
 }
+
+NEXOR_ON_EACH_ENGINE(SolicitacaoTelaTest);
 
 }  // namespace

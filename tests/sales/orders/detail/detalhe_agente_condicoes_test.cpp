@@ -13,9 +13,9 @@ using cabecalho_testing::texto;
 using nexor::db::Value;
 using nexor::ui::MessageKind;
 
-using DetalheAgenteCondicoesTest = CabecalhoTest;
+class DetalheAgenteCondicoesTest : public nexor::test::EmCadaMotor<CabecalhoTest> {};
 
-TEST_F(DetalheAgenteCondicoesTest, AgentByRegionAndByTeam) {
+TEST_P(DetalheAgenteCondicoesTest, AgentByRegionAndByTeam) {
   struct Caso {
     const char* modo;
     bool todas;
@@ -49,7 +49,7 @@ TEST_F(DetalheAgenteCondicoesTest, AgentByRegionAndByTeam) {
   }
 }
 
-TEST_F(DetalheAgenteCondicoesTest, AgentDataTeamAndEntity) {
+TEST_P(DetalheAgenteCondicoesTest, AgentDataTeamAndEntity) {
   prm.FiltroDigitacao = "E";
   cab.Define("CODIGO_REPRESENTANTE", Value());
   TAgente a = CarregaAgente(cab, prm);
@@ -82,7 +82,7 @@ TEST_F(DetalheAgenteCondicoesTest, AgentDataTeamAndEntity) {
   EXPECT_TRUE(cab.Campo("NOME_FANTASIA_REPRESENTANTE").isNull());
 }
 
-TEST_F(DetalheAgenteCondicoesTest, CategoryByModeAndItsReturnInvoice) {
+TEST_P(DetalheAgenteCondicoesTest, CategoryByModeAndItsReturnInvoice) {
   struct Caso {
     int modo;
     int categoria;
@@ -121,7 +121,7 @@ TEST_F(DetalheAgenteCondicoesTest, CategoryByModeAndItsReturnInvoice) {
                         "ou se está ativa!"));
 }
 
-TEST_F(DetalheAgenteCondicoesTest, PriceTableBlockedOwnedAndBound) {
+TEST_P(DetalheAgenteCondicoesTest, PriceTableBlockedOwnedAndBound) {
   struct Caso {
     int cliente;
     std::string numero;
@@ -163,7 +163,7 @@ TEST_F(DetalheAgenteCondicoesTest, PriceTableBlockedOwnedAndBound) {
   EXPECT_EQ(cab.Campo("VARIACAO_UNIDADE_VENDIDA").toFloat(), 0);
 }
 
-TEST_F(DetalheAgenteCondicoesTest, CurrencyIndexOfCountry5860) {
+TEST_P(DetalheAgenteCondicoesTest, CurrencyIndexOfCountry5860) {
   nativo("INSERT INTO NEXOR_FIN__INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (2, 'Dólar', 'US$')");
   nativo("UPDATE NEXOR_VEN__TABELA_PRECO SET CODIGO_INDICE = 2 WHERE SEQUENCIAL_TABELA_PRECO = 10");
   cab.Define("NUMERO_TABELA", Value("1"));
@@ -178,7 +178,7 @@ TEST_F(DetalheAgenteCondicoesTest, CurrencyIndexOfCountry5860) {
   EXPECT_EQ(IndiceDolar(cab, prm), 2);
 }
 
-TEST_F(DetalheAgenteCondicoesTest, PaymentConditionChecks) {
+TEST_P(DetalheAgenteCondicoesTest, PaymentConditionChecks) {
   struct Caso {
     const char* codigo;
     std::string mensagem;
@@ -210,7 +210,7 @@ TEST_F(DetalheAgenteCondicoesTest, PaymentConditionChecks) {
   EXPECT_FALSE(CondicaoVerificavel(Value("0")));
 }
 
-TEST_F(DetalheAgenteCondicoesTest, ChargingSpeciesChecks) {
+TEST_P(DetalheAgenteCondicoesTest, ChargingSpeciesChecks) {
   struct Caso {
     int especie;
     int cliente;
@@ -248,7 +248,7 @@ TEST_F(DetalheAgenteCondicoesTest, ChargingSpeciesChecks) {
   EXPECT_EQ(texto(ValidaListaEspecies(cab, 0)), MSG_EspeciesRepresentanteForaDaCondicao);
 }
 
-TEST_F(DetalheAgenteCondicoesTest, DiscountsFromThePackage) {
+TEST_P(DetalheAgenteCondicoesTest, DiscountsFromThePackage) {
   nativo(
       "INSERT INTO NEXOR_VEN__CONDICAO_DESCONTO (ID_CONDICAO_DESCONTO, CODIGO_EMPRESA, CODIGO_REPRESENTANTE, "
       "CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, DESCONTO_PROMOCIONAL, DESCONTO_PROMOCIONAL_ATE, DESCONTO_ESPECIAL, "
@@ -294,7 +294,7 @@ TEST_F(DetalheAgenteCondicoesTest, DiscountsFromThePackage) {
   EXPECT_EQ(cab.Campo("DESCONTO_PROMOCIONAL").toFloat(), 0.25);
 }
 
-TEST_F(DetalheAgenteCondicoesTest, MaximumUnitPrice) {
+TEST_P(DetalheAgenteCondicoesTest, MaximumUnitPrice) {
   struct Caso {
     double valor, liberado, maximo;
     bool aprovacao;
@@ -337,7 +337,7 @@ TEST_F(DetalheAgenteCondicoesTest, MaximumUnitPrice) {
     EXPECT_DOUBLE_EQ(ArredondaDecimal(a.valor, a.casas), a.esperado) << a.valor;
 }
 
-TEST_F(DetalheAgenteCondicoesTest, PriceTableListBindsItsValues) {
+TEST_P(DetalheAgenteCondicoesTest, PriceTableListBindsItsValues) {
   // The customer has tables: its own list, bound to its code.
   TSqlTabelaPreco l = alimentaSqlTabelaPreco(cab, prm, "L");
   auto q = AbreConsulta(l.Sql, l.Parametros);
@@ -359,5 +359,7 @@ TEST_F(DetalheAgenteCondicoesTest, PriceTableListBindsItsValues) {
   EXPECT_TRUE(AbreConsulta(l.Sql, l.Parametros)->isEmpty());
   EXPECT_EQ(QuantidadeItensPedido(Value(1100)), 0);
 }
+
+NEXOR_ON_EACH_ENGINE(DetalheAgenteCondicoesTest);
 
 }  // namespace

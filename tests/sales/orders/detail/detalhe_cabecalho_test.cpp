@@ -215,7 +215,6 @@ TEST_P(DetalheCabecalhoTest, ANewCustomerBringsItsFreightItsCreditFiguresAndItsN
 }
 
 TEST_P(DetalheCabecalhoTest, CategoryAndConditionExitsBringTheirItemRulesRegistryCheckAndCreditFigures) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   cadastroGravacao();
   // Category 3 asks for the auxiliary quantity, keeps to the stock quota and is not checked at
   // the registry; condition 35 is a second one of the customer's situation.

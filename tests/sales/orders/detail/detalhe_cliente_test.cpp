@@ -12,9 +12,9 @@ using cabecalho_testing::texto;
 using nexor::db::Value;
 using nexor::ui::MessageKind;
 
-using DetalheClienteTest = CabecalhoTest;
+class DetalheClienteTest : public nexor::test::EmCadaMotor<CabecalhoTest> {};
 
-TEST_F(DetalheClienteTest, PostalDataNamesTheMissingItem) {
+TEST_P(DetalheClienteTest, PostalDataNamesTheMissingItem) {
   struct Caso {
     int cliente;
     const char* cepCliente;  // the customer record's own postal code, when the case sets it
@@ -48,7 +48,7 @@ TEST_F(DetalheClienteTest, PostalDataNamesTheMissingItem) {
   }
 }
 
-TEST_F(DetalheClienteTest, RegionAgentsAndEntity) {
+TEST_P(DetalheClienteTest, RegionAgentsAndEntity) {
   // Without a region the customer cannot be used; with one the header takes it and its name.
   cab.Define("CODIGO_CLIENTE", Value(501));
   const TRecusaRegra semRegiao = DefineRegiaoCliente(cab);
@@ -85,7 +85,7 @@ TEST_F(DetalheClienteTest, RegionAgentsAndEntity) {
   EXPECT_FALSE(ValidaClienteAtivo(cab));
 }
 
-TEST_F(DetalheClienteTest, UnknownCustomerIsSaidNotFound) {
+TEST_P(DetalheClienteTest, UnknownCustomerIsSaidNotFound) {
   // An unknown code, and an agent's entity that is no customer, are not found; a customer is.
   const std::pair<int, std::string> casos[] = {
       {99999, MSG_ClienteNaoCadastrado}, {700, MSG_ClienteNaoCadastrado}, {880, ""}};
@@ -95,7 +95,7 @@ TEST_F(DetalheClienteTest, UnknownCustomerIsSaidNotFound) {
   }
 }
 
-TEST_F(DetalheClienteTest, AgentCustomerLinkByMode) {
+TEST_P(DetalheClienteTest, AgentCustomerLinkByMode) {
   struct Caso {
     const char* modo;
     int entidadeCliente;
@@ -122,7 +122,7 @@ TEST_F(DetalheClienteTest, AgentCustomerLinkByMode) {
   }
 }
 
-TEST_F(DetalheClienteTest, CustomerDefaultsFillTheHeader) {
+TEST_P(DetalheClienteTest, CustomerDefaultsFillTheHeader) {
   const TDadosCliente dados = CarregaCliente(cab, prm);
   EXPECT_TRUE(dados.Encontrado);
   EXPECT_EQ(cab.Campo("CODIGO_CLIENTE").toFloat(), 500);
@@ -167,7 +167,7 @@ TEST_F(DetalheClienteTest, CustomerDefaultsFillTheHeader) {
   EXPECT_EQ(cab.Campo("DESCR_VALOR_MIN_PARCELA").toText(), "1.250,50");
 }
 
-TEST_F(DetalheClienteTest, CustomerWithoutTablesTakesTheAgentsSingleTable) {
+TEST_P(DetalheClienteTest, CustomerWithoutTablesTakesTheAgentsSingleTable) {
   cab.Define("CODIGO_CLIENTE", Value(501));
   // Agent 7 has two tables: none is proposed.
   TTabelaPadrao t = AplicaTabelaPadrao(cab, prm);
@@ -182,7 +182,7 @@ TEST_F(DetalheClienteTest, CustomerWithoutTablesTakesTheAgentsSingleTable) {
   EXPECT_TRUE(EspecieUnicaProposta(cab, prm).isNull());
 }
 
-TEST_F(DetalheClienteTest, PackagesComputeFromTheTables) {
+TEST_P(DetalheClienteTest, PackagesComputeFromTheTables) {
   nativo(
       "INSERT INTO NEXOR_FIN__LOCAL_ENTREGA (CODIGO_CLIENTE, SEQUENCIAL_LOCAL_ENTREGA, ENDERECO, NUMERO, BAIRRO, "
       "CIDADE, UF) VALUES (500, 1, 'Rua A', '10', 'Centro', 'Campinas', 'SP'), (500, 2, 'Rua B', NULL, NULL, "
@@ -218,7 +218,7 @@ TEST_F(DetalheClienteTest, PackagesComputeFromTheTables) {
 
 namespace {
 
-TEST_F(DetalheClienteTest, DefaultSpeciesOwnThenLatestInvoicedOrderThenTheCompanys) {
+TEST_P(DetalheClienteTest, DefaultSpeciesOwnThenLatestInvoicedOrderThenTheCompanys) {
   cliente(541, 81, "40", "'13010-000'");
   cliente(542, 82, "40", "'13010-000'");
   // Customer 541's invoiced orders of category 1 in company 1: the latest (created on day 46200)
@@ -267,5 +267,7 @@ TEST_F(DetalheClienteTest, DefaultSpeciesOwnThenLatestInvoicedOrderThenTheCompan
   EXPECT_EQ(NumeroDe(cab.Campo("ID_ESPECIE_COBRANCA")), 30);
   EXPECT_EQ(cab.Campo("DESCR_VALOR_MIN_PARCELA").toText(), "1.250,50");
 }
+
+NEXOR_ON_EACH_ENGINE(DetalheClienteTest);
 
 }  // namespace

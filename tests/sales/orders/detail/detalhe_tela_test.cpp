@@ -26,9 +26,9 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class DetalheTest : public itens_testing::ItensTest {
+class DetalheBase : public itens_testing::ItensTest {
  protected:
-  explicit DetalheTest(nexor::test::Sessao sessao = {}) : ItensTest(std::move(sessao)) {}
+  explicit DetalheBase(nexor::test::Sessao sessao = {}) : ItensTest(std::move(sessao)) {}
 
   void SetUp() override {
     ItensTest::SetUp();
@@ -60,7 +60,9 @@ class DetalheTest : public itens_testing::ItensTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
+using DetalheTest = nexor::test::EmCadaMotor<DetalheBase>;
+
+TEST_P(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
   bool visto = false;
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     visto = true;
@@ -105,8 +107,8 @@ TEST_F(DetalheTest, ShowBindsToTheListAndRegistersWhileItLives) {
   EXPECT_EQ(texto("SELECT OBSERVACAO_PEDIDO FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "entregar cedo");
 }
 
-TEST_F(DetalheTest, SaveWithAFaultInTheMiddleLeavesNothingWritten) {
-  nativo("CREATE TRIGGER falha_item BEFORE UPDATE ON NEXOR_VEN__ITEM_PEDIDO BEGIN SELECT RAISE(ABORT, 'falha'); END");
+TEST_P(DetalheTest, SaveWithAFaultInTheMiddleLeavesNothingWritten) {
+  falhaAoGravar("falha_item", "BEFORE UPDATE", "NEXOR_VEN__ITEM_PEDIDO", "falha");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-1");
     d.Q_Item_Pedido().edit();
@@ -128,10 +130,9 @@ TEST_F(DetalheTest, SaveWithAFaultInTheMiddleLeavesNothingWritten) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(DetalheTest, ASaveAnotherWorkstationBlocksSaysWhichOrderAndKeepsTheEdits) {
-  nativo(
-      "CREATE TRIGGER ocupado BEFORE UPDATE ON NEXOR_VEN__PEDIDO BEGIN "
-      "SELECT RAISE(ABORT, 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired'); END");
+TEST_P(DetalheTest, ASaveAnotherWorkstationBlocksSaysWhichOrderAndKeepsTheEdits) {
+  falhaAoGravar("ocupado", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO",
+                "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-1");
     EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
@@ -149,16 +150,16 @@ TEST_F(DetalheTest, ASaveAnotherWorkstationBlocksSaysWhichOrderAndKeepsTheEdits)
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-// Another workstation on the same file, in the middle of its own save.
+// Another workstation on the same database, in the middle of its own save of the same order.
 class DetalheOutraEstacaoTest : public DetalheTest {
  protected:
   DetalheOutraEstacaoTest() : DetalheTest(nexor::test::Sessao{.emArquivo = true}) {}
 };
 
-TEST_F(DetalheOutraEstacaoTest, ASaveWhileAnotherWorkstationWritesSaysSoAtOnceAndARetryGoesThrough) {
+TEST_P(DetalheOutraEstacaoTest, ASaveWhileAnotherWorkstationWritesSaysSoAtOnceAndARetryGoesThrough) {
   auto outra = outraConexao();
   outra->startTransaction();
-  outra->execute("UPDATE NEXOR_VEN.PEDIDO SET OBSERVACAO_PEDIDO = 'outra' WHERE SEQUENCIAL_PEDIDO = 110");
+  outra->execute("UPDATE NEXOR_VEN.PEDIDO SET OBSERVACAO_PEDIDO = 'outra' WHERE SEQUENCIAL_PEDIDO = 101");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-1");
     EXPECT_FALSE(nexor::ui::runGuarded([&] { d.Grava(); }));
@@ -177,7 +178,7 @@ TEST_F(DetalheOutraEstacaoTest, ASaveWhileAnotherWorkstationWritesSaysSoAtOnceAn
   EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "PC-1");
 }
 
-TEST_F(DetalheTest, ASaveAfterAnotherWorkstationChangedTheOrderIsRefusedAndKeepsTheEdits) {
+TEST_P(DetalheTest, ASaveAfterAnotherWorkstationChangedTheOrderIsRefusedAndKeepsTheEdits) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     // Another workstation saved the order while this one had it open.
     sql("UPDATE NEXOR_VEN.PEDIDO SET PEDIDO_CLIENTE = 'PC-OUTRA' WHERE SEQUENCIAL_PEDIDO = 101");
@@ -195,16 +196,25 @@ TEST_F(DetalheTest, ASaveAfterAnotherWorkstationChangedTheOrderIsRefusedAndKeeps
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(DetalheTest, ARetryAfterAFailedCommitWritesEveryEditedField) {
+TEST_P(DetalheTest, ARetryAfterAFailedCommitWritesEveryEditedField) {
   // A deferred key that the order's update breaks while the flag row exists: the save's COMMIT
   // fails, as a full disk makes it fail, after every statement of the save ran.
+  semeia();
   nativo("CREATE TABLE falha_pai (id INTEGER PRIMARY KEY)");
   nativo("CREATE TABLE falha_filho (pai INTEGER REFERENCES falha_pai (id) DEFERRABLE INITIALLY DEFERRED)");
   nativo("CREATE TABLE falha_uma_vez (n INTEGER)");
   nativo("INSERT INTO falha_uma_vez VALUES (1)");
-  nativo(
-      "CREATE TRIGGER falha_commit AFTER UPDATE ON NEXOR_VEN__PEDIDO WHEN EXISTS (SELECT 1 FROM falha_uma_vez) "
-      "BEGIN INSERT INTO falha_filho VALUES (1); END");
+  if (noServidor()) {
+    nativo(
+        "CREATE FUNCTION falha_commit() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN IF EXISTS (SELECT 1 FROM "
+        "falha_uma_vez) THEN INSERT INTO falha_filho VALUES (1); END IF; RETURN NULL; END $f$");
+    nativo(
+        "CREATE TRIGGER falha_commit AFTER UPDATE ON NEXOR_VEN__PEDIDO FOR EACH ROW EXECUTE FUNCTION falha_commit()");
+  } else {
+    nativo(
+        "CREATE TRIGGER falha_commit AFTER UPDATE ON NEXOR_VEN__PEDIDO WHEN EXISTS (SELECT 1 FROM falha_uma_vez) "
+        "BEGIN INSERT INTO falha_filho VALUES (1); END");
+  }
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
     lista->Q_Observacoes.fieldByName("OBSERVACAO_PEDIDO").setAsString("ligar antes");
@@ -225,7 +235,7 @@ TEST_F(DetalheTest, ARetryAfterAFailedCommitWritesEveryEditedField) {
   EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 60);
 }
 
-TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
+TEST_P(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   abre(110, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-2");
     respostas.answer(ModalResult::Ok, MessageKind::Error, "abaixo do valor mínimo ( 100,00 ) para a Espécie");
@@ -253,7 +263,7 @@ TEST_F(DetalheTest, SaveBelowTheMinimumIsRefusedAndClosingMayGiveTheItemsUp) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(DetalheTest, ACancelledItemDoesNotCountTowardsTheMinimum) {
+TEST_P(DetalheTest, ACancelledItemDoesNotCountTowardsTheMinimum) {
   // 5 x 10 sold and 10 x 10 cancelled: 50 against the species' minimum of 100.
   pedido(111, "A", 0);
   item(21, 111, 1, "P", 5, 10);
@@ -276,7 +286,7 @@ TEST_F(DetalheTest, ACancelledItemDoesNotCountTowardsTheMinimum) {
   EXPECT_TRUE(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 111").empty());
 }
 
-TEST_F(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAreDropped) {
+TEST_P(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAreDropped) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.alterarPedido = false;
     auto itemCancelado = [&] {
@@ -303,7 +313,7 @@ TEST_F(DetalheTest, HeaderChangesAnOrderCanNoLongerTakeAreAnnouncedBeforeTheyAre
 
 // No item is started for a customer the registry blocked, nor, with a negotiated mix, before the
 // expected quantity: an error says why and the items stay as they were.
-TEST_F(DetalheTest, ANewItemIsRefusedForABlockedCustomerOrAMixWithoutItsExpectedQuantity) {
+TEST_P(DetalheTest, ANewItemIsRefusedForABlockedCustomerOrAMixWithoutItsExpectedQuantity) {
   struct Caso {
     const char* nome;
     const char* sintegra;
@@ -333,7 +343,7 @@ TEST_F(DetalheTest, ANewItemIsRefusedForABlockedCustomerOrAMixWithoutItsExpected
 
 // An order a transfer order generated is shown only: everything is locked but Sair, and the user
 // is told why.
-TEST_F(DetalheTest, AnOrderOfATransferOrderOpensLockedButForSair) {
+TEST_P(DetalheTest, AnOrderOfATransferOrderOpensLockedButForSair) {
   nativo("INSERT INTO NEXOR_PCP__ORDEM_TRANSFERENCIA (TRANSF_SEQUENCIAL_PEDIDO) VALUES (101)");
   ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
   auto detalhe = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
@@ -357,7 +367,7 @@ TEST_F(DetalheTest, AnOrderOfATransferOrderOpensLockedButForSair) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
+TEST_P(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
   nativo("INSERT INTO NEXOR_FIN__CREDITO_CLIENTE (CODIGO_CLIENTE, LIMITE_CREDITO) VALUES (500, 1000)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_EQ(d.dbLimiteCreditoC->text(), "1.000,00");
@@ -370,7 +380,7 @@ TEST_F(DetalheTest, ANewItemReadsTheCreditFiguresAgain) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheTest, SuframaDiscountWhileTheRegistrationIsInForce) {
+TEST_P(DetalheTest, SuframaDiscountWhileTheRegistrationIsInForce) {
   // Customer 500's state gets 7% of Suframa discount on category 1.
   nativo("INSERT INTO NEXOR_MAT__ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('SP', 'SE')");
   nativo(
@@ -383,8 +393,9 @@ TEST_F(DetalheTest, SuframaDiscountWhileTheRegistrationIsInForce) {
   };
   for (const Caso& c : {Caso{"valid until next week", hoje() + 7, true}, Caso{"expired yesterday", hoje() - 1, false},
                         Caso{"no expiry date", std::nullopt, true}}) {
-    nativo("UPDATE NEXOR_FIN__CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = " +
-           (c.validade ? std::to_string(*c.validade) : std::string("NULL")) + " WHERE CODIGO_CLIENTE = 500");
+    sql("UPDATE NEXOR_FIN.CLIENTE SET SUFRAMA = '200123456', DATA_VALIDADE_SUFRAMA = :VALIDADE WHERE "
+        "CODIGO_CLIENTE = 500",
+        {{"VALIDADE", c.validade ? Value(nexor::db::DateTime{*c.validade}) : Value(), nexor::db::FieldType::DateTime}});
     abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
       EXPECT_EQ(d.PageControl1->pageVisible(d.TabSheet1), c.vigente) << c.nome;
       if (c.vigente) {
@@ -403,7 +414,7 @@ TEST_F(DetalheTest, SuframaDiscountWhileTheRegistrationIsInForce) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
+TEST_P(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
   lista->B_LocalizaClick(lista.get());
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
@@ -424,7 +435,7 @@ TEST_F(DetalheTest, EnablingRefusesWithoutTheRightAndWhenTheSupervisorGivesUp) {
 
 // An order the registry blocked, or already enabled or released, is not enabled again: the button
 // says why, with the registry's text, and asks for no supervisor.
-TEST_F(DetalheTest, EnablingRefusesAnOrderTheRegistryBlockedOrThatIsEnabledAlready) {
+TEST_P(DetalheTest, EnablingRefusesAnOrderTheRegistryBlockedOrThatIsEnabledAlready) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
   lista->B_LocalizaClick(lista.get());
@@ -453,14 +464,13 @@ namespace {
 
 // A supervisor who holds the right confirms, and gives a reason; with `falhaGravacao` the order's
 // save fails after the occurrence row was written.
-class HabilitaTest : public DetalheTest, public ::testing::WithParamInterface<bool> {};
+class HabilitaTest : public nexor::test::EmCadaMotorECaso<DetalheBase, bool> {};
 
 TEST_P(HabilitaTest, EnablingSavesTheOccurrenceWithTheOrderOrNothing) {
-  const bool falha = GetParam();
+  const bool falha = caso();
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = 101");
   nativo("UPDATE NEXOR_RH__FUNCIONARIO SET LIBERA_PEDIDO_SEM_SINTEGRA = 1 WHERE USERNAME = 'VENDAS'");
-  if (falha)
-    nativo("CREATE TRIGGER falha_pedido BEFORE UPDATE ON NEXOR_VEN__PEDIDO BEGIN SELECT RAISE(ABORT, 'falha'); END");
+  if (falha) falhaAoGravar("falha_pedido", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO", "falha");
   lista->B_LocalizaClick(lista.get());
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     respostas.modal("F_Login_Confirmacao", [](QWidget& w) {
@@ -489,13 +499,13 @@ TEST_P(HabilitaTest, EnablingSavesTheOccurrenceWithTheOrderOrNothing) {
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveOutcome, HabilitaTest, ::testing::Bool());
+NEXOR_ON_EACH_ENGINE_AND_CASE(SaveOutcome, HabilitaTest, ::testing::Bool());
 
 }  // namespace
 
 namespace {
 
-TEST_F(DetalheTest, PagesShowTheReDeliveryHistoryAndTheSignedCommissionTotal) {
+TEST_P(DetalheTest, PagesShowTheReDeliveryHistoryAndTheSignedCommissionTotal) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET REENTREGA = 1 WHERE SEQUENCIAL_PEDIDO = 101");
   nativo("INSERT INTO NEXOR_VEN__MOTIVO_DEVOLUCAO_VENDA (CODIGO_MOTIVO_DEVOLUCAO, DESCRICAO) VALUES (3, 'Avaria')");
   nativo(
@@ -528,7 +538,7 @@ TEST_F(DetalheTest, PagesShowTheReDeliveryHistoryAndTheSignedCommissionTotal) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheTest, FreightAndCreditRequestFollowTheParametersAndTheUsersRights) {
+TEST_P(DetalheTest, FreightAndCreditRequestFollowTheParametersAndTheUsersRights) {
   struct Caso {
     int utilizaFrete, visualizaFrete, ativaCredito;
     std::optional<int> solicita;
@@ -566,7 +576,7 @@ TEST_F(DetalheTest, FreightAndCreditRequestFollowTheParametersAndTheUsersRights)
 
 // A seller with the right asks for credit from the order: the request opens on the order's
 // customer, from the order, and the customer cannot be changed there.
-TEST_F(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
+TEST_P(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1 WHERE CODIGO_EMPRESA = 1");
   nativo(
       "INSERT INTO NEXOR_VEN__PERMISSAO_ANALISE_CREDITO (CODIGO_EMPRESA, USUARIO, SOLICITAR_CREDITO) VALUES (1, "
@@ -596,7 +606,7 @@ TEST_F(DetalheTest, TheCreditRequestOpensOnTheOrdersCustomer) {
 // Opening an order whose charging species is not authorised — for the customer when it has species
 // of its own (listed under its customer code, not its entity's), else for the agent — says so and
 // takes the user to the species.
-TEST_F(DetalheTest, OpeningAnOrderWithASpeciesNotAuthorisedGivesTheSpeciesBack) {
+TEST_P(DetalheTest, OpeningAnOrderWithASpeciesNotAuthorisedGivesTheSpeciesBack) {
   nativo("INSERT INTO NEXOR_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (31, 'Cheque', 'CH')");
   struct Caso {
     const char* nome;
@@ -635,7 +645,7 @@ TEST_F(DetalheTest, OpeningAnOrderWithASpeciesNotAuthorisedGivesTheSpeciesBack) 
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheTest, ClosingAsksForThePurchaseOrderNumberAndForUnsavedChanges) {
+TEST_P(DetalheTest, ClosingAsksForThePurchaseOrderNumberAndForUnsavedChanges) {
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     d.vExigeInfPedidoCompraXML = 1;
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("S/N");
@@ -655,7 +665,7 @@ TEST_F(DetalheTest, ClosingAsksForThePurchaseOrderNumberAndForUnsavedChanges) {
   EXPECT_EQ(texto("SELECT PEDIDO_CLIENTE FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101"), "OC-4411");
 }
 
-TEST_F(DetalheTest, CloseButtonChecksTheMinimumBeforeTheCloseSequence) {
+TEST_P(DetalheTest, CloseButtonChecksTheMinimumBeforeTheCloseSequence) {
   // An order below the minimum never reaches the close sequence; one above it does, after being
   // saved, with the close flag up while it runs.
   struct Caso {
@@ -690,7 +700,7 @@ TEST_F(DetalheTest, CloseButtonChecksTheMinimumBeforeTheCloseSequence) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(DetalheTest, AnOpenOrderThatReachedAManifestIsClosedWhenTheFormCloses) {
+TEST_P(DetalheTest, AnOpenOrderThatReachedAManifestIsClosedWhenTheFormCloses) {
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SEQUENCIAL_ROMANEIO = 9 WHERE SEQUENCIAL_PEDIDO = 101");
   ASSERT_TRUE(lista->MainTable.locate("SEQUENCIAL_PEDIDO", Value(101)));
   auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
@@ -712,16 +722,17 @@ namespace {
 
 // In sales-team mode a new order takes the connected agent and his one team among the user's
 // teams; only a supervisor or manager may pick another agent.
-class EquipeTest : public DetalheTest, public ::testing::WithParamInterface<const char*> {};
+class EquipeTest : public nexor::test::EmCadaMotorECaso<DetalheBase, const char*> {};
 
 TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
-  const std::string tipo = GetParam();
+  const std::string tipo = caso();
   const bool livre = tipo == "S" || tipo == "G";
   nativo("UPDATE NEXOR_VEN__PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E'");
   nativo("UPDATE NEXOR_FIN__REPRESENTANTE SET TIPO_AGENTE = '" + tipo +
          "', VENDA_PADRAO = 'N' WHERE "
          "CODIGO_REPRESENTANTE = 7");
-  nativo("INSERT OR IGNORE INTO NEXOR_VEN__EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) VALUES (50, 7)");
+  nativo("DELETE FROM NEXOR_VEN__EQUIPE_VENDA_MEMBRO WHERE ID_EQUIPE_VENDA = 50 AND CODIGO_REPRESENTANTE = 7");
+  nativo("INSERT INTO NEXOR_VEN__EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) VALUES (50, 7)");
   auto d = std::make_unique<TF_DigitacaoPedidoDetalhe>(lista->Contexto, lista.get());
   bool visto = false;
   respostas.modal("F_DigitacaoPedidoDetalhe", [&](QWidget&) {
@@ -744,11 +755,11 @@ TEST_P(EquipeTest, NewOrderTakesTheConnectedAgentAndHisOneTeam) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(TipoAgente, EquipeTest, ::testing::Values("R", "S"));
+NEXOR_ON_EACH_ENGINE_AND_CASE(TipoAgente, EquipeTest, ::testing::Values("R", "S"));
 
 // The item grid keeps the re-invoicing units out of sight, and its minimum price, kept as the text
 // it shows, lines up to the right with the other prices.
-TEST_F(DetalheTest, TheItemGridHidesTheUnitsAndAlignsTheMinimumPriceWithThePrices) {
+TEST_P(DetalheTest, TheItemGridHidesTheUnitsAndAlignsTheMinimumPriceWithThePrices) {
   bool visto = false;
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     visto = true;
@@ -770,7 +781,7 @@ TEST_F(DetalheTest, TheItemGridHidesTheUnitsAndAlignsTheMinimumPriceWithThePrice
   EXPECT_TRUE(visto);
 }
 
-TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndLimitLabel) {
+TEST_P(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndLimitLabel) {
   struct Caso {
     const char* nome;
     bool configurado;
@@ -831,5 +842,8 @@ TEST_F(DetalheTest, ShowOfAnExistingOrderReadsItsIndexCategoryPagesDiscountsAndL
     EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
   }
 }
+
+NEXOR_ON_EACH_ENGINE(DetalheTest);
+NEXOR_ON_EACH_ENGINE(DetalheOutraEstacaoTest);
 
 }  // namespace

@@ -151,11 +151,9 @@ TEST_P(CortesConsultaTest, WeightCutGoesIntoOneItemOfTheProductInItsUnit) {
 }
 
 TEST_P(CortesConsultaTest, FailingRecoveryWritesNothingAndSwitchesReplicationOff) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   // The second cut's record fails: the first cut's item and record go too.
-  nativo(
-      "CREATE TRIGGER FALHA_RESGATE BEFORE UPDATE OF QUANTIDADE_RESGATADA ON NEXOR_VEN__ITEM_PEDIDO "
-      "WHEN NEW.SEQUENCIAL_ITEM_PEDIDO = 4012 BEGIN SELECT RAISE(ABORT, 'ORA-20050: resgate recusado'); END");
+  falhaAoGravar("FALHA_RESGATE", "BEFORE UPDATE OF QUANTIDADE_RESGATADA", "NEXOR_VEN__ITEM_PEDIDO",
+                "ORA-20050: resgate recusado", "NEW.SEQUENCIAL_ITEM_PEDIDO = 4012");
   const double antes = doItem(1, "QUANTIDADE").toFloat();
   const long long itens = conta("NEXOR_VEN__ITEM_PEDIDO");
   EXPECT_THROW(recupera({4011, 4012}), nexor::db::Error);

@@ -155,10 +155,7 @@ TEST_P(CortesTelaTest, CutFromTheDetailWritesTheItemAndTheDetailReadsItAgain) {
 }
 
 TEST_P(CortesTelaTest, FailingCutWritesNothingAndSwitchesReplicationOff) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER FALHA_CORTE BEFORE UPDATE OF USUARIO_CORTE ON NEXOR_VEN__ITEM_PEDIDO "
-      "BEGIN SELECT RAISE(ABORT, 'ORA-20050: corte recusado'); END");
+  falhaAoGravar("FALHA_CORTE", "BEFORE UPDATE OF USUARIO_CORTE", "NEXOR_VEN__ITEM_PEDIDO", "ORA-20050: corte recusado");
   cortaNoDetalhe(1, [&](TF_DigitacaoPedidoCorteProduto& f) {
     preenche(f, 20, "Falta");
     corta(f);

@@ -92,7 +92,7 @@ class FormularioFalso : public IFormularioItem {
   bool ValidaPermissaoUsuario(double) override { return permite; }
 };
 
-class GravacaoTest : public itens_testing::ItensTest {
+class Gravacao : public itens_testing::ItensTest {
  public:
   using ItensTest::nativo;
   void SetUp() override {
@@ -198,16 +198,18 @@ class GravacaoTest : public itens_testing::ItensTest {
   std::vector<TArgumentosPreco> argumentos;
 };
 
+using GravacaoTest = nexor::test::EmCadaMotor<Gravacao>;
+
 const char* const Menor = "Valor unitário não pode ser menor que ";
 const char* const Advertencia = ".:: Advertência ::.";
 
 // One refusal: what sets it up, and what the rules answer.
 struct Recusa {
-  Recusa(const char* n, std::function<void(GravacaoTest&)> p, std::string t, MessageKind k = MessageKind::Warning,
+  Recusa(const char* n, std::function<void(Gravacao&)> p, std::string t, MessageKind k = MessageKind::Warning,
          TFocoItem f = TFocoItem::Item, bool e = false, std::string ti = {})
       : nome(n), prepara(std::move(p)), texto(std::move(t)), tipo(k), foco(f), excecao(e), titulo(std::move(ti)) {}
   const char* nome;
-  std::function<void(GravacaoTest&)> prepara;
+  std::function<void(Gravacao&)> prepara;
   std::string texto;
   MessageKind tipo;
   TFocoItem foco;
@@ -216,8 +218,8 @@ struct Recusa {
 };
 void PrintTo(const Recusa& r, std::ostream* os) { *os << r.nome; }
 
-void tabelaPreco(GravacaoTest& t) { t.nativo("UPDATE NEXOR__CONFIG_NEXOR SET UTILIZA_TABELA_PRECO = 1"); }
-void base(GravacaoTest& t) {
+void tabelaPreco(Gravacao& t) { t.nativo("UPDATE NEXOR__CONFIG_NEXOR SET UTILIZA_TABELA_PRECO = 1"); }
+void base(Gravacao& t) {
   tabelaPreco(t);
   t.preco("TABELA_PRECO_BASE", 11);
   t.preco("SEQUENCIAL_PRODUTO_BASE", 4);
@@ -227,13 +229,13 @@ void base(GravacaoTest& t) {
 const std::vector<Recusa>& recusas() {
   static const std::vector<Recusa> casos = {
       {"the order's item limit",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.prm.limite_itens_pedido = 1;
          t.novo();
        },
        "Quantidade de itens maior que a quantidade permitida."},
       {"the shipment mode of an item with batches",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.nativo(
              "INSERT INTO NEXOR_VEN__ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 1)");
          t.existente();
@@ -241,17 +243,16 @@ const std::vector<Recusa>& recusas() {
        },
        "Existe Expedição efetuada para este item!\rFaça o estorno para poder alterar a \"Forma de Expedição\"!",
        MessageKind::Warning, TFocoItem::Item, true},
-      {"no quantity", [](GravacaoTest& t) { t.novo(0); },
-       "Valor inválido para o campo quantidade.\rValor informado: 0"},
+      {"no quantity", [](Gravacao& t) { t.novo(0); }, "Valor inválido para o campo quantidade.\rValor informado: 0"},
       {"a line the agent does not sell",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.novo();
          t.define("CODIGO_PRODUTO", Value("1003"));
        },
        "Este produto pertence a uma linha que não está liberada para o agente.\rVerifique as preferências do "
        "cadastro do agente."},
       {"a product without net weight",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.nativo(
              "INSERT INTO NEXOR_VEN__LINHA_REPRESENTANTE (SEQUENCIAL_LINHA, CODIGO_REPRESENTANTE, DESCONTO) VALUES "
              "(2, 7, 0)");
@@ -260,34 +261,34 @@ const std::vector<Recusa>& recusas() {
        },
        "Produto sem Peso Líquido Cadastrado!"},
       {"not sold in the table",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.preco("VENDA_LIBERADA", 0);
          t.novo();
        },
        "Este produto não está liberado na tabela de preço ! "},
       {"below the FIFO campaign's price",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.preco("PRECO_FIFO", 17);
          t.novo(4, 16.5);
          t.define("ID_CAMPANHA_FIFO", Value(9));
        },
        "Valor unitário não pode ser menor que o valor cadastrado na Campanha Fifo (R$ 17,0000 ) !"},
       {"below the commercial agreement",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.cab.campos["CONDICAO_DESCONTO_ACRESCER"] = Value(1);
          t.preco("PRECO_ACORDO", 19);
          t.novo(4, 18);
        },
        std::string(Menor) + "19,0000 !", MessageKind::Warning, TFocoItem::Unitario},
       {"below the release under an agreement",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.cab.campos["CONDICAO_DESCONTO_ACRESCER"] = Value(1);
          t.preco("PRECO_LIBERADO", 18.5);
          t.novo(4, 18);
        },
        std::string(Menor) + "18,5000 !", MessageKind::Warning, TFocoItem::Unitario},
       {"a product missing from the base table",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          base(t);
          t.lista.fieldByName("SEQUENCIAL_PRODUTO_BASE").clear();
          t.lista.fieldByName("NUMERO_TABELA_BASE").setValue(Value("2"));
@@ -295,56 +296,56 @@ const std::vector<Recusa>& recusas() {
        },
        "O Produto 1001 não está informado na Tabela Base 2 .Verifique!", MessageKind::Warning, TFocoItem::Produto},
       {"below the base, under the promotion",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          base(t);
          t.preco("PRECO_PROMOCAO", 19);
          t.novo(4, 18);
        },
        std::string(Menor) + "19,0000 !", MessageKind::Warning, TFocoItem::Unitario},
       {"below the base, under the table price",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          base(t);
          t.preco("PRECO_TABELA", 18.5);
          t.novo(4, 18);
        },
        std::string(Menor) + "18,5000 !", MessageKind::Warning, TFocoItem::Unitario},
       {"below the base, the typed decimals past the fourth cut before the release's price",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          base(t);
          t.preco("PRECO_LIBERADO", 10.0001);
          t.novo(4, 10.00009);
        },
        std::string(Menor) + "10,0001 !", MessageKind::Warning, TFocoItem::Unitario},
       {"below the minimum",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          tabelaPreco(t);
          t.preco("PRECO_MINIMO", 18);
          t.novo(4, 17.99);
        },
        std::string(Menor) + "18,0000 !", MessageKind::Warning, TFocoItem::Unitario},
       {"above the maximum",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          tabelaPreco(t);
          t.preco("PRECO_MAXIMO", 25);
          t.novo(4, 26);
        },
        "O valor máximo permitido é de R$ 25,0000", MessageKind::Warning, TFocoItem::Nenhum},
       {"beyond the customer's credit",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.credito.credito = true;
          t.novo();
        },
        "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !", MessageKind::Warning, TFocoItem::Item, false,
        Advertencia},
       {"beyond the customer's limit per order",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.credito.pedido = true;
          t.novo();
        },
        "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !", MessageKind::Warning, TFocoItem::Item, false,
        Advertencia},
       {"beyond the customer's limit per day",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.nativo("UPDATE NEXOR_FIN__CLIENTE SET TIPO_LIMITE_PEDIDO = 'D' WHERE CODIGO_CLIENTE = 500");
          t.credito.dia = true;
          t.credito.pedido = true;
@@ -353,22 +354,22 @@ const std::vector<Recusa>& recusas() {
        "Valor do Pedido Ultrapassou o limite por Dia do Cliente !", MessageKind::Warning, TFocoItem::Item, false,
        Advertencia},
       {"a product outside the table",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.nativo("DELETE FROM NEXOR_VEN__ITEM_PRECO WHERE SEQUENCIAL_PRODUTO = 1");
          t.novo();
        },
        "Este produto não pertence à esta tabela! "},
-      {"no unit price", [](GravacaoTest& t) { t.novo(4, 0); }, "O item está com o valor unitário zerado. Verifique!",
+      {"no unit price", [](Gravacao& t) { t.novo(4, 0); }, "O item está com o valor unitário zerado. Verifique!",
        MessageKind::Error, TFocoItem::Unitario},
       {"a billing unit the product does not convert to",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.novo();
          t.define("UNIDADE_MEDIDA_FATURAMENTO", Value("XX"));
        },
        "Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida nas conversões de unidade do "
        "cadastro de produto."},
       {"a platform order already grouped",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.nativo("UPDATE NEXOR__CONFIG_NEXOR SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
          t.nativo(
              "INSERT INTO NEXOR_VEN__DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (1, 900)");
@@ -384,7 +385,7 @@ const std::vector<Recusa>& recusas() {
        "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!", MessageKind::Error,
        TFocoItem::Nenhum},
       {"an order the grouping generated",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.nativo("UPDATE NEXOR__CONFIG_NEXOR SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
          t.nativo(
              "INSERT INTO NEXOR_VEN__DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (2, 101)");
@@ -395,27 +396,27 @@ const std::vector<Recusa>& recusas() {
        "Agrupamento para efetuar a alteração!",
        MessageKind::Error, TFocoItem::Nenhum},
       {"an invoiced order",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 101");
          t.novo();
        },
        "Alteração não permitida! O Pedido já foi faturado!", MessageKind::Error, TFocoItem::Nenhum},
       {"more items than an invoice holds",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.prm.v_codigo_pais_empresa = 5860;
          t.prm.v_total_itens_nota = 1;
          t.novo();
        },
        "Este pedido excedeu o total de 1 itens! Por favor, gere um novo pedido! ", MessageKind::Error},
       {"the customer's order item",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.prm.vExigeInfPedidoCompraXML = 1;
          t.novo();
        },
        "ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!", MessageKind::Warning,
        TFocoItem::ItemPedidoCliente},
       {"the customer's product code",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.prm.vExigeInfPedidoCompraXML = 1;
          t.novo();
          t.define("CODIGO_ITEM_PEDIDO_CLIENTE", Value(3));
@@ -423,7 +424,7 @@ const std::vector<Recusa>& recusas() {
        "ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!", MessageKind::Warning,
        TFocoItem::ProdutoCliente},
       {"the auxiliary quantity of a manual shipment",
-       [](GravacaoTest& t) {
+       [](Gravacao& t) {
          t.prm.vExigeInfQtdeAuxiliar = 1;
          t.novo();
          t.define("MODO_EMBARQUE", Value("B"));
@@ -434,10 +435,10 @@ const std::vector<Recusa>& recusas() {
   return casos;
 }
 
-class RecusaGravacaoTest : public GravacaoTest, public ::testing::WithParamInterface<Recusa> {};
+class RecusaGravacaoTest : public nexor::test::EmCadaMotorECaso<Gravacao, Recusa> {};
 
 TEST_P(RecusaGravacaoTest, EachRuleRefusesWithItsMessage) {
-  const Recusa& c = GetParam();
+  const Recusa& c = caso();
   c.prepara(*this);
   const TResultadoGravacaoItem r = valida();
   ASSERT_TRUE(r.Recusa);
@@ -449,9 +450,9 @@ TEST_P(RecusaGravacaoTest, EachRuleRefusesWithItsMessage) {
   EXPECT_FALSE(r.Recusa->Silenciosa);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regras, RecusaGravacaoTest, ::testing::ValuesIn(recusas()));
+NEXOR_ON_EACH_ENGINE_AND_CASE(Regras, RecusaGravacaoTest, ::testing::ValuesIn(recusas()));
 
-TEST_F(GravacaoTest, AnAcceptedItemGetsItsDerivedColumnsAndTheChangeOfTheTotal) {
+TEST_P(GravacaoTest, AnAcceptedItemGetsItsDerivedColumnsAndTheChangeOfTheTotal) {
   nativo("UPDATE NEXOR__CONFIG_NEXOR SET UTILIZA_TABELA_PRECO = 1");
   preco("PRECO_MINIMO", 10.0001);
   preco("PRECO_MINIMO_TABELA", 12);
@@ -481,7 +482,7 @@ TEST_F(GravacaoTest, AnAcceptedItemGetsItsDerivedColumnsAndTheChangeOfTheTotal) 
   EXPECT_EQ(argumentos[0].Empresa.toFloat(), 1);
 }
 
-TEST_F(GravacaoTest, AChangeThatLowersTheTotalAsksNoCreditAndAHigherPriceMayGoForApproval) {
+TEST_P(GravacaoTest, AChangeThatLowersTheTotalAsksNoCreditAndAHigherPriceMayGoForApproval) {
   existente();
   define("QUANTIDADE", Value(40));
   define("VALOR_TOTAL", Value(400));
@@ -503,7 +504,7 @@ TEST_F(GravacaoTest, AChangeThatLowersTheTotalAsksNoCreditAndAHigherPriceMayGoFo
   EXPECT_TRUE(estado.necessitaAprovacao);
 }
 
-TEST_F(GravacaoTest, TheOpenFormsOwnChecksRefuseOnTheirOwn) {
+TEST_P(GravacaoTest, TheOpenFormsOwnChecksRefuseOnTheirOwn) {
   // An item in a table of its own: the form checks that table.
   novo();
   define("SEQUENCIAL_TABELA_PRECO", Value(11));
@@ -550,7 +551,7 @@ TEST_F(GravacaoTest, TheOpenFormsOwnChecksRefuseOnTheirOwn) {
 
 // An agent paid on the table price gets it stored with the item: the list's minimum table price, or
 // the table's own commission base when the company says so; any other agent gets none.
-TEST_F(GravacaoTest, TheCommissionBaseIsStoredOnlyForAnAgentPaidOnTheTablePrice) {
+TEST_P(GravacaoTest, TheCommissionBaseIsStoredOnlyForAnAgentPaidOnTheTablePrice) {
   nativo("INSERT INTO NEXOR_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (1, 'O'), (2, 'R')");
   nativo("UPDATE NEXOR_VEN__PRECO SET VALOR_UNITARIO_TABELA = 19 WHERE ID_PRECO = 1");
   preco("PRECO_MINIMO_TABELA", 12);
@@ -581,73 +582,73 @@ TEST_F(GravacaoTest, TheCommissionBaseIsStoredOnlyForAnAgentPaidOnTheTablePrice)
 // process ships it; a re-invoicing list keeps the figures it came with.
 struct Expedicao {
   const char* nome;
-  std::function<void(GravacaoTest&)> prepara;
+  std::function<void(Gravacao&)> prepara;
   double quantidadeExpedido, quantidadePeso, expedido;
 };
 void PrintTo(const Expedicao& e, std::ostream* os) { *os << e.nome; }
 
-void comLote(GravacaoTest& t) {
+void comLote(Gravacao& t) {
   t.nativo("INSERT INTO NEXOR_VEN__ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 1)");
 }
 
-class ExpedicaoGravacaoTest : public GravacaoTest, public ::testing::WithParamInterface<Expedicao> {};
+class ExpedicaoGravacaoTest : public nexor::test::EmCadaMotorECaso<Gravacao, Expedicao> {};
 
 TEST_P(ExpedicaoGravacaoTest, TheShippedFiguresFollowTheBatchesAndTheShipmentMode) {
   nativo(
       "UPDATE NEXOR_VEN__ITEM_PEDIDO SET EXPEDIDO = 1, QUANTIDADE_EXPEDIDO = 5, QUANTIDADE_PESO = 48 WHERE "
       "SEQUENCIAL_ITEM_PEDIDO = 1");
   form.quantidade = 50;
-  GetParam().prepara(*this);
+  caso().prepara(*this);
   const TResultadoGravacaoItem r = valida(&form);
   ASSERT_FALSE(r.Recusa) << r.Recusa->Texto;
-  EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_EXPEDIDO").asFloat(), GetParam().quantidadeExpedido);
-  EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_PESO").asFloat(), GetParam().quantidadePeso);
-  EXPECT_DOUBLE_EQ(item.fieldByName("EXPEDIDO_ITEM").asFloat(), GetParam().expedido);
+  EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_EXPEDIDO").asFloat(), caso().quantidadeExpedido);
+  EXPECT_DOUBLE_EQ(item.fieldByName("QUANTIDADE_PESO").asFloat(), caso().quantidadePeso);
+  EXPECT_DOUBLE_EQ(item.fieldByName("EXPEDIDO_ITEM").asFloat(), caso().expedido);
 }
 
-INSTANTIATE_TEST_SUITE_P(Regras, ExpedicaoGravacaoTest,
-                         ::testing::Values(Expedicao{"batches bring the stored figures",
-                                                     [](GravacaoTest& t) {
-                                                       comLote(t);
-                                                       t.existente();
-                                                     },
-                                                     5, 48, 1},
-                                           Expedicao{"no batches, nothing shipped",
-                                                     [](GravacaoTest& t) { t.existente(); }, 0, 0, 0},
-                                           Expedicao{"a raise beyond the form's quantity",
-                                                     [](GravacaoTest& t) {
-                                                       comLote(t);
-                                                       t.existente();
-                                                       t.define("QUANTIDADE", Value(60));
-                                                     },
-                                                     5, 48, 0},
-                                           Expedicao{"a manual shipment",
-                                                     [](GravacaoTest& t) {
-                                                       t.novo();
-                                                       t.define("MODO_EMBARQUE", Value("B"));
-                                                     },
-                                                     0, 0, 1},
-                                           Expedicao{"a manual shipment in the simplified process",
-                                                     [](GravacaoTest& t) {
-                                                       t.prm.ExpedicaoManualSimplificada = true;
-                                                       t.novo();
-                                                       t.define("MODO_EMBARQUE", Value("B"));
-                                                     },
-                                                     0, 0, 0},
-                                           Expedicao{"a re-invoicing list",
-                                                     [](GravacaoTest& t) {
-                                                       t.prm.Origem = "BO";
-                                                       t.existente();
-                                                       t.define("QUANTIDADE_EXPEDIDO", Value(3));
-                                                       t.define("QUANTIDADE_PESO", Value(30));
-                                                       t.define("EXPEDIDO_ITEM", Value(1));
-                                                     },
-                                                     3, 30, 1}));
+NEXOR_ON_EACH_ENGINE_AND_CASE(Regras, ExpedicaoGravacaoTest,
+                              ::testing::Values(Expedicao{"batches bring the stored figures",
+                                                          [](Gravacao& t) {
+                                                            comLote(t);
+                                                            t.existente();
+                                                          },
+                                                          5, 48, 1},
+                                                Expedicao{"no batches, nothing shipped",
+                                                          [](Gravacao& t) { t.existente(); }, 0, 0, 0},
+                                                Expedicao{"a raise beyond the form's quantity",
+                                                          [](Gravacao& t) {
+                                                            comLote(t);
+                                                            t.existente();
+                                                            t.define("QUANTIDADE", Value(60));
+                                                          },
+                                                          5, 48, 0},
+                                                Expedicao{"a manual shipment",
+                                                          [](Gravacao& t) {
+                                                            t.novo();
+                                                            t.define("MODO_EMBARQUE", Value("B"));
+                                                          },
+                                                          0, 0, 1},
+                                                Expedicao{"a manual shipment in the simplified process",
+                                                          [](Gravacao& t) {
+                                                            t.prm.ExpedicaoManualSimplificada = true;
+                                                            t.novo();
+                                                            t.define("MODO_EMBARQUE", Value("B"));
+                                                          },
+                                                          0, 0, 0},
+                                                Expedicao{"a re-invoicing list",
+                                                          [](Gravacao& t) {
+                                                            t.prm.Origem = "BO";
+                                                            t.existente();
+                                                            t.define("QUANTIDADE_EXPEDIDO", Value(3));
+                                                            t.define("QUANTIDADE_PESO", Value(30));
+                                                            t.define("EXPEDIDO_ITEM", Value(1));
+                                                          },
+                                                          3, 30, 1}));
 
 // A re-invoiced item whose quantity changed carries its weights along: by weight the boxes are the
 // kilos over the gross weight (half to even), by units the kilos are the units' gross weight; the
 // gross weight is the product's for the boxes.
-TEST_F(GravacaoTest, AReinvoicedItemsWeightsFollowItsNewQuantity) {
+TEST_P(GravacaoTest, AReinvoicedItemsWeightsFollowItsNewQuantity) {
   nativo("UPDATE NEXOR_VEN__PRODUTO SET PESO_BRUTO = 10.5 WHERE SEQUENCIAL_PRODUTO = 1");
   prm.Origem = "BO";
   struct Caso {
@@ -682,5 +683,7 @@ TEST_F(GravacaoTest, AReinvoicedItemsWeightsFollowItsNewQuantity) {
     item.cancel();
   }
 }
+
+NEXOR_ON_EACH_ENGINE(GravacaoTest);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "core/U_FuncoesGlobais.h"
 #include "platform/ui/components.h"
@@ -33,6 +35,10 @@ void releParametros(TF_DigitacaoPedido& lista) {
 
 class ItensTelaTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> {
  protected:
+  // A date `dias` days from today, bound as a DATE on either engine.
+  nexor::db::Bind dia(const char* nome, int dias) const {
+    return {nome, Value(nexor::db::DateTime{hoje() + dias}), nexor::db::FieldType::DateTime};
+  }
   void SetUp() override {
     ItensTest::SetUp();
     // Order 101 sells to a store network: its item has a distribution row and an export line.
@@ -242,10 +248,7 @@ TEST_P(ItensTelaTest, EnterOnAnEmptyProductCodeLeavesTheItemForm) {
 }
 
 TEST_P(ItensTelaTest, AFailedItemSaveIsReportedAndLeavesNothingWritten) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER falha_rede BEFORE INSERT ON NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE "
-      "BEGIN SELECT RAISE(ABORT, 'falha na distribuicao'); END");
+  falhaAoGravar("falha_rede", "BEFORE INSERT", "NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE", "falha na distribuicao");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
       ASSERT_TRUE(nexor::ui::visibleFlag(f.gbEstoqueVirtual));
@@ -311,10 +314,7 @@ TEST_P(ItensTelaTest, AProductOutsideTheTableOrOfALineNotReleasedIsRefused) {
 }
 
 TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
-  nativo(
-      "CREATE TRIGGER falha_item BEFORE DELETE ON NEXOR_VEN__ITEM_PEDIDO "
-      "BEGIN SELECT RAISE(ABORT, 'item preso'); END");
+  falhaAoGravar("falha_item", "BEFORE DELETE", "NEXOR_VEN__ITEM_PEDIDO", "item preso");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     const double total = d.MainTable->fieldByName("VALOR_TOTAL").asFloat();
     d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("PC-9");
@@ -323,7 +323,7 @@ TEST_P(ItensTelaTest, DeletingAnItemGoesWithItsSideRowsOrNotAtAll) {
     EXPECT_FALSE(d.Q_Item_Pedido_.updatesPending());
     EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total);
     EXPECT_EQ(d.MainTable->state(), DatasetState::Edit);
-    nativo("DROP TRIGGER falha_item");
+    semFalha("falha_item", "NEXOR_VEN__ITEM_PEDIDO");
     respostas.answer(ModalResult::Yes, MessageKind::Confirmation, "Deseja excluir registro?");
     d.B_Exclui->click();
     EXPECT_EQ(d.Q_Item_Pedido_.recordCount(), 0);
@@ -522,9 +522,8 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
   nativo(
       "CREATE TRIGGER conta_reprecos AFTER UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
       "BEGIN INSERT INTO REPRECOS VALUES (NEW.SEQUENCIAL_ITEM_PEDIDO); END");
-  nativo(
-      "CREATE TRIGGER falha_repreco BEFORE UPDATE OF VALOR_UNITARIO ON NEXOR_VEN__ITEM_PEDIDO "
-      "WHEN NEW.SEQUENCIAL_ITEM_PEDIDO = 30 BEGIN SELECT RAISE(ABORT, 'item 30 preso'); END");
+  falhaAoGravar("falha_repreco", "BEFORE UPDATE OF VALOR_UNITARIO", "NEXOR_VEN__ITEM_PEDIDO", "item 30 preso",
+                "NEW.SEQUENCIAL_ITEM_PEDIDO = 30");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->isVisibleTo(&d));
     EXPECT_TRUE(d.btnCalcular->isEnabled());
@@ -537,7 +536,7 @@ TEST_P(ItensTelaTest, CalculatingAMixRepricesEveryItemOnceOrNone) {
     EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1"), 10);
     EXPECT_FALSE(conexao->inTransaction());
 
-    nativo("DROP TRIGGER falha_repreco");
+    semFalha("falha_repreco", "NEXOR_VEN__ITEM_PEDIDO");
     const double prevista = numero("SELECT QUANTIDADE_PREVISTA FROM NEXOR_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 101");
     EXPECT_LT(prevista, 60);
     EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0);
@@ -623,12 +622,11 @@ TEST_P(ItensTelaTest, TheCommissionIsProposedPerProductAndAnAgentWithoutOneIsTol
 // force is described and prices the item, again whenever its quantity changes. Without a campaign
 // the quantity of a new item leaves its price alone.
 TEST_P(ItensTelaTest, TheCampaignExitNamesACampaignItCannotUseAndACampaignPricesTheItemAtEachQuantity) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
-  nativo(
-      "INSERT INTO NEXOR_VEN__CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
-      "DATA_VIGENCIA_FINAL) VALUES (8, 'Campanha Passada', 1, " +
-      std::to_string(hoje() - 20) + ", " + std::to_string(hoje() - 10) + "), (9, 'Queima de Estoque', 1, " +
-      std::to_string(hoje() - 5) + ", " + std::to_string(hoje() + 5) + ")");
+  for (const auto& [id, descricao, de, ate] :
+       {std::tuple{8, "Campanha Passada", -20, -10}, std::tuple{9, "Queima de Estoque", -5, 5}})
+    sql("INSERT INTO NEXOR_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, DESCRICAO, CODIGO_EMPRESA, DATA_VIGENCIA_INICIAL, "
+        "DATA_VIGENCIA_FINAL) VALUES (:ID, :DESCRICAO, 1, :DE, :ATE)",
+        {{"ID", Value(id)}, {"DESCRICAO", Value(descricao)}, dia("DE", de), dia("ATE", ate)});
   nativo("INSERT INTO NEXOR_VEN__CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO) VALUES (8, 1), (9, 1)");
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1001", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -723,7 +721,6 @@ TEST_P(ItensTelaTest, LeavingThePriceSavesANewItemAndStartsTheNextOrSavesAndClos
 // Another table for a new item: its product is chosen again in that table, and a table blocked
 // since is refused.
 TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTable) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kDiaNativoNoServidor;
   variasTabelas();
   abre(101, [&](TF_DigitacaoPedidoDetalhe& d) {
     novoItem(d, "1002", [&](TF_DigitacaoPedidoDetalheProduto& f) {
@@ -733,8 +730,10 @@ TEST_P(ItensTelaTest, ChangingANewItemsTableClearsItsProductAndRefusesABlockedTa
       EXPECT_DOUBLE_EQ(f.vSequencialTabelaPreco, 11);
       EXPECT_TRUE(f.MainTable->fieldByName("CODIGO_PRODUTO").isNull());
       EXPECT_TRUE(f.MainTable->fieldByName("NOME").isNull());
-      nativo("INSERT INTO NEXOR_VEN__OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) VALUES (10, " +
-             std::to_string(hoje() - 30) + ", 'L'), (10, " + std::to_string(hoje()) + ", 'B')");
+      for (const auto& [dias, situacao] : {std::pair{-30, "L"}, std::pair{0, "B"}})
+        sql("INSERT INTO NEXOR_VEN.OCORRENCIA_TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, DATA, SITUACAO) "
+            "VALUES (10, :DATA, :SITUACAO)",
+            {dia("DATA", dias), {"SITUACAO", Value(situacao)}});
       respostas.answer(ModalResult::Ok, MessageKind::Warning,
                        "Não é possível realizar esta operação com uma Tabela Bloqueada!");
       f.cmbTabelaPreco->setKeyValue(Value(10));

@@ -125,7 +125,6 @@ TEST_P(GravacaoTelaTest, ARefusalShowsItsMessageKeepsEditingAndWritesNothing) {
 }
 
 TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kGatilhoSoNoArquivo;
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
@@ -135,13 +134,13 @@ TEST_P(GravacaoTelaTest, AFaultAnywhereInTheSaveLeavesNothingHalfWritten) {
        [&] { nexor::db::setRoutineFault(*conexao, "NEXOR_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", "fora do ar"); }},
       {"the order's own row breaks a constraint",
        [&] {
-         nativo(
-             "CREATE TRIGGER GRAVACAO_FALHA BEFORE UPDATE ON NEXOR_VEN__PEDIDO BEGIN SELECT RAISE(ABORT, "
-             "'CHECK constraint failed: PEDIDO'); END");
+         falhaAoGravar("GRAVACAO_FALHA", "BEFORE UPDATE", "NEXOR_VEN__PEDIDO", "CHECK constraint failed: PEDIDO");
        }},
       {"the commit hook fails", [&] { commit = [](bool) { throw nexor::db::Error::oracle(20999, "falha"); }; }},
   };
   for (const Caso& c : casos) {
+    // The server runs its own body of the routine, which the fault switch does not reach.
+    if (noServidor() && std::string(c.nome) == "the last rule's routine fails") continue;
     TearDown();
     SetUp();
     c.prepara();

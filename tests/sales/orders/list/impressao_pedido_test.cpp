@@ -23,13 +23,20 @@ class ImpressaoPedidoTest : public nexor::test::EmCadaMotor<pedidos_testing::Ped
  protected:
   void SetUp() override {
     PedidosTest::SetUp();
-    if (noServidor()) GTEST_SKIP() << "the balance writes a number into a DATE column of the server (ORA-00600 42804)";
     lista = std::make_unique<TF_DigitacaoPedido>();
     lista->show();
   }
   void TearDown() override {
     lista.reset();
     PedidosTest::TearDown();
+  }
+  // A day's allocation of the company's stock (its date with a time, as the screen writes it).
+  void disponibilidade(int id, int empresa, double dia) {
+    sql("INSERT INTO NEXOR_VEN.DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) "
+        "VALUES (:ID, :EMPRESA, :DIA)",
+        {{"ID", Value(id)},
+         {"EMPRESA", Value(empresa)},
+         {"DIA", Value(nexor::db::DateTime{dia}), nexor::db::FieldType::DateTime}});
   }
   // The list's "&Imprime" with the dialog answered by `acao`.
   void imprime(std::function<void(TF_DigitacaoPedidoParametroRelatorio&)> acao) {
@@ -241,10 +248,7 @@ TEST_P(ImpressaoPedidoTest, APageRangeMarksOnlyTheOrdersItPrintedWhole) {
 }
 
 TEST_P(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
-  nativo(
-      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES "
-      "(1, 1, " +
-      std::to_string(hoje() + 0.25) + ")");
+  disponibilidade(1, 1, hoje() + 0.25);
   nativo(
       "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA, "
       "SEQUENCIAL_PRODUTO) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3)");
@@ -294,10 +298,7 @@ TEST_P(ImpressaoPedidoTest, TheBalanceListsTheRegionsAllocationOfTheListsDay) {
 // Team mode shows the typed team's shares; a company in neither mode shows nothing and prints
 // nothing.
 TEST_P(ImpressaoPedidoTest, TheBalanceOfATeamAndOfACompanyInNeitherMode) {
-  nativo(
-      "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_VENDA (ID_DISPONIBILIDADE_VENDA, CODIGO_EMPRESA, DATA) VALUES "
-      "(2, 2, " +
-      std::to_string(hoje()) + ")");
+  disponibilidade(2, 2, hoje());
   nativo(
       "INSERT INTO NEXOR_VEN__DISPONIBILIDADE_PRODUTO (ID_DISPONIBILIDADE_PRODUTO, ID_DISPONIBILIDADE_VENDA, "
       "SEQUENCIAL_PRODUTO) VALUES (5, 2, 1)");

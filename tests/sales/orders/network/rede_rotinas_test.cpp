@@ -87,7 +87,6 @@ TEST_P(RedeRotinasTest, ClosingMakesOneOrderPerStoreWithItsQuantitiesAndCancelsT
 }
 
 TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStays) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo << "; " << nexor::test::kGatilhoSoNoArquivo;
   struct Caso {
     const char* nome;
     std::function<void()> prepara;
@@ -114,15 +113,15 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
       {"a fault on the second store's order",
        [&] {
          distribuiInteiro();
-         nativo(
-             "CREATE TRIGGER falha_loja BEFORE INSERT ON NEXOR_VEN__PEDIDO WHEN NEW.CODIGO_CLIENTE = 511 BEGIN "
-             "SELECT RAISE(ABORT, 'falha na loja'); END");
+         falhaAoGravar("falha_loja", "BEFORE INSERT", "NEXOR_VEN__PEDIDO", "falha na loja", "NEW.CODIGO_CLIENTE = 511");
        },
        "falha na loja"},
   };
   for (const Caso& c : casos) {
+    // The server runs its own body of the routine, which the fault switch does not reach.
+    if (noServidor() && std::string(c.nome) == "a fault of the routine") continue;
     nativo("DELETE FROM NEXOR_VEN__PEDIDO_DISTRIBUICAO_REDE");
-    nativo("DROP TRIGGER IF EXISTS falha_loja");
+    semFalha("falha_loja", "NEXOR_VEN__PEDIDO");
     nexor::db::clearRoutineFaults(*conexao);
     c.prepara();
     try {
@@ -139,12 +138,13 @@ TEST_P(RedeRotinasTest, WhatCannotBeDistributedIsRefusedAndNothingOfTheCloseStay
 }
 
 TEST_P(RedeRotinasTest, UndoingKeepsEverythingWhenADerivedOrderHasGoneOnOrTheRoutineFails) {
-  if (noServidor()) GTEST_SKIP() << nexor::test::kFalhaSoNoArquivo << "; " << nexor::test::kGatilhoSoNoArquivo;
   distribuiInteiro();
   fecha(101);
-  nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
-  EXPECT_THROW(reabre(101), nexor::db::Error);
-  nexor::db::clearRoutineFaults(*conexao);
+  if (!noServidor()) {  // the server runs its own body, which the fault switch does not reach
+    nexor::db::setRoutineFault(*conexao, "NEXOR_VEN.PKG_PEDIDO.DESFAZ_PEDIDO_DISTRIB_REDE", "falha ao desfazer");
+    EXPECT_THROW(reabre(101), nexor::db::Error);
+    nexor::db::clearRoutineFaults(*conexao);
+  }
   nativo("UPDATE NEXOR_VEN__PEDIDO SET SITUACAO = 'F' WHERE CODIGO_CLIENTE = 511 AND SEQUENCIAL_PEDIDO_ORIGEM = 101");
   EXPECT_THROW(reabre(101), nexor::db::Error);
   EXPECT_EQ(derivados(), 2);

@@ -13,7 +13,7 @@ namespace {
 
 using nexor::db::Value;
 
-class HistoricoTransacaoTest : public nexor::test::LibraryFixture {
+class HistoricoTransacaoTest : public nexor::test::EmCadaMotor<nexor::test::LibraryFixture> {
  protected:
   void SetUp() override {
     LibraryFixture::SetUp();
@@ -41,7 +41,7 @@ class HistoricoTransacaoTest : public nexor::test::LibraryFixture {
   }
 };
 
-TEST_F(HistoricoTransacaoTest, AnOrderWithoutHistoryShowsAnEmptyGrid) {
+TEST_P(HistoricoTransacaoTest, AnOrderWithoutHistoryShowsAnEmptyGrid) {
   nativo(
       "INSERT INTO NEXOR_VEN__HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, "
       "OPERACAO, STATUS) VALUES (1, 8, 'A', 1)");
@@ -51,7 +51,7 @@ TEST_F(HistoricoTransacaoTest, AnOrderWithoutHistoryShowsAnEmptyGrid) {
   EXPECT_EQ(f.Q_HistoricoTransacaoPagamento.recordCount(), 0);
 }
 
-TEST_F(HistoricoTransacaoTest, RowsComeOldestFirstWithTheirOperationStatusValueAndReason) {
+TEST_P(HistoricoTransacaoTest, RowsComeOldestFirstWithTheirOperationStatusValueAndReason) {
   // Day -1 holds three rows: events at 0.5 and 0.25, and one without event.
   linha(1, "'V'", "5", -1, "NULL");
   linha(2, "'P'", "8", -1, std::to_string(agora.days - 0.5));
@@ -90,5 +90,7 @@ TEST_F(HistoricoTransacaoTest, RowsComeOldestFirstWithTheirOperationStatusValueA
   EXPECT_EQ(q.fieldByName("MOTIVO").asString(), "Não autorizada");
   EXPECT_EQ(q.fieldByName("VALOR").displayText(), "1.234,50");
 }
+
+NEXOR_ON_EACH_ENGINE(HistoricoTransacaoTest);
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The order list's world (tests/sales/orders/list/pedidos_fixture.h) on a database file the
-// checkout's own connection reaches with the session's credentials, and a loopback stand-in for
+// The order list's world (tests/sales/orders/list/pedidos_fixture.h) on a database (a file, or
+// the server's) that the checkout's own connection reaches with the session's credentials, and a loopback stand-in for
 // the acquirer's checkout API: the API row with its resources, a token still valid, and charging
 // species 60 ("CT", this checkout), 61 ("CT", another integration) and 30 (a bank slip), all
 // granted to agent 7; the services' workstation clock fixed.
@@ -67,9 +67,9 @@ class PagamentoTest : public pedidos_testing::PedidosTest {
     cadastroGravacao();
     // The checkout reads the workstation's clock of the services.
     FixaRelogioLocal(agora);
-    nexor::db::sqlite::createUser(*semente, "VENDAS", "senha-da-sessao", 42);
+    criaLogin("senha-da-sessao");
     auto& p = DataModule_Library->Database1.params();
-    p.setValue("SERVER NAME", arquivoBanco());
+    p.setValue("SERVER NAME", endereco());
     p.setValue("USER NAME", "VENDAS");
     p.setValue("PASSWORD", "senha-da-sessao");
     sql("INSERT INTO NEXOR_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, TOKEN, VALIDADE_TOKEN) "

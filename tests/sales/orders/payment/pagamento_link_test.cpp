@@ -18,7 +18,7 @@ using nexor::db::Value;
 using nexor::ui::ModalResult;
 using V = std::vector<std::string>;
 
-class PagamentoLinkTest : public pagamento_testing::PagamentoTest {
+class PagamentoLinkTest : public nexor::test::EmCadaMotor<pagamento_testing::PagamentoTest> {
  protected:
   // The detail of order 101, read again from the database, open while `Script` runs.
   void detalhe(std::function<void(TF_DigitacaoPedidoDetalhe&)> Script) {
@@ -63,7 +63,7 @@ TEST(OperacaoLinkFechamento, OnlyACardOfThisCheckoutHasALinkAndAPendingOneIsUpda
   }
 }
 
-TEST_F(PagamentoLinkTest, TheCloseCreatesTheLinkUpdatesItWhilePendingAndLeavesAPaidOneAlone) {
+TEST_P(PagamentoLinkTest, TheCloseCreatesTheLinkUpdatesItWhilePendingAndLeavesAPaidOneAlone) {
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.btnSituacaoPagamento->isEnabled());
     EXPECT_TRUE(d.GeraSuperLinkCartao());
@@ -93,7 +93,7 @@ TEST_F(PagamentoLinkTest, TheCloseCreatesTheLinkUpdatesItWhilePendingAndLeavesAP
       valor("SELECT COUNT(*) FROM NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO WHERE SEQUENCIAL_PEDIDO = 101").toInteger(), 3);
 }
 
-TEST_F(PagamentoLinkTest, ASpeciesOfAnotherIntegrationOrKindCallsNothing) {
+TEST_P(PagamentoLinkTest, ASpeciesOfAnotherIntegrationOrKindCallsNothing) {
   for (int especie : {61, 30}) {
     SCOPED_TRACE(especie);
     nativo("UPDATE NEXOR_VEN__PEDIDO SET ID_ESPECIE_COBRANCA = " + std::to_string(especie) +
@@ -109,7 +109,7 @@ TEST_F(PagamentoLinkTest, ASpeciesOfAnotherIntegrationOrKindCallsNothing) {
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(PagamentoLinkTest, AFailingAnswerChangesNothingAndIsReportedPrefixedWithoutTheCredentials) {
+TEST_P(PagamentoLinkTest, AFailingAnswerChangesNothingAndIsReportedPrefixedWithoutTheCredentials) {
   api.fixa("POST /api/links", {500, "ECO"});
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     const std::string texto = erro([&] { d.GeraSuperLinkCartao(); });
@@ -133,15 +133,15 @@ TEST_F(PagamentoLinkTest, AFailingAnswerChangesNothingAndIsReportedPrefixedWitho
     }
 }
 
-TEST_F(PagamentoLinkTest, TheLinkIsDeletedUntilThePreAuthorisationIsSent) {
+TEST_P(PagamentoLinkTest, TheLinkIsDeletedUntilThePreAuthorisationIsSent) {
   nativo(
       "UPDATE NEXOR_VEN__PEDIDO SET ID_LINK = 'lk-1', URL_LINK = 'https://cielo.example/lk1', CARTAO_SITUACAO = 'P' "
       "WHERE SEQUENCIAL_PEDIDO = 101");
-  nativo(
-      "INSERT INTO NEXOR_VEN__HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, "
-      "VIGENCIA_AUTORIZACAO, VALOR, STATUS) VALUES (1, 101, 'A', " +
-      std::to_string(agora.days + 5) + ", 500, 1)");
-  nativo("UPDATE SYS__SEQUENCES SET LAST_NUMBER = 10 WHERE NAME = 'NEXOR_VEN.SQ_HISTORICO_TRANSACAO_CARTAO'");
+  sql("INSERT INTO NEXOR_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, "
+      "VIGENCIA_AUTORIZACAO, VALOR, STATUS) VALUES (NEXOR_VEN.SQ_HISTORICO_TRANSACAO_CARTAO.NEXTVAL, 101, 'A', :V, "
+      "500, "
+      "1)",
+      {{"V", nexor::db::Value(nexor::db::DateTime{agora.days + 5}), nexor::db::FieldType::DateTime}});
   detalhe([&](TF_DigitacaoPedidoDetalhe& d) {
     nativo("UPDATE NEXOR_VEN__PEDIDO SET ORDER_NUMBER_LINK = 'ON-101' WHERE SEQUENCIAL_PEDIDO = 101");
     EXPECT_EQ(erro([&] { d.ExcluiSuperLinkCartao(); }), MSG_PreAutorizacaoEnviada);
@@ -158,7 +158,7 @@ TEST_F(PagamentoLinkTest, TheLinkIsDeletedUntilThePreAuthorisationIsSent) {
   EXPECT_EQ(pedido("CARTAO_SITUACAO").toText(), "C");
 }
 
-TEST_F(PagamentoLinkTest, TheSituationButtonShowsTheOrdersHistoryAndReleasesItEvenWhenShowingFails) {
+TEST_P(PagamentoLinkTest, TheSituationButtonShowsTheOrdersHistoryAndReleasesItEvenWhenShowingFails) {
   nativo(
       "INSERT INTO NEXOR_VEN__HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, SEQUENCIAL_PEDIDO, OPERACAO, "
       "VALOR, STATUS) VALUES (1, 101, 'A', 500, 1), (2, 102, 'A', 90, 1)");
@@ -182,5 +182,7 @@ TEST_F(PagamentoLinkTest, TheSituationButtonShowsTheOrdersHistoryAndReleasesItEv
     EXPECT_TRUE(historico.isNull());
   });
 }
+
+NEXOR_ON_EACH_ENGINE(PagamentoLinkTest);
 
 }  // namespace

@@ -21,7 +21,7 @@ using nexor::db::DatasetState;
 using nexor::db::Value;
 using nexor::ui::ModalResult;
 
-class LiberacaoPedidoTest : public itens_testing::ItensTest {
+class LiberacaoPedidoTest : public nexor::test::EmCadaMotor<itens_testing::ItensTest> {
  protected:
   void SetUp() override {
     ItensTest::SetUp();
@@ -71,7 +71,7 @@ class LiberacaoPedidoTest : public itens_testing::ItensTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(LiberacaoPedidoTest, AReleaseStoredFromTheDetailIsThePriceTheItemFormProposes) {
+TEST_P(LiberacaoPedidoTest, AReleaseStoredFromTheDetailIsThePriceTheItemFormProposes) {
   abreDetalhe(*lista, 101, [&](TF_DigitacaoPedidoDetalhe& d) {
     EXPECT_TRUE(d.Q_Item_Pedido_.locate("SEQUENCIAL_ITEM_PEDIDO", Value(1)));
     const auto antes = proposto(d);
@@ -108,5 +108,7 @@ TEST_F(LiberacaoPedidoTest, AReleaseStoredFromTheDetailIsThePriceTheItemFormProp
                    19)
       << "the item keeps its price until it is priced again";
 }
+
+NEXOR_ON_EACH_ENGINE(LiberacaoPedidoTest);
 
 }  // namespace

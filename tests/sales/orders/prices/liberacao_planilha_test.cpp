@@ -11,6 +11,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ using nexor::ui::ModalResult;
 // single-price table "300", which is also the customer's own. Cupim is on the default list. List
 // prices are 20, 30 and 40; on a quantity table 1.00 less up to 100 kg and 2.00 less above; the
 // package's minimum price is 95 % of the list price. The user's band is 0 to 10 %.
-class PlanilhaTest : public nexor::test::LibraryFixture {
+class Planilha : public nexor::test::LibraryFixture {
  protected:
   void SetUp() override {
     LibraryFixture::SetUp();
@@ -178,7 +179,9 @@ class PlanilhaTest : public nexor::test::LibraryFixture {
   std::unique_ptr<TF_LiberacaoPrecoProduto> f;
 };
 
-TEST_F(PlanilhaTest, ACustomerBringsItsAgentTableAndConditionAndTheGridShowsTheHeadersRows) {
+using PlanilhaTest = nexor::test::EmCadaMotor<Planilha>;
+
+TEST_P(PlanilhaTest, ACustomerBringsItsAgentTableAndConditionAndTheGridShowsTheHeadersRows) {
   abre();
   EXPECT_EQ(f->NumEdit1->Value(), 72) << "the highest entity code among the customer's agents";
   EXPECT_EQ(f->CodigoRepresentante(), 7);
@@ -212,10 +215,12 @@ struct CasoGravacao {
   MessageKind tipo = MessageKind::Warning;
 };
 
-class PlanilhaGravacaoTest : public PlanilhaTest, public ::testing::WithParamInterface<CasoGravacao> {};
+void PrintTo(const CasoGravacao& c, std::ostream* os) { *os << c.nome; }
+
+class PlanilhaGravacaoTest : public nexor::test::EmCadaMotorECaso<Planilha, CasoGravacao> {};
 
 TEST_P(PlanilhaGravacaoTest, PostingARowWritesItsReleaseOrRefusesWithOneMessage) {
-  const CasoGravacao& c = GetParam();
+  const CasoGravacao& c = caso();
   abre();
   if (c.ajuste) nativo(c.ajuste);
   if (c.inicio) f->AdrockDateTimeEdit1->setDate(QDate(2024, 12, c.inicio));
@@ -230,7 +235,7 @@ TEST_P(PlanilhaGravacaoTest, PostingARowWritesItsReleaseOrRefusesWithOneMessage)
   EXPECT_TRUE(erros.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
+NEXOR_ON_EACH_ENGINE_AND_CASE(
     Regras, PlanilhaGravacaoTest,
     ::testing::Values(
         CasoGravacao{"DentroDaFaixa", nullptr, 0, "A-10", "19", "",
@@ -257,12 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoGravacao{"PrimeiraLiberacaoTomaOCabecalho", nullptr, 0, "C-300", "36", "",
                      "SEQUENCIAL_PRODUTO = 3 AND CODIGO_EMPRESA = 1 AND CODIGO_CLIENTE = 500 AND "
                      "CODIGO_REPRESENTANTE = 7 AND SEQUENCIAL_TABELA_PRECO = 10 AND SEQUENCIAL_CONDICAO_PAGAMENTO = 40 "
-                     "AND PRECO_ANTERIOR = 38 AND DATA_VENCIMENTO = 45642 AND DATA_VENCIMENTO_FINAL = 45642 AND "
+                     "AND PRECO_ANTERIOR = 38 AND DATA_VENCIMENTO = TO_DATE('16/12/2024', 'DD/MM/YYYY') AND "
+                     "DATA_VENCIMENTO_FINAL = TO_DATE('16/12/2024', 'DD/MM/YYYY') AND "
                      "SEQUENCIAL_ITEM_PEDIDO IS NULL",
-                     1}),
-    [](const ::testing::TestParamInfo<CasoGravacao>& i) { return std::string(i.param.nome); });
+                     1}));
 
-TEST_F(PlanilhaTest, AReleaseWithoutAForcedSaleFlagShowsTheSaleForcedAndKeepsItSo) {
+TEST_P(PlanilhaTest, AReleaseWithoutAForcedSaleFlagShowsTheSaleForcedAndKeepsItSo) {
   // Release 90 was stored without the flag, which pricing reads as forced.
   ASSERT_TRUE(coluna("VENDA_LIBERADA", "ID_LIBERACAO_PRECO = 90").isNull());
   abre();
@@ -275,7 +280,7 @@ TEST_F(PlanilhaTest, AReleaseWithoutAForcedSaleFlagShowsTheSaleForcedAndKeepsItS
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(PlanilhaTest, DeletingWhileARowIsTypedDropsItAndNothingOfANeighbour) {
+TEST_P(PlanilhaTest, DeletingWhileARowIsTypedDropsItAndNothingOfANeighbour) {
   // Bisteca also has a general release, and Cupim, a default product, one of its own.
   liberacao(92, 2, 27, {dia(1), dia(31)});
   liberacao(93, 3, 39, {dia(1), dia(31)});
@@ -304,12 +309,11 @@ TEST_F(PlanilhaTest, DeletingWhileARowIsTypedDropsItAndNothingOfANeighbour) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(PlanilhaTest, AWriteFailingHalfWayLeavesNoReleaseChangedAndTheRowTyped) {
+TEST_P(PlanilhaTest, AWriteFailingHalfWayLeavesNoReleaseChangedAndTheRowTyped) {
   // Two releases of Alcatra cover the header's day; the second refuses to be updated.
   liberacao(94, 1, 24, {dia(10), dia(20)});
-  nativo(
-      "CREATE TRIGGER FALHA_LIBERACAO BEFORE UPDATE ON NEXOR_VEN__LIBERACAO_PRECO "
-      "WHEN OLD.ID_LIBERACAO_PRECO = 94 BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+  falhaAoGravar("FALHA_LIBERACAO", "BEFORE UPDATE", "NEXOR_VEN__LIBERACAO_PRECO", "disco cheio",
+                "OLD.ID_LIBERACAO_PRECO = 94");
   abre();
   ASSERT_TRUE(localiza("A-10"));
   digita("PRECO_LIBERADO", "19");
@@ -321,13 +325,13 @@ TEST_F(PlanilhaTest, AWriteFailingHalfWayLeavesNoReleaseChangedAndTheRowTyped) {
   EXPECT_EQ(f->Q_Produtos.fieldByName("PRECO_LIBERADO").asFloat(), 19);
   EXPECT_FALSE(conexao->inTransaction());
 
-  nativo("DROP TRIGGER FALHA_LIBERACAO");
+  semFalha("FALHA_LIBERACAO", "NEXOR_VEN__LIBERACAO_PRECO");
   clica(f->b_execute);
   EXPECT_EQ(liberacoes("PRECO_LIBERADO = 19 AND SEQUENCIAL_PRODUTO = 1"), 2);
   EXPECT_EQ(erros.size(), 1u);
 }
 
-TEST_F(PlanilhaTest, TypedCodesReachTheStatementsOnlyAsValues) {
+TEST_P(PlanilhaTest, TypedCodesReachTheStatementsOnlyAsValues) {
   abre();
   const std::string truque = "' OR '1'='1";
   // A table number: none is found, so the customer's own table is taken.
@@ -353,7 +357,7 @@ TEST_F(PlanilhaTest, TypedCodesReachTheStatementsOnlyAsValues) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(PlanilhaTest, ARowIsTypedCellByCellAndEnterOnTheCommissionWritesItAndStartsTheNext) {
+TEST_P(PlanilhaTest, ARowIsTypedCellByCellAndEnterOnTheCommissionWritesItAndStartsTheNext) {
   abre();
   nexor::test::activate(*f);
   clica(f->B_Adiciona);
@@ -395,7 +399,7 @@ TEST_F(PlanilhaTest, ARowIsTypedCellByCellAndEnterOnTheCommissionWritesItAndStar
   EXPECT_TRUE(erros.empty());
 }
 
-TEST_F(PlanilhaTest, LeavingTheGridPostsTheRowUnderTheHeaderItWasTypedFor) {
+TEST_P(PlanilhaTest, LeavingTheGridPostsTheRowUnderTheHeaderItWasTypedFor) {
   abre();
   nexor::test::activate(*f);
   ASSERT_TRUE(localiza("A-10"));
@@ -422,7 +426,7 @@ TEST_F(PlanilhaTest, LeavingTheGridPostsTheRowUnderTheHeaderItWasTypedFor) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(PlanilhaTest, TheGridWritesForTheCompanyItShowsAndAddsNothingUnderAnIncompleteHeader) {
+TEST_P(PlanilhaTest, TheGridWritesForTheCompanyItShowsAndAddsNothingUnderAnIncompleteHeader) {
   abre();
   const int norte = f->dblEmpresa->findText("(02) Entreposto Norte");
   ASSERT_GE(norte, 0);
@@ -455,7 +459,7 @@ TEST_F(PlanilhaTest, TheGridWritesForTheCompanyItShowsAndAddsNothingUnderAnIncom
   EXPECT_TRUE(respostas.messages().empty()) << "an empty customer asks for nothing";
 }
 
-TEST_F(PlanilhaTest, AQuantityTableAsksForTheQuantityAndPricesTheRowByIt) {
+TEST_P(PlanilhaTest, AQuantityTableAsksForTheQuantityAndPricesTheRowByIt) {
   nativo("INSERT INTO NEXOR_VEN__PARAMETROS (CODIGO_EMPRESA, LIBERAR_PRECO_ACORDO_QTDE_NEG) VALUES (1, 0)");
   abre();
   f->NumEdit3->setText("200");
@@ -489,7 +493,7 @@ TEST_F(PlanilhaTest, AQuantityTableAsksForTheQuantityAndPricesTheRowByIt) {
   EXPECT_TRUE(f->Q_Produtos.state() == DatasetState::Browse) << "no quantity rule on a table without one";
 }
 
-TEST_F(PlanilhaTest, TheHeaderRefusesWhatItCannotUseWithItsMessage) {
+TEST_P(PlanilhaTest, TheHeaderRefusesWhatItCannotUseWithItsMessage) {
   abre();
   // A condition not valid for the table, then one that does not exist.
   respostas.answer(ModalResult::Ok, MessageKind::Warning, MSG_LiberacaoCondicaoTabela);
@@ -526,7 +530,7 @@ TEST_F(PlanilhaTest, TheHeaderRefusesWhatItCannotUseWithItsMessage) {
   EXPECT_TRUE(respostas.done());
 }
 
-TEST_F(PlanilhaTest, TheLookUpsFillTheHeaderAndTheRowAndTheDefaultListReloadsTheGrid) {
+TEST_P(PlanilhaTest, TheLookUpsFillTheHeaderAndTheRowAndTheDefaultListReloadsTheGrid) {
   f = std::make_unique<TF_LiberacaoPrecoProduto>();
   f->show();
   respostas.modal("F_PesquisaGlobal5", [](QWidget& w) {
@@ -568,5 +572,7 @@ TEST_F(PlanilhaTest, TheLookUpsFillTheHeaderAndTheRowAndTheDefaultListReloadsThe
   EXPECT_EQ(liberacoes(), 2);
   EXPECT_TRUE(respostas.done());
 }
+
+NEXOR_ON_EACH_ENGINE(PlanilhaTest);
 
 }  // namespace

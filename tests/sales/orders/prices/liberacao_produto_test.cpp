@@ -20,7 +20,7 @@ using nexor::ui::ModalResult;
 
 DateTime dia(int d, int m) { return nexor::db::encodeDate(2024, m, d); }
 
-class LiberacaoProdutoTest : public nexor::test::LibraryFixture {
+class LiberacaoProdutoTest : public nexor::test::EmCadaMotor<nexor::test::LibraryFixture> {
  protected:
   void SetUp() override {
     LibraryFixture::SetUp();
@@ -47,7 +47,7 @@ class LiberacaoProdutoTest : public nexor::test::LibraryFixture {
   TLiberacaoProduto base;
 };
 
-TEST_F(LiberacaoProdutoTest, TheBlockInsertsThenUpdatesTheHeadersReleaseOfTheProduct) {
+TEST_P(LiberacaoProdutoTest, TheBlockInsertsThenUpdatesTheHeadersReleaseOfTheProduct) {
   GravaLiberacao(*Data_Base(), base, 1);
   ASSERT_EQ(liberacoes(), 1);
   EXPECT_TRUE(coluna("SEQUENCIAL_CONDICAO_PAGAMENTO", 1).isNull()) << "condition 0 is stored as none";
@@ -80,7 +80,7 @@ TEST_F(LiberacaoProdutoTest, TheBlockInsertsThenUpdatesTheHeadersReleaseOfThePro
   EXPECT_FALSE(conexao->inTransaction());
 }
 
-TEST_F(LiberacaoProdutoTest, AReleaseCoveringThePeriodTakesTheHeadersPeriodAndOrderItemReleasesAreLeftAlone) {
+TEST_P(LiberacaoProdutoTest, AReleaseCoveringThePeriodTakesTheHeadersPeriodAndOrderItemReleasesAreLeftAlone) {
   sql("INSERT INTO NEXOR_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
       "CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO_LIBERADO, DATA_VENCIMENTO, "
       "DATA_VENCIMENTO_FINAL, SEQUENCIAL_ITEM_PEDIDO) VALUES (:I, 1, 500, 7, 10, 1, 15, :D1, :D2, :ITEM)",
@@ -101,7 +101,7 @@ TEST_F(LiberacaoProdutoTest, AReleaseCoveringThePeriodTakesTheHeadersPeriodAndOr
   EXPECT_EQ(liberacoes("ID_LIBERACAO_PRECO = 91"), 1) << "deleting never takes an order item's release";
 }
 
-TEST_F(LiberacaoProdutoTest, TheLastBandTypeDecidesAndThePermissionLetsAReleasePassOutsideIt) {
+TEST_P(LiberacaoProdutoTest, TheLastBandTypeDecidesAndThePermissionLetsAReleasePassOutsideIt) {
   const std::vector<TFaixaLiberacao> faixas = {{0, 10, "P"}, {5, 50, "V"}};
   struct Caso {
     double anterior, liberado;
@@ -135,7 +135,7 @@ TEST_F(LiberacaoProdutoTest, TheLastBandTypeDecidesAndThePermissionLetsAReleaseP
   EXPECT_EQ(RecusaPeriodo(dia(1, 3), dia(1, 3)), "");
 }
 
-TEST_F(LiberacaoProdutoTest, TheUsersBandsAreReadByTypeAndThePermissionFromTheEmployee) {
+TEST_P(LiberacaoProdutoTest, TheUsersBandsAreReadByTypeAndThePermissionFromTheEmployee) {
   nativo(
       "INSERT INTO NEXOR_VEN__FAIXA_LIBERACAO_PRECO (ID_FAIXA_LIBERACAO_PRECO, PERCENTUAL_MINIMO, "
       "PERCENTUAL_MAXIMO, TIPO_FAIXA) VALUES (1, 0, 5, 'P'), (2, 5, 10, 'P'), (3, 2, 40, 'V'), (4, 0, 99, 'P')");
@@ -153,7 +153,7 @@ TEST_F(LiberacaoProdutoTest, TheUsersBandsAreReadByTypeAndThePermissionFromTheEm
   EXPECT_TRUE(PermiteForaFaixa(*Data_Base()));
 }
 
-TEST_F(LiberacaoProdutoTest, TheDefaultListAddsFromTheProductsOutsideItAndDeletesAfterAsking) {
+TEST_P(LiberacaoProdutoTest, TheDefaultListAddsFromTheProductsOutsideItAndDeletesAfterAsking) {
   nativo(
       "INSERT INTO NEXOR_VEN__LIBERACAO_PRECO_PRODUTO (ID_LIBERACAO_PRECO_PRODUTO, SEQUENCIAL_PRODUTO) VALUES "
       "(900, 3)");
@@ -179,5 +179,7 @@ TEST_F(LiberacaoProdutoTest, TheDefaultListAddsFromTheProductsOutsideItAndDelete
   ASSERT_EQ(f.Q_ProdutosPadrao.recordCount(), 1);
   EXPECT_EQ(f.Q_ProdutosPadrao.fieldByName("CODIGO_PRODUTO").asString(), "C-300");
 }
+
+NEXOR_ON_EACH_ENGINE(LiberacaoProdutoTest);
 
 }  // namespace

@@ -19,7 +19,7 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using Foco = TRecusaLiberacao::Foco;
 
-class LiberacaoRegrasTest : public liberacao_testing::LiberacaoTest {
+class LiberacaoRegrasTest : public nexor::test::EmCadaMotor<liberacao_testing::LiberacaoTest> {
  protected:
   // A new release of the list that every rule accepts: customer 800, agent 700, table "1",
   // condition 20 and product 1 released at 19,00 (5 % below the table's 20,00).
@@ -45,7 +45,7 @@ class LiberacaoRegrasTest : public liberacao_testing::LiberacaoTest {
   }
 };
 
-TEST_F(LiberacaoRegrasTest, EachSaveRuleRefusesWithItsOwnMessageKindAndField) {
+TEST_P(LiberacaoRegrasTest, EachSaveRuleRefusesWithItsOwnMessageKindAndField) {
   // Customer 600 (entity 801) and agent 8 (entity 701) are inactive.
   nativo("UPDATE NEXOR_VEN__ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 81");
   nativo(
@@ -105,7 +105,7 @@ TEST_F(LiberacaoRegrasTest, EachSaveRuleRefusesWithItsOwnMessageKindAndField) {
   }
 }
 
-TEST_F(LiberacaoRegrasTest, AnAcceptedSaveReadsTheTablePriceFirstAndSetsTheFlagsAndTheUser) {
+TEST_P(LiberacaoRegrasTest, AnAcceptedSaveReadsTheTablePriceFirstAndSetsTheFlagsAndTheUser) {
   // A previous price left at the released one hid the discount: 15,00 is 25 % below the table.
   Dataset& d = nova();
   d.fieldByName("Preço Anterior").setValue(Value(15));
@@ -184,7 +184,7 @@ TEST(LiberacaoFaixas, TheFirstBandHoldingTheDiscountAcceptsItAndPastTheLastOnlyT
   }
 }
 
-TEST_F(LiberacaoRegrasTest, TheTablePriceFollowsTheQuantityBandsTheDiscountAndTheConditionsTerms) {
+TEST_P(LiberacaoRegrasTest, TheTablePriceFollowsTheQuantityBandsTheDiscountAndTheConditionsTerms) {
   // Product 2 in the quantity table: 50,00, 10 % off when discounts apply, band values by quantity.
   nativo(
       "INSERT INTO NEXOR_VEN__ITEM_PRECO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO, DESCONTO, "
@@ -231,5 +231,7 @@ TEST_F(LiberacaoRegrasTest, TheTablePriceFollowsTheQuantityBandsTheDiscountAndTh
   EXPECT_DOUBLE_EQ(PrecoTabela(*Data_Base(), Value(11), Value(1), Value(), 0)->Preco, 25);
   EXPECT_FALSE(PrecoTabela(*Data_Base(), Value(11), Value(3), Value(), 0)) << "a product outside the table";
 }
+
+NEXOR_ON_EACH_ENGINE(LiberacaoRegrasTest);
 
 }  // namespace

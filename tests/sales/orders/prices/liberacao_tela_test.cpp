@@ -22,7 +22,7 @@ using nexor::db::Value;
 using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 
-class LiberacaoTelaTest : public liberacao_testing::LiberacaoTest {
+class LiberacaoTelaTest : public nexor::test::EmCadaMotor<liberacao_testing::LiberacaoTest> {
  protected:
   TF_LiberacaoPrecoDetalhe& editor() { return *lista->F_LiberacaoPrecoDetalhe(); }
 
@@ -45,7 +45,7 @@ class LiberacaoTelaTest : public liberacao_testing::LiberacaoTest {
   Value campo(const char* Nome) { return lista->MainTable.fieldByName(Nome).value(); }
 };
 
-TEST_F(LiberacaoTelaTest, TheOrdersContextFillsANewReleaseAndLeavesOpenOnlyThePriceAndTheBoxes) {
+TEST_P(LiberacaoTelaTest, TheOrdersContextFillsANewReleaseAndLeavesOpenOnlyThePriceAndTheBoxes) {
   TF_LiberacaoPrecoDetalhe& e = editor();
   e.vLiberacaoTelaPedido.assign(1, contexto(19));
   respostas.modal("F_LiberacaoPrecoDetalhe", [&](QWidget&) {
@@ -96,7 +96,7 @@ TEST_F(LiberacaoTelaTest, TheOrdersContextFillsANewReleaseAndLeavesOpenOnlyThePr
   EXPECT_TRUE(coluna("DATA_VENCIMENTO_FINAL", id).isNull());
 }
 
-TEST_F(LiberacaoTelaTest, ARefusedSaveWritesNothingAndKeepsTheEditorOnTheValuesTyped) {
+TEST_P(LiberacaoTelaTest, ARefusedSaveWritesNothingAndKeepsTheEditorOnTheValuesTyped) {
   TF_LiberacaoPrecoDetalhe& e = editor();
   e.vLiberacaoTelaPedido.assign(1, contexto(19));
   respostas.modal("F_LiberacaoPrecoDetalhe", [&](QWidget&) {
@@ -118,7 +118,7 @@ TEST_F(LiberacaoTelaTest, ARefusedSaveWritesNothingAndKeepsTheEditorOnTheValuesT
   EXPECT_DOUBLE_EQ(valor("SELECT PRECO_LIBERADO FROM NEXOR_VEN.LIBERACAO_PRECO").toFloat(), 18);
 }
 
-TEST_F(LiberacaoTelaTest, AnOrderConditionTheTableRefusesLeavesTheEditorOpenToPutItRight) {
+TEST_P(LiberacaoTelaTest, AnOrderConditionTheTableRefusesLeavesTheEditorOpenToPutItRight) {
   TF_LiberacaoPrecoDetalhe& e = editor();
   TLiberacaoTelaPedido c = contexto(19);
   c.SEQUENCIAL_CONDICAO_PAGAMENTO = 21;
@@ -148,7 +148,7 @@ TEST_F(LiberacaoTelaTest, AnOrderConditionTheTableRefusesLeavesTheEditorOpenToPu
   EXPECT_EQ(valor("SELECT SEQUENCIAL_ITEM_PEDIDO FROM NEXOR_VEN.LIBERACAO_PRECO").toInteger(), 1);
 }
 
-TEST_F(LiberacaoTelaTest, ATypedReleaseTakesTheCustomersTableWithItsRulesAndAnEmptiedConditionLeavesNone) {
+TEST_P(LiberacaoTelaTest, ATypedReleaseTakesTheCustomersTableWithItsRulesAndAnEmptiedConditionLeavesNone) {
   nativo(
       "INSERT INTO NEXOR_FIN__CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO, PADRAO) VALUES (500, 11, "
       "1)");
@@ -184,7 +184,7 @@ TEST_F(LiberacaoTelaTest, ATypedReleaseTakesTheCustomersTableWithItsRulesAndAnEm
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
 
-TEST_F(LiberacaoTelaTest, AlteringAReleaseWritesOnlyWhatAStoredReleaseMayChange) {
+TEST_P(LiberacaoTelaTest, AlteringAReleaseWritesOnlyWhatAStoredReleaseMayChange) {
   liberacao(1, 19, 99, DateTime{hoje() - 1});
   // A minimum weight the bulk grid gave the release of a table whose price does not vary.
   sql("UPDATE NEXOR_VEN.LIBERACAO_PRECO SET PESO_MINIMO_LIBERACAO = 50 WHERE ID_LIBERACAO_PRECO = 1");
@@ -215,7 +215,7 @@ TEST_F(LiberacaoTelaTest, AlteringAReleaseWritesOnlyWhatAStoredReleaseMayChange)
   EXPECT_DOUBLE_EQ(coluna("PESO_MINIMO_LIBERACAO", 1).toFloat(), 50) << "showing the release kept it";
 }
 
-TEST_F(LiberacaoTelaTest, ANewReleaseTakesItsDefaultsAndUnderMethodCTheLatestReleasesParties) {
+TEST_P(LiberacaoTelaTest, ANewReleaseTakesItsDefaultsAndUnderMethodCTheLatestReleasesParties) {
   liberacao(1, 19, 20, DateTime{hoje() - 3});
   liberacao(2, 18, 20, DateTime{hoje() - 1});
   sql("UPDATE NEXOR_VEN.LIBERACAO_PRECO SET SEQUENCIAL_TABELA_PRECO = 11, SEQUENCIAL_CONDICAO_PAGAMENTO = NULL WHERE "
@@ -242,7 +242,7 @@ TEST_F(LiberacaoTelaTest, ANewReleaseTakesItsDefaultsAndUnderMethodCTheLatestRel
   d.cancel();
 }
 
-TEST_F(LiberacaoTelaTest, TheChosenCompanyListsItsReleasesAndItsParametersDecideTheTableRules) {
+TEST_P(LiberacaoTelaTest, TheChosenCompanyListsItsReleasesAndItsParametersDecideTheTableRules) {
   liberacao(1, 19, 20, DateTime{hoje()});
   liberacao(2, 18, 20, DateTime{hoje()});
   sql("UPDATE NEXOR_VEN.LIBERACAO_PRECO SET CODIGO_EMPRESA = 2 WHERE ID_LIBERACAO_PRECO = 2");
@@ -270,7 +270,7 @@ TEST_F(LiberacaoTelaTest, TheChosenCompanyListsItsReleasesAndItsParametersDecide
 }
 
 // "&Filtro" on the list's own statement: the criteria narrow the company's releases, the sort stays.
-TEST_F(LiberacaoTelaTest, TheCriteriaFilterNarrowsTheCompanysReleasesAndKeepsTheirSort) {
+TEST_P(LiberacaoTelaTest, TheCriteriaFilterNarrowsTheCompanysReleasesAndKeepsTheirSort) {
   liberacao(1, 19, 20, DateTime{hoje() - 2});
   liberacao(2, 18, 20, DateTime{hoje() - 1});
   liberacao(3, 17, 20, DateTime{hoje()});
@@ -289,7 +289,7 @@ TEST_F(LiberacaoTelaTest, TheCriteriaFilterNarrowsTheCompanysReleasesAndKeepsThe
 
 // "Planilha de Liberação" shows the bulk sheet over the list, and the list reads again what the
 // sheet wrote.
-TEST_F(LiberacaoTelaTest, TheSheetButtonShowsTheBulkSheetAndTheListReadsWhatItWrote) {
+TEST_P(LiberacaoTelaTest, TheSheetButtonShowsTheBulkSheetAndTheListReadsWhatItWrote) {
   lista->show();
   ASSERT_TRUE(lista->SpeedButton1->isEnabled());
   EXPECT_EQ(lista->MainTable.recordCount(), 0);
@@ -304,5 +304,7 @@ TEST_F(LiberacaoTelaTest, TheSheetButtonShowsTheBulkSheetAndTheListReadsWhatItWr
   EXPECT_EQ(lista->MainTable.recordCount(), 1);
   EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros.front());
 }
+
+NEXOR_ON_EACH_ENGINE(LiberacaoTelaTest);
 
 }  // namespace

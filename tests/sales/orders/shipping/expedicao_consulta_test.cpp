@@ -15,7 +15,7 @@ namespace {
 
 using nexor::db::Value;
 
-class ExpedicaoConsultaTest : public expedicao_testing::ExpedicaoTest {
+class ExpedicaoConsultaTest : public nexor::test::EmCadaMotor<expedicao_testing::ExpedicaoTest> {
  protected:
   // Column `Coluna` of every row of `Sql`.
   std::vector<double> coluna(const std::string& Sql, const nexor::db::BindList& Binds, const char* Coluna) {
@@ -31,10 +31,9 @@ class ExpedicaoConsultaTest : public expedicao_testing::ExpedicaoTest {
     return coluna(SQL_SelecaoCaixa + Filtro + SQL_OrdemCaixa, {{"sequencial_produto", Value(2)}}, "ID_LOTE_ENTRADA");
   }
   void reservaCaixa(int Caixa, bool Cancelada = false) {
-    nativo(
-        "INSERT INTO NEXOR_VEN__ITEM_RESERVA_CAIXA (SEQUENCIAL_ITEM_PEDIDO, ID_LOTE_ENTRADA, DATA_CANCELAMENTO) "
-        "VALUES (4, " +
-        std::to_string(Caixa) + ", " + (Cancelada ? "1" : "NULL") + ")");
+    sql("INSERT INTO NEXOR_VEN.ITEM_RESERVA_CAIXA (SEQUENCIAL_ITEM_PEDIDO, ID_LOTE_ENTRADA, DATA_CANCELAMENTO) "
+        "VALUES (4, :CAIXA, :CANCELADA)",
+        {{"CAIXA", Value(Caixa)}, {"CANCELADA", Cancelada ? Value(agora) : Value(), nexor::db::FieldType::DateTime}});
   }
   void reservaPallet(int Pallet, double Quantidade) {
     nativo(
@@ -46,7 +45,7 @@ class ExpedicaoConsultaTest : public expedicao_testing::ExpedicaoTest {
 
 using V = std::vector<double>;
 
-TEST_F(ExpedicaoConsultaTest, TheBoxPickerOffersFreeIncubatedSellableBoxesOldestFirst) {
+TEST_P(ExpedicaoConsultaTest, TheBoxPickerOffersFreeIncubatedSellableBoxesOldestFirst) {
   // 1002 and 1003 were made at the same moment: the address decides.
   EXPECT_EQ(caixas(), (V{1001, 1002, 1003, 1004}));
   // A cancelled reservation frees its box; a standing one, of the box or of its pallet, does not.
@@ -59,7 +58,7 @@ TEST_F(ExpedicaoConsultaTest, TheBoxPickerOffersFreeIncubatedSellableBoxesOldest
   EXPECT_EQ(caixas(" WHERE " + FiltroPendentes("T.ID_LOTE_ENTRADA", {1004})), V{});
 }
 
-TEST_F(ExpedicaoConsultaTest, TheTypedSearchIsBoundAndMatchesPartOfTheNumber) {
+TEST_P(ExpedicaoConsultaTest, TheTypedSearchIsBoundAndMatchesPartOfTheNumber) {
   auto busca = [&](const std::string& texto) {
     return coluna(SQL_SelecaoCaixa + std::string(SQL_PesquisaCaixa) + SQL_OrdemCaixa,
                   {{"sequencial_produto", Value(2)}, {"pesquisa", Value("%" + texto + "%")}}, "ID_LOTE_ENTRADA");
@@ -72,7 +71,7 @@ TEST_F(ExpedicaoConsultaTest, TheTypedSearchIsBoundAndMatchesPartOfTheNumber) {
   EXPECT_EQ(pallets, V{101});
 }
 
-TEST_F(ExpedicaoConsultaTest, ThePalletPickerCountsTheFreeBoxesOfEachPallet) {
+TEST_P(ExpedicaoConsultaTest, ThePalletPickerCountsTheFreeBoxesOfEachPallet) {
   const std::string sql = SQL_SelecaoPallet + std::string(SQL_OrdemPallet);
   EXPECT_EQ(coluna(sql, {{"sequencial_produto", Value(2)}}, "ID_PALLET"), (V{100, 101}));
   EXPECT_EQ(coluna(sql, {{"sequencial_produto", Value(2)}}, "QUANTIDADE"), (V{2, 2}));
@@ -89,7 +88,7 @@ TEST_F(ExpedicaoConsultaTest, ThePalletPickerCountsTheFreeBoxesOfEachPallet) {
   EXPECT_EQ(coluna(SQL_CaixaLivre, {{"id_lote_entrada", Value(1001)}}, "LIVRE"), V{1});
 }
 
-TEST_F(ExpedicaoConsultaTest, TheItemsUnitQuantityCountsThroughItsComposition) {
+TEST_P(ExpedicaoConsultaTest, TheItemsUnitQuantityCountsThroughItsComposition) {
   const nexor::db::BindList item = {{"sequencial_item_pedido", Value(1111)}};
   EXPECT_EQ(coluna(SQL_PesoComposicao, item, "QUANTIDADE"), V{3});
   nativo(
@@ -100,7 +99,7 @@ TEST_F(ExpedicaoConsultaTest, TheItemsUnitQuantityCountsThroughItsComposition) {
   EXPECT_EQ(coluna(SQL_PesoComposicao, {{"sequencial_item_pedido", Value(1211)}}, "QUANTIDADE"), V{0});
 }
 
-TEST_F(ExpedicaoConsultaTest, TheInvoiceLookupOffersExportPurchasesWithBalanceOncePerItem) {
+TEST_P(ExpedicaoConsultaTest, TheInvoiceLookupOffersExportPurchasesWithBalanceOncePerItem) {
   const nexor::db::BindList binds = {{"id_item_pedido_exportacao", Value(0)},
                                      {"sequencial_item_pedido", Value(1211)},
                                      {"codigo_produto", Value("1001")}};
@@ -138,7 +137,7 @@ TEST_F(ExpedicaoConsultaTest, TheInvoiceLookupOffersExportPurchasesWithBalanceOn
       V{-90});
 }
 
-TEST_F(ExpedicaoConsultaTest, TheItemsLinesShowOncePerLineWithTheirInvoice) {
+TEST_P(ExpedicaoConsultaTest, TheItemsLinesShowOncePerLineWithTheirInvoice) {
   nativo(
       "INSERT INTO NEXOR_MAT__ITEM_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, QUANTIDADE, "
       "CODIGO_NATUREZA_OPERACAO) VALUES (501, 10, 20, 2501)");
@@ -159,5 +158,7 @@ TEST_F(ExpedicaoConsultaTest, TheItemsLinesShowOncePerLineWithTheirInvoice) {
   q.next();
   EXPECT_EQ(q.fieldByName("FORNECEDOR").asString(), "-");
 }
+
+NEXOR_ON_EACH_ENGINE(ExpedicaoConsultaTest);
 
 }  // namespace

@@ -29,7 +29,7 @@ using nexor::ui::MessageKind;
 using nexor::ui::ModalResult;
 using Produto = TF_DigitacaoPedidoDetalheProduto;
 
-class ExpedicaoTelaTest : public expedicao_testing::ExpedicaoTest {
+class ExpedicaoTelaTest : public nexor::test::EmCadaMotor<expedicao_testing::ExpedicaoTest> {
  protected:
   void SetUp() override {
     ExpedicaoTest::SetUp();
@@ -97,7 +97,7 @@ class ExpedicaoTelaTest : public expedicao_testing::ExpedicaoTest {
   std::unique_ptr<TF_DigitacaoPedido> lista;
 };
 
-TEST_F(ExpedicaoTelaTest, ReservedBoxesAreWrittenByTheItemsSaveAndDroppedWhenLeftWithoutSaving) {
+TEST_P(ExpedicaoTelaTest, ReservedBoxesAreWrittenByTheItemsSaveAndDroppedWhenLeftWithoutSaving) {
   abreItem(1101, 1111, [&](Produto& f) {
     EXPECT_EQ(f.lblTotalDoITemValor->text(), "03");
     EXPECT_EQ(f.lblFaltamValor->text(), "03");
@@ -141,7 +141,7 @@ TEST_F(ExpedicaoTelaTest, ReservedBoxesAreWrittenByTheItemsSaveAndDroppedWhenLef
   EXPECT_EQ(reservasCaixa(), 0);
 }
 
-TEST_F(ExpedicaoTelaTest, AReservationThatOverBooksIsRefusedWithItsMessageAndWritesNothing) {
+TEST_P(ExpedicaoTelaTest, AReservationThatOverBooksIsRefusedWithItsMessageAndWritesNothing) {
   abreItem(1101, 1111, [&](Produto& f) {
     // Four boxes for an item of three.
     reservaCaixas(f, {1001, 1002, 1003, 1004}, {}, [&] {
@@ -175,14 +175,13 @@ TEST_F(ExpedicaoTelaTest, AReservationThatOverBooksIsRefusedWithItsMessageAndWri
   EXPECT_EQ(numero("SELECT QUANTIDADE FROM NEXOR_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 1111"), 3);
 }
 
-TEST_F(ExpedicaoTelaTest, TickedPalletsCoverWhatIsMissingAndTheirOfferIsChecked) {
+TEST_P(ExpedicaoTelaTest, TickedPalletsCoverWhatIsMissingAndTheirOfferIsChecked) {
   // A third pallet with one box, left free.
   nativo("INSERT INTO NEXOR_PCP__PALLET (ID_PALLET, ID_ENDERECO_ALMOXARIFADO, SITUACAO) VALUES (106, 10, 'I')");
-  nativo(
-      "INSERT INTO NEXOR_PCP__LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, DATA_PRODUCAO, "
+  sql("INSERT INTO NEXOR_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, SEQUENCIAL_PRODUTO, DATA_PRODUCAO, "
       "ID_PALLET, "
-      "EXPEDIDO, CANCELADO) VALUES (1011, 'CX-1011', 2, " +
-      dia(-6) + ", 106, 0, 0)");
+      "EXPEDIDO, CANCELADO) VALUES (1011, 'CX-1011', 2, :FEITA, 106, 0, 0)",
+      {{"FEITA", Value(nexor::db::DateTime{agora.days - 6}), nexor::db::FieldType::DateTime}});
   abreItem(1101, 1111, [&](Produto& f) {
     auto pallets = [&](std::function<void(TF_DigitacaoPedidoDetalheReservaPallet&)> Antes,
                        std::function<void()> Mensagens) {
@@ -217,10 +216,8 @@ TEST_F(ExpedicaoTelaTest, TickedPalletsCoverWhatIsMissingAndTheirOfferIsChecked)
   });
 }
 
-TEST_F(ExpedicaoTelaTest, AFailingSaveWritesNoneOfTheItemsReservationsAndKeepsThemForTheNextTry) {
-  nativo(
-      "CREATE TRIGGER falha_pallet BEFORE INSERT ON NEXOR_VEN__ITEM_RESERVA_PALLET "
-      "BEGIN SELECT RAISE(ABORT, 'pallet preso'); END");
+TEST_P(ExpedicaoTelaTest, AFailingSaveWritesNoneOfTheItemsReservationsAndKeepsThemForTheNextTry) {
+  falhaAoGravar("falha_pallet", "BEFORE INSERT", "NEXOR_VEN__ITEM_RESERVA_PALLET", "pallet preso");
   auto salvo = [&] {
     return numero(
         "SELECT NVL(PERMITE_CARREGAR_PRODUCAO_DIA, 0) FROM NEXOR_VEN.ITEM_PEDIDO WHERE "
@@ -245,7 +242,7 @@ TEST_F(ExpedicaoTelaTest, AFailingSaveWritesNoneOfTheItemsReservationsAndKeepsTh
     EXPECT_EQ(f.Q_ReservaCaixa.recordCount(), 1);
     EXPECT_EQ(f.Q_ReservaPallet.recordCount(), 1);
     EXPECT_EQ(f.lblFaltamValor->text(), "0");
-    nativo("DROP TRIGGER falha_pallet");
+    semFalha("falha_pallet", "NEXOR_VEN__ITEM_RESERVA_PALLET");
     f.B_Grava->click();
     EXPECT_FALSE(f.isVisible());
   });
@@ -254,7 +251,7 @@ TEST_F(ExpedicaoTelaTest, AFailingSaveWritesNoneOfTheItemsReservationsAndKeepsTh
   EXPECT_EQ(numero("SELECT QUANTIDADE_RESERVADA FROM NEXOR_VEN.ITEM_RESERVA_PALLET WHERE ID_PALLET = 101"), 2);
 }
 
-TEST_F(ExpedicaoTelaTest, DeletingAnItemTakesItsCriteriaAndReservationsAndNoOtherItems) {
+TEST_P(ExpedicaoTelaTest, DeletingAnItemTakesItsCriteriaAndReservationsAndNoOtherItems) {
   item(1112, 1101, 2, "U", 5, 150);
   for (int i : {1111, 1112}) {
     const std::string item = std::to_string(i);
@@ -284,7 +281,7 @@ TEST_F(ExpedicaoTelaTest, DeletingAnItemTakesItsCriteriaAndReservationsAndNoOthe
   }
 }
 
-TEST_F(ExpedicaoTelaTest, ACriterionIsAddedAfterTheItemIsStoredAndCountsItsUnits) {
+TEST_P(ExpedicaoTelaTest, ACriterionIsAddedAfterTheItemIsStoredAndCountsItsUnits) {
   abreItem(1101, 1111, [&](Produto& f) {
     EXPECT_TRUE(f.RBDataProducao->isChecked());
     EXPECT_TRUE(f.RBDataProducao->isEnabled());
@@ -333,7 +330,7 @@ TEST_F(ExpedicaoTelaTest, ACriterionIsAddedAfterTheItemIsStoredAndCountsItsUnits
   EXPECT_EQ(r.rows[0][5].toText(), "VENDAS");
 }
 
-TEST_F(ExpedicaoTelaTest, CampaignAndAutomaticCriteriaAreRefusedAndTheModeDoesNotCarryOver) {
+TEST_P(ExpedicaoTelaTest, CampaignAndAutomaticCriteriaAreRefusedAndTheModeDoesNotCarryOver) {
   nativo(
       "INSERT INTO NEXOR_VEN__CRITERIO_EXPEDICAO (ID_CRITERIO_EXPEDICAO, SEQUENCIAL_ITEM_PEDIDO, NUMERO_LOTE, "
       "QUANTIDADE, CRITERIO, AUTOMATICO) VALUES (1, 1111, 'L-9', 2, 'L', 1)");
@@ -360,7 +357,7 @@ TEST_F(ExpedicaoTelaTest, CampaignAndAutomaticCriteriaAreRefusedAndTheModeDoesNo
   EXPECT_EQ(numero("SELECT COUNT(*) FROM NEXOR_VEN.CRITERIO_EXPEDICAO"), 1);
 }
 
-TEST_F(ExpedicaoTelaTest, SalesOrderAndSlaughterMarketFollowTheirRows) {
+TEST_P(ExpedicaoTelaTest, SalesOrderAndSlaughterMarketFollowTheirRows) {
   nativo("UPDATE NEXOR_VEN__PRODUTO SET TIPO_CLASSIFICACAO = 'CCO' WHERE SEQUENCIAL_PRODUTO = 2");
   abreItem(1101, 1111, [&](Produto& f) {
     EXPECT_TRUE(nexor::ui::visibleFlag(f.dbedtDestinoAbate));
@@ -410,7 +407,7 @@ class ExportacaoTelaTest : public ExpedicaoTelaTest {
   double linhas() { return numero("SELECT COUNT(*) FROM NEXOR_VEN.ITEM_PEDIDO_EXPORTACAO"); }
 };
 
-TEST_F(ExportacaoTelaTest, TheLinesShowWholeDatesSuppliersAndRENumbers) {
+TEST_P(ExportacaoTelaTest, TheLinesShowWholeDatesSuppliersAndRENumbers) {
   abreItem(1201, 1211, [&](Produto& f) {
     novaLinha(f, 501, 50, "24/1001036-001");
     ASSERT_EQ(f.Q_ItemPedidoExportacao.recordCount(), 1);
@@ -432,7 +429,7 @@ TEST_F(ExportacaoTelaTest, TheLinesShowWholeDatesSuppliersAndRENumbers) {
   });
 }
 
-TEST_F(ExportacaoTelaTest, AnUnbalancedExportKeepsTheItemFromBeingSavedButNeverTheUserInTheForm) {
+TEST_P(ExportacaoTelaTest, AnUnbalancedExportKeepsTheItemFromBeingSavedButNeverTheUserInTheForm) {
   abreItem(1201, 1211, [&](Produto& f) {
     ASSERT_TRUE(f.PageControl1->pageVisible(f.TabSheetExport));
     ASSERT_TRUE(nexor::ui::visibleFlag(f.GroupBoxExp));
@@ -475,7 +472,7 @@ TEST_F(ExportacaoTelaTest, AnUnbalancedExportKeepsTheItemFromBeingSavedButNeverT
             100);
 }
 
-TEST_F(ExportacaoTelaTest, AUnitItemExportsItsWeightAndLookingAtThePageWritesNothing) {
+TEST_P(ExportacaoTelaTest, AUnitItemExportsItsWeightAndLookingAtThePageWritesNothing) {
   // Four chickens of 10 kg (the product's net weight: the item has no average yet).
   item(1212, 1201, 3, "U", 4, 30);
   nativo("UPDATE NEXOR_VEN__PRODUTO SET SEQUENCIAL_LINHA = 1 WHERE SEQUENCIAL_PRODUTO = 3");
@@ -499,7 +496,7 @@ TEST_F(ExportacaoTelaTest, AUnitItemExportsItsWeightAndLookingAtThePageWritesNot
   EXPECT_EQ(r.rows[0][2].toFloat(), 4);
 }
 
-TEST_F(ExportacaoTelaTest, ALineMeetsTheLookupsConditionsHoweverItsInvoiceWasGiven) {
+TEST_P(ExportacaoTelaTest, ALineMeetsTheLookupsConditionsHoweverItsInvoiceWasGiven) {
   abreItem(1201, 1211, [&](Produto& f) {
     // The R.E. first.
     novaLinha(f, 501, 10, nullptr,
@@ -527,5 +524,8 @@ TEST_F(ExportacaoTelaTest, ALineMeetsTheLookupsConditionsHoweverItsInvoiceWasGiv
     f.B_Sair->click();
   });
 }
+
+NEXOR_ON_EACH_ENGINE(ExpedicaoTelaTest);
+NEXOR_ON_EACH_ENGINE(ExportacaoTelaTest);
 
 }  // namespace
