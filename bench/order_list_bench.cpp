@@ -188,12 +188,16 @@ bench::ServerDemo& servidor() {
 
 // A list of its own on the server, opened after the screens moved there: moving them closes the
 // open forms' queries.
+// The file's figures are taken once: the benchmark library calls this again to time more runs,
+// and the file's list, whose queries the move to the server closed, then holds no rows.
 void ServerListSearchMonth(benchmark::State& state) {
   const double inicio = banco().hoje - 30, fim = banco().hoje;
   try {
-    pesquisa(*banco().lista, inicio, fim);
-    const bench::Figures pedidos = bench::figuresOf(banco().lista->MainTable);
-    const bench::Figures itens = bench::figuresOf(banco().lista->Q_ItemPedido);
+    static const std::pair<bench::Figures, bench::Figures> doArquivo = [&] {
+      pesquisa(*banco().lista, inicio, fim);
+      return std::pair(bench::figuresOf(banco().lista->MainTable), bench::figuresOf(banco().lista->Q_ItemPedido));
+    }();
+    const auto& [pedidos, itens] = doArquivo;
     bench::ScreensOn noServidor(servidor().session);
     auto lista = std::make_unique<TF_DigitacaoPedido>();
     lista->show();

@@ -173,7 +173,21 @@ TEST_P(OracleAnswers, ExpressionsGiveOraclesValues) {
       {"TO_CHAR(-25 / 1E51)", "-2,5E-50"},
       {"TO_CHAR(1234.5, 'FML9G990D00')", "R$1.234,50"},
       {"TO_CHAR(100, '99')", "###"},
+      {"TO_CHAR(-1234.5, '999G990D00')", "  -1.234,50"},
+      {"TO_CHAR(0.004, 'fm990d00')", "0,00"},
+      {"TRIM(TO_CHAR(999999.995, '999G990D00'))", "###########"},
       {"POWER(2, 10)", 1024},
+      {"1.5 * 2 + 0.25", 3.25},
+      {"(1 + 2 + 3) * 0", 0},
+      {"1 + NULL + 2", Value()},
+      {"2 * NULL", Value()},
+      {"2 * 3 * 4", 24},
+      {"1E-70 * 1E-70", 0},
+      {"1 + 2 + 3 + 4", 10},
+      {"1 + 2 + NULL + 4", Value()},
+      {"'a' || NULL", "a"},
+      {"NULL || 'b' || NULL", "b"},
+      {"'' || NULL || ''", Value()},
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.expression);
@@ -266,6 +280,11 @@ TEST_P(OracleAnswers, TextBecomesADateByTheSessionsDateFormat) {
       {"TO_DATE('075 2024', 'DDD YYYY')", DateTime{45366}},
       {"TO_DATE('03/15/2024 06:00 PM', 'MM/DD/YYYY HH:MI AM')", DateTime{45366.75}},
       {"TO_DATE('   ')", Value()},
+      // The model TO_CHAR writes the list's dates in, in either case.
+      {"TO_DATE('29/02/2024 18:00:30', 'DD/MM/YYYY HH24:MI:SS')", DateTime{45351.75 + 30.0 / 86400}},
+      {"TO_DATE('01/01/0001 00:00:00', 'dd/mm/yyyy hh24:mi:ss')", DateTime{-693593}},
+      {"TO_DATE(TO_CHAR(TO_DATE('15/03/2024 10:30:00'), 'DD/MM/YYYY HH24:mi:ss'), 'DD/MM/YYYY HH24:MI:SS')",
+       DateTime{45366.4375}},
   };
   for (const Answer& a : dates) {
     SCOPED_TRACE(a.expression);
@@ -284,6 +303,12 @@ TEST_P(OracleAnswers, TextBecomesADateByTheSessionsDateFormat) {
       {"TO_DATE('15/03/2024 10:60')", 1851},
       {"TO_DATE('15/03/0000')", 1841},
       {"TO_DATE('15/03/2024', 'DD/MM/YYYY XX')", 1821},
+      {"TO_DATE('30/02/2024 10:00:00', 'DD/MM/YYYY HH24:MI:SS')", 1839},
+      {"TO_DATE('00/02/2024 10:00:00', 'DD/MM/YYYY HH24:MI:SS')", 1847},
+      {"TO_DATE('15/13/2024 10:00:00', 'DD/MM/YYYY HH24:MI:SS')", 1843},
+      {"TO_DATE('15/03/2024 24:00:00', 'DD/MM/YYYY HH24:MI:SS')", 1850},
+      {"TO_DATE('15/03/2024 10:00:60', 'DD/MM/YYYY HH24:MI:SS')", 1852},
+      {"TO_DATE('15/03/0000 10:00:00', 'DD/MM/YYYY HH24:MI:SS')", 1841},
   };
   for (const auto& [expression, code] : failures) {
     SCOPED_TRACE(expression);
@@ -308,6 +333,7 @@ TEST_P(OracleAnswers, FailingExpressionsRaiseOraclesErrors) {
       {"NVL(1, 1 / 0)", 1476},
       {"POWER(-8, 1 / 3)", 1428},
       {"POWER(10, 400)", 1426},
+      {"1E70 * 1E70", 1426},
       {"TO_CHAR(1, '9X9')", 1481},
       {"CASE WHEN 'ab' LIKE 'a\\b' ESCAPE '\\' THEN 1 END", 1424},
       {"CASE WHEN 'ab' LIKE 'a%' ESCAPE 'xy' THEN 1 END", 1425},
@@ -384,6 +410,51 @@ TEST_P(OracleAnswers, StatementsKeepOraclesRules) {
   EXPECT_EQ(colours.rows[1][1].toText(), "dois");
   db->execute("UPDATE NEXOR_T.ITEM SET VALOR = :V WHERE ID = 1", {{"V", "2,345"}});
   EXPECT_DOUBLE_EQ(one("SELECT VALOR FROM NEXOR_T.ITEM WHERE ID = 1").toFloat(), 2.35);
+}
+
+TEST_P(OracleAnswers, DecodeOfAnOuterJoinedKeyComparedWithAConstantKeepsItsRows) {
+  // The server prints the null tests these stand for; the rows stay Oracle's.
+  fill();
+  struct Case {
+    const char* condition;
+    const char* ids;
+  };
+  const Case cases[] = {
+      {"DECODE(C.ID, NULL, 0, 1) = 1", "1,3"},
+      {"DECODE(C.ID, NULL, 0, 1) = 0", "2"},
+      {"DECODE(C.ID, NULL, 0, 1) <> 1", "2"},
+      {"1 = DECODE(C.ID, NULL, 0, 1)", "1,3"},
+      {"DECODE(C.ID, NULL, 1, 0) = 1.0", "2"},
+      {"DECODE(C.ID, NULL, 1, 1) = 1", "1,2,3"},
+      {"DECODE(C.ID, NULL, 0, 1) = 2", ""},
+      {"DECODE(C.ID, NULL, 0, 1) <> 2", "1,2,3"},
+      {"DECODE(C.ID, NULL, 0) = 0", "2"},
+      {"DECODE(C.COR, NULL, 0, 1) = 1 AND DECODE(I.VALOR, NULL, 0, 1) = 1", "1,3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
+    const Result r =
+        db->execute(std::string("SELECT I.ID FROM NEXOR_T.ITEM I LEFT JOIN NEXOR_T.COR C ON C.ID = I.ID WHERE ") +
+                    c.condition + " ORDER BY I.ID");
+    std::string ids;
+    for (const auto& row : r.rows) ids += (ids.empty() ? "" : ",") + row[0].toText();
+    EXPECT_EQ(ids, c.ids);
+  }
+}
+
+TEST_P(OracleAnswers, AStatementRunAgainAfterItsTableChangedReadsTheTableAsItIsNow) {
+  // The server keeps the statements it ran prepared; a table changed under one must not fail it.
+  if (GetParam() != "postgres") GTEST_SKIP() << "the server's kept statements";
+  fill();
+  auto& server = static_cast<postgres::PostgresConnection&>(*db);
+  const char* const query = "SELECT NOME, VALOR FROM NEXOR_T.ITEM WHERE ID = :ID";
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(db->execute(query, {{"ID", 1}}).rows.at(0).at(0).toText(), "um");
+  server.executeNative("ALTER TABLE nexor_t.item ALTER COLUMN nome TYPE varchar(12)");
+  server.executeNative("UPDATE nexor_t.item SET nome = 'um bem longo' WHERE id = 1");
+  EXPECT_EQ(db->execute(query, {{"ID", 1}}).rows.at(0).at(0).toText(), "um bem longo");
+  server.executeNative("ALTER TABLE nexor_t.item DROP COLUMN valor");
+  EXPECT_EQ(errorOf([&] { db->execute(query, {{"ID", 1}}); }).code(), 904);
+  EXPECT_TRUE(db->inTransaction());
 }
 
 TEST_P(OracleAnswers, BlocksKeepOraclesRules) {

@@ -15,7 +15,7 @@ namespace {
 // Functions that can raise, or call one that can, are STABLE: the planner runs IMMUTABLE calls on
 // constants while it plans, so CASE WHEN x = 0 THEN 0 ELSE 1 / 0 END would raise in the branch
 // never taken, and a value too long for its column before the row's NEXTVAL was drawn.
-const int kVersion = 9;
+const int kVersion = 13;
 
 const std::vector<const char*>& libraryStatements() {
   static const std::vector<const char*> statements = {
@@ -24,6 +24,12 @@ const std::vector<const char*>& libraryStatements() {
       // Text: NULL counts as '' in a concatenation, and an empty result is NULL.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_concat(VARIADIC parts text[]) RETURNS text
          LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(array_to_string(parts, ''), '') $$)",
+      // Two or three parts, the usual case, in a body the planner writes into the statement (the
+      // list form's array_to_string keeps it a call per row); the server prefers these.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_concat(a text, b text) RETURNS text
+         LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(coalesce(a, '') || coalesce(b, ''), '') $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_concat(a text, b text, c text) RETURNS text
+         LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(coalesce(a, '') || coalesce(b, '') || coalesce(c, ''), '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_upper(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(upper(v), '') $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_lower(v text) RETURNS text LANGUAGE sql IMMUTABLE
@@ -178,6 +184,19 @@ const std::vector<const char*>& libraryStatements() {
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(VARIADIC terms numeric[]) RETURNS numeric
          LANGUAGE sql IMMUTABLE
          AS $$ SELECT CASE WHEN array_position(terms, NULL) IS NULL THEN (SELECT sum(t) FROM unnest(terms) t) END $$)",
+      // Two to four terms, the usual case, in a body the planner writes into the statement instead
+      // of calling a function per row; the server prefers these to the list form.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric) RETURNS numeric
+         LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric, c numeric) RETURNS numeric
+         LANGUAGE sql IMMUTABLE AS $$ SELECT a + b + c $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add(a numeric, b numeric, c numeric, d numeric) RETURNS numeric
+         LANGUAGE sql IMMUTABLE AS $$ SELECT a + b + c + d $$)",
+      // Each argument named once, so that the planner writes the body in whatever the arguments are.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(a numeric, b numeric) RETURNS numeric
+         LANGUAGE sql STABLE AS $$ SELECT nexor_oracle.ora_number_range(a * b) $$)",
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(a numeric, b numeric, c numeric) RETURNS numeric
+         LANGUAGE sql STABLE AS $$ SELECT nexor_oracle.ora_number_range(a * b * c) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_mul(VARIADIC factors numeric[]) RETURNS numeric
          LANGUAGE plpgsql IMMUTABLE AS $$
          DECLARE p numeric := 1; f numeric;
@@ -271,7 +290,7 @@ const std::vector<const char*>& libraryStatements() {
       // A number format model as Oracle reads it: 9 0 D G . , L $ S MI and FM; anything else is
       // ORA-01481. D, G and L are the session's NLS characters and currency; a value with more
       // integer digits than the model has is a row of '#', one more than the model is wide.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_by_model(v numeric, format text) RETURNS text
          LANGUAGE plpgsql STABLE AS $$
          DECLARE
            f text := upper(format);
@@ -410,6 +429,20 @@ const std::vector<const char*>& libraryStatements() {
            END IF;
            RETURN nullif(result, '');
          END $$)",
+      // Digits, group and decimal characters (with FM or not), the screens' masks, the server writes
+      // as Oracle does while the value fits; the rest goes through the model's elements.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
+         LANGUAGE plpgsql STABLE AS $$
+         DECLARE f text := upper(format); t text;
+         BEGIN
+           IF v IS NOT NULL AND f ~ '^(FM)?[90][90G]*(D[90]+)?$' THEN
+             t := to_char(v, replace(replace(f, 'G', ','), 'D', '.'));
+             IF position('#' IN t) = 0 THEN
+               RETURN translate(t, ',.', nexor_oracle.ora_nls_group() || nexor_oracle.ora_nls_decimal());
+             END IF;
+           END IF;
+           RETURN nexor_oracle.ora_to_char_by_model(v, format);
+         END $$)",
 
       // Dates: day numbers count from 1899-12-30, the time as a fraction of a day, whole seconds.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_days(d timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE
@@ -462,7 +495,7 @@ const std::vector<const char*>& libraryStatements() {
       // Text as a date by a model, as Oracle reads one: a punctuation character of the model skips
       // any run of punctuation, a number may be shorter than its element, the text may end early
       // (the rest is midnight, day 1, this month and year), and each element has Oracle's error.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date(v text, model text) RETURNS timestamp
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date_by_model(v text, model text) RETURNS timestamp
          LANGUAGE plpgsql STABLE AS $$
          DECLARE
            spellings text[] := ARRAY['SSSSS', 'YYYY', 'RRRR', 'HH24', 'HH12', 'A.M.', 'P.M.', 'DDD', 'YYY', 'YY',
@@ -633,6 +666,23 @@ const std::vector<const char*>& libraryStatements() {
              RETURN day_part + make_interval(secs => v_second_of_day);
            END IF;
            RETURN day_part + make_interval(hours => v_hour, mins => coalesce(v_minute, 0), secs => coalesce(v_second, 0));
+         END $$)",
+      // The model TO_CHAR writes a date and time in, read at once when every field is in range;
+      // any other text or model goes through the model's elements.
+      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date(v text, model text) RETURNS timestamp
+         LANGUAGE plpgsql STABLE AS $$
+         DECLARE y integer; m integer; d integer; h integer; mi integer; sec integer;
+         BEGIN
+           IF upper(model) = 'DD/MM/YYYY HH24:MI:SS' AND v ~ '^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}$' THEN
+             d := CAST(substr(v, 1, 2) AS integer); m := CAST(substr(v, 4, 2) AS integer);
+             y := CAST(substr(v, 7, 4) AS integer); h := CAST(substr(v, 12, 2) AS integer);
+             mi := CAST(substr(v, 15, 2) AS integer); sec := CAST(substr(v, 18, 2) AS integer);
+             IF y >= 1 AND m BETWEEN 1 AND 12 AND d >= 1 AND h < 24 AND mi < 60 AND sec < 60
+                AND d <= extract(day FROM make_date(y, m, 1) + interval '1 month - 1 day') THEN
+               RETURN make_timestamp(y, m, d, h, mi, sec);
+             END IF;
+           END IF;
+           RETURN nexor_oracle.ora_parse_date_by_model(v, model);
          END $$)",
       // Text as a date by the session's NLS_DATE_FORMAT.
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE sql STABLE

@@ -107,13 +107,19 @@ bool PostgresCatalog::holdsRoutine(std::string_view fullName) const {
     std::string list;
     for (const std::string& schema : serverSchemas_) list += (list.empty() ? "" : ",") + schema;
     const Result functions = query_(
-        "SELECT n.nspname || '.' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-        "WHERE n.nspname = ANY (string_to_array(:S, ','))",
+        "SELECT n.nspname || '.' || p.proname, max(CASE WHEN p.provolatile = 'v' THEN 1 ELSE 0 END) FROM pg_proc p "
+        "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = ANY (string_to_array(:S, ',')) GROUP BY 1",
         {{"S", Value(list)}});
     serverFunctions_.emplace();
-    for (const auto& row : functions.rows) serverFunctions_->insert(row[0].toText());
+    for (const auto& row : functions.rows) serverFunctions_->emplace(row[0].toText(), row[1].toInteger() != 0);
   }
   return serverFunctions_->count(name.schema + "." + name.function) > 0;
+}
+
+bool PostgresCatalog::mayChangeSession(std::string_view fullName) const {
+  if (!holdsRoutine(fullName)) return true;
+  const ServerRoutineName name = serverRoutineName(fullName);
+  return serverFunctions_->at(name.schema + "." + name.function);
 }
 
 const Routine* PostgresCatalog::findRoutine(std::string_view fullName) const {

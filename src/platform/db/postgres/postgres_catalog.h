@@ -29,6 +29,9 @@ class PostgresCatalog : public dialect::Catalog {
   const Routine* findRoutine(std::string_view fullName) const override;
   // The same question for a call from C++ or a block.
   bool holdsRoutine(std::string_view fullName) const;
+  // Whether the server's function may change the session's state (package variables, the company):
+  // only a VOLATILE one may; a STABLE or IMMUTABLE body reads. True for one the server lacks.
+  bool mayChangeSession(std::string_view fullName) const;
 
   // The Oracle names ("NEXOR.CLAUSULA_IN") whose rows are the session's, and the server's name of
   // each one's twin.
@@ -49,7 +52,8 @@ class PostgresCatalog : public dialect::Catalog {
   mutable std::map<std::string, bool> sequences_;
   // "schema.function" of every function and procedure in the system's schemas, read at the first
   // question after a load.
-  mutable std::optional<std::set<std::string>> serverFunctions_;
+  // The server's functions of those schemas, each with whether one of that name is VOLATILE.
+  mutable std::optional<std::map<std::string, bool>> serverFunctions_;
   mutable std::set<std::string> serverSchemas_;  // those serverFunctions_ covers
 };
 

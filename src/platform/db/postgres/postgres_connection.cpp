@@ -21,6 +21,7 @@
 #include "platform/db/postgres/postgres_errors.h"
 #include "platform/db/postgres/postgres_printer.h"
 #include "platform/db/postgres/postgres_values.h"
+#include "platform/db/postgres/round_trip_trace.h"
 #include "platform/db/postgres/session_settings.h"
 #include "platform/db/sql_params.h"
 #include "platform/text/text.h"
@@ -73,13 +74,6 @@ std::string describe(PGconn* conn, std::string_view address) {
   text += ", database " + std::string(db);
   if (user && *user) text += ", user " + std::string(user);
   return text;
-}
-
-// set_config with bound values: the names and values are the session's own, never SQL text.
-bool setSetting(PGconn* conn, const std::string& name, const std::string& value) {
-  const char* values[] = {name.c_str(), value.c_str()};
-  ResultPtr r(PQexecParams(conn, "SELECT set_config($1, $2, false)", 2, nullptr, values, nullptr, nullptr, 0));
-  return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
 }
 
 }  // namespace
@@ -154,6 +148,9 @@ void PostgresConnection::configure() {
   command("SET DateStyle = ISO, YMD");
   // Each statement sees what was committed when it began (Oracle's read consistency).
   command("SET default_transaction_isolation = 'read committed'");
+  // The screens' statements are short and many: compiling one (the server does it past a cost
+  // estimate, which the list's many-branched queries pass) costs seconds and gains nothing.
+  command("SET jit = off");
   Result settings =
       run("SELECT upper(current_user), upper(current_database()), current_setting('lock_timeout'), "
           "(SELECT oid FROM pg_roles WHERE rolname = current_user), "
@@ -209,16 +206,29 @@ void PostgresConnection::publishSession() {
   std::map<std::string, std::string> settings = sessionSettings(session_);
   settings[kFromQuerySetting] = routinesFromSql_ ? "1" : "0";
   if (settings == published_) return;
+  // Every setting that changed (one no longer held becomes ''), in one statement; names and values
+  // are bound, never SQL text.
+  std::vector<std::string> changed;
   for (const auto& [name, value] : published_)
-    if (!settings.count(name)) setSetting(conn_, name, "");
+    if (!settings.count(name)) changed.insert(changed.end(), {name, ""});
   for (const auto& [name, value] : settings) {
     auto found = published_.find(name);
-    if (found != published_.end() && found->second == value) continue;
-    if (!setSetting(conn_, name, value)) {
-      if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
-      published_.clear();
-      throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + name + "]");
-    }
+    if (found == published_.end() || found->second != value) changed.insert(changed.end(), {name, value});
+  }
+  std::string text = "SELECT ";
+  std::vector<const char*> values;
+  for (std::size_t i = 0; i < changed.size(); i += 2) {
+    text += (i ? ", " : "") + std::string("set_config($") + std::to_string(i + 1) + ", $" + std::to_string(i + 2) +
+            ", false)";
+    values.insert(values.end(), {changed[i].c_str(), changed[i + 1].c_str()});
+  }
+  const RoundTripTrace trace(text);
+  ResultPtr r(
+      PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    published_.clear();
+    throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + changed.front() + "]");
   }
   published_ = settings;
 }
@@ -229,6 +239,7 @@ void PostgresConnection::checkConnected() const {
 
 void PostgresConnection::command(const char* sql) {
   checkConnected();
+  const RoundTripTrace trace(sql);
   ResultPtr r(PQexec(conn_, sql));
   if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK) return;
   if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
@@ -291,7 +302,7 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
   }
   if (const std::optional<dialect::Rewrite> rewrite = oracleRewrite(sql, binds)) {
     beforeRoutines(rewrite->routines);
-    Result result = run(rewrite->sql, rewrite->bindNames, binds, true);
+    Result result = run(rewrite->sql, rewrite->bindNames, binds, true, true);
     afterRoutines(rewrite->routines);
     describeAsPrinted(result.columns, *rewrite);
     return result;
@@ -325,6 +336,7 @@ void PostgresConnection::executeScript(const std::string& text) {
   catalog_->forget();
   rewriter_->clear();
   checkConnected();
+  const RoundTripTrace trace("script");
   ResultPtr r(PQexec(conn_, text.c_str()));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
@@ -409,7 +421,8 @@ Result PostgresConnection::native(std::string_view sql, const BindList& binds) {
 }
 
 void PostgresConnection::exec(std::string_view serverText, const std::vector<std::string>& bindNames,
-                              const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume) {
+                              const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume,
+                              bool reuse) {
   checkConnected();
   publishSession();
   std::vector<ParamValue> params;
@@ -435,13 +448,35 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
   }
 
   const bool savepoint = guard && inTransaction();
-  if (savepoint) command(setStatementSavepoint);
   const std::string text(serverText);
-  ResultPtr r(PQexecParams(conn_, text.c_str(), static_cast<int>(params.size()), types.data(), values.data(),
-                           lengths.data(), formats.data(), 0));
+  const RoundTripTrace trace(text);
+  Outgoing out{text.c_str(), nullptr,       false,          static_cast<int>(params.size()),
+               types.data(), values.data(), lengths.data(), formats.data()};
+  // Kept prepared only where a failure of its preparing undoes no more than the statement.
+  std::string key;
+  if (reuse && (savepoint || !inTransaction())) {
+    key = text;
+    for (std::size_t i = 0; i < types.size(); ++i)
+      key += '\0' + std::to_string(types[i]) + ':' + char('0' + formats[i]);
+    if (prepared_.size() >= kPreparedLimit) forgetPrepared();
+    auto [entry, added] = prepared_.try_emplace(key, "nexor_" + std::to_string(++preparedCount_));
+    out.name = entry->second.c_str();
+    out.prepare = added;
+  }
+  ResultPtr r;
+  try {
+    r.reset(savepoint ? guardedStatement(out) : plainStatement(out));
+  } catch (...) {
+    if (out.prepare && !preparedByServer_) prepared_.erase(key);
+    throw;
+  }
+  if (out.prepare && !preparedByServer_) prepared_.erase(key);
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
   if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
     if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
+    // A table changed under a kept statement so that its rows would change shape: prepared again.
+    const bool staleShape = out.name && !out.prepare && field(r.get(), PG_DIAG_SQLSTATE) == "0A000" &&
+                            field(r.get(), PG_DIAG_MESSAGE_PRIMARY).starts_with("cached plan must not change");
     Error error = oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY),
                                           field(r.get(), PG_DIAG_SCHEMA_NAME), field(r.get(), PG_DIAG_TABLE_NAME),
                                           field(r.get(), PG_DIAG_COLUMN_NAME), field(r.get(), PG_DIAG_CONSTRAINT_NAME),
@@ -452,9 +487,13 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
       ResultPtr(PQexec(conn_, releaseStatementSavepoint));
       if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
     }
+    if (staleShape) {
+      ResultPtr(PQexec(conn_, ("DEALLOCATE " + std::string(out.name)).c_str()));
+      prepared_.erase(key);
+      return exec(serverText, bindNames, binds, guard, consume, reuse);
+    }
     throw error;
   }
-  if (savepoint) command(releaseStatementSavepoint);
   if (status == PGRES_COMMAND_OK) {
     const char* tuples = PQcmdTuples(r.get());
     const std::int64_t changed = tuples && *tuples ? std::atoll(tuples) : 0;
@@ -464,6 +503,77 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
     }
   }
   consume(r.get());
+}
+
+PGresult* PostgresConnection::plainStatement(const Outgoing& out) {
+  preparedByServer_ = false;
+  if (!out.name) return PQexecParams(conn_, out.text, out.count, out.types, out.values, out.lengths, out.formats, 0);
+  if (out.prepare) {
+    PGresult* made = PQprepare(conn_, out.name, out.text, out.count, out.types);
+    if (!made || PQresultStatus(made) != PGRES_COMMAND_OK) return made;
+    PQclear(made);
+    preparedByServer_ = true;
+  }
+  return PQexecPrepared(conn_, out.name, out.count, out.values, out.lengths, out.formats, 0);
+}
+
+PGresult* PostgresConnection::guardedStatement(const Outgoing& out) {
+  // The savepoint, the statement (prepared first when new) and the release go in one round trip;
+  // after a failure the server skips the rest, and the caller goes back to the savepoint.
+  if (PQenterPipelineMode(conn_) != 1) {
+    command(setStatementSavepoint);
+    PGresult* r = plainStatement(out);
+    if (r && (PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK))
+      command(releaseStatementSavepoint);
+    return r;
+  }
+  preparedByServer_ = false;
+  auto sendCommand = [&](const char* sql) {
+    return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+  };
+  bool sent = sendCommand(setStatementSavepoint);
+  if (sent && out.prepare) sent = PQsendPrepare(conn_, out.name, out.text, out.count, out.types) == 1;
+  if (sent)
+    sent = out.name
+               ? PQsendQueryPrepared(conn_, out.name, out.count, out.values, out.lengths, out.formats, 0) == 1
+               : PQsendQueryParams(conn_, out.text, out.count, out.types, out.values, out.lengths, out.formats, 0) == 1;
+  sent = sent && sendCommand(releaseStatementSavepoint) && PQpipelineSync(conn_) == 1;
+  // Each query's results end with a null; the sync's own result closes the pipeline.
+  std::vector<ResultPtr> results(out.prepare ? 4 : 3);
+  for (ResultPtr& result : results) {
+    result.reset(sent ? PQgetResult(conn_) : nullptr);
+    if (result)
+      while (ResultPtr extra{PQgetResult(conn_)}) {
+      }
+  }
+  if (sent)
+    while (ResultPtr last{PQgetResult(conn_)})
+      if (PQresultStatus(last.get()) == PGRES_PIPELINE_SYNC) break;
+  PQexitPipelineMode(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK || !sent) throw lostConnection(target_);
+  auto succeeded = [](const ResultPtr& r, ExecStatusType also = PGRES_COMMAND_OK) {
+    return r && (PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == also);
+  };
+  auto failure = [](const ResultPtr& r, const char* keyword) {
+    return oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "",
+                                   "", "", keyword});
+  };
+  // A savepoint the server refused: its error stands for the statement's, which never ran.
+  if (!succeeded(results[0])) throw failure(results[0], "SAVEPOINT");
+  std::size_t statement = 1;
+  if (out.prepare) {
+    if (!succeeded(results[1])) return results[1].release();
+    preparedByServer_ = true;
+    statement = 2;
+  }
+  if (succeeded(results[statement], PGRES_TUPLES_OK) && !succeeded(results.back()))
+    throw failure(results.back(), "RELEASE");
+  return results[statement].release();
+}
+
+void PostgresConnection::forgetPrepared() {
+  ResultPtr(PQexec(conn_, "DEALLOCATE ALL"));
+  prepared_.clear();
 }
 
 namespace {
@@ -487,24 +597,27 @@ std::string_view cellText(const PGresult* r, int row, int column) {
 }  // namespace
 
 Result PostgresConnection::run(std::string_view serverText, const std::vector<std::string>& bindNames,
-                               const BindList& binds, bool guard) {
+                               const BindList& binds, bool guard, bool reuse) {
   Result result;
-  exec(serverText, bindNames, binds, guard, [&](PGresult* r) {
-    std::vector<unsigned> oids;
-    result.columns = columnsOf(r, oids);
-    const int rows = PQntuples(r);
-    result.rows.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) {
-      std::vector<Value> row;
-      row.reserve(oids.size());
-      for (int c = 0; c < static_cast<int>(oids.size()); ++c)
-        row.push_back(PQgetisnull(r, i, c) ? Value()
-                                           : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
-      result.rows.push_back(std::move(row));
-    }
-    const char* tuples = PQcmdTuples(r);
-    if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
-  });
+  exec(
+      serverText, bindNames, binds, guard,
+      [&](PGresult* r) {
+        std::vector<unsigned> oids;
+        result.columns = columnsOf(r, oids);
+        const int rows = PQntuples(r);
+        result.rows.reserve(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i) {
+          std::vector<Value> row;
+          row.reserve(oids.size());
+          for (int c = 0; c < static_cast<int>(oids.size()); ++c)
+            row.push_back(PQgetisnull(r, i, c) ? Value()
+                                               : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
+          result.rows.push_back(std::move(row));
+        }
+        const char* tuples = PQcmdTuples(r);
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
+      },
+      reuse);
   return result;
 }
 
@@ -516,24 +629,27 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
   PackedResult packed;
   const std::string text = rewrite ? rewrite->sql : substituteParams(sql, scanned, '$');
   if (rewrite) beforeRoutines(rewrite->routines);
-  exec(text, rewrite ? rewrite->bindNames : scanned.names, binds, true, [&](PGresult* r) {
-    std::vector<unsigned> oids;
-    packed.columns = columnsOf(r, oids);
-    if (rewrite) describeAsPrinted(packed.columns, *rewrite);
-    packed.conform.assign(oids.size(), FieldType::Unknown);
-    const int rows = PQntuples(r);
-    packed.rows.reserve(static_cast<std::size_t>(rows));
-    RowPacker packer;
-    for (int i = 0; i < rows; ++i) {
-      for (int c = 0; c < static_cast<int>(oids.size()); ++c) {
-        if (PQgetisnull(r, i, c))
-          packer.addNull();
-        else
-          packColumn(packer, cellText(r, i, c), oids[static_cast<std::size_t>(c)]);
-      }
-      packed.rows.push_back(packer.take());
-    }
-  });
+  exec(
+      text, rewrite ? rewrite->bindNames : scanned.names, binds, true,
+      [&](PGresult* r) {
+        std::vector<unsigned> oids;
+        packed.columns = columnsOf(r, oids);
+        if (rewrite) describeAsPrinted(packed.columns, *rewrite);
+        packed.conform.assign(oids.size(), FieldType::Unknown);
+        const int rows = PQntuples(r);
+        packed.rows.reserve(static_cast<std::size_t>(rows));
+        RowPacker packer;
+        for (int i = 0; i < rows; ++i) {
+          for (int c = 0; c < static_cast<int>(oids.size()); ++c) {
+            if (PQgetisnull(r, i, c))
+              packer.addNull();
+            else
+              packColumn(packer, cellText(r, i, c), oids[static_cast<std::size_t>(c)]);
+          }
+          packed.rows.push_back(packer.take());
+        }
+      },
+      rewrite.has_value());
   if (rewrite) afterRoutines(rewrite->routines);
   return packed;
 }
@@ -576,6 +692,7 @@ std::optional<ChangeMark> PostgresConnection::changeMark() {
   if (PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
   // The system's database counts its committed writes (sys.change_counter); any other database
   // has only the server's snapshot, which moves with every database of the server.
+  const RoundTripTrace trace("change mark");
   ResultPtr r(PQexec(conn_, countsChanges_ ? "SELECT coalesce(sum(changes), 0) FROM sys.change_counter"
                                            : "SELECT pg_current_snapshot()"));
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -101,10 +102,31 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // Runs a statement with its markers bound and hands its successful result to `consume`; a
   // failure raises in Oracle's form, undoing only the statement when `statementSavepoint` and a
   // transaction is open.
+  // `reuse`: the statement is kept prepared on the server, by its text and parameter types, so that
+  // the next run of the same text skips its parsing (and, once the server finds a plan that suits
+  // every value, its planning).
   void exec(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
-            bool statementSavepoint, const std::function<void(pg_result*)>& consume);
+            bool statementSavepoint, const std::function<void(pg_result*)>& consume, bool reuse = false);
   Result run(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
-             bool statementSavepoint);
+             bool statementSavepoint, bool reuse = false);
+  // A statement as sent: unnamed, or a kept one by its name (to be prepared first when new).
+  struct Outgoing {
+    const char* text;
+    const char* name;
+    bool prepare;
+    int count;
+    const unsigned* types;
+    const char* const* values;
+    const int* lengths;
+    const int* formats;
+  };
+  // The statement alone; its result, whatever it is.
+  pg_result* plainStatement(const Outgoing& out);
+  // A statement inside a transaction, in the statement's savepoint, released after it succeeds;
+  // its result, whatever it is: the caller undoes a failed one.
+  pg_result* guardedStatement(const Outgoing& out);
+  // The kept statements are given up, on the server too.
+  void forgetPrepared();
   // A statement of the engine's own, with no parameters and no result rows.
   void command(const char* sql);
   void checkConnected() const;
@@ -113,7 +135,8 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // replication mode, NLS, package variables), so that the next statement does not publish stale
   // values over it.
   void readBackSession();
-  // Before a statement that calls `routines` and after it.
+  // Before a statement that calls `routines` and after it: the state is read back only after a
+  // routine that may change it (a VOLATILE one; a STABLE or IMMUTABLE body only reads).
   void beforeRoutines(const std::vector<std::string>& routines);
   void afterRoutines(const std::vector<std::string>& routines);
 
@@ -143,6 +166,11 @@ class PostgresConnection : public Connection, private StoredRoutines {
   std::unique_ptr<PostgresPrinter> printer_;
   std::unique_ptr<dialect::Rewriter> rewriter_;
   bool libraryChecked_ = false;
+  // The kept statements by text and parameter types, and their server names.
+  static constexpr std::size_t kPreparedLimit = 2000;
+  std::unordered_map<std::string, std::string> prepared_;
+  std::uint64_t preparedCount_ = 0;
+  bool preparedByServer_ = false;  // the last statement sent for preparing was prepared
   // The routines the next statement runs are called from SQL (a query or DML, or a C++ caller that
   // says so), not from a block or C++: a body that writes refuses then
   // (nexor_oracle.ora_require_write, ORA-14551).

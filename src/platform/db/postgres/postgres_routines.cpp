@@ -73,8 +73,8 @@ Value PostgresConnection::callFunction(const Routine& routine, const std::vector
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
-  const Result result = run("SELECT " + call, names, binds, true);
-  readBackSession();
+  const Result result = run("SELECT " + call, names, binds, true, true);
+  if (catalog_->mayChangeSession(routine.name)) readBackSession();
   return conformed(result.rows.at(0).at(0), routine.returnType);
 }
 
@@ -83,7 +83,7 @@ void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
-  const Result result = run("CALL " + call, names, binds, true);
+  const Result result = run("CALL " + call, names, binds, true, true);
   // The CALL's row holds the INOUT parameters, in declaration order.
   std::size_t column = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -102,8 +102,8 @@ TableRows PostgresConnection::callTableFunction(const Routine& routine, const st
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
-  Result result = run("SELECT * FROM " + call, names, binds, true);
-  readBackSession();
+  Result result = run("SELECT * FROM " + call, names, binds, true, true);
+  if (catalog_->mayChangeSession(routine.name)) readBackSession();
   for (auto& row : result.rows)
     for (std::size_t c = 0; c < row.size() && c < routine.columns.size(); ++c)
       row[c] = conformed(std::move(row[c]), routine.columns[c].type);
@@ -116,7 +116,8 @@ void PostgresConnection::beforeRoutines(const std::vector<std::string>& routines
 }
 
 void PostgresConnection::afterRoutines(const std::vector<std::string>& routines) {
-  if (!routines.empty()) readBackSession();
+  for (const std::string& name : routines)
+    if (catalog_->mayChangeSession(name)) return readBackSession();
 }
 
 void PostgresConnection::readBackSession() {
@@ -128,7 +129,7 @@ void PostgresConnection::readBackSession() {
   const Result settings = run(
       "SELECT n, current_setting(n, true) IS NULL, current_setting(n, true) FROM unnest(string_to_array($1, ',') || "
       "string_to_array(nullif(current_setting('nexor.var_names', true), ''), ',')) AS n",
-      {"NAMES"}, {Bind{"NAMES", Value(names), FieldType::Text}}, false);
+      {"NAMES"}, {Bind{"NAMES", Value(names), FieldType::Text}}, false, true);
   for (const auto& row : settings.rows) {
     if (row[1].toInteger() != 0) continue;  // never set in this session
     const std::string name = row[0].toText();

@@ -41,6 +41,10 @@ class EngineSyntax {
   virtual std::string_view commaJoin() const = 0;
   // What follows a subquery in FROM that has no alias of its own (" AS x" where the engine wants one).
   virtual std::string_view derivedAlias() const = 0;
+  // Whether `DECODE(x, NULL, a, b) = k` (a, b, k numbers, or <>) is printed as the null test of x
+  // it amounts to: a planner can estimate a null test, and drop the outer join one guards, where
+  // it takes a CASE compared with a constant for a rare match.
+  virtual bool foldsDecodeNullTests() const { return false; }
 };
 
 }  // namespace nexor::db::dialect

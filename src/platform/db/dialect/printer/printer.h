@@ -108,6 +108,9 @@ struct Printer {
   Typed call(const Expr& e, Scope& scope);
   Typed builtin(const Expr& e, Scope& scope);
   Typed decode(const Expr& e, Scope& scope);
+  // `DECODE(x, NULL, a, b) = k` as `x IS [NOT] NULL`, when the engine wants it and the constants
+  // leave one of the two.
+  std::optional<Typed> decodeNullTest(const Expr& compare, Scope& scope);
   Typed countDistinctOver(const Expr& e, Scope& scope);
 
   // printer_query.cpp

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <charconv>
 
 #include "platform/db/dialect/number_literal.h"
 #include "platform/db/dialect/printer/printer.h"
@@ -202,6 +203,10 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
       t = operatorChain(e, scope);
       break;
     case ExprKind::Compare: {
+      if (std::optional<Typed> test = decodeNullTest(e, scope)) {
+        t = std::move(*test);
+        break;
+      }
       Typed a = expr(*e.args[0], scope);
       Typed b = expr(*e.args[1], scope);
       unify({&a, &b});
@@ -329,6 +334,35 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
     t.stringLiteral = t.integerLiteral = false;
   }
   return t;
+}
+
+std::optional<Typed> Printer::decodeNullTest(const Expr& compare, Scope& scope) {
+  if (!syntax.foldsDecodeNullTests() || (compare.text != "=" && compare.text != "<>")) return std::nullopt;
+  auto number = [](const Expr& x) -> std::optional<double> {
+    double value = 0;
+    if (x.kind != ExprKind::Number ||
+        std::from_chars(x.text.data(), x.text.data() + x.text.size(), value).ec != std::errc())
+      return std::nullopt;
+    return value;
+  };
+  for (std::size_t side = 0; side < 2; ++side) {
+    const Expr& d = *compare.args[side];
+    const std::optional<double> k = number(*compare.args[1 - side]);
+    if (!k || d.kind != ExprKind::Call || d.path.size() != 1 || d.path[0] != "DECODE" || d.args.size() != 4 || d.over ||
+        d.args[1]->kind != ExprKind::Null)
+      continue;
+    const std::optional<double> whenNull = number(*d.args[2]), otherwise = number(*d.args[3]);
+    // Both or neither equal to k: no null test says that.
+    if (!whenNull || !otherwise || (*whenNull == *k) == (*otherwise == *k)) continue;
+    Typed operand = expr(*d.args[0], scope);
+    const bool isNull = (*whenNull == *k) == (compare.text == "=");
+    Typed t;
+    t.sql = "(" + operand.sql + (isNull ? " IS NULL)" : " IS NOT NULL)");
+    t.type = SqlType::Number;
+    t.aggregate = operand.aggregate;
+    return t;
+  }
+  return std::nullopt;
 }
 
 Typed Printer::name(const Expr& e, Scope& scope) {
