@@ -1,6 +1,7 @@
 #include "platform/db/postgres/oracle_library.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/error.h"
@@ -17,8 +18,36 @@ namespace {
 // never taken, and a value too long for its column before the row's NEXTVAL was drawn.
 const int kVersion = 13;
 
-const std::vector<const char*>& libraryStatements() {
-  static const std::vector<const char*> statements = {
+// GREATEST and LEAST are NULL when any argument is (the server's skip NULLs), and compare in the
+// first argument's type: after a text, numbers compare as the text TO_CHAR gives them. One
+// overload per type, no polymorphic one: with it, '2' next to 10 would be read as a number.
+void appendExtremumFunctions(std::vector<std::string>& statements) {
+  statements.emplace_back("DROP FUNCTION IF EXISTS nexor_oracle.ora_greatest(VARIADIC anycompatiblearray)");
+  statements.emplace_back("DROP FUNCTION IF EXISTS nexor_oracle.ora_least(VARIADIC anycompatiblearray)");
+  struct Overload {
+    const char* first;
+    const char* others;
+    const char* other;
+  };
+  const Overload overloads[] = {{"numeric", "numeric[] DEFAULT '{}'", "x"},
+                                {"text", "text[] DEFAULT '{}'", "x"},
+                                {"timestamp", "timestamp[] DEFAULT '{}'", "x"},
+                                {"text", "numeric[]", "nexor_oracle.ora_text(x)"}};
+  const std::pair<const char*, const char*> functions[] = {{"greatest", "max"}, {"least", "min"}};
+  for (const auto& [name, aggregate] : functions) {
+    for (const Overload& o : overloads) {
+      statements.push_back(std::string("CREATE OR REPLACE FUNCTION nexor_oracle.ora_") + name + "(v " + o.first +
+                           ", VARIADIC others " + o.others + ") RETURNS " + o.first +
+                           "\n         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND "
+                           "array_position(others, NULL) IS NULL\n         THEN (SELECT " +
+                           aggregate + "(x) FROM (SELECT v AS x UNION ALL SELECT " + o.other +
+                           " FROM unnest(others) x) a) END $$");
+    }
+  }
+}
+
+std::vector<std::string> buildLibraryStatements() {
+  std::vector<std::string> all = {
       "CREATE SCHEMA IF NOT EXISTS nexor_oracle",
 
       // Text: NULL counts as '' in a concatenation, and an empty result is NULL.
@@ -247,50 +276,26 @@ const std::vector<const char*>& libraryStatements() {
          AS $$ SELECT sign(v) $$)",
       R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_abs(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT abs(v) $$)",
-      // GREATEST and LEAST are NULL when any argument is (the server's skip NULLs), and compare in
-      // the first argument's type: after a text, numbers compare as the text TO_CHAR gives them.
-      // One overload per type, no polymorphic one: with it, '2' next to 10 would be read as a number.
-      R"(DROP FUNCTION IF EXISTS nexor_oracle.ora_greatest(VARIADIC anycompatiblearray))",
-      R"(DROP FUNCTION IF EXISTS nexor_oracle.ora_least(VARIADIC anycompatiblearray))",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v numeric, VARIADIC others numeric[] DEFAULT '{}') RETURNS numeric
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v text, VARIADIC others text[] DEFAULT '{}') RETURNS text
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v timestamp, VARIADIC others timestamp[] DEFAULT '{}') RETURNS timestamp
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_greatest(v text, VARIADIC others numeric[]) RETURNS text
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT max(x) FROM (SELECT v AS x UNION ALL SELECT nexor_oracle.ora_text(x) FROM unnest(others) x) a) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v numeric, VARIADIC others numeric[] DEFAULT '{}') RETURNS numeric
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v text, VARIADIC others text[] DEFAULT '{}') RETURNS text
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v timestamp, VARIADIC others timestamp[] DEFAULT '{}') RETURNS timestamp
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT x FROM unnest(others) x) a) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_least(v text, VARIADIC others numeric[]) RETURNS text
-         LANGUAGE sql STABLE AS $$ SELECT CASE WHEN v IS NOT NULL AND array_position(others, NULL) IS NULL
-         THEN (SELECT min(x) FROM (SELECT v AS x UNION ALL SELECT nexor_oracle.ora_text(x) FROM unnest(others) x) a) END $$)",
-      // NVL evaluates both arguments, so a failing default fails (a PL/pgSQL body is never inlined).
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nvl(v anycompatible, otherwise anycompatible)
+  };
+  appendExtremumFunctions(all);
+  all.insert(
+      all.end(),
+      {
+          // NVL evaluates both arguments, so a failing default fails (a PL/pgSQL body is never inlined).
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nvl(v anycompatible, otherwise anycompatible)
          RETURNS anycompatible LANGUAGE plpgsql IMMUTABLE AS $$ BEGIN RETURN coalesce(v, otherwise); END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v text) RETURNS numeric LANGUAGE sql STABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v text) RETURNS numeric LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_num(v) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT v $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric) RETURNS text LANGUAGE sql STABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric) RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_text(v) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT nullif(v, '') $$)",
-      // A number format model as Oracle reads it: 9 0 D G . , L $ S MI and FM; anything else is
-      // ORA-01481. D, G and L are the session's NLS characters and currency; a value with more
-      // integer digits than the model has is a row of '#', one more than the model is wide.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_by_model(v numeric, format text) RETURNS text
+          // A number format model as Oracle reads it: 9 0 D G . , L $ S MI and FM; anything else is
+          // ORA-01481. D, G and L are the session's NLS characters and currency; a value with more
+          // integer digits than the model has is a row of '#', one more than the model is wide.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_by_model(v numeric, format text) RETURNS text
          LANGUAGE plpgsql STABLE AS $$
          DECLARE
            f text := upper(format);
@@ -429,9 +434,9 @@ const std::vector<const char*>& libraryStatements() {
            END IF;
            RETURN nullif(result, '');
          END $$)",
-      // Digits, group and decimal characters (with FM or not), the screens' masks, the server writes
-      // as Oracle does while the value fits; the rest goes through the model's elements.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
+          // Digits, group and decimal characters (with FM or not), the screens' masks, the server writes
+          // as Oracle does while the value fits; the rest goes through the model's elements.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char(v numeric, format text) RETURNS text
          LANGUAGE plpgsql STABLE AS $$
          DECLARE f text := upper(format); t text;
          BEGIN
@@ -444,40 +449,40 @@ const std::vector<const char*>& libraryStatements() {
            RETURN nexor_oracle.ora_to_char_by_model(v, format);
          END $$)",
 
-      // Dates: day numbers count from 1899-12-30, the time as a fraction of a day, whole seconds.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_days(d timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE
+          // Dates: day numbers count from 1899-12-30, the time as a fraction of a day, whole seconds.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_days(d timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT extract(epoch FROM d - timestamp '1899-12-30') / 86400 $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_days(n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_days(n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT n $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_seconds(days numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_seconds(days numeric) RETURNS numeric LANGUAGE sql IMMUTABLE
          AS $$ SELECT trim_scale(round(days * 86400) / 86400) $$)",
-      // A date holds the years 1 to 9999 (day -693593 is 01/01/0001), as Oracle's DATE.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_year_out_of_range() RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
+          // A date holds the years 1 to 9999 (day -693593 is 01/01/0001), as Oracle's DATE.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_year_out_of_range() RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
          BEGIN RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0'; END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_seconds(days numeric) RETURNS timestamp
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_seconds(days numeric) RETURNS timestamp
          LANGUAGE sql STABLE AS $$
          SELECT CASE WHEN days >= -693593 AND days < 2958466
                      THEN timestamp '1899-12-30' + make_interval(secs => CAST(round(days * 86400) AS double precision))
                      WHEN days IS NOT NULL THEN nexor_oracle.ora_year_out_of_range() END $$)",
-      // SYSDATE: the time the statement began, to the second, the same for all of its rows; the
-      // client's fixed clock (nexor.clock) while a test holds one.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE
+          // SYSDATE: the time the statement began, to the second, the same for all of its rows; the
+          // client's fixed clock (nexor.clock) while a test holds one.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT coalesce(CAST(nullif(current_setting('nexor.clock', true), '') AS timestamp(0)),
                                date_trunc('second', CAST(statement_timestamp() AS timestamp))) $$)",
-      // A body that writes calls this first: called from SQL it may not (the client publishes
-      // nexor.from_query before each statement), as Oracle refuses DML inside a query.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_require_write() RETURNS void LANGUAGE plpgsql STABLE AS $$
+          // A body that writes calls this first: called from SQL it may not (the client publishes
+          // nexor.from_query before each statement), as Oracle refuses DML inside a query.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_require_write() RETURNS void LANGUAGE plpgsql STABLE AS $$
          BEGIN
            IF current_setting('nexor.from_query', true) = '1' THEN
              RAISE EXCEPTION 'ORA-14551: cannot perform a DML operation inside a query';
            END IF;
          END $$)",
-      // Package variables by their full Oracle name, as the session's settings nexor.var.<name>
-      // ('' is NULL). A variable a body sets is listed in nexor.var_names, so that the client
-      // reads it back after the call.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_get_var(name text) RETURNS text LANGUAGE sql STABLE
+          // Package variables by their full Oracle name, as the session's settings nexor.var.<name>
+          // ('' is NULL). A variable a body sets is listed in nexor.var_names, so that the client
+          // reads it back after the call.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_get_var(name text) RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT nullif(current_setting('nexor.var.' || lower(name), true), '') $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_set_var(name text, value text) RETURNS void
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_set_var(name text, value text) RETURNS void
          LANGUAGE plpgsql VOLATILE AS $$
          DECLARE
            setting text := 'nexor.var.' || lower(name);
@@ -488,14 +493,14 @@ const std::vector<const char*>& libraryStatements() {
              PERFORM set_config('nexor.var_names', CASE WHEN listed = '' THEN setting ELSE listed || ',' || setting END, false);
            END IF;
          END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_user() RETURNS text LANGUAGE sql STABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_user() RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT coalesce(nullif(current_setting('nexor.user', true), ''), upper(session_user)) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_uid() RETURNS numeric LANGUAGE sql STABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_uid() RETURNS numeric LANGUAGE sql STABLE
          AS $$ SELECT CAST(nullif(current_setting('nexor.uid', true), '') AS numeric) $$)",
-      // Text as a date by a model, as Oracle reads one: a punctuation character of the model skips
-      // any run of punctuation, a number may be shorter than its element, the text may end early
-      // (the rest is midnight, day 1, this month and year), and each element has Oracle's error.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date_by_model(v text, model text) RETURNS timestamp
+          // Text as a date by a model, as Oracle reads one: a punctuation character of the model skips
+          // any run of punctuation, a number may be shorter than its element, the text may end early
+          // (the rest is midnight, day 1, this month and year), and each element has Oracle's error.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date_by_model(v text, model text) RETURNS timestamp
          LANGUAGE plpgsql STABLE AS $$
          DECLARE
            spellings text[] := ARRAY['SSSSS', 'YYYY', 'RRRR', 'HH24', 'HH12', 'A.M.', 'P.M.', 'DDD', 'YYY', 'YY',
@@ -667,9 +672,9 @@ const std::vector<const char*>& libraryStatements() {
            END IF;
            RETURN day_part + make_interval(hours => v_hour, mins => coalesce(v_minute, 0), secs => coalesce(v_second, 0));
          END $$)",
-      // The model TO_CHAR writes a date and time in, read at once when every field is in range;
-      // any other text or model goes through the model's elements.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date(v text, model text) RETURNS timestamp
+          // The model TO_CHAR writes a date and time in, read at once when every field is in range;
+          // any other text or model goes through the model's elements.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_parse_date(v text, model text) RETURNS timestamp
          LANGUAGE plpgsql STABLE AS $$
          DECLARE y integer; m integer; d integer; h integer; mi integer; sec integer;
          BEGIN
@@ -684,34 +689,34 @@ const std::vector<const char*>& libraryStatements() {
            END IF;
            RETURN nexor_oracle.ora_parse_date_by_model(v, model);
          END $$)",
-      // Text as a date by the session's NLS_DATE_FORMAT.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE sql STABLE
+          // Text as a date by the session's NLS_DATE_FORMAT.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v text) RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_parse_date(v, nexor_oracle.ora_nls_date_format()) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v timestamp) RETURNS timestamp LANGUAGE sql STABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date(v timestamp) RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT v $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text) RETURNS timestamp LANGUAGE sql STABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text) RETURNS timestamp LANGUAGE sql STABLE
          AS $$ SELECT nexor_oracle.ora_date(v) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text, format text) RETURNS timestamp
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_date(v text, format text) RETURNS timestamp
          LANGUAGE sql STABLE AS $$ SELECT nexor_oracle.ora_parse_date(v, format) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_date(d timestamp, format text DEFAULT NULL)
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_to_char_date(d timestamp, format text DEFAULT NULL)
          RETURNS text LANGUAGE sql STABLE
          AS $$ SELECT nullif(to_char(d, coalesce(format, nexor_oracle.ora_nls_date_format())), '') $$)",
-      // TRUNC and ROUND of a date: to the day unless a format names another unit.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_unit(format text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+          // TRUNC and ROUND of a date: to the day unless a format names another unit.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_date_unit(format text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
          SELECT CASE upper(coalesce(format, 'DD'))
                   WHEN 'DD' THEN 'day' WHEN 'DDD' THEN 'day' WHEN 'J' THEN 'day'
                   WHEN 'MM' THEN 'month' WHEN 'MON' THEN 'month' WHEN 'MONTH' THEN 'month'
                   WHEN 'YYYY' THEN 'year' WHEN 'YEAR' THEN 'year' WHEN 'YY' THEN 'year' WHEN 'Y' THEN 'year'
                   WHEN 'HH' THEN 'hour' WHEN 'HH24' THEN 'hour' WHEN 'MI' THEN 'minute'
                 END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_trunc_date(d timestamp, format text DEFAULT NULL)
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_trunc_date(d timestamp, format text DEFAULT NULL)
          RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
          DECLARE unit text := nexor_oracle.ora_date_unit(format);
          BEGIN
            IF unit IS NULL THEN RAISE EXCEPTION 'ORA-01898: too many precision specifiers'; END IF;
            RETURN date_trunc(unit, d);
          END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_round_date(d timestamp, format text DEFAULT NULL)
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_round_date(d timestamp, format text DEFAULT NULL)
          RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
          DECLARE unit text := nexor_oracle.ora_date_unit(format);
          BEGIN
@@ -722,15 +727,15 @@ const std::vector<const char*>& libraryStatements() {
            IF unit = 'month' THEN RETURN date_trunc('month', d + interval '16 days'); END IF;
            RETURN date_trunc('year', d + interval '6 months');
          END $$)",
-      // ADD_MONTHS keeps the time; the last day of a month goes to the last day of the other.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_last_day(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE
+          // ADD_MONTHS keeps the time; the last day of a month goes to the last day of the other.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_last_day(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE
          AS $$ SELECT date_trunc('month', d) + interval '1 month - 1 day' + (d - date_trunc('day', d)) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add_months(d timestamp, months numeric) RETURNS timestamp
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_add_months(d timestamp, months numeric) RETURNS timestamp
          LANGUAGE sql IMMUTABLE AS $$
          SELECT CASE WHEN date_trunc('day', d) = date_trunc('day', nexor_oracle.ora_last_day(d))
                      THEN nexor_oracle.ora_last_day(d + make_interval(months => CAST(trunc(months) AS integer)))
                      ELSE d + make_interval(months => CAST(trunc(months) AS integer)) END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_months_between(a timestamp, b timestamp) RETURNS numeric
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_months_between(a timestamp, b timestamp) RETURNS numeric
          LANGUAGE sql IMMUTABLE AS $$
          SELECT CASE WHEN extract(day FROM a) = extract(day FROM b)
                        OR (date_trunc('day', a) = date_trunc('day', nexor_oracle.ora_last_day(a))
@@ -741,9 +746,9 @@ const std::vector<const char*>& libraryStatements() {
                              - nexor_oracle.ora_days(b) + floor(nexor_oracle.ora_days(b)) - extract(day FROM b)) / 31
                 END $$)",
 
-      // Values stored into columns: NUMBER(p,s) rounds to its scale and refuses what exceeds
-      // its precision; VARCHAR2 and CHAR refuse a text over their size; CHAR pads with blanks.
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_number(v numeric, prec integer, places integer, target text)
+          // Values stored into columns: NUMBER(p,s) rounds to its scale and refuses what exceeds
+          // its precision; VARCHAR2 and CHAR refuse a text over their size; CHAR pads with blanks.
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_number(v numeric, prec integer, places integer, target text)
          RETURNS numeric LANGUAGE plpgsql STABLE AS $$
          DECLARE r numeric;
          BEGIN
@@ -754,9 +759,9 @@ const std::vector<const char*>& libraryStatements() {
            END IF;
            RETURN r;
          END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_column_name(target text) RETURNS text LANGUAGE sql IMMUTABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_column_name(target text) RETURNS text LANGUAGE sql IMMUTABLE
          AS $$ SELECT '"' || array_to_string(string_to_array(target, '.'), '"."') || '"' $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_text(v text, size integer, target text) RETURNS text
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_text(v text, size integer, target text) RETURNS text
          LANGUAGE plpgsql STABLE AS $$
          BEGIN
            IF size > 0 AND length(v) > size THEN
@@ -765,21 +770,21 @@ const std::vector<const char*>& libraryStatements() {
            END IF;
            RETURN nullif(v, '');
          END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_char(v text, size integer, target text) RETURNS text
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_char(v text, size integer, target text) RETURNS text
          LANGUAGE sql STABLE AS $$ SELECT rpad(nexor_oracle.ora_store_text(v, size, target), size) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_date(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_store_date(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE
          AS $$ SELECT date_trunc('second', d + interval '0.5 seconds') $$)",
 
-      // NEXTVAL: one number per row however often the row names the sequence (the first
-      // reference draws, the others take what it drew).
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nextval(sequence_name text) RETURNS numeric LANGUAGE sql VOLATILE
+          // NEXTVAL: one number per row however often the row names the sequence (the first
+          // reference draws, the others take what it drew).
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nextval(sequence_name text) RETURNS numeric LANGUAGE sql VOLATILE
          AS $$ SELECT CAST(nextval(CAST(lower(sequence_name) AS regclass)) AS numeric) $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nextval(sequence_name text, reference integer, statement bigint)
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_nextval(sequence_name text, reference integer, statement bigint)
          RETURNS numeric LANGUAGE sql VOLATILE AS $$
          SELECT CAST(CASE WHEN reference = 1 THEN nextval(CAST(lower(sequence_name) AS regclass))
                           ELSE currval(CAST(lower(sequence_name) AS regclass)) END AS numeric) $$)",
-      // A scalar subquery of more than one row is ORA-01427 (the server's own words differ).
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_single_step(state anycompatiblearray, v anycompatible)
+          // A scalar subquery of more than one row is ORA-01427 (the server's own words differ).
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_single_step(state anycompatiblearray, v anycompatible)
          RETURNS anycompatiblearray LANGUAGE plpgsql IMMUTABLE AS $$
          BEGIN
            IF cardinality(state) > 0 THEN
@@ -787,14 +792,14 @@ const std::vector<const char*>& libraryStatements() {
            END IF;
            RETURN array_append(state, v);
          END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_single_final(state anycompatiblearray) RETURNS anycompatible
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_single_final(state anycompatiblearray) RETURNS anycompatible
          LANGUAGE sql IMMUTABLE AS $$ SELECT state[1] $$)",
-      R"(DO $$ BEGIN
+          R"(DO $$ BEGIN
            CREATE AGGREGATE nexor_oracle.ora_single(anycompatible) (SFUNC = nexor_oracle.ora_single_step,
              STYPE = anycompatiblearray, FINALFUNC = nexor_oracle.ora_single_final, INITCOND = '{}');
          EXCEPTION WHEN duplicate_function THEN NULL;
          END $$)",
-      R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sys_context(namespace text, parameter text) RETURNS text
+          R"(CREATE OR REPLACE FUNCTION nexor_oracle.ora_sys_context(namespace text, parameter text) RETURNS text
          LANGUAGE sql STABLE AS $$
          SELECT CASE WHEN upper(namespace) <> 'USERENV' THEN NULL
                      WHEN upper(parameter) IN ('SESSION_USER', 'CURRENT_USER', 'CURRENT_SCHEMA') THEN nexor_oracle.ora_user()
@@ -803,7 +808,12 @@ const std::vector<const char*>& libraryStatements() {
                      WHEN upper(parameter) = 'SERVER_HOST' THEN nullif(coalesce(host(inet_server_addr()), 'localhost'), '')
                      WHEN upper(parameter) = 'DB_NAME' THEN upper(current_database())
                 END $$)",
-  };
+      });
+  return all;
+}
+
+const std::vector<std::string>& libraryStatements() {
+  static const std::vector<std::string> statements = buildLibraryStatements();
   return statements;
 }
 
@@ -826,7 +836,7 @@ std::string versionStatement() {
 
 std::string oracleLibraryText() {
   std::string text;
-  for (const char* statement : libraryStatements()) text += std::string(statement) + ";\n";
+  for (const std::string& statement : libraryStatements()) text += statement + ";\n";
   return text + versionStatement() + ";\n";
 }
 
@@ -845,7 +855,7 @@ void installOracleLibrary(PostgresConnection& connection) {
                                 e.message() + "): the Oracle function library needs it.");
     }
     if (!libraryIsCurrent(connection)) {
-      for (const char* statement : libraryStatements()) connection.executeNative(statement);
+      for (const std::string& statement : libraryStatements()) connection.executeNative(statement);
       connection.executeNative(versionStatement());
     }
     if (own) connection.commit();
