@@ -260,18 +260,6 @@ class LibraryFixture : public ::testing::Test {
   std::vector<std::string> rotinasOriginais_;  // the server's definitions of the routines made to fail
 };
 
-// Why a case is skipped on the server for now, given where it is skipped: a routine it calls has
-// no body on the server yet, or the server refuses what the printer makes of a statement.
-inline std::string semCorpoNoServidor(const std::string& rotina) {
-  return "it calls " + rotina + ", which has no body on the server yet";
-}
-inline constexpr const char* kFalhaSoNoArquivo =
-    "the routine's failure is injected into the embedded engine's C++ body, and the server runs its own";
-inline constexpr const char* kGatilhoSoNoArquivo =
-    "the failure is injected with a trigger written in the embedded engine's own SQL";
-inline constexpr const char* kDiaNativoNoServidor =
-    "the test writes its fixture with the embedded engine's own SQL (day numbers in DATE columns, NUMBER types)";
-
 // The fixture once per engine (NEXOR_ON_EACH_ENGINE names the parameter): EmCadaMotor<EstoqueTest>.
 template <class Fixture>
 class EmCadaMotor : public Fixture, public ::testing::WithParamInterface<const char*> {
