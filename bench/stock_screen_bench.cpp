@@ -179,8 +179,9 @@ void mudaBanco(benchmark::State& state, sqlite3* c) {
   state.ResumeTiming();
 }
 
-// The query as the screen opens it, on the session: the grid hears of the reopen once.
-void abreConsulta(const Banco& b, db::Query& q) {
+// The query as the screen opens it, on the session: the grid hears of the reopen once. The base
+// is the screen's choice of stock: 'F' the physical stock, 'C' the commercial quotas.
+void abreConsulta(const Banco& b, db::Query& q, const char* base = "F") {
   q.disableControls();
   struct Avisa {
     db::Query& q;
@@ -188,7 +189,7 @@ void abreConsulta(const Banco& b, db::Query& q) {
   } avisa{q};
   q.close();
   q.paramByName("data_entrega").setValue(db::Value(b.entrega));
-  q.paramByName("base_estoque_comercial").setAsString("F");
+  q.paramByName("base_estoque_comercial").setAsString(base);
   q.paramByName("id_campanha_fifo").setAsFloat(0);
   q.paramByName("sequencial_regiao_venda").setAsFloat(0);
   q.paramByName("sequencial_setor_venda").setAsFloat(0);
@@ -286,27 +287,29 @@ Servidor& servidor() {
 }
 
 // The server's rows and the file's must be the same before the server is timed.
-bool servidorConferido() {
-  static const bool igual = [] {
-    Banco& b = banco(1);
-    db::Query arquivo, servidor;
-    preparaConsulta(b.sessao, arquivo);
-    abreConsulta(b, arquivo);
-    preparaConsulta(::servidor().sessao, servidor);
-    abreConsulta(b, servidor);
-    return bench::sameFigures("stock screen on the server against the file", bench::figuresOf(servidor),
-                              bench::figuresOf(arquivo));
-  }();
-  return igual;
+bool servidorConferido(const std::string& base) {
+  static std::map<std::string, bool> conferidos;
+  auto it = conferidos.find(base);
+  if (it != conferidos.end()) return it->second;
+  Banco& b = banco(1);
+  db::Query arquivo, servidor;
+  preparaConsulta(b.sessao, arquivo);
+  abreConsulta(b, arquivo, base.c_str());
+  preparaConsulta(::servidor().sessao, servidor);
+  abreConsulta(b, servidor, base.c_str());
+  return conferidos[base] = bench::sameFigures("stock screen on the server against the file, base " + base,
+                                               bench::figuresOf(servidor), bench::figuresOf(arquivo));
 }
 
-void abreTela(benchmark::State& state, bool mudando, bool noServidor = false) {
+// The floor reads the physical stock only: the commercial base is held to the file's rows.
+void abreTela(benchmark::State& state, bool mudando, bool noServidor = false, const char* base = "F") {
   const int multiplo = static_cast<int>(state.range(0));
-  if (!conferido(multiplo)) return state.SkipWithError("the screen and the floor give different rows");
+  if (std::string(base) == "F" && !conferido(multiplo))
+    return state.SkipWithError("the screen and the floor give different rows");
   Banco& b = banco(multiplo);
   if (noServidor) {
     try {
-      if (!servidorConferido()) return state.SkipWithError("the server and the file give different rows");
+      if (!servidorConferido(base)) return state.SkipWithError("the server and the file give different rows");
     } catch (const std::exception& e) {
       return state.SkipWithError(e.what());
     }
@@ -316,11 +319,11 @@ void abreTela(benchmark::State& state, bool mudando, bool noServidor = false) {
   preparaConsulta(sessao, q);
   ui::BandedView grade;
   montaGrade(grade, q);
-  abreConsulta(b, q);
+  abreConsulta(b, q, base);
   int linhas = 0;
   for (auto _ : state) {
     if (mudando) mudaBanco(state, *sessao);
-    abreConsulta(b, q);
+    abreConsulta(b, q, base);
     grade.expandAll();
     linhas = q.recordCount();
     benchmark::DoNotOptimize(grade.footerText("ESTOQUE_PESO"));
@@ -332,10 +335,13 @@ void ScreenQueryOpen(benchmark::State& state) { abreTela(state, true); }
 void ScreenQueryRerun(benchmark::State& state) { abreTela(state, false); }
 void ServerScreenQueryOpen(benchmark::State& state) { abreTela(state, true, true); }
 void ServerScreenQueryRerun(benchmark::State& state) { abreTela(state, false, true); }
+void CommercialScreenQueryOpen(benchmark::State& state) { abreTela(state, true, false, "C"); }
+void ServerCommercialScreenQueryOpen(benchmark::State& state) { abreTela(state, true, true, "C"); }
 
 BENCHMARK(Floor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScreenQueryOpen)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScreenQueryRerun)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CommercialScreenQueryOpen)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -345,6 +351,9 @@ int main(int argc, char** argv) {
   if (!bench::serverAddress().empty()) {
     benchmark::RegisterBenchmark("ServerScreenQueryOpen", ServerScreenQueryOpen)->Arg(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ServerScreenQueryRerun", ServerScreenQueryRerun)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ServerCommercialScreenQueryOpen", ServerCommercialScreenQueryOpen)
         ->Arg(1)
         ->Unit(benchmark::kMillisecond);
   }
@@ -367,6 +376,10 @@ int main(int argc, char** argv) {
         if (servidor().sessao) {
           bench::goal("open on the server / on the file", r.milliseconds("ServerScreenQueryOpen/1") / abre, 2, "x");
           bench::goal("rerun on the server, nothing changed", r.milliseconds("ServerScreenQueryRerun/1"), 10, " ms");
+          bench::goal(
+              "commercial base open on the server / on the file",
+              r.milliseconds("ServerCommercialScreenQueryOpen/1") / r.milliseconds("CommercialScreenQueryOpen/1"), 2,
+              "x");
         }
       },
       fecha);

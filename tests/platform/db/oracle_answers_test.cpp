@@ -442,6 +442,45 @@ TEST_P(OracleAnswers, DecodeOfAnOuterJoinedKeyComparedWithAConstantKeepsItsRows)
   }
 }
 
+TEST_P(OracleAnswers, AnOptionalFilterWrittenWithDecodeKeepsItsRows) {
+  // The server prints NVL(c, 0) = DECODE(k, 0, NVL(c, 0), v) as the OR it amounts to; the rows,
+  // and what NOT makes of an unknown, stay Oracle's.
+  fill();
+  struct Case {
+    const char* condition;
+    std::optional<double> p;
+    const char* ids;
+  };
+  const char* const filter = "NVL(C.ID, 0) = DECODE(NVL(:P, 0), 0, NVL(C.ID, 0), :P)";
+  const std::string reversed = "DECODE(NVL(:P, 0), 0, NVL(C.ID, 0), :P) = NVL(C.ID, 0)";
+  const std::string negated = std::string("NOT (") + filter + ")";
+  const std::string nullKey = "NOT (NVL(C.ID, 0) = DECODE(:P, 0, NVL(C.ID, 0), :P))";
+  const std::string nullable = "NOT (C.ID = DECODE(NVL(:P, 0), 0, C.ID, :P))";
+  const Case cases[] = {
+      {filter, 0, "1,2,3"},
+      {filter, 3, "3"},
+      {filter, 2, ""},
+      {reversed.c_str(), 3, "3"},
+      {negated.c_str(), 0, ""},
+      {negated.c_str(), 3, "1,2"},
+      {nullKey.c_str(), 3, "1,2"},
+      {nullable.c_str(), 0, ""},
+      {nullable.c_str(), 1, "3"},
+      {filter, std::nullopt, "1,2,3"},
+      {nullKey.c_str(), std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.condition) + " with :P " + (c.p ? std::to_string(*c.p) : "NULL"));
+    const Result r =
+        db->execute(std::string("SELECT I.ID FROM NEXOR_T.ITEM I LEFT JOIN NEXOR_T.COR C ON C.ID = I.ID WHERE ") +
+                        c.condition + " ORDER BY I.ID",
+                    {{"P", c.p ? Value(*c.p) : Value(), FieldType::Float}});
+    std::string ids;
+    for (const auto& row : r.rows) ids += (ids.empty() ? "" : ",") + row[0].toText();
+    EXPECT_EQ(ids, c.ids);
+  }
+}
+
 TEST_P(OracleAnswers, AStatementRunAgainAfterItsTableChangedReadsTheTableAsItIsNow) {
   // The server keeps the statements it ran prepared; a table changed under one must not fail it.
   if (GetParam() != "postgres") GTEST_SKIP() << "the server's kept statements";

@@ -26,7 +26,7 @@ class PostgresSyntax : public dialect::EngineSyntax {
   std::string_view derivedAlias() const override { return " AS \"nexor$derived\""; }
   // A comma binds looser than JOIN on the server.
   std::string_view commaJoin() const override { return " CROSS JOIN "; }
-  bool foldsDecodeNullTests() const override { return true; }
+  bool foldsDecodeComparisons() const override { return true; }
 };
 
 class PostgresPrinter : public dialect::EnginePrinter {

@@ -41,10 +41,12 @@ class EngineSyntax {
   virtual std::string_view commaJoin() const = 0;
   // What follows a subquery in FROM that has no alias of its own (" AS x" where the engine wants one).
   virtual std::string_view derivedAlias() const = 0;
-  // Whether `DECODE(x, NULL, a, b) = k` (a, b, k numbers, or <>) is printed as the null test of x
-  // it amounts to: a planner can estimate a null test, and drop the outer join one guards, where
-  // it takes a CASE compared with a constant for a rare match.
-  virtual bool foldsDecodeNullTests() const { return false; }
+  // Whether comparisons with a DECODE are printed as the plain conditions they amount to, which a
+  // planner can estimate where it takes a CASE compared with something for a rare match:
+  // `DECODE(x, NULL, a, b) = k` (a, b, k numbers, or <>) as the null test of x (and an outer join
+  // it guards can be dropped), and `NVL(c, n) = DECODE(k, m, NVL(c, n), v)` as
+  // `k = m OR NVL(c, n) = v` (an optional filter, true for every row when k is m).
+  virtual bool foldsDecodeComparisons() const { return false; }
 };
 
 }  // namespace nexor::db::dialect

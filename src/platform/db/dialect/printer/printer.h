@@ -111,6 +111,9 @@ struct Printer {
   // `DECODE(x, NULL, a, b) = k` as `x IS [NOT] NULL`, when the engine wants it and the constants
   // leave one of the two.
   std::optional<Typed> decodeNullTest(const Expr& compare, Scope& scope);
+  // `NVL(c, n) = DECODE(k, m, NVL(c, n), v)` as `(k IS NOT DISTINCT FROM m OR NVL(c, n) = v)`, when
+  // the engine wants it: NVL(c, n) is never NULL, so both say the same, unknown included.
+  std::optional<Typed> optionalFilter(const Expr& compare, Scope& scope);
   Typed countDistinctOver(const Expr& e, Scope& scope);
 
   // printer_query.cpp

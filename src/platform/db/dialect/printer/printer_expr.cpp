@@ -207,6 +207,10 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
         t = std::move(*test);
         break;
       }
+      if (std::optional<Typed> filter = optionalFilter(e, scope)) {
+        t = std::move(*filter);
+        break;
+      }
       Typed a = expr(*e.args[0], scope);
       Typed b = expr(*e.args[1], scope);
       unify({&a, &b});
@@ -337,7 +341,7 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
 }
 
 std::optional<Typed> Printer::decodeNullTest(const Expr& compare, Scope& scope) {
-  if (!syntax.foldsDecodeNullTests() || (compare.text != "=" && compare.text != "<>")) return std::nullopt;
+  if (!syntax.foldsDecodeComparisons() || (compare.text != "=" && compare.text != "<>")) return std::nullopt;
   auto number = [](const Expr& x) -> std::optional<double> {
     double value = 0;
     if (x.kind != ExprKind::Number ||
@@ -360,6 +364,45 @@ std::optional<Typed> Printer::decodeNullTest(const Expr& compare, Scope& scope) 
     t.sql = "(" + operand.sql + (isNull ? " IS NULL)" : " IS NOT NULL)");
     t.type = SqlType::Number;
     t.aggregate = operand.aggregate;
+    return t;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// NVL(column or bind, number): never NULL, and reading it twice reads the same.
+bool nvlOfAReference(const Expr& e) {
+  return e.kind == ExprKind::Call && e.path.size() == 1 && e.path[0] == "NVL" && e.args.size() == 2 && !e.over &&
+         ((e.args[0]->kind == ExprKind::Name && !e.args[0]->outer) || e.args[0]->kind == ExprKind::Bind) &&
+         e.args[1]->kind == ExprKind::Number;
+}
+
+bool sameNvl(const Expr& a, const Expr& b) {
+  return nvlOfAReference(a) && nvlOfAReference(b) && a.args[0]->kind == b.args[0]->kind &&
+         a.args[0]->path == b.args[0]->path && a.args[0]->text == b.args[0]->text && a.args[1]->text == b.args[1]->text;
+}
+
+}  // namespace
+
+std::optional<Typed> Printer::optionalFilter(const Expr& compare, Scope& scope) {
+  if (!syntax.foldsDecodeComparisons() || compare.text != "=") return std::nullopt;
+  for (std::size_t side = 0; side < 2; ++side) {
+    const Expr& value = *compare.args[side];
+    const Expr& d = *compare.args[1 - side];
+    if (!nvlOfAReference(value) || d.kind != ExprKind::Call || d.path.size() != 1 || d.path[0] != "DECODE" ||
+        d.args.size() != 4 || d.over || d.args[1]->kind != ExprKind::Number || !sameNvl(*d.args[2], value))
+      continue;
+    Typed key = expr(*d.args[0], scope);
+    Typed search = expr(*d.args[1], scope);
+    Typed left = expr(value, scope);
+    Typed otherwise = expr(*d.args[3], scope);
+    // Numbers only: DECODE's conversions of other types stay with the CASE.
+    if (key.type != SqlType::Number || left.type != SqlType::Number || otherwise.type != SqlType::Number) continue;
+    Typed t;
+    t.sql = "(" + key.sql + " IS NOT DISTINCT FROM " + search.sql + " OR " + left.sql + " = " + otherwise.sql + ")";
+    t.type = SqlType::Number;
+    t.aggregate = key.aggregate || left.aggregate || otherwise.aggregate;
     return t;
   }
   return std::nullopt;
