@@ -237,6 +237,7 @@ void PostgresConnection::settingsSent(SettingsUpdate& update, const pg_result* r
 void PostgresConnection::publishSession() {
   std::optional<SettingsUpdate> update = settingsUpdate();
   if (!update) return;
+  commands({});
   const RoundTripTrace trace(update->text);
   ResultPtr r(PQexecParams(conn_, update->text.c_str(), static_cast<int>(update->values.size()), nullptr,
                            update->values.data(), nullptr, nullptr, 0));
@@ -248,6 +249,7 @@ void PostgresConnection::checkConnected() const {
 }
 
 void PostgresConnection::command(const char* sql) {
+  if (!deferred_.empty()) return commands({sql});
   checkConnected();
   const RoundTripTrace trace(sql);
   ResultPtr r(PQexec(conn_, sql));
@@ -259,19 +261,26 @@ void PostgresConnection::command(const char* sql) {
 
 void PostgresConnection::commands(std::initializer_list<const char*> sqls, std::size_t* failed) {
   checkConnected();
+  if (deferred_.empty() && sqls.size() == 0) return;
+  // What was held goes first; it leaves deferred_ before anything is sent.
+  const std::vector<std::string> held = std::exchange(deferred_, {});
+  std::vector<const char*> all;
+  for (const std::string& sql : held) all.push_back(sql.c_str());
+  const std::size_t first = all.size();
+  all.insert(all.end(), sqls.begin(), sqls.end());
   if (PQenterPipelineMode(conn_) != 1) {
-    for (std::size_t i = 0; i < sqls.size(); ++i) {
-      if (failed) *failed = i;
-      command(sqls.begin()[i]);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (failed) *failed = i < first ? 0 : i - first;
+      command(all[i]);
     }
     return;
   }
-  const RoundTripTrace trace(*std::prev(sqls.end()));
+  const RoundTripTrace trace(all.back());
   bool sent = true;
-  for (const char* sql : sqls)
+  for (const char* sql : all)
     sent = sent && PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
   sent = sent && PQpipelineSync(conn_) == 1;
-  std::vector<ResultPtr> results(sqls.size());
+  std::vector<ResultPtr> results(all.size());
   for (ResultPtr& result : results) {
     result.reset(sent ? PQgetResult(conn_) : nullptr);
     if (result)
@@ -287,9 +296,9 @@ void PostgresConnection::commands(std::initializer_list<const char*> sqls, std::
   for (std::size_t i = 0; i < results.size(); ++i) {
     const PGresult* r = results[i].get();
     if (PQresultStatus(r) == PGRES_COMMAND_OK) continue;
-    if (failed) *failed = i;
+    if (failed) *failed = i < first ? 0 : i - first;
     throw oracleError(ServerError{field(r, PG_DIAG_SQLSTATE), field(r, PG_DIAG_MESSAGE_PRIMARY), "", "", "", "",
-                                  firstKeywordOf(sqls.begin()[i])});
+                                  firstKeywordOf(all[i])});
   }
 }
 
@@ -322,7 +331,7 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
                                    ? "ROLLBACK TO SAVEPOINT " + name
                                    : "RELEASE SAVEPOINT " + name;
       if (savepoint.action == dialect::SavepointAction::Set) {
-        command(text.c_str());
+        deferred_.push_back(text);
         return {};
       }
       // A savepoint the server does not know would abort the whole transaction: the statement's
@@ -381,7 +390,7 @@ Result PostgresConnection::executeNative(std::string_view sql, const BindList& b
 void PostgresConnection::executeScript(const std::string& text) {
   catalog_->forget();
   rewriter_->clear();
-  checkConnected();
+  commands({});
   const RoundTripTrace trace("script");
   ResultPtr r(PQexec(conn_, text.c_str()));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
@@ -471,8 +480,12 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
                               bool reuse, bool readBack) {
   checkConnected();
   const bool savepoint = guard && inTransaction();
-  // Inside a transaction the settings and the read-back go in the statement's round trip.
-  if (!savepoint) publishSession();
+  // Inside a transaction the settings and the read-back go in the statement's round trip, with
+  // whatever was held for it (deferred_).
+  if (!savepoint) {
+    publishSession();
+    commands({});
+  }
   std::vector<ParamValue> params;
   params.reserve(bindNames.size());
   for (const std::string& name : bindNames) {
@@ -595,8 +608,10 @@ PGresult* PostgresConnection::guardedStatement(const Outgoing& out, pg_result** 
   const std::string names = readBack ? readBackNames() : std::string();
   const char* namesValue = names.c_str();
   const bool prepareReadBack = readBack && !readBackPrepared_;
+  const std::vector<std::string> held = std::exchange(deferred_, {});
   bool sent = true;
-  if (update)
+  for (const std::string& sql : held) sent = sent && sendCommand(sql.c_str());
+  if (sent && update)
     sent = PQsendQueryParams(conn_, update->text.c_str(), static_cast<int>(update->values.size()), nullptr,
                              update->values.data(), nullptr, nullptr, 0) == 1;
   sent = sent && sendCommand(setStatementSavepoint);
@@ -609,7 +624,7 @@ PGresult* PostgresConnection::guardedStatement(const Outgoing& out, pg_result** 
   if (sent && readBack) sent = PQsendQueryPrepared(conn_, kReadBackName, 1, &namesValue, nullptr, nullptr, 0) == 1;
   sent = sent && sendCommand(releaseStatementSavepoint) && PQpipelineSync(conn_) == 1;
   // Each query's results end with a null; the sync's own result closes the pipeline.
-  const std::size_t settingsAt = 0, savepointAt = update ? 1 : 0, prepareAt = savepointAt + 1,
+  const std::size_t settingsAt = held.size(), savepointAt = settingsAt + (update ? 1 : 0), prepareAt = savepointAt + 1,
                     statementAt = prepareAt + (out.prepare ? 1 : 0), readBackPrepareAt = statementAt + 1,
                     readBackAt = readBackPrepareAt + (prepareReadBack ? 1 : 0),
                     releaseAt = readBackAt + (readBack ? 1 : 0);
@@ -632,6 +647,9 @@ PGresult* PostgresConnection::guardedStatement(const Outgoing& out, pg_result** 
     return oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "",
                                    "", "", keyword});
   };
+  // A held statement the server refused: its error stands for the statement's, which never ran.
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (!succeeded(results[i])) throw failure(results[i], firstKeywordOf(held[i]).c_str());
   if (update) settingsSent(*update, results[settingsAt].get());
   // A savepoint the server refused: its error stands for the statement's, which never ran.
   if (!succeeded(results[savepointAt])) throw failure(results[savepointAt], "SAVEPOINT");
@@ -734,7 +752,9 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
 
 void PostgresConnection::startTransaction() {
   if (inTransaction()) throw Error(0, "A transaction is already active");
-  command("BEGIN");
+  checkConnected();
+  // Sent with the transaction's first statement.
+  deferred_.push_back("BEGIN");
   wroteInTransaction_ = false;
 }
 
@@ -743,6 +763,9 @@ void PostgresConnection::commit() {
   if (PQstatus(conn_) != CONNECTION_OK) throw notConnected(target_);
   if (!inTransaction()) return;
   wroteInTransaction_ = false;
+  // A transaction that sent nothing has nothing to commit; savepoints not sent yet, nothing to keep.
+  if (beginDeferred()) return deferred_.clear();
+  deferred_.clear();
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
     // The server would turn this COMMIT into a rollback and call it done.
     published_.clear();
@@ -756,11 +779,16 @@ void PostgresConnection::rollback() {
   // On a lost connection the server has already rolled back: nothing is left to undo.
   if (!inTransaction()) return;
   wroteInTransaction_ = false;
+  if (beginDeferred()) return deferred_.clear();
+  deferred_.clear();
   published_.clear();
   command("ROLLBACK");
 }
 
+bool PostgresConnection::beginDeferred() const { return !deferred_.empty() && deferred_.front() == "BEGIN"; }
+
 bool PostgresConnection::inTransaction() const {
+  if (beginDeferred()) return PQstatus(conn_) == CONNECTION_OK;
   const PGTransactionStatusType status = PQtransactionStatus(conn_);
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
@@ -768,6 +796,7 @@ bool PostgresConnection::inTransaction() const {
 std::optional<ChangeMark> PostgresConnection::changeMark() {
   if (wroteInTransaction_ && inTransaction()) return std::nullopt;
   if (PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
+  commands({});
   // The system's database counts its committed writes (sys.change_counter); any other database
   // has only the server's snapshot, which moves with every database of the server.
   const RoundTripTrace trace("change mark");

@@ -202,6 +202,11 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // says so), not from a block or C++: a body that writes refuses then
   // (nexor_oracle.ora_require_write, ORA-14551).
   bool routinesFromSql_ = false;
+  // The transaction's BEGIN and the savepoints set in it, held until the next statement goes, in
+  // the same round trip: they cannot fail on their own, and a transaction that sends nothing has
+  // nothing to commit.
+  std::vector<std::string> deferred_;
+  bool beginDeferred() const;
 };
 
 }  // namespace nexor::db::postgres
