@@ -120,6 +120,41 @@ TEST_F(PostgresConnectionTest, OracleTransactionControlAndRefusedStatements) {
   EXPECT_EQ(db->execute("SELECT count(*) FROM pedido").rows[0][0], Value(1));
 }
 
+TEST_F(PostgresConnectionTest, ATransactionsBeginAndSavepointsGoWithItsFirstStatement) {
+  // Held until a statement goes, they still frame it: a rollback takes back what followed them.
+  db->startTransaction();
+  db->execute("SAVEPOINT a");
+  db->execute("ROLLBACK TO SAVEPOINT a");
+  db->execute("INSERT INTO pedido (id, cliente) VALUES (1, 'A')");
+  db->execute("SAVEPOINT b");
+  db->execute("INSERT INTO pedido (id, cliente) VALUES (2, 'B')");
+  db->execute("ROLLBACK TO SAVEPOINT b");
+  db->execute("SAVEPOINT c");
+  db->execute("RELEASE SAVEPOINT c");
+  EXPECT_EQ(db->execute("SELECT count(*) FROM pedido").rows[0][0], Value(1));
+  db->rollback();
+  EXPECT_EQ(db->execute("SELECT count(*) FROM pedido").rows[0][0], Value(0));
+
+  // A transaction that sent nothing ends as one that did.
+  db->startTransaction();
+  db->execute("SAVEPOINT d");
+  EXPECT_TRUE(db->inTransaction());
+  db->commit();
+  EXPECT_FALSE(db->inTransaction());
+  db->startTransaction();
+  EXPECT_EQ(errorOf([&] { db->startTransaction(); }).message(), "A transaction is already active");
+  db->rollback();
+  EXPECT_FALSE(db->inTransaction());
+
+  // The server lost before the transaction's first statement: that statement says so.
+  const Value pid = db->execute("SELECT pg_backend_pid()").rows[0][0];
+  db->startTransaction();
+  admin().executeNative("SELECT pg_terminate_backend(CAST(:PID AS integer))", {{"PID", pid}});
+  EXPECT_EQ(errorOf([&] { db->execute("INSERT INTO pedido (id, cliente) VALUES (3, 'C')"); }).code(), 3113);
+  EXPECT_FALSE(db->inTransaction());
+  EXPECT_EQ(admin().executeNative("SELECT count(*) FROM " + schema() + ".pedido").rows[0][0], Value(0));
+}
+
 TEST_F(PostgresConnectionTest, RowHeldByAnotherSessionFailsAfterTheLockTimeOut) {
   db->execute("INSERT INTO pedido (id, cliente) VALUES (1, 'A')");
   auto other = connect();

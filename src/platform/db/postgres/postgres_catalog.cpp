@@ -71,12 +71,30 @@ std::unique_ptr<dialect::CatalogObject> PostgresCatalog::read(const std::string&
   // Only the public synonyms are reached without a schema.
   if (oracleName.find('.') == std::string::npos && !isPublicSynonym(oracleName)) return nullptr;
   const auto [schema, object] = serverParts(oracleName);
+  // information_schema.columns and .tables as they describe the object (the same types, sizes and
+  // privilege rule), read straight from the server's catalog: those views cost milliseconds a table.
   const Result columns = query_(
-      "SELECT c.column_name, CASE WHEN c.domain_schema = 'nexor_oracle' AND starts_with(c.domain_name, :PREFIX) "
-      "THEN 'character' ELSE c.data_type END, c.character_maximum_length, c.numeric_precision, c.numeric_scale, "
-      "c.is_nullable, t.table_type FROM information_schema.columns c JOIN information_schema.tables t "
-      "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-      "WHERE c.table_schema = :S AND c.table_name = :O ORDER BY c.ordinal_position",
+      "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN CASE WHEN tn.nspname = 'nexor_oracle' AND "
+      "starts_with(t.typname, :PREFIX) THEN 'character' WHEN bt.typelem <> 0 AND bt.typlen = -1 THEN 'ARRAY' "
+      "WHEN bn.nspname = 'pg_catalog' THEN format_type(t.typbasetype, NULL) ELSE 'USER-DEFINED' END "
+      "ELSE CASE WHEN t.typelem <> 0 AND t.typlen = -1 THEN 'ARRAY' WHEN tn.nspname = 'pg_catalog' "
+      "THEN format_type(a.atttypid, NULL) ELSE 'USER-DEFINED' END END, "
+      "CASE WHEN x.id IN (1042, 1043) AND x.mod >= 0 THEN x.mod - 4 WHEN x.id IN (1560, 1562) AND x.mod >= 0 "
+      "THEN x.mod END, "
+      "CASE x.id WHEN 21 THEN 16 WHEN 23 THEN 32 WHEN 20 THEN 64 WHEN 700 THEN 24 WHEN 701 THEN 53 "
+      "WHEN 1700 THEN CASE WHEN x.mod <> -1 THEN ((x.mod - 4) >> 16) & 65535 END END, "
+      "CASE WHEN x.id IN (21, 23, 20) THEN 0 WHEN x.id = 1700 AND x.mod <> -1 THEN (x.mod - 4) & 65535 END, "
+      "CASE WHEN a.attnotnull OR (t.typtype = 'd' AND t.typnotnull) THEN 'NO' ELSE 'YES' END, "
+      "CASE WHEN r.relkind = 'v' THEN 'VIEW' ELSE 'BASE TABLE' END "
+      "FROM pg_class r JOIN pg_namespace n ON n.oid = r.relnamespace JOIN pg_attribute a ON a.attrelid = r.oid "
+      "JOIN pg_type t ON t.oid = a.atttypid JOIN pg_namespace tn ON tn.oid = t.typnamespace "
+      "LEFT JOIN pg_type bt ON t.typtype = 'd' AND bt.oid = t.typbasetype "
+      "LEFT JOIN pg_namespace bn ON bn.oid = bt.typnamespace "
+      "CROSS JOIN LATERAL (SELECT CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END AS id, "
+      "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END AS mod) x "
+      "WHERE n.nspname = :S AND r.relname = :O AND r.relkind IN ('r', 'v', 'f', 'p') AND a.attnum > 0 "
+      "AND NOT a.attisdropped AND (pg_has_role(r.relowner, 'USAGE') "
+      "OR has_column_privilege(r.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES')) ORDER BY a.attnum",
       {{"S", Value(schema)}, {"O", Value(object)}, {"PREFIX", Value(std::string(kCharDomainPrefix))}});
   if (columns.rows.empty()) return nullptr;
   auto out = std::make_unique<dialect::CatalogObject>();

@@ -132,7 +132,7 @@ PostgresConnection::PostgresConnection(pg_conn* conn, std::string address, std::
       address_(std::move(address)),
       target_(std::move(target)),
       catalog_(std::make_unique<PostgresCatalog>(
-          [this](std::string_view sql, const BindList& binds) { return native(sql, binds); })),
+          [this](std::string_view sql, const BindList& binds) { return native(sql, binds, true); })),
       printer_(std::make_unique<PostgresPrinter>()),
       rewriter_(std::make_unique<dialect::Rewriter>(*catalog_, *printer_)) {}
 
@@ -202,35 +202,46 @@ void PostgresConnection::attachSessionTables() {
   rewriter_->clear();
 }
 
-void PostgresConnection::publishSession() {
+std::optional<PostgresConnection::SettingsUpdate> PostgresConnection::settingsUpdate() const {
   std::map<std::string, std::string> settings = sessionSettings(session_);
   settings[kFromQuerySetting] = routinesFromSql_ ? "1" : "0";
-  if (settings == published_) return;
+  if (settings == published_) return std::nullopt;
   // Every setting that changed (one no longer held becomes ''), in one statement; names and values
   // are bound, never SQL text.
-  std::vector<std::string> changed;
+  SettingsUpdate update;
   for (const auto& [name, value] : published_)
-    if (!settings.count(name)) changed.insert(changed.end(), {name, ""});
+    if (!settings.count(name)) update.changed.insert(update.changed.end(), {name, ""});
   for (const auto& [name, value] : settings) {
     auto found = published_.find(name);
-    if (found == published_.end() || found->second != value) changed.insert(changed.end(), {name, value});
+    if (found == published_.end() || found->second != value) update.changed.insert(update.changed.end(), {name, value});
   }
-  std::string text = "SELECT ";
-  std::vector<const char*> values;
-  for (std::size_t i = 0; i < changed.size(); i += 2) {
-    text += (i ? ", " : "") + std::string("set_config($") + std::to_string(i + 1) + ", $" + std::to_string(i + 2) +
-            ", false)";
-    values.insert(values.end(), {changed[i].c_str(), changed[i + 1].c_str()});
+  update.text = "SELECT ";
+  for (std::size_t i = 0; i < update.changed.size(); i += 2) {
+    update.text += (i ? ", " : "") + std::string("set_config($") + std::to_string(i + 1) + ", $" +
+                   std::to_string(i + 2) + ", false)";
+    update.values.insert(update.values.end(), {update.changed[i].c_str(), update.changed[i + 1].c_str()});
   }
-  const RoundTripTrace trace(text);
-  ResultPtr r(
-      PQexecParams(conn_, text.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
-  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+  update.settings = std::move(settings);
+  return update;
+}
+
+void PostgresConnection::settingsSent(SettingsUpdate& update, const pg_result* r) {
+  if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
     if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
     published_.clear();
-    throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + changed.front() + "]");
+    throw Error::oracle(600, "internal error code, arguments: [postgres session], [" + update.changed.front() + "]");
   }
-  published_ = settings;
+  published_ = std::move(update.settings);
+}
+
+void PostgresConnection::publishSession() {
+  std::optional<SettingsUpdate> update = settingsUpdate();
+  if (!update) return;
+  commands({});
+  const RoundTripTrace trace(update->text);
+  ResultPtr r(PQexecParams(conn_, update->text.c_str(), static_cast<int>(update->values.size()), nullptr,
+                           update->values.data(), nullptr, nullptr, 0));
+  settingsSent(*update, r.get());
 }
 
 void PostgresConnection::checkConnected() const {
@@ -238,6 +249,7 @@ void PostgresConnection::checkConnected() const {
 }
 
 void PostgresConnection::command(const char* sql) {
+  if (!deferred_.empty()) return commands({sql});
   checkConnected();
   const RoundTripTrace trace(sql);
   ResultPtr r(PQexec(conn_, sql));
@@ -245,6 +257,49 @@ void PostgresConnection::command(const char* sql) {
   if (PQstatus(conn_) != CONNECTION_OK) throw lostConnection(target_);
   throw oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "", "",
                                 "", firstKeywordOf(sql)});
+}
+
+void PostgresConnection::commands(std::initializer_list<const char*> sqls, std::size_t* failed) {
+  checkConnected();
+  if (deferred_.empty() && sqls.size() == 0) return;
+  // What was held goes first; it leaves deferred_ before anything is sent.
+  const std::vector<std::string> held = std::exchange(deferred_, {});
+  std::vector<const char*> all;
+  for (const std::string& sql : held) all.push_back(sql.c_str());
+  const std::size_t first = all.size();
+  all.insert(all.end(), sqls.begin(), sqls.end());
+  if (PQenterPipelineMode(conn_) != 1) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (failed) *failed = i < first ? 0 : i - first;
+      command(all[i]);
+    }
+    return;
+  }
+  const RoundTripTrace trace(all.back());
+  bool sent = true;
+  for (const char* sql : all)
+    sent = sent && PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+  sent = sent && PQpipelineSync(conn_) == 1;
+  std::vector<ResultPtr> results(all.size());
+  for (ResultPtr& result : results) {
+    result.reset(sent ? PQgetResult(conn_) : nullptr);
+    if (result)
+      while (ResultPtr extra{PQgetResult(conn_)}) {
+      }
+  }
+  if (sent)
+    while (ResultPtr last{PQgetResult(conn_)})
+      if (PQresultStatus(last.get()) == PGRES_PIPELINE_SYNC) break;
+  PQexitPipelineMode(conn_);
+  if (PQstatus(conn_) != CONNECTION_OK || !sent) throw lostConnection(target_);
+  // The first that failed; those after it were skipped.
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const PGresult* r = results[i].get();
+    if (PQresultStatus(r) == PGRES_COMMAND_OK) continue;
+    if (failed) *failed = i < first ? 0 : i - first;
+    throw oracleError(ServerError{field(r, PG_DIAG_SQLSTATE), field(r, PG_DIAG_MESSAGE_PRIMARY), "", "", "", "",
+                                  firstKeywordOf(all[i])});
+  }
 }
 
 Result PostgresConnection::execute(std::string_view sql, const BindList& binds) {
@@ -276,17 +331,18 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
                                    ? "ROLLBACK TO SAVEPOINT " + name
                                    : "RELEASE SAVEPOINT " + name;
       if (savepoint.action == dialect::SavepointAction::Set) {
-        command(text.c_str());
+        deferred_.push_back(text);
         return {};
       }
       // A savepoint the server does not know would abort the whole transaction: the statement's
       // own savepoint keeps it. Going back to (or releasing) an older one removes that one too.
-      command(setStatementSavepoint);
-      published_.clear();
+      // Going back takes back the settings sent since; a release keeps them.
+      if (savepoint.action == dialect::SavepointAction::RollbackTo) published_.clear();
+      std::size_t failed = 0;
       try {
-        command(text.c_str());
+        commands({setStatementSavepoint, text.c_str()}, &failed);
       } catch (const Error& e) {
-        if (PQstatus(conn_) != CONNECTION_OK) throw;
+        if (PQstatus(conn_) != CONNECTION_OK || failed == 0) throw;
         command(undoStatement);
         command(releaseStatementSavepoint);
         if (e.code() == 1086) throw unknownSavepoint(savepoint.name);
@@ -302,8 +358,7 @@ Result PostgresConnection::execute(std::string_view sql, const BindList& binds) 
   }
   if (const std::optional<dialect::Rewrite> rewrite = oracleRewrite(sql, binds)) {
     beforeRoutines(rewrite->routines);
-    Result result = run(rewrite->sql, rewrite->bindNames, binds, true, true);
-    afterRoutines(rewrite->routines);
+    Result result = run(rewrite->sql, rewrite->bindNames, binds, true, true, mayChangeSession(rewrite->routines));
     describeAsPrinted(result.columns, *rewrite);
     return result;
   }
@@ -335,7 +390,7 @@ Result PostgresConnection::executeNative(std::string_view sql, const BindList& b
 void PostgresConnection::executeScript(const std::string& text) {
   catalog_->forget();
   rewriter_->clear();
-  checkConnected();
+  commands({});
   const RoundTripTrace trace("script");
   ResultPtr r(PQexec(conn_, text.c_str()));
   const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
@@ -411,20 +466,26 @@ std::int64_t PostgresConnection::copyIn(std::string_view copyStatement,
   return copied;
 }
 
-Result PostgresConnection::native(std::string_view sql, const BindList& binds) {
+Result PostgresConnection::native(std::string_view sql, const BindList& binds, bool reuse) {
   const ScannedSql scanned = scanParams(sql);
   const std::string keyword = firstKeywordOf(sql);
   // Transaction control of the caller's own must not be wrapped in the statement's savepoint.
   const bool guarded = keyword != "BEGIN" && keyword != "COMMIT" && keyword != "ROLLBACK" && keyword != "SAVEPOINT" &&
                        keyword != "RELEASE" && keyword != "END" && keyword != "START";
-  return run(substituteParams(sql, scanned, '$'), scanned.names, binds, guarded);
+  return run(substituteParams(sql, scanned, '$'), scanned.names, binds, guarded, reuse);
 }
 
 void PostgresConnection::exec(std::string_view serverText, const std::vector<std::string>& bindNames,
                               const BindList& binds, bool guard, const std::function<void(pg_result*)>& consume,
-                              bool reuse) {
+                              bool reuse, bool readBack) {
   checkConnected();
-  publishSession();
+  const bool savepoint = guard && inTransaction();
+  // Inside a transaction the settings and the read-back go in the statement's round trip, with
+  // whatever was held for it (deferred_).
+  if (!savepoint) {
+    publishSession();
+    commands({});
+  }
   std::vector<ParamValue> params;
   params.reserve(bindNames.size());
   for (const std::string& name : bindNames) {
@@ -447,7 +508,6 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
     formats.push_back(p.binary ? 1 : 0);
   }
 
-  const bool savepoint = guard && inTransaction();
   const std::string text(serverText);
   const RoundTripTrace trace(text);
   Outgoing out{text.c_str(), nullptr,       false,          static_cast<int>(params.size()),
@@ -463,9 +523,11 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
     out.name = entry->second.c_str();
     out.prepare = added;
   }
-  ResultPtr r;
+  ResultPtr r, readBackResult;
   try {
-    r.reset(savepoint ? guardedStatement(out) : plainStatement(out));
+    pg_result* readBackRows = nullptr;
+    r.reset(savepoint ? guardedStatement(out, readBack ? &readBackRows : nullptr) : plainStatement(out));
+    readBackResult.reset(readBackRows);
   } catch (...) {
     if (out.prepare && !preparedByServer_) prepared_.erase(key);
     throw;
@@ -490,7 +552,7 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
     if (staleShape) {
       ResultPtr(PQexec(conn_, ("DEALLOCATE " + std::string(out.name)).c_str()));
       prepared_.erase(key);
-      return exec(serverText, bindNames, binds, guard, consume, reuse);
+      return exec(serverText, bindNames, binds, guard, consume, reuse, readBack);
     }
     throw error;
   }
@@ -503,6 +565,11 @@ void PostgresConnection::exec(std::string_view serverText, const std::vector<std
     }
   }
   consume(r.get());
+  if (!readBack) return;
+  if (readBackResult && PQresultStatus(readBackResult.get()) == PGRES_TUPLES_OK)
+    takeSessionBack(resultOf(readBackResult.get()));
+  else
+    readBackSession();
 }
 
 PGresult* PostgresConnection::plainStatement(const Outgoing& out) {
@@ -517,10 +584,17 @@ PGresult* PostgresConnection::plainStatement(const Outgoing& out) {
   return PQexecPrepared(conn_, out.name, out.count, out.values, out.lengths, out.formats, 0);
 }
 
-PGresult* PostgresConnection::guardedStatement(const Outgoing& out) {
-  // The savepoint, the statement (prepared first when new) and the release go in one round trip;
-  // after a failure the server skips the rest, and the caller goes back to the savepoint.
+PGresult* PostgresConnection::guardedStatement(const Outgoing& out, pg_result** readBack) {
+  // The changed settings, the savepoint, the statement (prepared first when new), the read-back of
+  // the session's state and the release go in one round trip; after a failure the server skips the
+  // rest, and the caller goes back to the savepoint.
+  std::optional<SettingsUpdate> update = settingsUpdate();
   if (PQenterPipelineMode(conn_) != 1) {
+    if (update) {
+      ResultPtr r(PQexecParams(conn_, update->text.c_str(), static_cast<int>(update->values.size()), nullptr,
+                               update->values.data(), nullptr, nullptr, 0));
+      settingsSent(*update, r.get());
+    }
     command(setStatementSavepoint);
     PGresult* r = plainStatement(out);
     if (r && (PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK))
@@ -531,15 +605,30 @@ PGresult* PostgresConnection::guardedStatement(const Outgoing& out) {
   auto sendCommand = [&](const char* sql) {
     return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
   };
-  bool sent = sendCommand(setStatementSavepoint);
+  const std::string names = readBack ? readBackNames() : std::string();
+  const char* namesValue = names.c_str();
+  const bool prepareReadBack = readBack && !readBackPrepared_;
+  const std::vector<std::string> held = std::exchange(deferred_, {});
+  bool sent = true;
+  for (const std::string& sql : held) sent = sent && sendCommand(sql.c_str());
+  if (sent && update)
+    sent = PQsendQueryParams(conn_, update->text.c_str(), static_cast<int>(update->values.size()), nullptr,
+                             update->values.data(), nullptr, nullptr, 0) == 1;
+  sent = sent && sendCommand(setStatementSavepoint);
   if (sent && out.prepare) sent = PQsendPrepare(conn_, out.name, out.text, out.count, out.types) == 1;
   if (sent)
     sent = out.name
                ? PQsendQueryPrepared(conn_, out.name, out.count, out.values, out.lengths, out.formats, 0) == 1
                : PQsendQueryParams(conn_, out.text, out.count, out.types, out.values, out.lengths, out.formats, 0) == 1;
+  if (sent && prepareReadBack) sent = PQsendPrepare(conn_, kReadBackName, kReadBackText, 1, nullptr) == 1;
+  if (sent && readBack) sent = PQsendQueryPrepared(conn_, kReadBackName, 1, &namesValue, nullptr, nullptr, 0) == 1;
   sent = sent && sendCommand(releaseStatementSavepoint) && PQpipelineSync(conn_) == 1;
   // Each query's results end with a null; the sync's own result closes the pipeline.
-  std::vector<ResultPtr> results(out.prepare ? 4 : 3);
+  const std::size_t settingsAt = held.size(), savepointAt = settingsAt + (update ? 1 : 0), prepareAt = savepointAt + 1,
+                    statementAt = prepareAt + (out.prepare ? 1 : 0), readBackPrepareAt = statementAt + 1,
+                    readBackAt = readBackPrepareAt + (prepareReadBack ? 1 : 0),
+                    releaseAt = readBackAt + (readBack ? 1 : 0);
+  std::vector<ResultPtr> results(releaseAt + 1);
   for (ResultPtr& result : results) {
     result.reset(sent ? PQgetResult(conn_) : nullptr);
     if (result)
@@ -558,22 +647,29 @@ PGresult* PostgresConnection::guardedStatement(const Outgoing& out) {
     return oracleError(ServerError{field(r.get(), PG_DIAG_SQLSTATE), field(r.get(), PG_DIAG_MESSAGE_PRIMARY), "", "",
                                    "", "", keyword});
   };
+  // A held statement the server refused: its error stands for the statement's, which never ran.
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (!succeeded(results[i])) throw failure(results[i], firstKeywordOf(held[i]).c_str());
+  if (update) settingsSent(*update, results[settingsAt].get());
   // A savepoint the server refused: its error stands for the statement's, which never ran.
-  if (!succeeded(results[0])) throw failure(results[0], "SAVEPOINT");
-  std::size_t statement = 1;
+  if (!succeeded(results[savepointAt])) throw failure(results[savepointAt], "SAVEPOINT");
   if (out.prepare) {
-    if (!succeeded(results[1])) return results[1].release();
+    if (!succeeded(results[prepareAt])) return results[prepareAt].release();
     preparedByServer_ = true;
-    statement = 2;
   }
-  if (succeeded(results[statement], PGRES_TUPLES_OK) && !succeeded(results.back()))
-    throw failure(results.back(), "RELEASE");
-  return results[statement].release();
+  if (!succeeded(results[statementAt], PGRES_TUPLES_OK)) return results[statementAt].release();
+  if (prepareReadBack && succeeded(results[readBackPrepareAt])) readBackPrepared_ = true;
+  // A read-back the server refused undoes the statement, as its own failure would.
+  if (readBack && !succeeded(results[readBackAt], PGRES_TUPLES_OK)) return results[readBackAt].release();
+  if (!succeeded(results[releaseAt])) throw failure(results[releaseAt], "RELEASE");
+  if (readBack) *readBack = results[readBackAt].release();
+  return results[statementAt].release();
 }
 
 void PostgresConnection::forgetPrepared() {
   ResultPtr(PQexec(conn_, "DEALLOCATE ALL"));
   prepared_.clear();
+  readBackPrepared_ = false;
 }
 
 namespace {
@@ -596,28 +692,29 @@ std::string_view cellText(const PGresult* r, int row, int column) {
 
 }  // namespace
 
+Result PostgresConnection::resultOf(pg_result* r) {
+  Result result;
+  std::vector<unsigned> oids;
+  result.columns = columnsOf(r, oids);
+  const int rows = PQntuples(r);
+  result.rows.reserve(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) {
+    std::vector<Value> row;
+    row.reserve(oids.size());
+    for (int c = 0; c < static_cast<int>(oids.size()); ++c)
+      row.push_back(PQgetisnull(r, i, c) ? Value() : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
+    result.rows.push_back(std::move(row));
+  }
+  const char* tuples = PQcmdTuples(r);
+  if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
+  return result;
+}
+
 Result PostgresConnection::run(std::string_view serverText, const std::vector<std::string>& bindNames,
-                               const BindList& binds, bool guard, bool reuse) {
+                               const BindList& binds, bool guard, bool reuse, bool readBack) {
   Result result;
   exec(
-      serverText, bindNames, binds, guard,
-      [&](PGresult* r) {
-        std::vector<unsigned> oids;
-        result.columns = columnsOf(r, oids);
-        const int rows = PQntuples(r);
-        result.rows.reserve(static_cast<std::size_t>(rows));
-        for (int i = 0; i < rows; ++i) {
-          std::vector<Value> row;
-          row.reserve(oids.size());
-          for (int c = 0; c < static_cast<int>(oids.size()); ++c)
-            row.push_back(PQgetisnull(r, i, c) ? Value()
-                                               : columnValue(cellText(r, i, c), oids[static_cast<std::size_t>(c)]));
-          result.rows.push_back(std::move(row));
-        }
-        const char* tuples = PQcmdTuples(r);
-        if (PQresultStatus(r) == PGRES_COMMAND_OK) result.rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
-      },
-      reuse);
+      serverText, bindNames, binds, guard, [&](PGresult* r) { result = resultOf(r); }, reuse, readBack);
   return result;
 }
 
@@ -649,14 +746,15 @@ PackedResult PostgresConnection::executePacked(std::string_view sql, const BindL
           packed.rows.push_back(packer.take());
         }
       },
-      rewrite.has_value());
-  if (rewrite) afterRoutines(rewrite->routines);
+      rewrite.has_value(), rewrite && mayChangeSession(rewrite->routines));
   return packed;
 }
 
 void PostgresConnection::startTransaction() {
   if (inTransaction()) throw Error(0, "A transaction is already active");
-  command("BEGIN");
+  checkConnected();
+  // Sent with the transaction's first statement.
+  deferred_.push_back("BEGIN");
   wroteInTransaction_ = false;
 }
 
@@ -665,6 +763,9 @@ void PostgresConnection::commit() {
   if (PQstatus(conn_) != CONNECTION_OK) throw notConnected(target_);
   if (!inTransaction()) return;
   wroteInTransaction_ = false;
+  // A transaction that sent nothing has nothing to commit; savepoints not sent yet, nothing to keep.
+  if (beginDeferred()) return deferred_.clear();
+  deferred_.clear();
   if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
     // The server would turn this COMMIT into a rollback and call it done.
     published_.clear();
@@ -678,11 +779,16 @@ void PostgresConnection::rollback() {
   // On a lost connection the server has already rolled back: nothing is left to undo.
   if (!inTransaction()) return;
   wroteInTransaction_ = false;
+  if (beginDeferred()) return deferred_.clear();
+  deferred_.clear();
   published_.clear();
   command("ROLLBACK");
 }
 
+bool PostgresConnection::beginDeferred() const { return !deferred_.empty() && deferred_.front() == "BEGIN"; }
+
 bool PostgresConnection::inTransaction() const {
+  if (beginDeferred()) return PQstatus(conn_) == CONNECTION_OK;
   const PGTransactionStatusType status = PQtransactionStatus(conn_);
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
@@ -690,6 +796,7 @@ bool PostgresConnection::inTransaction() const {
 std::optional<ChangeMark> PostgresConnection::changeMark() {
   if (wroteInTransaction_ && inTransaction()) return std::nullopt;
   if (PQstatus(conn_) != CONNECTION_OK) return std::nullopt;
+  commands({});
   // The system's database counts its committed writes (sys.change_counter); any other database
   // has only the server's snapshot, which moves with every database of the server.
   const RoundTripTrace trace("change mark");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,10 +106,14 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // `reuse`: the statement is kept prepared on the server, by its text and parameter types, so that
   // the next run of the same text skips its parsing (and, once the server finds a plan that suits
   // every value, its planning).
+  // `readBack`: the session's state is read back after it (readBackSession), in the same round trip
+  // inside a transaction.
   void exec(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
-            bool statementSavepoint, const std::function<void(pg_result*)>& consume, bool reuse = false);
+            bool statementSavepoint, const std::function<void(pg_result*)>& consume, bool reuse = false,
+            bool readBack = false);
   Result run(std::string_view serverText, const std::vector<std::string>& bindNames, const BindList& binds,
-             bool statementSavepoint, bool reuse = false);
+             bool statementSavepoint, bool reuse = false, bool readBack = false);
+  static Result resultOf(pg_result* r);
   // A statement as sent: unnamed, or a kept one by its name (to be prepared first when new).
   struct Outgoing {
     const char* text;
@@ -123,22 +128,43 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // The statement alone; its result, whatever it is.
   pg_result* plainStatement(const Outgoing& out);
   // A statement inside a transaction, in the statement's savepoint, released after it succeeds;
-  // its result, whatever it is: the caller undoes a failed one.
-  pg_result* guardedStatement(const Outgoing& out);
+  // its result, whatever it is: the caller undoes a failed one. The changed settings go first;
+  // with `readBack`, the read-back's rows after a success (the caller's to clear).
+  pg_result* guardedStatement(const Outgoing& out, pg_result** readBack);
   // The kept statements are given up, on the server too.
   void forgetPrepared();
   // A statement of the engine's own, with no parameters and no result rows.
   void command(const char* sql);
+  // Several such statements in one round trip, raising the first failure (the rest are skipped),
+  // whose place goes to `failed`.
+  void commands(std::initializer_list<const char*> sqls, std::size_t* failed = nullptr);
   void checkConnected() const;
+  // The settings changed since they were last sent, as one statement of set_config calls.
+  struct SettingsUpdate {
+    std::string text;
+    std::vector<std::string> changed;  // name, value, name, value, ...
+    std::vector<const char*> values;
+    std::map<std::string, std::string> settings;
+  };
+  std::optional<SettingsUpdate> settingsUpdate() const;
+  // The update's result: the settings are the session's now, or the failure is raised.
+  void settingsSent(SettingsUpdate& update, const pg_result* r);
   void publishSession();
   // Reads back into session_ the state the server's routines may have set (nexor.company,
   // replication mode, NLS, package variables), so that the next statement does not publish stale
   // values over it.
   void readBackSession();
-  // Before a statement that calls `routines` and after it: the state is read back only after a
-  // routine that may change it (a VOLATILE one; a STABLE or IMMUTABLE body only reads).
+  std::string readBackNames() const;  // the read-back's one parameter
+  void takeSessionBack(const Result& settings);
+  static constexpr const char* kReadBackName = "nexor_read_back";
+  static constexpr const char* kReadBackText =
+      "SELECT n, current_setting(n, true) IS NULL, current_setting(n, true) FROM unnest(string_to_array($1, ',') || "
+      "string_to_array(nullif(current_setting('nexor.var_names', true), ''), ',')) AS n";
+  bool readBackPrepared_ = false;
+  // Before a statement that calls `routines`; and whether the state must be read back after it:
+  // only after a routine that may change it (a VOLATILE one; a STABLE or IMMUTABLE body only reads).
   void beforeRoutines(const std::vector<std::string>& routines);
-  void afterRoutines(const std::vector<std::string>& routines);
+  bool mayChangeSession(const std::vector<std::string>& routines) const;
 
   // StoredRoutines
   Value callFunction(const Routine& routine, const std::vector<Value>& args, bool fromQuery) override;
@@ -148,7 +174,8 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // PLS-00201 when the server lacks it.
   std::string serverCall(const Routine& routine, const std::vector<Value>& args, std::vector<std::string>& names,
                          BindList& binds) const;
-  Result native(std::string_view sql, const BindList& binds);
+  // `reuse`: kept prepared (the catalog's questions, asked again for each object).
+  Result native(std::string_view sql, const BindList& binds, bool reuse = false);
   // The server's text of an Oracle query or DML statement, when the dialect is installed.
   std::optional<dialect::Rewrite> oracleRewrite(std::string_view sql, const BindList& binds);
 
@@ -175,6 +202,11 @@ class PostgresConnection : public Connection, private StoredRoutines {
   // says so), not from a block or C++: a body that writes refuses then
   // (nexor_oracle.ora_require_write, ORA-14551).
   bool routinesFromSql_ = false;
+  // The transaction's BEGIN and the savepoints set in it, held until the next statement goes, in
+  // the same round trip: they cannot fail on their own, and a transaction that sends nothing has
+  // nothing to commit.
+  std::vector<std::string> deferred_;
+  bool beginDeferred() const;
 };
 
 }  // namespace nexor::db::postgres

@@ -73,8 +73,7 @@ Value PostgresConnection::callFunction(const Routine& routine, const std::vector
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
-  const Result result = run("SELECT " + call, names, binds, true, true);
-  if (catalog_->mayChangeSession(routine.name)) readBackSession();
+  const Result result = run("SELECT " + call, names, binds, true, true, catalog_->mayChangeSession(routine.name));
   return conformed(result.rows.at(0).at(0), routine.returnType);
 }
 
@@ -83,7 +82,7 @@ void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
-  const Result result = run("CALL " + call, names, binds, true, true);
+  const Result result = run("CALL " + call, names, binds, true, true, true);
   // The CALL's row holds the INOUT parameters, in declaration order.
   std::size_t column = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -93,7 +92,6 @@ void PostgresConnection::callProcedure(const Routine& routine, std::vector<Value
                                     routine.name + "' (the server's procedure gives back fewer values)");
     args[i] = conformed(result.rows[0][column++], routine.params[i].type);
   }
-  readBackSession();
 }
 
 TableRows PostgresConnection::callTableFunction(const Routine& routine, const std::vector<Value>& args,
@@ -102,8 +100,7 @@ TableRows PostgresConnection::callTableFunction(const Routine& routine, const st
   BindList binds;
   const std::string call = serverCall(routine, args, names, binds);
   routinesFromSql_ = fromQuery;
-  Result result = run("SELECT * FROM " + call, names, binds, true, true);
-  if (catalog_->mayChangeSession(routine.name)) readBackSession();
+  Result result = run("SELECT * FROM " + call, names, binds, true, true, catalog_->mayChangeSession(routine.name));
   for (auto& row : result.rows)
     for (std::size_t c = 0; c < row.size() && c < routine.columns.size(); ++c)
       row[c] = conformed(std::move(row[c]), routine.columns[c].type);
@@ -115,21 +112,26 @@ void PostgresConnection::beforeRoutines(const std::vector<std::string>& routines
   if (!routines.empty()) routinesFromSql_ = true;
 }
 
-void PostgresConnection::afterRoutines(const std::vector<std::string>& routines) {
+bool PostgresConnection::mayChangeSession(const std::vector<std::string>& routines) const {
   for (const std::string& name : routines)
-    if (catalog_->mayChangeSession(name)) return readBackSession();
+    if (catalog_->mayChangeSession(name)) return true;
+  return false;
 }
 
-void PostgresConnection::readBackSession() {
+std::string PostgresConnection::readBackNames() const {
   // Every setting the client publishes that a body may change, and the package variables the
   // bodies set themselves (nexor_oracle.ora_set_var lists them in nexor.var_names).
   std::string names = std::string(kCompanySetting) + "," + kReplicationModeSetting;
   for (const auto& [parameter, value] : session_.nls) names += "," + nlsSetting(parameter);
   for (const auto& [variable, value] : session_.packageVariables) names += "," + variableSetting(variable);
-  const Result settings = run(
-      "SELECT n, current_setting(n, true) IS NULL, current_setting(n, true) FROM unnest(string_to_array($1, ',') || "
-      "string_to_array(nullif(current_setting('nexor.var_names', true), ''), ',')) AS n",
-      {"NAMES"}, {Bind{"NAMES", Value(names), FieldType::Text}}, false, true);
+  return names;
+}
+
+void PostgresConnection::readBackSession() {
+  takeSessionBack(run(kReadBackText, {"NAMES"}, {Bind{"NAMES", Value(readBackNames()), FieldType::Text}}, false, true));
+}
+
+void PostgresConnection::takeSessionBack(const Result& settings) {
   for (const auto& row : settings.rows) {
     if (row[1].toInteger() != 0) continue;  // never set in this session
     const std::string name = row[0].toText();
