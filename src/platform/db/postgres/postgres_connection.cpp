@@ -49,6 +49,24 @@ struct ResultDeleter {
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
+// The results of `count` queries sent in a pipeline (none when the sending failed), read up to
+// its sync, and the connection out of pipeline mode.
+std::vector<ResultPtr> pipelineResults(PGconn* conn, std::size_t count, bool sent) {
+  std::vector<ResultPtr> results(count);
+  for (ResultPtr& result : results) {
+    result.reset(sent ? PQgetResult(conn) : nullptr);
+    // Each query's results end with a null.
+    if (result)
+      while (ResultPtr extra{PQgetResult(conn)}) {
+      }
+  }
+  if (sent)
+    while (ResultPtr last{PQgetResult(conn)})
+      if (PQresultStatus(last.get()) == PGRES_PIPELINE_SYNC) break;
+  PQexitPipelineMode(conn);
+  return results;
+}
+
 std::string field(const PGresult* r, int code) {
   const char* value = PQresultErrorField(r, code);
   return value ? value : "";
@@ -280,17 +298,7 @@ void PostgresConnection::commands(std::initializer_list<const char*> sqls, std::
   for (const char* sql : all)
     sent = sent && PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
   sent = sent && PQpipelineSync(conn_) == 1;
-  std::vector<ResultPtr> results(all.size());
-  for (ResultPtr& result : results) {
-    result.reset(sent ? PQgetResult(conn_) : nullptr);
-    if (result)
-      while (ResultPtr extra{PQgetResult(conn_)}) {
-      }
-  }
-  if (sent)
-    while (ResultPtr last{PQgetResult(conn_)})
-      if (PQresultStatus(last.get()) == PGRES_PIPELINE_SYNC) break;
-  PQexitPipelineMode(conn_);
+  std::vector<ResultPtr> results = pipelineResults(conn_, all.size(), sent);
   if (PQstatus(conn_) != CONNECTION_OK || !sent) throw lostConnection(target_);
   // The first that failed; those after it were skipped.
   for (std::size_t i = 0; i < results.size(); ++i) {
@@ -623,22 +631,12 @@ PGresult* PostgresConnection::guardedStatement(const Outgoing& out, pg_result** 
   if (sent && prepareReadBack) sent = PQsendPrepare(conn_, kReadBackName, kReadBackText, 1, nullptr) == 1;
   if (sent && readBack) sent = PQsendQueryPrepared(conn_, kReadBackName, 1, &namesValue, nullptr, nullptr, 0) == 1;
   sent = sent && sendCommand(releaseStatementSavepoint) && PQpipelineSync(conn_) == 1;
-  // Each query's results end with a null; the sync's own result closes the pipeline.
+  // Where each result stands among those sent.
   const std::size_t settingsAt = held.size(), savepointAt = settingsAt + (update ? 1 : 0), prepareAt = savepointAt + 1,
                     statementAt = prepareAt + (out.prepare ? 1 : 0), readBackPrepareAt = statementAt + 1,
                     readBackAt = readBackPrepareAt + (prepareReadBack ? 1 : 0),
                     releaseAt = readBackAt + (readBack ? 1 : 0);
-  std::vector<ResultPtr> results(releaseAt + 1);
-  for (ResultPtr& result : results) {
-    result.reset(sent ? PQgetResult(conn_) : nullptr);
-    if (result)
-      while (ResultPtr extra{PQgetResult(conn_)}) {
-      }
-  }
-  if (sent)
-    while (ResultPtr last{PQgetResult(conn_)})
-      if (PQresultStatus(last.get()) == PGRES_PIPELINE_SYNC) break;
-  PQexitPipelineMode(conn_);
+  std::vector<ResultPtr> results = pipelineResults(conn_, releaseAt + 1, sent);
   if (PQstatus(conn_) != CONNECTION_OK || !sent) throw lostConnection(target_);
   auto succeeded = [](const ResultPtr& r, ExecStatusType also = PGRES_COMMAND_OK) {
     return r && (PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == also);
