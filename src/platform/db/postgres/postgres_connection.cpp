@@ -596,19 +596,15 @@ PGresult* PostgresConnection::guardedStatement(const Outgoing& out, pg_result** 
   // The changed settings, the savepoint, the statement (prepared first when new), the read-back of
   // the session's state and the release go in one round trip; after a failure the server skips the
   // rest, and the caller goes back to the savepoint.
-  std::optional<SettingsUpdate> update = settingsUpdate();
   if (PQenterPipelineMode(conn_) != 1) {
-    if (update) {
-      ResultPtr r(PQexecParams(conn_, update->text.c_str(), static_cast<int>(update->values.size()), nullptr,
-                               update->values.data(), nullptr, nullptr, 0));
-      settingsSent(*update, r.get());
-    }
+    publishSession();
     command(setStatementSavepoint);
     PGresult* r = plainStatement(out);
     if (r && (PQresultStatus(r) == PGRES_TUPLES_OK || PQresultStatus(r) == PGRES_COMMAND_OK))
       command(releaseStatementSavepoint);
     return r;
   }
+  std::optional<SettingsUpdate> update = settingsUpdate();
   preparedByServer_ = false;
   auto sendCommand = [&](const char* sql) {
     return PQsendQueryParams(conn_, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;

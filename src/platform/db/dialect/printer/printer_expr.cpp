@@ -340,6 +340,27 @@ Typed Printer::expr(const Expr& e, Scope& scope) {
   return t;
 }
 
+namespace {
+
+// A call of the built-in `name` with `arguments` arguments, not as a window function.
+bool isCall(const Expr& e, const char* name, std::size_t arguments) {
+  return e.kind == ExprKind::Call && e.path.size() == 1 && e.path[0] == name && e.args.size() == arguments && !e.over;
+}
+
+// NVL(column or bind, number): never NULL, and reading it twice reads the same.
+bool nvlOfAReference(const Expr& e) {
+  return isCall(e, "NVL", 2) &&
+         ((e.args[0]->kind == ExprKind::Name && !e.args[0]->outer) || e.args[0]->kind == ExprKind::Bind) &&
+         e.args[1]->kind == ExprKind::Number;
+}
+
+bool sameNvl(const Expr& a, const Expr& b) {
+  return nvlOfAReference(a) && nvlOfAReference(b) && a.args[0]->kind == b.args[0]->kind &&
+         a.args[0]->path == b.args[0]->path && a.args[0]->text == b.args[0]->text && a.args[1]->text == b.args[1]->text;
+}
+
+}  // namespace
+
 std::optional<Typed> Printer::decodeNullTest(const Expr& compare, Scope& scope) {
   if (!syntax.foldsDecodeComparisons() || (compare.text != "=" && compare.text != "<>")) return std::nullopt;
   auto number = [](const Expr& x) -> std::optional<double> {
@@ -352,9 +373,7 @@ std::optional<Typed> Printer::decodeNullTest(const Expr& compare, Scope& scope) 
   for (std::size_t side = 0; side < 2; ++side) {
     const Expr& d = *compare.args[side];
     const std::optional<double> k = number(*compare.args[1 - side]);
-    if (!k || d.kind != ExprKind::Call || d.path.size() != 1 || d.path[0] != "DECODE" || d.args.size() != 4 || d.over ||
-        d.args[1]->kind != ExprKind::Null)
-      continue;
+    if (!k || !isCall(d, "DECODE", 4) || d.args[1]->kind != ExprKind::Null) continue;
     const std::optional<double> whenNull = number(*d.args[2]), otherwise = number(*d.args[3]);
     // Both or neither equal to k: no null test says that.
     if (!whenNull || !otherwise || (*whenNull == *k) == (*otherwise == *k)) continue;
@@ -369,29 +388,13 @@ std::optional<Typed> Printer::decodeNullTest(const Expr& compare, Scope& scope) 
   return std::nullopt;
 }
 
-namespace {
-
-// NVL(column or bind, number): never NULL, and reading it twice reads the same.
-bool nvlOfAReference(const Expr& e) {
-  return e.kind == ExprKind::Call && e.path.size() == 1 && e.path[0] == "NVL" && e.args.size() == 2 && !e.over &&
-         ((e.args[0]->kind == ExprKind::Name && !e.args[0]->outer) || e.args[0]->kind == ExprKind::Bind) &&
-         e.args[1]->kind == ExprKind::Number;
-}
-
-bool sameNvl(const Expr& a, const Expr& b) {
-  return nvlOfAReference(a) && nvlOfAReference(b) && a.args[0]->kind == b.args[0]->kind &&
-         a.args[0]->path == b.args[0]->path && a.args[0]->text == b.args[0]->text && a.args[1]->text == b.args[1]->text;
-}
-
-}  // namespace
-
 std::optional<Typed> Printer::optionalFilter(const Expr& compare, Scope& scope) {
   if (!syntax.foldsDecodeComparisons() || compare.text != "=") return std::nullopt;
   for (std::size_t side = 0; side < 2; ++side) {
     const Expr& value = *compare.args[side];
     const Expr& d = *compare.args[1 - side];
-    if (!nvlOfAReference(value) || d.kind != ExprKind::Call || d.path.size() != 1 || d.path[0] != "DECODE" ||
-        d.args.size() != 4 || d.over || d.args[1]->kind != ExprKind::Number || !sameNvl(*d.args[2], value))
+    if (!nvlOfAReference(value) || !isCall(d, "DECODE", 4) || d.args[1]->kind != ExprKind::Number ||
+        !sameNvl(*d.args[2], value))
       continue;
     Typed key = expr(*d.args[0], scope);
     Typed search = expr(*d.args[1], scope);
